@@ -1,0 +1,106 @@
+#pragma once
+// Weak references. A Handle<T> names an object or component by slot and generation; once the target
+// is destroyed the slot's generation moves on and every old handle reads as null. Handles are how
+// anything refers to another object across frames: nothing dangles, and a stale reference is caught,
+// not followed.
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+struct HandleSlot {
+    Object* target = nullptr;
+    uint32_t generation = 1;
+    uint32_t nextFree = 0;
+};
+// Process-wide slot table. Slots are handed out lazily, the first time a handle to an object is taken,
+// so objects nobody refers to cost nothing here.
+class HandleTable {
+public:
+    static uint32_t Acquire(Object* target);        // returns a slot index > 0
+    static void Release(uint32_t slot);             // the target died: bump the generation
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        if (slot == 0 || slot >= count_) return nullptr;
+        const HandleSlot& s = slots_[slot];
+        return s.generation == generation ? s.target : nullptr;
+    }
+    static uint32_t Generation(uint32_t slot) { return slots_[slot].generation; }
+
+private:
+    static HandleSlot* slots_;
+    static uint32_t count_;
+    static uint32_t capacity_;
+    static uint32_t freeHead_;
+};
+} // namespace detail
+
+// Base of everything a handle can name (scene objects and components).
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // The slot for handles, taken on first use.
+    uint32_t HandleSlot() {
+        if (handleSlot_ == 0) handleSlot_ = detail::HandleTable::Acquire(this);
+        return handleSlot_;
+    }
+
+protected:
+    ~Object() {
+        if (handleSlot_ != 0) detail::HandleTable::Release(handleSlot_);
+    }
+    // Called by the owner when the object is logically dead but its memory is still in use.
+    void ReleaseHandles() {
+        if (handleSlot_ != 0) detail::HandleTable::Release(handleSlot_);
+        handleSlot_ = 0;
+    }
+
+private:
+    uint32_t handleSlot_ = 0;
+};
+
+template <class T> class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) { Reset(target); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Handle(const Handle<U>& other) : Handle(other.get()) {}
+
+    void Reset(T* target = nullptr) {
+        if (!target) {
+            slot_ = 0;
+            generation_ = 0;
+            return;
+        }
+        Object* base = AsObject(target);
+        slot_ = base->HandleSlot();
+        generation_ = detail::HandleTable::Generation(slot_);
+    }
+
+    // The target, or null once it has been destroyed.
+    T* get() const {
+        Object* o = detail::HandleTable::Resolve(slot_, generation_);
+        return o ? FromObject(o) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+    bool operator==(const Handle& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+private:
+    static Object* AsObject(T* t) { return static_cast<Object*>(t); }
+    static T* FromObject(Object* o) { return static_cast<T*>(o); }
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The player's settings and the clock: integers by key, kept in a small text file in the data folder
+// ("preferences.txt", one "key=value" line each). Every change is written at once with an atomic
+// replace, so a crash never loses or half-writes it. A missing file gives the defaults; a corrupt one
+// gives the defaults for what cannot be read, and a warning naming the file.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    // Opens (or starts) the store at this file; the process-wide store used by the static calls.
+    static void Open(const std::string& filePath);
+    static void Close();
+    static bool IsOpen();
+    static const std::string& FilePath();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Writes the file now (SetInt already does); false when the write failed (logged).
+    static bool Save();
+};
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+struct Vector4 {
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
+
+    constexpr Vector4() = default;
+    constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr Vector4(Vector3 v, float w_) : x(v.x), y(v.y), z(v.z), w(w_) {}
+
+    float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
+    float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
+    constexpr Vector3 xyz() const { return {x, y, z}; }
+
+    constexpr Vector4 operator+(Vector4 o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
+    constexpr Vector4 operator-(Vector4 o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
+    constexpr Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
+    bool operator==(Vector4 o) const {
+        Vector4 d = *this - o;
+        return d.x * d.x + d.y * d.y + d.z * d.z + d.w * d.w < 1e-10f;
+    }
+    bool operator!=(Vector4 o) const { return !(*this == o); }
+    static constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+};
+
+} // namespace engine
