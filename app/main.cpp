@@ -1,33 +1,369 @@
-// owner: app helper (first version by the lead: the headless core demo)
+// owner: app helper
+// The farm executable. Wires every engine system into one world, registers the scenes, loads the
+// first one and runs frames: in real time with a window, or in fixed steps of --dt when headless or
+// when a script drives the game (so a script plays the same way on every machine).
+//
+//   farm [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--lang en|tr] [--script FILE]
+//        [--frames N] [--dt SECONDS] [--screenshot FILE] [--size WxH]
+//
+// First scene, until the main menu exists: "ui-demo" with a window (the first of "ui-demo",
+// "render-demo", "core-demo" that is built in), "core-demo" when headless. --scene overrides it.
+// Headless without --script or --frames, the game runs 600 frames (10 s at the default step).
+// Headless there is no renderer and no sound device: the null audio backend plays silently, UI layout
+// works on a virtual screen of --size pixels, and screenshots are refused.
+//
+// Exit codes: 0 done; 1 the script failed or a dump or screenshot could not be written;
+// 2 bad command line (unknown option or value, unknown scene, unreadable script); 3 no window or
+// OpenGL ES context could be opened.
+#include "app/Dump.h"
 #include "content/demo/core/CoreDemo.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Driver.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneManager.h"
+
+#ifdef FARM_HAVE_RENDER
+#include "platform/render/Overlay2D.h"
+#include "platform/render/RenderSystem.h"
+#endif
+#ifdef FARM_HAVE_INPUT
+#include "platform/input/Input.h"
+#endif
+#ifdef FARM_HAVE_UI
+#include "platform/ui/UISystem.h"
+#endif
+#ifdef FARM_HAVE_DEVICE
+#include "platform/device/Device.h"
+#endif
+#ifdef FARM_HAVE_PHYSICS
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#endif
+#ifdef FARM_HAVE_SCRIPT
+#include "app/script/ScriptRunner.h"
+#endif
+#ifdef FARM_HAVE_RENDER_DEMO
+#include "content/demo/render/RenderDemo.h"
+#endif
+#ifdef FARM_HAVE_UI_DEMO
+#include "content/demo/ui/UiDemo.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
-int main(int argc, char** argv) {
-    CLI::App cli{"Farm: a farming game"};
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct Options {
     bool headless = false;
+    std::string dataDir;
+    std::string scene;
+    std::string lang;
+    std::string script;
     int frames = 0;
     float dt = 1.0f / 60.0f;
-    std::string dataDir;
-    cli.add_flag("--headless", headless, "run without a window");
-    cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--dt", dt, "seconds per frame when stepping headless")->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", dataDir, "folder for saves and settings");
-    CLI11_PARSE(cli, argc, argv);
+    std::string screenshot;
+    std::string size = "1280x720";
+    int width = 1280, height = 720;
+};
 
-    if (!dataDir.empty()) engine::ApplicationPaths::SetDataFolder(dataDir);
-    engine::PreferenceStore::Open(engine::FileSystem::Combine(engine::ApplicationPaths::dataFolder(), "preferences.txt"));
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoWindow = 3;
 
-    engine::World world;
-    demo::BuildCoreDemo();
-    engine::ManualDriver driver(world, dt);
-    int limit = frames > 0 ? frames : 600;
-    for (int i = 0; i < limit && !world.quitRequested(); ++i) driver.Step();
-    engine::Log::Info(engine::Str("ran ", limit, " frames"));
-    return 0;
+#ifdef FARM_HAVE_RENDER
+// Stands in for the renderer headless: what was submitted for drawing is dropped at the frame end.
+class OverlaySink : public WorldSystem {
+public:
+    void FrameEnd(World&) override { Overlay2D::Get().Clear(); }
+};
+#endif
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "farm: %s\n", message.c_str());
+    return code;
+}
+
+void RegisterScenes() {
+    SceneManager::Register("core-demo", [](SceneBuildContext&) { demo::BuildCoreDemo(); });
+#ifdef FARM_HAVE_RENDER_DEMO
+    SceneManager::Register("render-demo", [](SceneBuildContext&) { demo::BuildRenderDemo(); });
+#endif
+#ifdef FARM_HAVE_UI_DEMO
+    SceneManager::Register("ui-demo", [](SceneBuildContext&) { content::BuildUiDemo(); });
+#endif
+}
+
+std::string SceneList() {
+    std::string list;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        list += (i ? ", " : "") + std::to_string(i) + " " + SceneManager::GetSceneName(i);
+    return list;
+}
+
+// A scene name, or an index written in digits; -1 when the list does not hold it.
+int ResolveScene(const std::string& arg) {
+    if (!arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos) {
+        int index = -1;
+        auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), index);
+        if (ec != std::errc() || index >= SceneManager::sceneCount()) return -1;
+        return index;
+    }
+    return SceneManager::GetSceneIndex(arg);
+}
+
+int DefaultScene(bool window) {
+    if (window)
+        for (const char* name : {"ui-demo", "render-demo"})
+            if (int i = SceneManager::GetSceneIndex(name); i >= 0) return i;
+    return SceneManager::GetSceneIndex("core-demo");
+}
+
+#ifdef FARM_HAVE_SCRIPT
+std::optional<float> ParseFloat(const std::string& s) {
+    float v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !(v == v)) return std::nullopt;
+    return v;
+}
+
+// `place NAME X Y Z YAW`: moves the object's root there, standing still (test set-up).
+bool PlaceCommand(const std::vector<std::string>& args, std::string* error) {
+    if (args.size() != 5) {
+        *error = "place needs NAME X Y Z YAW";
+        return false;
+    }
+    GameObject* object = GameObject::Find(args[0]);
+    if (!object) {
+        *error = "unknown object '" + args[0] + "'";
+        return false;
+    }
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        auto f = ParseFloat(args[size_t(i) + 1]);
+        if (!f) {
+            *error = "place: '" + args[size_t(i) + 1] + "' is not a number";
+            return false;
+        }
+        v[i] = *f;
+    }
+    Transform* root = object->root();
+    root->SetPositionAndRotation(Vector3(v[0], v[1], v[2]), Quaternion::Euler(Vector3(0, v[3], 0)));
+#ifdef FARM_HAVE_PHYSICS
+    for (Rigidbody* body : root->gameObject()->GetComponentsInChildren<Rigidbody>(true)) {
+        body->SetVelocity(Vector3::zero());
+        body->SetAngularVelocity(Vector3::zero());
+    }
+#endif
+    return true;
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    CLI::App cli{"Farm: a farming game"};
+    cli.add_flag("--headless", opt.headless, "run without a window or sound device");
+    cli.add_option("--data-dir", opt.dataDir, "folder for saves and settings");
+    cli.add_option("--scene", opt.scene, "first scene, by name or index");
+    cli.add_option("--lang", opt.lang, "text language instead of the system's")->check(CLI::IsMember({"en", "tr"}));
+    cli.add_option("--script", opt.script, "play this script (fixed time steps)");
+    cli.add_option("--frames", opt.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--dt", opt.dt, "seconds per frame in fixed steps")->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--screenshot", opt.screenshot, "save the last frame to this PNG at the end");
+    cli.add_option("--size", opt.size, "window size, WxH")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                std::smatch m;
+                static const std::regex re("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
+                return std::regex_match(s, m, re) ? std::string() : "expected WxH, for example 1280x720";
+            },
+            "WxH"));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int rc = cli.exit(e);
+        return rc == 0 ? 0 : kExitUsage;
+    }
+    std::sscanf(opt.size.c_str(), "%dx%d", &opt.width, &opt.height);
+    const bool window = !opt.headless;
+
+    if (!opt.dataDir.empty()) ApplicationPaths::SetDataFolder(opt.dataDir);
+    PreferenceStore::Open(FileSystem::Combine(ApplicationPaths::dataFolder(), "preferences.txt"));
+#ifdef FARM_HAVE_DEVICE
+    if (!opt.lang.empty()) Device::SetLanguageOverride(opt.lang);
+#endif
+
+    World world;
+    // Systems run in the order they join: input and UI events first in the frame; the scene manager
+    // last, so a scene change happens after everything else has finished with the old scene.
+#ifdef FARM_HAVE_INPUT
+    InputSystem input;
+    input.SetPumpEvents(window);
+    world.AddSystem(&input);
+#endif
+#ifdef FARM_HAVE_UI
+    UISystem ui;
+    ui.drawEnabled = window;  // headless, nobody looks at the quads
+    world.AddSystem(&ui);
+#endif
+#ifdef FARM_HAVE_DEVICE
+    DeviceSystem device;      // toasts draw over the UI, before the renderer presents
+    world.AddSystem(&device);
+#endif
+#ifdef FARM_HAVE_PHYSICS
+    PhysicsWorld physics(world);
+#endif
+#ifdef FARM_HAVE_RENDER
+    // Headless there is no renderer at all (its null backend would still paint a picture every frame);
+    // the overlay that the UI and toasts fill is emptied at each frame end instead.
+    std::unique_ptr<RenderSystem> render;
+    OverlaySink overlaySink;
+    if (window) {
+        RenderOptions renderOptions;
+        renderOptions.width = opt.width;
+        renderOptions.height = opt.height;
+        render = RenderSystem::Create(renderOptions);
+        if (!render)
+            return Fail(kExitNoWindow, "could not open a window with an OpenGL ES 3.0 context (see the log above)");
+        world.AddSystem(render.get());
+#ifdef FARM_HAVE_INPUT
+        input.onResize = [&render](int w, int h) { render->OnWindowResized(w, h); };
+#endif
+    } else {
+        Overlay2D::Get().SetScreenSize(opt.width, opt.height);
+        world.AddSystem(&overlaySink);
+    }
+#else
+    if (window) Log::Warning("farm: built without the renderer; running without a window");
+#endif
+    std::unique_ptr<AudioSystem> audio = AudioSystem::Create({!window});
+    world.AddSystem(audio.get());
+    SceneManager scenes(world);
+    RegisterScenes();
+
+    int first = opt.scene.empty() ? DefaultScene(window) : ResolveScene(opt.scene);
+    if (first < 0)
+        return Fail(kExitUsage, "unknown scene '" + opt.scene + "'; the scenes are: " + SceneList());
+
+#ifdef FARM_HAVE_SCRIPT
+    std::unique_ptr<ScriptRunner> runner;
+    if (!opt.script.empty()) {
+        runner = std::make_unique<ScriptRunner>();
+        runner->RegisterCommand("dump", [&world](const std::vector<std::string>& args, std::string* error) {
+            if (args.size() != 1) {
+                *error = "dump needs a file name";
+                return false;
+            }
+            return app::WriteDump(world, args[0], error);
+        });
+        runner->RegisterCommand("place", PlaceCommand);
+        runner->RegisterCommand("screenshot", [&](const std::vector<std::string>& args, std::string* error) {
+            if (args.size() != 1) {
+                *error = "screenshot needs a file name";
+                return false;
+            }
+#ifdef FARM_HAVE_RENDER
+            if (!render) {
+                *error = "screenshot needs a window (run without --headless)";
+                return false;
+            }
+            if (!render->SaveScreenshot(args[0])) {
+                *error = "cannot save the screenshot to '" + args[0] + "'";
+                return false;
+            }
+            return true;
+#else
+            *error = "screenshot needs the renderer, which this build lacks";
+            return false;
+#endif
+        });
+        std::string error;
+        if (!runner->Load(opt.script, &error)) return Fail(kExitUsage, error);
+    }
+#else
+    if (!opt.script.empty()) return Fail(kExitUsage, "cannot run '" + opt.script + "': this build has no script runner");
+#endif
+
+    if (!SceneManager::LoadScene(first)) return Fail(kExitUsage, "cannot load scene " + std::to_string(first));
+
+    const bool fixedSteps = !window || !opt.script.empty();
+    int exitCode = 0;
+    if (fixedSteps) {
+        int limit = opt.frames > 0 ? opt.frames : (opt.script.empty() ? 600 : 0);
+        for (int frame = 0; limit == 0 || frame < limit; ++frame) {
+#ifdef FARM_HAVE_SCRIPT
+            if (runner && !runner->BeforeFrame(world, opt.dt)) break;
+#endif
+            world.Tick(opt.dt);
+            if (world.quitRequested()) break;
+#ifdef FARM_HAVE_INPUT
+            if (input.quitRequested()) break;
+#endif
+        }
+    } else {
+        RealTimeDriver driver(world);
+        driver.Run(
+            [&]() {
+#ifdef FARM_HAVE_INPUT
+                return !input.quitRequested();
+#else
+                return true;
+#endif
+            },
+            uint64_t(opt.frames));
+    }
+#ifdef FARM_HAVE_SCRIPT
+    if (runner && runner->failed()) exitCode = Fail(kExitFailed, runner->error());
+#endif
+
+    if (!opt.screenshot.empty()) {
+        if (!window) {
+            exitCode = Fail(kExitFailed, "--screenshot needs a window (run without --headless)");
+        } else {
+#ifdef FARM_HAVE_RENDER
+            if (!render->SaveScreenshot(opt.screenshot))
+                exitCode = Fail(kExitFailed, "cannot save the screenshot to '" + opt.screenshot + "'");
+#else
+            exitCode = Fail(kExitFailed, "--screenshot needs the renderer, which this build lacks");
+#endif
+        }
+    }
+
+    // Scenes go first, while every system their objects may talk to on destruction still exists.
+    std::vector<Scene*> all;
+    for (const auto& s : world.scenes())
+        if (s) all.push_back(s.get());
+    for (Scene* s : all) world.UnloadScene(s);
+    world.RemoveSystem(audio.get());
+#ifdef FARM_HAVE_RENDER
+    if (render) world.RemoveSystem(render.get());
+    world.RemoveSystem(&overlaySink);
+#endif
+#ifdef FARM_HAVE_DEVICE
+    world.RemoveSystem(&device);
+#endif
+#ifdef FARM_HAVE_UI
+    world.RemoveSystem(&ui);
+#endif
+#ifdef FARM_HAVE_INPUT
+    world.RemoveSystem(&input);
+#endif
+    Log::Info(Str("farm: ran ", world.frameCount(), " frames"));
+    return exitCode;
 }

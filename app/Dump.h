@@ -1,0 +1,27 @@
+#pragma once
+// The `dump FILE` snapshot of a running game, as JSON, for end-to-end tests and bug reports.
+// Keys keep their meaning once written; new keys are added as the game grows:
+//   scene, sceneIndex, loading, timeScale, frame, time {seconds, unscaledSeconds},
+//   walking, activeVehicle, player, vehicles [], implements [], field {},
+//   audio {backend, masterVolume},
+//   ui { NAME: {active, text?, color?, fillAmount?, value?, horizontal?, vertical?, rect} } for every
+//   named object under a canvas, inactive ones included: text for labels, color for images and labels,
+//   fillAmount for filled images, value for sliders, horizontal and vertical for joysticks; rect is
+//   [x, y, width, height] on screen in pixels, origin bottom-left.
+// A name that occurs more than once under the canvases is written as NAME, then NAME#2, NAME#3 ... in
+// hierarchy order. Colours are [r, g, b, a] in 0 ... 1.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+nlohmann::ordered_json BuildDump(engine::World& world);
+// Written whole and atomically; false and *error naming the file when it cannot be written.
+bool WriteDump(engine::World& world, const std::string& path, std::string* error);
+
+} // namespace app

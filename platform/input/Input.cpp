@@ -1,0 +1,294 @@
+#include "platform/input/Input.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Overlay2D.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+enum class EventKind { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+
+struct QueuedEvent {
+    EventKind kind;
+    int fingerId = 0;
+    Vector2 position;
+    std::string key;
+};
+
+struct FingerState {
+    int fingerId;
+    Vector2 position;
+    Vector2 lastFramePosition;
+    TouchPhase phase;
+};
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The process-wide input state. One queue for real devices and injection, drained once a frame.
+struct InputState {
+    std::vector<QueuedEvent> queue;
+    std::vector<FingerState> fingers;   // in order of arrival
+    std::vector<Touch> touches;         // this frame
+    std::unordered_set<std::string> keysHeld, keysDown, keysUp;
+
+    void BuildFrame() {
+        // Fingers that ended last frame are gone now; the rest start as stationary.
+        fingers.erase(std::remove_if(fingers.begin(), fingers.end(),
+                                     [](const FingerState& f) {
+                                         return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
+                                     }),
+                      fingers.end());
+        for (FingerState& f : fingers) {
+            f.lastFramePosition = f.position;
+            f.phase = TouchPhase::Stationary;
+        }
+        keysDown.clear();
+        keysUp.clear();
+
+        // A finger can begin or end only once a frame: a down and an up queued for the same frame would
+        // make a touch that no reader ever sees as held, so everything from the second edge on waits for
+        // the next frame. Keys likewise: a press and release in one frame become two frames.
+        std::vector<QueuedEvent> later;
+        std::unordered_set<int> fingerDeferred;
+        std::unordered_set<std::string> keyEdge, keyDeferred;
+        for (QueuedEvent& e : queue) {
+            if (e.kind == EventKind::KeyDown || e.kind == EventKind::KeyUp) {
+                std::string k = Lower(e.key);
+                if (keyDeferred.count(k) || keyEdge.count(k)) {
+                    keyDeferred.insert(k);
+                    later.push_back(std::move(e));
+                    continue;
+                }
+                if (e.kind == EventKind::KeyDown) {
+                    if (!keysHeld.count(k)) {
+                        keysHeld.insert(k);
+                        keysDown.insert(k);
+                        keyEdge.insert(k);
+                    }
+                } else if (keysHeld.erase(k)) {
+                    keysUp.insert(k);
+                    keyEdge.insert(k);
+                }
+                continue;
+            }
+            if (fingerDeferred.count(e.fingerId)) {
+                later.push_back(std::move(e));
+                continue;
+            }
+            auto it = std::find_if(fingers.begin(), fingers.end(),
+                                   [&](const FingerState& f) { return f.fingerId == e.fingerId; });
+            switch (e.kind) {
+            case EventKind::FingerDown:
+                if (it == fingers.end()) {
+                    fingers.push_back({e.fingerId, e.position, e.position, TouchPhase::Began});
+                } else if (it->phase == TouchPhase::Began || it->phase == TouchPhase::Ended) {
+                    fingerDeferred.insert(e.fingerId);
+                    later.push_back(std::move(e));
+                } else {
+                    // Down while already down (a lost up): treat it as a move.
+                    it->position = e.position;
+                    it->phase = TouchPhase::Moved;
+                }
+                break;
+            case EventKind::FingerMove:
+                if (it == fingers.end()) break;   // a move without a press is hover: no touch
+                if (it->phase == TouchPhase::Ended) {
+                    fingerDeferred.insert(e.fingerId);
+                    later.push_back(std::move(e));
+                    break;
+                }
+                it->position = e.position;
+                if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                break;
+            case EventKind::FingerUp:
+                if (it == fingers.end()) break;
+                if (it->phase == TouchPhase::Began || it->phase == TouchPhase::Ended) {
+                    fingerDeferred.insert(e.fingerId);
+                    later.push_back(std::move(e));
+                } else {
+                    it->phase = TouchPhase::Ended;
+                }
+                break;
+            default: break;
+            }
+        }
+        queue = std::move(later);
+
+        touches.clear();
+        for (const FingerState& f : fingers) {
+            Vector2 delta = f.phase == TouchPhase::Began ? Vector2::zero() : f.position - f.lastFramePosition;
+            // Moved means moved: a move event back onto the same spot leaves the finger stationary.
+            TouchPhase phase = f.phase;
+            if (phase == TouchPhase::Moved && delta.sqrMagnitude() == 0.0f) phase = TouchPhase::Stationary;
+            touches.push_back({f.fingerId, phase, f.position, delta});
+        }
+    }
+};
+
+InputState& State() {
+    static InputState s;
+    return s;
+}
+
+} // namespace
+
+int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+
+Touch Input::GetTouch(int index) {
+    const auto& t = State().touches;
+    if (index < 0 || index >= static_cast<int>(t.size())) return {-1, TouchPhase::Canceled, {}, {}};
+    return t[index];
+}
+
+bool Input::GetKey(std::string_view keyName) { return State().keysHeld.count(Lower(keyName)) > 0; }
+bool Input::GetKeyDown(std::string_view keyName) { return State().keysDown.count(Lower(keyName)) > 0; }
+bool Input::GetKeyUp(std::string_view keyName) { return State().keysUp.count(Lower(keyName)) > 0; }
+bool Input::backKeyDown() { return GetKeyDown("Escape"); }
+
+void Input::InjectFingerDown(int fingerId, Vector2 pos) {
+    State().queue.push_back({EventKind::FingerDown, fingerId, pos, {}});
+}
+void Input::InjectFingerMove(int fingerId, Vector2 pos) {
+    State().queue.push_back({EventKind::FingerMove, fingerId, pos, {}});
+}
+void Input::InjectFingerUp(int fingerId) { State().queue.push_back({EventKind::FingerUp, fingerId, {}, {}}); }
+void Input::InjectKey(std::string_view keyName, bool down) {
+    State().queue.push_back({down ? EventKind::KeyDown : EventKind::KeyUp, 0, {}, std::string(keyName)});
+}
+
+bool Input::IsFingerDown(int fingerId) {
+    for (const Touch& t : State().touches)
+        if (t.fingerId == fingerId) return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    return false;
+}
+
+void Input::Reset() {
+    InputState& s = State();
+    s.queue.clear();
+    s.fingers.clear();
+    s.touches.clear();
+    s.keysHeld.clear();
+    s.keysDown.clear();
+    s.keysUp.clear();
+}
+
+// SDL finger ids are 64-bit and device-specific; the game sees small ids from 1 up (0 is the mouse).
+struct InputSystem::SdlState {
+    std::unordered_map<int64_t, int> fingerIds;
+    bool mouseDown = false;
+    int AssignFinger(int64_t sdlId) {
+        auto it = fingerIds.find(sdlId);
+        if (it != fingerIds.end()) return it->second;
+        int id = 1;
+        for (;;) {
+            bool used = false;
+            for (auto& [k, v] : fingerIds) used |= v == id;
+            if (!used) break;
+            ++id;
+        }
+        fingerIds[sdlId] = id;
+        return id;
+    }
+};
+
+InputSystem::InputSystem() : sdl_(std::make_unique<SdlState>()) {}
+InputSystem::~InputSystem() = default;
+
+void InputSystem::FrameBegin(World& world) {
+    if (pumpEvents_ && SDL_WasInit(SDL_INIT_VIDEO)) PumpSdl(world);
+    State().BuildFrame();
+}
+
+namespace {
+// SDL window coordinates are top-left, y down, in window units; the game's are pixels bottom-left, y up.
+Vector2 ToGame(SDL_Window* window, float wx, float wy) {
+    int ww = 0, wh = 0;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    const Overlay2D& o = Overlay2D::Get();
+    float sx = ww > 0 ? static_cast<float>(o.screenWidth()) / ww : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(o.screenHeight()) / wh : 1.0f;
+    float h = wh > 0 ? static_cast<float>(wh) : static_cast<float>(o.screenHeight());
+    return {wx * sx, (h - wy) * sy};
+}
+} // namespace
+
+void InputSystem::PumpSdl(World& world) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            world.RequestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (onResize) onResize(ev.window.data1, ev.window.data2);
+            } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                world.NotifyApplicationPause(true);
+                if (onPause) onPause(true);
+            } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+                world.NotifyApplicationPause(false);
+                if (onPause) onPause(false);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            sdl_->mouseDown = true;
+            Input::InjectFingerDown(0, ToGame(SDL_GetWindowFromID(ev.button.windowID), ev.button.x, ev.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID || !sdl_->mouseDown) break;
+            Input::InjectFingerMove(0, ToGame(SDL_GetWindowFromID(ev.motion.windowID), ev.motion.x, ev.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            if (!sdl_->mouseDown) break;
+            sdl_->mouseDown = false;
+            Input::InjectFingerMove(0, ToGame(SDL_GetWindowFromID(ev.button.windowID), ev.button.x, ev.button.y));
+            Input::InjectFingerUp(0);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch positions are normalised to the window.
+            SDL_Window* w = SDL_GetMouseFocus();
+            if (!w) w = SDL_GetKeyboardFocus();
+            int ww = Overlay2D::Get().screenWidth(), wh = Overlay2D::Get().screenHeight();
+            Vector2 p{ev.tfinger.x * ww, (1.0f - ev.tfinger.y) * wh};
+            (void)w;
+            int id = sdl_->AssignFinger(static_cast<int64_t>(ev.tfinger.fingerId));
+            if (ev.type == SDL_FINGERDOWN) Input::InjectFingerDown(id, p);
+            else if (ev.type == SDL_FINGERMOTION) Input::InjectFingerMove(id, p);
+            else {
+                Input::InjectFingerMove(id, p);
+                Input::InjectFingerUp(id);
+                sdl_->fingerIds.erase(static_cast<int64_t>(ev.tfinger.fingerId));
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (ev.key.repeat) break;
+            Input::InjectKey(SDL_GetKeyName(ev.key.keysym.sym), true);
+            break;
+        case SDL_KEYUP:
+            Input::InjectKey(SDL_GetKeyName(ev.key.keysym.sym), false);
+            break;
+        default: break;
+        }
+    }
+}
+
+} // namespace engine

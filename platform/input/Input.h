@@ -1,0 +1,74 @@
+#pragma once
+// The game's view of input: the touch model plus keys. On desktop the mouse is finger 0 and SDL touch
+// devices add further fingers; headless, everything comes from injection. Injection and real devices
+// share one queue, and the queue is turned into touches once a frame by the InputSystem's FrameBegin,
+// so an injected finger behaves exactly like a real one from the next frame on.
+#include "platform/core/World.h"
+#include "platform/math/Vector2.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Pixels, origin bottom-left of the window, y up. deltaPosition is the movement since the last frame.
+struct Touch {
+    int fingerId;
+    TouchPhase phase;
+    Vector2 position;
+    Vector2 deltaPosition;
+};
+
+struct Input {
+    static int touchCount();
+    // Touches of this frame in finger order of arrival; an index out of range gives a Canceled touch.
+    static Touch GetTouch(int index);
+    // Key names as SDL spells them ("Up", "Left", "W", "Escape", "Space", "Return"), case-insensitive.
+    static bool GetKey(std::string_view keyName);
+    static bool GetKeyDown(std::string_view keyName);   // went down this frame
+    static bool GetKeyUp(std::string_view keyName);     // went up this frame
+    static bool backKeyDown();                          // Escape went down this frame
+
+    // Injection used by the script runner and tests: same path as real devices, taking effect next frame.
+    static void InjectFingerDown(int fingerId, Vector2 pos);
+    static void InjectFingerMove(int fingerId, Vector2 pos);
+    static void InjectFingerUp(int fingerId);
+    static void InjectKey(std::string_view keyName, bool down);
+
+    // Whether this finger is down now (Began, Moved or Stationary this frame).
+    static bool IsFingerDown(int fingerId);
+    // Forgets every finger, key and queued event (tests; scene teardown).
+    static void Reset();
+};
+
+// Builds the frame's touches and key edges in FrameBegin. Add it to the world before the UI system.
+class InputSystem : public WorldSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+    void FrameBegin(World& world) override;
+
+    // Whether SDL events are read: on when a window exists (SDL video is initialised), unless switched off.
+    void SetPumpEvents(bool pump) { pumpEvents_ = pump; }
+
+    // The window was closed (SDL_QUIT); also asks the world to quit.
+    bool quitRequested() const { return quitRequested_; }
+    // Window resized, in pixels.
+    std::function<void(int, int)> onResize;
+    // The application went to the background (true) or came back (false); forwarded to the world too.
+    std::function<void(bool)> onPause;
+
+private:
+    void PumpSdl(World& world);
+    bool pumpEvents_ = true;
+    bool quitRequested_ = false;
+    struct SdlState;
+    std::unique_ptr<SdlState> sdl_;
+};
+
+} // namespace engine

@@ -1,0 +1,302 @@
+#include "platform/physics/WheelPhysics.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/PhysicsImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+bool gWarnedNoWorld = false;
+constexpr int kFrictionIterations = 8;
+constexpr float kRadPerSecToRpm = 60.0f / (2.0f * Mathf::PI);
+} // namespace
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+    slip = std::fabs(slip);
+    float value;
+    if (slip <= extremumSlip) value = extremumValue;
+    else if (slip >= asymptoteSlip || asymptoteSlip <= extremumSlip) value = asymptoteValue;
+    else value = extremumValue + (asymptoteValue - extremumValue) * (slip - extremumSlip) / (asymptoteSlip - extremumSlip);
+    return std::max(0.0f, value * stiffness);
+}
+
+WheelPhysics::~WheelPhysics() { detail::PhysicsAccess::UnregisterWheel(this); }
+
+Rigidbody* WheelPhysics::attachedRigidbody() const {
+    Rigidbody* rb = gameObject()->GetComponentInParent<Rigidbody>();
+    while (rb && !rb->isActiveAndEnabled()) {
+        GameObject* above = rb->gameObject()->ParentObject();
+        rb = above ? above->GetComponentInParent<Rigidbody>() : nullptr;
+    }
+    return rb;
+}
+
+void WheelPhysics::OnEnable() { detail::PhysicsAccess::RegisterWheel(this); }
+void WheelPhysics::OnDisable() { detail::PhysicsAccess::UnregisterWheel(this); }
+void WheelPhysics::OnDestroy() { detail::PhysicsAccess::UnregisterWheel(this); }
+
+namespace detail {
+
+void PhysicsAccess::RegisterWheel(WheelPhysics* w) {
+    if (w->world_) return;
+    PhysicsWorld* pw = PhysicsWorld::Current();
+    if (!pw) {
+        if (!gWarnedNoWorld) Log::Warning("WheelPhysics enabled with no PhysicsWorld; it stays inert");
+        gWarnedNoWorld = true;
+        return;
+    }
+    w->world_ = pw;
+    pw->impl().wheels.push_back(w);
+    PlaceWheel(pw->impl(), w);
+}
+
+void PhysicsAccess::UnregisterWheel(WheelPhysics* w) {
+    if (!w->world_) return;
+    PhysicsImpl& impl = w->world_->impl();
+    impl.wheels.erase(std::remove(impl.wheels.begin(), impl.wheels.end(), w), impl.wheels.end());
+    w->world_ = nullptr;
+}
+
+// Before the first step the wheel hangs at full extension.
+void PhysicsAccess::PlaceWheel(PhysicsImpl&, WheelPhysics* w) {
+    const Transform* t = w->transform();
+    w->centerDistance_ = std::max(w->suspensionDistance, 0.0f);
+    w->position_ = t->position() - t->up() * w->centerDistance_;
+    w->previousPosition_ = w->position_;
+    w->positioned_ = true;
+}
+
+namespace {
+// One wheel's contact for this step's solve.
+struct WheelSolve {
+    WheelPhysics* wheel;
+    btRigidBody* rb;
+    btVector3 contact;   // world
+    btVector3 fwd, side;
+    btRigidBody* ground; // dynamic ground body, or null
+    float denomF, denomS;
+    float loF, hiF, gripS;
+    float accF, accS;
+    float gripF;
+};
+std::vector<WheelSolve> gSolves;
+
+btVector3 PointVelocity(const btVector3& lin, const btVector3& ang, const btRigidBody* rb, const btVector3& p) {
+    return lin + ang.cross(p - rb->getCenterOfMassPosition());
+}
+
+void ApplyToPrediction(btVector3& lin, btVector3& ang, const btRigidBody* rb, const btVector3& p, const btVector3& impulse) {
+    lin += impulse * rb->getInvMass();
+    ang += rb->getInvInertiaTensorWorld() * (p - rb->getCenterOfMassPosition()).cross(impulse);
+}
+} // namespace
+
+void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
+    if (impl.wheels.empty() || dt <= 0.0f) return;
+    gSolves.clear();
+    for (WheelPhysics* w : impl.wheels) {
+        if (!w->isActiveAndEnabled()) continue;
+        const Transform* t = w->transform();
+        Rigidbody* body = w->attachedRigidbody();
+        Actor* a = body ? ActorOf(body) : nullptr;
+        btRigidBody* rb = a && a->inWorld ? a->rigid() : nullptr;
+        bool dynamic = rb && !a->kinematic;
+        float radius = std::max(w->Radius, 0.01f);
+        bool inputsChanged = w->MotorTorque != w->lastMotor_ || w->BrakeTorque != w->lastBrake_ ||
+                             w->SteerAngle != w->lastSteer_ || w->Radius != w->lastRadius_;
+        w->lastMotor_ = w->MotorTorque;
+        w->lastBrake_ = w->BrakeTorque;
+        w->lastSteer_ = w->SteerAngle;
+        w->lastRadius_ = w->Radius;
+        if (dynamic && !rb->isActive()) {
+            // A parked vehicle sleeps until it is driven, steered, released or its wheel changes.
+            if (inputsChanged || std::fabs(w->MotorTorque) > 1e-3f) rb->activate();
+            else continue;
+        }
+
+        Vector3 mount = t->position();
+        Vector3 up = t->up();
+        Vector3 down = -up;
+        float travel = std::max(w->suspensionDistance, 0.0f);
+        Vector3 point, normal;
+        float distance = 0;
+        Collider* hitCollider = nullptr;
+        uint32_t mask = Layers::CollisionMask(w->gameObject()->layer());
+        bool hit = RayTest(impl, mount, down, travel + radius, mask, false, rb, point, normal, distance, hitCollider);
+        w->grounded_ = hit;
+        w->groundCollider_ = hitCollider;
+        if (!hit) {
+            w->centerDistance_ = travel;
+            w->compression_ = 0.0f;
+            w->suspensionForce_ = 0.0f;
+            w->forwardSlip_ = w->sidewaysSlip_ = 0.0f;
+            float inertia = std::max(0.5f * w->mass * radius * radius, 1e-3f);
+            w->spin_ += w->MotorTorque / inertia * dt;
+            float brake = std::max(w->BrakeTorque, 0.0f) / inertia * dt;
+            w->spin_ = std::fabs(w->spin_) <= brake ? 0.0f : w->spin_ - Mathf::Sign(w->spin_) * brake;
+            w->rpm_ = w->spin_ * kRadPerSecToRpm;
+            continue;
+        }
+        float center = distance - radius;
+        float bottomedBy = center < 0 ? -center : 0.0f;
+        center = Mathf::Clamp(center, 0.0f, travel);
+        w->centerDistance_ = center;
+        w->compression_ = travel - center;
+        w->groundPoint_ = point;
+        w->groundNormal_ = normal;
+        if (!dynamic) {
+            w->suspensionForce_ = 0.0f;
+            continue;
+        }
+
+        btVector3 p = ToBt(point), n = ToBt(normal);
+        btRigidBody* ground = nullptr;
+        if (Rigidbody* gb = hitCollider ? hitCollider->attachedRigidbody() : nullptr)
+            if (Actor* ga = ActorOf(gb))
+                if (ga->inWorld && !ga->kinematic) ground = ga->rigid();
+        btVector3 vRel = rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition());
+        if (ground) vRel -= ground->getVelocityInLocalPoint(p - ground->getCenterOfMassPosition());
+        else if (hitCollider)
+            if (Rigidbody* kb = hitCollider->attachedRigidbody())
+                if (Actor* ka = ActorOf(kb))
+                    if (ka->inWorld) vRel -= ka->rigid()->getVelocityInLocalPoint(p - ka->rigid()->getCenterOfMassPosition());
+
+        // Suspension: spring on the compression, damper on the closing speed, a hard stop below.
+        float closing = -vRel.dot(n);
+        float force = w->suspensionSpring * (w->compression_ + 4.0f * bottomedBy) + w->suspensionDamper * closing;
+        force = std::max(force, 0.0f);
+        w->suspensionForce_ = force;
+        rb->applyForce(n * force, p - rb->getCenterOfMassPosition());
+        if (ground) {
+            ground->applyForce(-n * force, p - ground->getCenterOfMassPosition());
+            ground->activate();
+        }
+
+        // Tyre directions on the ground plane.
+        Vector3 heading = Quaternion::AngleAxis(w->SteerAngle, up) * t->forward();
+        btVector3 f = ToBt(heading);
+        f -= n * f.dot(n);
+        if (f.length2() < 1e-8f) continue;
+        f.normalize();
+        btVector3 s = n.cross(f).normalized();
+
+        float vLong = vRel.dot(f), vLat = vRel.dot(s);
+        float speedRef = std::max(std::fabs(vLong), 1.0f);
+        w->sidewaysSlip_ = std::fabs(vLat) / speedRef;
+        w->forwardSlip_ = w->slipping_ ? std::fabs(w->spin_ * radius - vLong) / speedRef : 0.0f;
+        float load = std::min(force, std::max(w->MaxLoad, 0.0f));
+        float gripF = w->forwardFriction.Evaluate(w->forwardSlip_) * load * dt;
+        float gripS = w->sidewaysFriction.Evaluate(w->sidewaysSlip_) * load * dt;
+        float motor = w->MotorTorque / radius * dt;
+        float brake = (std::max(w->BrakeTorque, 0.0f) / radius + std::max(w->rollingResistance, 0.0f) * force) * dt;
+        float lo = std::max(motor - brake, -gripF), hi = std::min(motor + brake, gripF);
+        if (lo > hi) lo = hi = (motor > 0 ? gripF : -gripF);
+
+        WheelSolve ws;
+        ws.wheel = w;
+        ws.rb = rb;
+        ws.contact = p;
+        ws.fwd = f;
+        ws.side = s;
+        ws.ground = ground;
+        ws.denomF = rb->computeImpulseDenominator(p, f);
+        ws.denomS = rb->computeImpulseDenominator(p, s);
+        if (ground) {
+            ws.denomF += ground->computeImpulseDenominator(p, f);
+            ws.denomS += ground->computeImpulseDenominator(p, s);
+        }
+        ws.loF = lo;
+        ws.hiF = hi;
+        ws.gripF = gripF;
+        ws.gripS = gripS;
+        ws.accF = 0;
+        ws.accS = 0;
+        gSolves.push_back(ws);
+    }
+    if (gSolves.empty()) return;
+
+    // Solve the tyres of each body together, against the velocity the step would otherwise reach
+    // (gravity, suspension and every other force included), so a braked body stops exactly.
+    std::stable_sort(gSolves.begin(), gSolves.end(), [](const WheelSolve& x, const WheelSolve& y) { return x.rb < y.rb; });
+    size_t begin = 0;
+    while (begin < gSolves.size()) {
+        size_t end = begin;
+        btRigidBody* rb = gSolves[begin].rb;
+        while (end < gSolves.size() && gSolves[end].rb == rb) ++end;
+        btVector3 lin = rb->getLinearVelocity() + rb->getTotalForce() * rb->getInvMass() * dt;
+        btVector3 ang = rb->getAngularVelocity() + rb->getInvInertiaTensorWorld() * rb->getTotalTorque() * dt;
+        for (size_t i = begin; i < end; ++i) {
+            WheelSolve& ws = gSolves[i];
+            // The motor's push goes in first; the brake then holds within its budget around it.
+            float motor = ws.wheel->MotorTorque / std::max(ws.wheel->Radius, 0.01f) * dt;
+            ws.accF = Mathf::Clamp(motor, ws.loF, ws.hiF);
+            ApplyToPrediction(lin, ang, rb, ws.contact, ws.fwd * ws.accF);
+        }
+        for (int it = 0; it < kFrictionIterations; ++it) {
+            for (size_t i = begin; i < end; ++i) {
+                WheelSolve& ws = gSolves[i];
+                btVector3 v = PointVelocity(lin, ang, rb, ws.contact);
+                if (ws.ground) v -= ws.ground->getVelocityInLocalPoint(ws.contact - ws.ground->getCenterOfMassPosition());
+                if (ws.loF < ws.hiF && ws.denomF > 0) {
+                    float next = Mathf::Clamp(ws.accF - v.dot(ws.fwd) / ws.denomF, ws.loF, ws.hiF);
+                    ApplyToPrediction(lin, ang, rb, ws.contact, ws.fwd * (next - ws.accF));
+                    ws.accF = next;
+                    v = PointVelocity(lin, ang, rb, ws.contact);
+                    if (ws.ground) v -= ws.ground->getVelocityInLocalPoint(ws.contact - ws.ground->getCenterOfMassPosition());
+                }
+                if (ws.denomS > 0) {
+                    float next = Mathf::Clamp(ws.accS - v.dot(ws.side) / ws.denomS, -ws.gripS, ws.gripS);
+                    ApplyToPrediction(lin, ang, rb, ws.contact, ws.side * (next - ws.accS));
+                    ws.accS = next;
+                }
+            }
+        }
+        for (size_t i = begin; i < end; ++i) {
+            WheelSolve& ws = gSolves[i];
+            WheelPhysics* w = ws.wheel;
+            btVector3 impulse = ws.fwd * ws.accF + ws.side * ws.accS;
+            rb->applyForce(impulse / dt, ws.contact - rb->getCenterOfMassPosition());
+            if (ws.ground) {
+                ws.ground->applyForce(-impulse / dt, ws.contact - ws.ground->getCenterOfMassPosition());
+                ws.ground->activate();
+            }
+            // Spin: rolling with the ground while the tyre holds, else driven by the torques left over.
+            float radius = std::max(w->Radius, 0.01f);
+            float vAfter = PointVelocity(lin, ang, rb, ws.contact).dot(ws.fwd);
+            bool saturated = ws.gripF > 0 ? std::fabs(ws.accF) >= ws.gripF * 0.999f : true;
+            float inertia = std::max(0.5f * w->mass * radius * radius, 1e-3f);
+            if (!saturated) {
+                w->spin_ = vAfter / radius;
+                w->slipping_ = false;
+            } else {
+                w->spin_ += (w->MotorTorque - ws.accF / dt * radius) / inertia * dt;
+                float b = std::max(w->BrakeTorque, 0.0f) / inertia * dt;
+                w->spin_ = std::fabs(w->spin_) <= b ? 0.0f : w->spin_ - Mathf::Sign(w->spin_) * b;
+                w->slipping_ = true;
+            }
+            w->rpm_ = w->spin_ * kRadPerSecToRpm;
+        }
+        begin = end;
+    }
+}
+
+void PhysicsAccess::PostStepWheels(PhysicsImpl& impl) {
+    for (WheelPhysics* w : impl.wheels) {
+        const Transform* t = w->transform();
+        w->previousPosition_ = w->position_;
+        w->position_ = t->position() - t->up() * w->centerDistance_;
+    }
+}
+
+} // namespace detail
+} // namespace engine

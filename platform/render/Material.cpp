@@ -1,0 +1,77 @@
+#include "platform/render/Material.h"
+
+#include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
+
+namespace engine {
+
+Material::Material(const Shader* shader) : shader_(shader) {
+    if (shader_) renderQueue = shader_->defaultRenderQueue();
+}
+
+std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
+    auto m = std::make_shared<Material>(Shader::Find(shaderName));
+    m->name = std::string(shaderName);
+    return m;
+}
+
+void Material::SetShader(const Shader* s) {
+    shader_ = s;
+    if (s) renderQueue = s->defaultRenderQueue();
+    ++version_;
+}
+
+Material::Property* Material::Find(std::string_view n) {
+    for (auto& p : properties_)
+        if (p.name == n) return &p;
+    return nullptr;
+}
+const Material::Property* Material::Find(std::string_view n) const {
+    for (const auto& p : properties_)
+        if (p.name == n) return &p;
+    return nullptr;
+}
+Material::Property& Material::Slot(std::string_view n, PropertyType type) {
+    ++version_;
+    Property* p = Find(n);
+    if (!p) {
+        properties_.push_back({});
+        p = &properties_.back();
+        p->name = std::string(n);
+    }
+    p->type = type;
+    return *p;
+}
+
+void Material::SetFloat(std::string_view n, float value) { Slot(n, PropertyType::Float).f = value; }
+float Material::GetFloat(std::string_view n) const {
+    const Property* p = Find(n);
+    return p ? (p->type == PropertyType::Float ? p->f : p->v.x) : 0.0f;
+}
+void Material::SetColor(std::string_view n, Color c) { Slot(n, PropertyType::Color).v = {c.r, c.g, c.b, c.a}; }
+Color Material::GetColor(std::string_view n) const {
+    const Property* p = Find(n);
+    if (!p || p->type == PropertyType::Texture) return Color::white();
+    return {p->v.x, p->v.y, p->v.z, p->v.w};
+}
+void Material::SetVector(std::string_view n, Vector4 v) { Slot(n, PropertyType::Vector).v = v; }
+Vector4 Material::GetVector(std::string_view n) const {
+    const Property* p = Find(n);
+    if (!p) return {0, 0, 0, 0};
+    if (p->type == PropertyType::Float) return {p->f, 0, 0, 0};
+    return p->v;
+}
+void Material::SetTexture(std::string_view n, std::shared_ptr<Texture2D> t) {
+    Slot(n, PropertyType::Texture).texture = std::move(t);
+}
+Texture2D* Material::GetTexture(std::string_view n) const {
+    const Property* p = Find(n);
+    return p && p->type == PropertyType::Texture ? p->texture.get() : nullptr;
+}
+std::shared_ptr<Texture2D> Material::GetTextureShared(std::string_view n) const {
+    const Property* p = Find(n);
+    return p && p->type == PropertyType::Texture ? p->texture : nullptr;
+}
+bool Material::HasProperty(std::string_view n) const { return Find(n) != nullptr; }
+
+}  // namespace engine

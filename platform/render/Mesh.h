@@ -1,0 +1,81 @@
+#pragma once
+// Triangle mesh kept on the CPU: positions, normals, two texture channels, optional vertex colours and
+// submeshes (one index list each, drawn with the renderer's material of the same index). Any change
+// bumps version(); the backend uploads a mesh whose version moved since the last upload.
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/Bounds.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Mesh {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : name(std::move(name)) {}
+    Mesh(const Mesh& other);             // copies the CPU data; the copy uploads on its own
+    Mesh& operator=(const Mesh&) = delete;
+    ~Mesh();
+
+    std::string name;
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector2>& uv() const { return uv_; }
+    const std::vector<Vector2>& uv2() const { return uv2_; }
+    const std::vector<Color>& colors() const { return colors_; }
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+    void SetVertices(std::vector<Vector3> v);
+    void SetNormals(std::vector<Vector3> n);
+    void SetUVs(int channel, std::vector<Vector2> uv);   // channel 0 or 1
+    void SetColors(std::vector<Color> c);
+
+    int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
+    void SetSubMeshCount(int n);
+    // Triangle list for a submesh (indices into vertices()). Out-of-range indices are dropped with a log.
+    void SetTriangles(std::vector<uint32_t> triangles, int submesh = 0);
+    const std::vector<uint32_t>& GetTriangles(int submesh = 0) const;
+    // All submeshes' triangles, concatenated.
+    std::vector<uint32_t> triangles() const;
+    int indexCount() const;
+
+    const Bounds& bounds() const { return bounds_; }
+    void RecalculateBounds();
+    void RecalculateNormals();
+    void Clear();
+
+    // Appends another mesh's data as a new submesh (for combining procedural parts).
+    void Append(const Mesh& other, const Matrix4x4& transform, bool asNewSubmesh = false);
+
+    uint32_t version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
+    struct GpuHandle { virtual ~GpuHandle() = default; };
+    std::unique_ptr<GpuHandle> gpu;   // backend-owned
+
+private:
+    std::vector<Vector3> vertices_, normals_;
+    std::vector<Vector2> uv_, uv2_;
+    std::vector<Color> colors_;
+    std::vector<std::vector<uint32_t>> submeshes_{std::vector<uint32_t>{}};
+    Bounds bounds_;
+    uint32_t version_ = 1;
+};
+
+// Small procedural shapes for content and the demo. Each returns a fresh mesh with normals and uvs.
+namespace Meshes {
+std::shared_ptr<Mesh> Box(Vector3 size);
+std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 16);   // axis along Y
+std::shared_ptr<Mesh> Plane(float sizeX, float sizeZ, int cellsX = 1, int cellsZ = 1);  // in XZ, facing +Y
+std::shared_ptr<Mesh> Sphere(float radius, int segments = 16, int rings = 12);
+// Two crossed vertical quads, like a plant billboard (base at the origin).
+std::shared_ptr<Mesh> CrossQuads(float width, float height);
+}  // namespace Meshes
+
+}  // namespace engine

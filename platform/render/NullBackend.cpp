@@ -1,0 +1,113 @@
+#include "platform/render/NullBackend.h"
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void RenderBackend::PrepareTexture(Texture2D& t, FrameStats& stats) {
+    const TextureUpload& u = t.pendingUpload();
+    if (!u.pending) return;
+    UploadRecord r;
+    r.texture = &t;
+    r.full = u.full;
+    r.mipmaps = u.full && u.updateMipmaps;
+    if (u.full) { r.x = 0; r.y = 0; r.w = t.width(); r.h = t.height(); }
+    else { r.x = u.x; r.y = u.y; r.w = u.w; r.h = u.h; }
+    const uint64_t texel = t.format() == TextureFormat::RGBAFloat ? 16 : 4;
+    r.bytes = static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h) * texel;
+    SendTexture(t, r);
+    uploads_.push_back(r);
+    stats.textureUploads++;
+    stats.textureBytesUploaded += r.bytes;
+    t.ClearPendingUpload();
+}
+
+namespace {
+void PrepareMaterialTextures(const Material* m, std::vector<Texture2D*>& out) {
+    if (!m) return;
+    for (const auto& p : m->properties())
+        if (p.type == Material::PropertyType::Texture && p.texture) out.push_back(p.texture.get());
+}
+void Count(const DrawItem& d, FrameStats& s) {
+    s.drawCalls++;
+    const int tris = d.mesh ? static_cast<int>(d.mesh->GetTriangles(d.submesh).size() / 3) : 0;
+    if (d.instances) {
+        s.instances += d.instances->count();
+        s.triangles += static_cast<int64_t>(tris) * d.instances->count();
+    } else {
+        s.triangles += tris;
+    }
+}
+}  // namespace
+
+void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
+    BeginUploads();
+    std::vector<Texture2D*> textures;
+    if (frame.reflection) textures.push_back(const_cast<Texture2D*>(frame.reflection));
+    for (const ViewPass& v : frame.views) {
+        PrepareMaterialTextures(v.sky, textures);
+        for (const DrawItem& d : v.opaque) PrepareMaterialTextures(d.material, textures);
+        for (const DrawItem& d : v.transparent) PrepareMaterialTextures(d.material, textures);
+        if (v.sky) stats.drawCalls++;
+        for (const DrawItem& d : v.opaque) Count(d, stats);
+        for (const DrawItem& d : v.transparent) Count(d, stats);
+        for (const DrawItem& d : v.shadowCasters) { Count(d, stats); stats.shadowDrawCalls++; }
+    }
+    if (frame.overlay)
+        for (const Quad2D& q : *frame.overlay)
+            if (q.texture) textures.push_back(const_cast<Texture2D*>(q.texture));
+    for (Texture2D* t : textures) PrepareTexture(*t, stats);
+
+    // The picture: clear colour and the overlay's rectangles (axis-aligned, nearest texel).
+    pixelsW_ = std::max(frame.windowWidth, 1);
+    pixelsH_ = std::max(frame.windowHeight, 1);
+    pixels_.assign(static_cast<size_t>(pixelsW_) * pixelsH_ * 4, 0);
+    Color bg = frame.views.empty() ? Color::black() : frame.views.front().background;
+    if (!frame.views.empty() && frame.views.front().sky) bg = frame.views.front().sky->GetColor("_Tint");
+    uint8_t c[4];
+    bg.a = 1;
+    bg.ToRGBA8(c);
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(c, c + 4, &pixels_[i]);
+    if (frame.overlay) {
+        for (const Quad2D& q : *frame.overlay) {
+            stats.drawCalls++;
+            const int x0 = std::max(0, static_cast<int>(std::floor(q.x)));
+            const int y0 = std::max(0, static_cast<int>(std::floor(q.y)));
+            const int x1 = std::min(pixelsW_, static_cast<int>(std::ceil(q.x + q.w)));
+            const int y1 = std::min(pixelsH_, static_cast<int>(std::ceil(q.y + q.h)));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    Color col = q.color;
+                    if (q.texture && q.w > 0 && q.h > 0) {
+                        const float u = q.u0 + (q.u1 - q.u0) * ((x + 0.5f - q.x) / q.w);
+                        const float v = q.v0 + (q.v1 - q.v0) * ((y + 0.5f - q.y) / q.h);
+                        col = col * q.texture->GetPixel(static_cast<int>(u * q.texture->width()),
+                                                        static_cast<int>(v * q.texture->height()));
+                    }
+                    uint8_t* p = &pixels_[(static_cast<size_t>(y) * pixelsW_ + x) * 4];
+                    const float a = std::clamp(col.a, 0.0f, 1.0f);
+                    const Color dst = Color::FromRGBA8(p[0], p[1], p[2], 255);
+                    Color out = Color::Lerp(dst, col, a);
+                    out.a = 1;
+                    out.ToRGBA8(p);
+                }
+        }
+    }
+}
+
+bool NullBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (pixels_.empty()) return false;
+    rgba = pixels_;
+    w = pixelsW_;
+    h = pixelsH_;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// The contract between the render system and a graphics backend. The render system does everything
+// that is the same with and without a GPU (collecting, culling, sorting, settings); a backend turns
+// a FrameData into pixels. The null backend does the same bookkeeping (uploads, draw counts) without
+// a GPU, which is what headless tests read.
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/RenderQueue.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+class Material;
+struct Quad2D;
+
+struct LightData {
+    int type = 0;              // 0 directional, 1 point, 2 spot
+    Vector3 position, direction;
+    Color color;               // times intensity
+    float range = 10, spotCos = 0.9f;
+};
+
+struct ViewPass {
+    CameraView camera;
+    int x = 0, y = 0, width = 0, height = 0;   // viewport in render-target pixels
+    bool clearColor = true, clearDepth = true;
+    Color background;
+    const Material* sky = nullptr;
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<DrawItem> shadowCasters;
+    bool shadows = false;
+    Matrix4x4 shadowMatrix;    // world -> sun clip space
+};
+
+struct FrameData {
+    int windowWidth = 0, windowHeight = 0;
+    int renderWidth = 0, renderHeight = 0;
+    std::vector<ViewPass> views;
+    bool haveSun = false;
+    LightData sun;
+    std::vector<LightData> lamps;  // at most kMaxLamps
+    static constexpr int kMaxLamps = 4;
+    Color ambient;
+    bool fog = false;
+    Color fogColor;
+    Vector4 fogParams;         // (mode, density, start, end)
+    const Texture2D* reflection = nullptr;
+    float reflectionIntensity = 1;
+    const std::vector<Quad2D>* overlay = nullptr;
+    float time = 0;
+};
+
+struct FrameStats {
+    int drawCalls = 0;          // including shadow and overlay draws
+    int shadowDrawCalls = 0;
+    int instances = 0;          // copies drawn by instanced calls
+    int64_t triangles = 0;
+    int textureUploads = 0;
+    uint64_t textureBytesUploaded = 0;
+    int meshUploads = 0;
+    double submitMilliseconds = 0;   // CPU time collecting and submitting the frame
+};
+
+// One texture upload as a backend performed it.
+struct UploadRecord {
+    const Texture2D* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    uint64_t bytes = 0;
+    bool full = false, mipmaps = false;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual bool isNull() const = 0;
+    virtual void RenderFrame(const FrameData& frame, FrameStats& stats) = 0;
+    // The last frame's pixels, RGBA8, rows bottom to top.
+    virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    virtual void Present() {}
+    virtual void OnResize(int w, int h) { (void)w; (void)h; }
+
+    // Uploads made during the last frame (tests check the changed-block upload).
+    const std::vector<UploadRecord>& lastUploads() const { return uploads_; }
+
+protected:
+    // Sends a texture's pending upload (if any) through SendTexture and records it.
+    void PrepareTexture(Texture2D& t, FrameStats& stats);
+    virtual void SendTexture(Texture2D& t, const UploadRecord& region) = 0;
+    void BeginUploads() { uploads_.clear(); }
+    std::vector<UploadRecord> uploads_;
+};
+
+}  // namespace engine

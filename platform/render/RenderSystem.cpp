@@ -1,0 +1,334 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLBackend.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/NullBackend.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace engine {
+
+struct RenderSystem::Impl {
+    RenderOptions options;
+    std::unique_ptr<RenderBackend> backend;
+    WindowBackend* window = nullptr;
+    int width = 0, height = 0;
+    FrameStats stats;
+    uint64_t frames = 0;
+    size_t overlayDrawn = 0;
+    FrameData frame;   // kept to reuse its vectors' storage
+    std::shared_ptr<Material> particleMaterial;
+};
+
+RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
+RenderSystem::~RenderSystem() = default;
+
+std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o) {
+    std::unique_ptr<RenderSystem> rs(new RenderSystem());
+    Impl& im = *rs->impl_;
+    im.options = o;
+    im.width = std::max(o.width, 1);
+    im.height = std::max(o.height, 1);
+    if (o.headless) {
+        im.backend = std::make_unique<NullBackend>(im.width, im.height);
+    } else {
+        std::string error;
+        auto gl = CreateGLBackend(o, &error);
+        if (!gl) {
+            Log::Error(Str("Could not create the window: ", error));
+            return nullptr;
+        }
+        gl->DrawableSize(im.width, im.height);
+        im.window = gl.get();
+        im.backend = std::move(gl);
+    }
+    Overlay2D::Get().SetScreenSize(im.width, im.height);
+    im.particleMaterial = Material::Create("Particles/Standard");
+    return rs;
+}
+
+bool RenderSystem::headless() const { return impl_->backend->isNull(); }
+int RenderSystem::width() const { return impl_->width; }
+int RenderSystem::height() const { return impl_->height; }
+int RenderSystem::renderWidth() const {
+    return std::max(1, static_cast<int>(std::lround(impl_->width * std::clamp(QualitySettings::renderScale, 0.25f, 1.0f))));
+}
+int RenderSystem::renderHeight() const {
+    return std::max(1, static_cast<int>(std::lround(impl_->height * std::clamp(QualitySettings::renderScale, 0.25f, 1.0f))));
+}
+const FrameStats& RenderSystem::lastFrameStats() const { return impl_->stats; }
+uint64_t RenderSystem::framesRendered() const { return impl_->frames; }
+RenderBackend& RenderSystem::backend() { return *impl_->backend; }
+
+void RenderSystem::OnWindowResized(int w, int h) {
+    if (impl_->window) impl_->window->DrawableSize(w, h);
+    impl_->width = std::max(w, 1);
+    impl_->height = std::max(h, 1);
+    impl_->backend->OnResize(impl_->width, impl_->height);
+    Overlay2D::Get().SetScreenSize(impl_->width, impl_->height);
+}
+
+void RenderSystem::SetFullscreen(bool on) {
+    impl_->options.fullscreen = on;
+    if (impl_->window) {
+        impl_->window->SetFullscreen(on);
+        int w = 0, h = 0;
+        impl_->window->DrawableSize(w, h);
+        OnWindowResized(w, h);
+    }
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (impl_->frames == 0 || !impl_->backend->ReadPixels(rgba, w, h)) {
+        Log::Error(Str("Screenshot failed: no rendered frame for ", path));
+        return false;
+    }
+    Texture2D tex(w, h, TextureFormat::RGBA8, false);
+    tex.SetPixels32(rgba.data());
+    const std::vector<uint8_t> png = tex.EncodeToPNG();
+    FILE* f = png.empty() ? nullptr : std::fopen((path + ".tmp").c_str(), "wb");
+    bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    if (f) ok = (std::fclose(f) == 0) && ok;
+    ok = ok && std::rename((path + ".tmp").c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove((path + ".tmp").c_str());
+        Log::Error(Str("Screenshot failed: cannot write ", path));
+    }
+    return ok;
+}
+
+namespace {
+
+bool LayerVisible(uint32_t mask, const Component* c) { return (mask >> c->gameObject()->layer()) & 1u; }
+
+float DistSq(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude(); }
+
+void PushRenderer(MeshRenderer* r, const CameraView& view, std::vector<DrawItem>& opaque,
+                  std::vector<DrawItem>& transparent, bool shadowPass) {
+    const MeshFilter* f = r->GetComponent<MeshFilter>();
+    if (!f || !f->mesh || f->mesh->vertexCount() == 0) return;
+    if (shadowPass && !r->castShadows) return;
+    const Bounds b = r->worldBounds();
+    if (!view.frustum.Intersects(b)) return;
+    const Matrix4x4 model = r->transform()->localToWorldMatrix();
+    const auto& mats = r->sharedMaterials();
+    if (mats.empty()) return;
+    for (int s = 0; s < f->mesh->subMeshCount(); ++s) {
+        const Material* m = mats[std::min<size_t>(s, mats.size() - 1)].get();
+        if (!m || !m->shader() || f->mesh->GetTriangles(s).empty()) continue;
+        DrawItem d;
+        d.mesh = f->mesh.get();
+        d.submesh = s;
+        d.material = m;
+        d.model = model;
+        d.castShadows = r->castShadows;
+        if (!shadowPass && m->transparent()) {
+            d.sortDistance = DistSq(b.center, view.position);
+            transparent.push_back(d);
+        } else if (!shadowPass || !m->transparent()) {
+            opaque.push_back(d);
+        }
+    }
+}
+
+void PushInstancer(InstancedRenderer* r, const CameraView& view, std::vector<DrawItem>& opaque,
+                   std::vector<DrawItem>& transparent, bool shadowPass) {
+    if (!r->mesh || !r->material || !r->material->shader() || r->count() == 0) return;
+    if (shadowPass && !r->castShadows) return;
+    if (!view.frustum.Intersects(r->worldBounds())) return;
+    for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
+        if (r->mesh->GetTriangles(s).empty()) continue;
+        DrawItem d;
+        d.mesh = r->mesh.get();
+        d.submesh = s;
+        d.material = r->material.get();
+        d.instances = r;
+        d.castShadows = r->castShadows;
+        (r->material->transparent() && !shadowPass ? transparent : opaque).push_back(d);
+    }
+}
+
+CameraView MakeView(const Matrix4x4& view, const Matrix4x4& proj, Vector3 pos, float farClip, uint32_t mask) {
+    CameraView v;
+    v.view = view;
+    v.projection = proj;
+    v.viewProjection = proj * view;
+    v.position = pos;
+    v.frustum = Frustum::FromMatrix(v.viewProjection);
+    v.farClip = farClip;
+    v.cullingMask = mask;
+    return v;
+}
+
+Light* FindSun() {
+    if (RenderSettings::sun && RenderSettings::sun->isActiveAndEnabled()) return RenderSettings::sun;
+    Light* best = nullptr;
+    for (Light* l : Light::allLights())
+        if (l->type == LightType::Directional && (!best || l->intensity > best->intensity)) best = l;
+    return best;
+}
+
+}  // namespace
+
+void RenderSystem::Render(World& world) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Impl& im = *impl_;
+    FrameData& fr = im.frame;
+    fr.views.clear();
+    fr.lamps.clear();
+    fr.windowWidth = im.width;
+    fr.windowHeight = im.height;
+    fr.renderWidth = renderWidth();
+    fr.renderHeight = renderHeight();
+    fr.time = static_cast<float>(world.time());
+    fr.ambient = RenderSettings::ambientSkyColor * RenderSettings::ambientIntensity;
+    fr.fog = RenderSettings::fog;
+    fr.fogColor = RenderSettings::fogColor;
+    fr.fogParams = {static_cast<float>(RenderSettings::fogMode), RenderSettings::fogDensity,
+                    RenderSettings::fogStartDistance, RenderSettings::fogEndDistance};
+    fr.reflection = RenderSettings::customReflection.get();
+    fr.reflectionIntensity = RenderSettings::reflectionIntensity;
+    const auto& quads = Overlay2D::Get().quads();
+    fr.overlay = &quads;
+    im.overlayDrawn = quads.size();
+
+    Light* sun = FindSun();
+    fr.haveSun = sun != nullptr;
+    if (sun) {
+        fr.sun.type = 0;
+        fr.sun.direction = sun->transform()->forward();   // the way the light travels
+        fr.sun.color = sun->color * sun->intensity;
+    }
+
+    std::vector<Camera*> cams(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    // Lamps nearest the first camera, at most kMaxLamps.
+    {
+        const Vector3 ref = cams.empty() ? Vector3::zero() : cams.front()->transform()->position();
+        std::vector<Light*> lamps;
+        for (Light* l : Light::allLights())
+            if (l->type != LightType::Directional && l->intensity > 0) lamps.push_back(l);
+        std::stable_sort(lamps.begin(), lamps.end(), [&](Light* a, Light* b) {
+            return DistSq(a->transform()->position(), ref) < DistSq(b->transform()->position(), ref);
+        });
+        for (size_t i = 0; i < lamps.size() && i < FrameData::kMaxLamps; ++i) {
+            Light* l = lamps[i];
+            LightData d;
+            d.type = l->type == LightType::Point ? 1 : 2;
+            d.position = l->transform()->position();
+            d.direction = l->transform()->forward();
+            d.color = l->color * l->intensity;
+            d.range = l->range;
+            d.spotCos = std::cos(l->spotAngle * 0.5f * Mathf::Deg2Rad);
+            fr.lamps.push_back(d);
+        }
+    }
+
+    const bool shadowsOn = sun && sun->shadows != LightShadows::None &&
+                           QualitySettings::shadows != ShadowQuality::Disable && QualitySettings::shadowDistance > 0;
+
+    for (Camera* cam : cams) {
+        ViewPass pass;
+        const Transform* ct = cam->transform();
+        pass.camera = MakeView(cam->worldToCameraMatrix(), cam->projectionMatrix(), ct->position(),
+                               cam->farClipPlane, cam->cullingMask);
+        pass.x = static_cast<int>(cam->rect.x * fr.renderWidth);
+        pass.y = static_cast<int>(cam->rect.y * fr.renderHeight);
+        pass.width = std::max(1, static_cast<int>(cam->rect.width * fr.renderWidth));
+        pass.height = std::max(1, static_cast<int>(cam->rect.height * fr.renderHeight));
+        pass.clearColor = cam->clearFlags == CameraClearFlags::Skybox || cam->clearFlags == CameraClearFlags::SolidColor;
+        pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
+        pass.background = cam->backgroundColor;
+        if (cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox && RenderSettings::skybox->shader())
+            pass.sky = RenderSettings::skybox.get();
+
+        for (MeshRenderer* r : MeshRenderer::all())
+            if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, pass.camera, pass.opaque, pass.transparent, false);
+        for (InstancedRenderer* r : InstancedRenderer::all())
+            if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, pass.camera, pass.opaque, pass.transparent, false);
+        for (Renderable* r : Renderable::all())
+            if (r->renderEnabled) r->CollectDrawItems(pass.camera, pass.opaque);
+        for (ParticleSystem* p : ParticleSystem::all()) {
+            if (p->particleCount() == 0 || !LayerVisible(cam->cullingMask, p)) continue;
+            DrawItem d;
+            d.mesh = p->mesh();
+            d.material = p->material ? p->material.get() : im.particleMaterial.get();
+            d.billboard = true;
+            d.castShadows = false;
+            d.sortDistance = DistSq(p->transform()->position(), pass.camera.position);
+            if (d.material && d.material->shader()) pass.transparent.push_back(d);
+        }
+        // Opaque grouped by shader then material to save state changes; blended back to front.
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+            return a.material < b.material;
+        });
+        std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
+
+        if (shadowsOn) {
+            // One orthographic map around the part of the view within the shadow distance.
+            const float dist = std::min(QualitySettings::shadowDistance, cam->farClipPlane);
+            const float radius = dist * 0.5f * 1.2f;
+            const Vector3 centre = ct->position() + ct->forward() * (dist * 0.5f);
+            Vector3 dir = fr.sun.direction.normalized();
+            if (dir.sqrMagnitude() < 0.5f) dir = Vector3::down();
+            const float back = radius + 60.0f;   // catch casters between the sun and the view
+            // Snap the centre to shadow texels so edges do not crawl as the camera moves.
+            const Quaternion lrot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+            Matrix4x4 lightView = Matrix4x4::TRS(centre - dir * back, lrot, Vector3::one()).inverse();
+            const float texel = 2 * radius / std::max(QualitySettings::shadowResolution, 16);
+            Vector3 origin = lightView.MultiplyPoint3x4(Vector3::zero());
+            lightView.m[12] = std::floor(origin.x / texel) * texel;
+            lightView.m[13] = std::floor(origin.y / texel) * texel;
+            const Matrix4x4 lightProj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
+            CameraView sv = MakeView(lightView, lightProj, centre - dir * back, back + radius, cam->cullingMask);
+            pass.shadows = true;
+            pass.shadowMatrix = sv.viewProjection;
+            std::vector<DrawItem> unused;
+            for (MeshRenderer* r : MeshRenderer::all())
+                if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, sv, pass.shadowCasters, unused, true);
+            for (InstancedRenderer* r : InstancedRenderer::all())
+                if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, sv, pass.shadowCasters, unused, true);
+            for (Renderable* r : Renderable::all())
+                if (r->renderEnabled) r->CollectShadowCasters(sv, pass.shadowCasters);
+        }
+        fr.views.push_back(std::move(pass));
+    }
+
+    im.stats = FrameStats{};
+    im.backend->RenderFrame(fr, im.stats);
+    im.backend->Present();
+    ++im.frames;
+    im.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void RenderSystem::FrameEnd(World&) {
+    // Quads drawn this frame are done; any submitted after the draw (a system that renders after this
+    // one) stay for the next frame rather than being lost.
+    auto& o = Overlay2D::Get();
+    if (impl_->overlayDrawn > 0) {
+        std::vector<Quad2D> rest(o.quads().begin() + std::min(impl_->overlayDrawn, o.quads().size()), o.quads().end());
+        o.Clear();
+        for (const Quad2D& q : rest) o.Submit(q);
+        impl_->overlayDrawn = 0;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The renderer as a world system. Each frame (Render) it draws every active camera in depth order, then
+// the 2D overlay, and presents. Headless it runs the same collection of cameras, renderers and lights
+// through a null backend that makes no GL calls, so game logic and tests see the same frame.
+#include "platform/core/World.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct RenderOptions { bool headless = false; int width = 1280, height = 720; bool vsync = true;
+                       bool fullscreen = false; std::string title = "Farm"; };
+
+class RenderBackend;
+struct FrameStats;
+
+class RenderSystem : public WorldSystem {   // renders in Render(World&): cameras, then Overlay2D; presents
+public:
+    // headless -> null backend, no window. Non-headless: SDL2 window + OpenGL ES 3.0 context; if that fails the
+    // error is logged and nullptr returned (the caller decides: the app exits non-zero with the message).
+    static std::unique_ptr<RenderSystem> Create(const RenderOptions&);
+    ~RenderSystem() override;
+
+    bool headless() const;
+    bool SaveScreenshot(const std::string& pngPath);   // the last rendered frame, PNG; false + log on failure
+    void OnWindowResized(int w, int h);
+    void SetFullscreen(bool on);
+    int width() const; int height() const;
+
+    // Size of the 3D render target after the resolution scale (QualitySettings::renderScale).
+    int renderWidth() const; int renderHeight() const;
+    // Figures of the last rendered frame (draw calls, instances, triangles, CPU submit time).
+    const FrameStats& lastFrameStats() const;
+    // Frames rendered so far.
+    uint64_t framesRendered() const;
+
+    void Render(World& world) override;
+    void FrameEnd(World& world) override;
+
+    // The backend, for tests and benchmarks that need to look inside.
+    RenderBackend& backend();
+
+private:
+    RenderSystem();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

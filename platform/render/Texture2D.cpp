@@ -1,0 +1,197 @@
+#include "platform/render/Texture2D.h"
+
+#include "platform/core/Log.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) {
+    if (!(v > 0.0f)) return 0;  // also catches NaN
+    if (v >= 1.0f) return 255;
+    return static_cast<uint8_t>(std::lround(v * 255.0f));
+}
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
+    : format_(format), mipmaps_(mipmaps) {
+    Resize(width, height);
+    if (format_ == TextureFormat::RGBAFloat) filterMode = FilterMode::Point;
+}
+
+Texture2D::~Texture2D() = default;
+
+void Texture2D::Resize(int w, int h) {
+    width_ = std::max(w, 0);
+    height_ = std::max(h, 0);
+    const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    bytes_.assign(n, 0);
+    if (format_ == TextureFormat::RGBAFloat) floats_.assign(n, 0.0f);
+    bytesStale_ = false;
+    ++storageVersion_;
+    upload_ = {};
+    upload_.pending = true;
+    upload_.full = true;
+    upload_.updateMipmaps = mipmaps_;
+}
+
+void Texture2D::SyncBytes() const {
+    if (!bytesStale_) return;
+    for (size_t i = 0; i < floats_.size(); ++i) bytes_[i] = ToByte(floats_[i]);
+    bytesStale_ = false;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return Color::clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+    if (format_ == TextureFormat::RGBAFloat) return {floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]};
+    return Color::FromRGBA8(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]);
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+    if (format_ == TextureFormat::RGBAFloat) {
+        floats_[i] = c.r; floats_[i + 1] = c.g; floats_[i + 2] = c.b; floats_[i + 3] = c.a;
+        bytesStale_ = true;
+    } else {
+        c.ToRGBA8(&bytes_[i]);
+    }
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    if (width_ == 0 || height_ == 0) return Color::clear();
+    const float fx = std::clamp(u, 0.0f, 1.0f) * (width_ - 1);
+    const float fy = std::clamp(v, 0.0f, 1.0f) * (height_ - 1);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const float tx = fx - x0, ty = fy - y0;
+    const Color a = Color::Lerp(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
+    const Color b = Color::Lerp(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);
+    return Color::Lerp(a, b, ty);
+}
+
+const uint8_t* Texture2D::data32() const {
+    SyncBytes();
+    return bytes_.data();
+}
+
+uint8_t* Texture2D::data32() {
+    SyncBytes();
+    return bytes_.data();
+}
+
+void Texture2D::SetPixels32(const uint8_t* rgba) {
+    if (!rgba) return;
+    std::memcpy(bytes_.data(), rgba, bytes_.size());
+    if (format_ == TextureFormat::RGBAFloat) {
+        for (size_t i = 0; i < floats_.size(); ++i) floats_[i] = bytes_[i] / 255.0f;
+        bytesStale_ = false;
+    }
+}
+
+std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
+    std::vector<Color> out;
+    if (w <= 0 || h <= 0) return out;
+    out.reserve(static_cast<size_t>(w) * h);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) out.push_back(GetPixel(x + i, y + j));
+    return out;
+}
+
+void Texture2D::SetPixels(int x, int y, int w, int h, const Color* block) {
+    if (!block || w <= 0 || h <= 0) return;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) SetPixel(x + i, y + j, block[static_cast<size_t>(j) * w + i]);
+}
+
+void Texture2D::Apply(bool updateMipmaps) {
+    upload_.pending = true;
+    upload_.full = true;
+    upload_.updateMipmaps = upload_.updateMipmaps || (updateMipmaps && mipmaps_);
+}
+
+void Texture2D::ApplyBlock(int x, int y, int w, int h) {
+    // Clip to the texture; an empty block sends nothing.
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (upload_.pending && upload_.full) return;  // the whole image goes anyway
+    if (upload_.pending) {
+        // Two blocks in one frame: send their bounding rectangle.
+        x0 = std::min(x0, upload_.x); y0 = std::min(y0, upload_.y);
+        x1 = std::max(x1, upload_.x + upload_.w); y1 = std::max(y1, upload_.y + upload_.h);
+    }
+    upload_.pending = true;
+    upload_.full = false;
+    upload_.x = x0; upload_.y = y0; upload_.w = x1 - x0; upload_.h = y1 - y0;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<uint8_t> out;
+    if (width_ == 0 || height_ == 0) return out;
+    SyncBytes();
+    // PNG stores the top row first; ours is the bottom row first.
+    const size_t stride = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> flipped(bytes_.size());
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&flipped[(height_ - 1 - y) * stride], &bytes_[y * stride], stride);
+
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    if (!ctx) return out;
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<uint32_t>(width_);
+    ihdr.height = static_cast<uint32_t>(height_);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    spng_set_ihdr(ctx, &ihdr);
+    int err = spng_encode_image(ctx, flipped.data(), flipped.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    if (err == 0) {
+        size_t size = 0;
+        void* png = spng_get_png_buffer(ctx, &size, &err);
+        if (png && err == 0) {
+            out.assign(static_cast<uint8_t*>(png), static_cast<uint8_t*>(png) + size);
+        }
+        free(png);
+    }
+    if (err != 0) Log::Error(Str("PNG encode failed: ", spng_strerror(err)));
+    spng_ctx_free(ctx);
+    return out;
+}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& png) {
+    if (png.empty()) return false;
+    spng_ctx* ctx = spng_ctx_new(0);
+    if (!ctx) return false;
+    // Guard against images that claim absurd sizes.
+    spng_set_image_limits(ctx, 16384, 16384);
+    spng_set_chunk_limits(ctx, 64u << 20, 64u << 20);
+    bool ok = false;
+    spng_ihdr ihdr{};
+    size_t size = 0;
+    if (spng_set_png_buffer(ctx, png.data(), png.size()) == 0 && spng_get_ihdr(ctx, &ihdr) == 0 &&
+        spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0) {
+        std::vector<uint8_t> pixels(size);
+        if (spng_decode_image(ctx, pixels.data(), size, SPNG_FMT_RGBA8, 0) == 0) {
+            const int w = static_cast<int>(ihdr.width), h = static_cast<int>(ihdr.height);
+            Resize(w, h);
+            const size_t stride = static_cast<size_t>(w) * 4;
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&bytes_[y * stride], &pixels[(h - 1 - y) * stride], stride);
+            if (format_ == TextureFormat::RGBAFloat)
+                for (size_t i = 0; i < floats_.size(); ++i) floats_[i] = bytes_[i] / 255.0f;
+            ok = true;
+        }
+    }
+    spng_ctx_free(ctx);
+    return ok;
+}
+
+}  // namespace engine

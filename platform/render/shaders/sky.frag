@@ -1,0 +1,31 @@
+#version 300 es
+// Blended sky: two equirectangular sky textures "_Tex" and "_Tex2" mixed by "_Blend" (0 ... 1),
+// tinted, with a sun disc. Without textures a vertical gradient from "_HorizonColor" to "_Tint".
+precision highp float;
+in vec3 v_dir;
+uniform sampler2D _Tex;
+uniform sampler2D _Tex2;
+uniform float _Blend;
+uniform vec4 _Tint;
+uniform vec4 _HorizonColor;
+uniform float _Exposure;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform vec4 u_fogColor;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(v_dir);
+    vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, asin(clamp(d.y, -1.0, 1.0)) / 3.14159265 + 0.5);
+    vec3 a = texture(_Tex, uv).rgb;
+    vec3 b = texture(_Tex2, uv).rgb;
+    vec3 tex = mix(a, b, clamp(_Blend, 0.0, 1.0));
+    float h = clamp(d.y, 0.0, 1.0);
+    vec3 horizon = _HorizonColor.a > 0.0 ? _HorizonColor.rgb : vec3(0.85, 0.9, 0.95);
+    vec3 tint = _Tint.a > 0.0 ? _Tint.rgb : vec3(0.35, 0.55, 0.85);
+    vec3 sky = mix(horizon, tint, pow(h, 0.6)) * tex;
+    if (d.y < 0.0) sky = mix(horizon, horizon * 0.6, clamp(-d.y * 4.0, 0.0, 1.0)) * tex;
+    float sun = pow(max(dot(d, normalize(u_sunDir)), 0.0), 800.0);
+    sky += u_sunColor * sun * 2.0;
+    if (u_fogColor.w > 0.5) sky = mix(u_fogColor.rgb, sky, clamp(h * 4.0, 0.0, 1.0));
+    fragColor = vec4(sky * (_Exposure > 0.0 ? _Exposure : 1.0), 1.0);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The terrain component: draws a TerrainData at its object's position (terrains neither turn nor
+// scale) with a material template, in square chunks that are culled on their own.
+//
+// The collider: the physics layer owns colliders, so the terrain does not create one itself. Whoever
+// wires the scene sets onHeightsChanged (typically to add or refresh a heightfield collider on this
+// object, on the "terrain" layer); it runs once when the terrain first wakes with data and again after
+// every change of the heights.
+#include "platform/core/Component.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/RenderQueue.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Material;
+class Mesh;
+class TerrainData;
+
+class Terrain : public Component, public Renderable {
+public:
+    Terrain();
+    ~Terrain() override;
+
+    const std::shared_ptr<TerrainData>& terrainData() const { return data_; }
+    void SetTerrainData(std::shared_ptr<TerrainData> data);
+    // The material the terrain draws with; it receives "_Control0" ... "_Control3" (the splat-control
+    // textures), "_TerrainSize" and, unless already set, "_detailMap1" = control texture 3.
+    const std::shared_ptr<Material>& materialTemplate() const { return material_; }
+    void SetMaterialTemplate(std::shared_ptr<Material> m);
+
+    Vector3 GetPosition() const;
+    // Height in metres above the terrain's position at a world point's x and z (clamped to the terrain).
+    float SampleHeight(Vector3 worldPosition) const;
+    // Unit normal at a world point's x and z.
+    Vector3 SampleNormal(Vector3 worldPosition) const;
+
+    // Cells per chunk side; smaller chunks cull better, larger ones draw fewer calls.
+    int chunkCells = 64;
+    bool castShadows = false;
+
+    std::function<void(Terrain&)> onHeightsChanged;
+
+    // All terrains that are awake (the first is the active terrain).
+    static const std::vector<Terrain*>& activeTerrains();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    void CollectDrawItems(const CameraView& view, std::vector<DrawItem>& out) override;
+    void CollectShadowCasters(const CameraView& view, std::vector<DrawItem>& out) override;
+    int chunkCount() const { return static_cast<int>(chunks_.size()); }
+
+private:
+    struct Chunk;
+    void SyncMaterial();
+    void CheckHeights();
+    void RebuildChunks();
+    std::shared_ptr<TerrainData> data_;
+    std::shared_ptr<Material> material_;
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    uint32_t builtVersion_ = 0;
+    uint32_t notifiedVersion_ = 0;
+};
+
+}  // namespace engine

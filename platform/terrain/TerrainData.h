@@ -1,0 +1,71 @@
+#pragma once
+// The data of a heightmap terrain: a square grid of height samples and the splat weights of 16
+// ground layers held in four RGBA8 splat-control textures (texture k holds layers 4k ... 4k+3 in r, g,
+// b, a). Texture 3 holds layers 12 to 15; the game paints field state into it.
+//
+// Heights are stored normalised (0 ... 1) and scaled by size.y, so "metres" below always means the
+// height above the terrain object's position. Grid and texel coordinates count from the terrain's
+// corner at its position: x along world X, z (rows) along world Z.
+#include "platform/math/Vector3.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+class TerrainData {
+public:
+    static constexpr int kLayers = 16;
+    static constexpr int kControlTextures = 4;
+
+    TerrainData();
+    ~TerrainData();
+
+    // Samples per side (2^n + 1 is customary, 2 ... 4097). Changing it resets the heights to 0.
+    int heightmapResolution() const { return resolution_; }
+    void SetHeightmapResolution(int samples);
+    // World size in metres: x width, y height of a sample of 1, z length.
+    Vector3 size() const { return size_; }
+    void SetSize(Vector3 s);
+
+    // Normalised heights of a block, row-major with x fastest (index i + j * w).
+    std::vector<float> GetHeights(int x, int z, int w, int h) const;
+    void SetHeights(int x, int z, int w, int h, const std::vector<float>& normalised);
+    // Height in metres at grid sample (x, z), clamped to the grid.
+    float GetHeight(int x, int z) const;
+    // Bilinear height in metres at normalised coordinates u (x), v (z) in 0 ... 1 (clamped).
+    float GetInterpolatedHeight(float u, float v) const;
+    // Unit surface normal at normalised coordinates, from the blended slopes of the nearest samples.
+    Vector3 GetInterpolatedNormal(float u, float v) const;
+    // All heights in metres, row-major (z rows), for a heightfield collider.
+    std::vector<float> GetHeightsMetres() const;
+
+    // Splat weights. The alphamap resolution is the control textures' size; changing it clears them to
+    // layer 0 at full weight.
+    int alphamapResolution() const { return alphaRes_; }
+    void SetAlphamapResolution(int texels);
+    int alphamapLayers() const { return kLayers; }
+    // Weights of a block as [row (z)][column (x)][layer]: index (j * w + i) * kLayers + k.
+    std::vector<float> GetAlphamaps(int x, int z, int w, int h) const;
+    // Writes a block of weights (same layout); uploads only that block of each control texture.
+    void SetAlphamaps(int x, int z, int w, int h, const std::vector<float>& weights);
+    // The control texture of layers 4k ... 4k+3.
+    const std::shared_ptr<Texture2D>& alphamapTexture(int k) const { return control_[k]; }
+
+    // Bumped whenever heights change (the terrain rebuilds its mesh and collider).
+    uint32_t heightsVersion() const { return heightsVersion_; }
+
+private:
+    int resolution_ = 33;
+    Vector3 size_{100, 30, 100};
+    std::vector<float> heights_;
+    int alphaRes_ = 0;
+    std::array<std::shared_ptr<Texture2D>, kControlTextures> control_;
+    uint32_t heightsVersion_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Overlay2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+struct Registered {
+    Handle<Canvas> canvas;
+    uint64_t order;
+};
+std::vector<Registered>& Registry() {
+    static std::vector<Registered> r;
+    return r;
+}
+uint64_t nextOrder = 1;
+} // namespace
+
+Vector2 Canvas::screenSize() const {
+    const Overlay2D& o = Overlay2D::Get();
+    return {static_cast<float>(o.screenWidth()), static_cast<float>(o.screenHeight())};
+}
+
+float Canvas::scaleFactor() const {
+    Vector2 s = screenSize();
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
+    float lw = std::log2(s.x / referenceResolution.x);
+    float lh = std::log2(s.y / referenceResolution.y);
+    float m = matchWidthOrHeight < 0 ? 0 : (matchWidthOrHeight > 1 ? 1 : matchWidthOrHeight);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+Vector2 Canvas::size() const { return screenSize() / scaleFactor(); }
+
+UILayout Canvas::rootLayout() const {
+    UILayout l;
+    float f = scaleFactor();
+    l.scale = {f, f};
+    Vector2 sz = size();
+    l.local = {0, 0, sz.x, sz.y};
+    return l;
+}
+
+void Canvas::OnEnable() {
+    Unregister();
+    order_ = nextOrder++;
+    Registry().push_back({Handle<Canvas>(this), order_});
+}
+
+void Canvas::OnDisable() { Unregister(); }
+void Canvas::OnDestroy() { Unregister(); }
+
+void Canvas::Unregister() {
+    auto& r = Registry();
+    std::erase_if(r, [this](const Registered& e) { return !e.canvas || e.canvas.get() == this; });
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+    auto& r = Registry();
+    std::erase_if(r, [](const Registered& e) { return !e.canvas; });
+    std::vector<std::pair<Canvas*, uint64_t>> list;
+    for (const Registered& e : r) {
+        Canvas* c = e.canvas.get();
+        if (!c->isActiveAndEnabled()) continue;
+        GameObject* p = c->gameObject()->ParentObject();
+        if (p && p->GetComponentInParent<Canvas>()) continue;   // nested: drawn with its parent tree
+        list.push_back({c, e.order});
+    }
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
+    });
+    std::vector<Canvas*> out;
+    for (auto& p : list) out.push_back(p.first);
+    return out;
+}
+
+} // namespace engine

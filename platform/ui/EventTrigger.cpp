@@ -1,0 +1,25 @@
+#include "platform/ui/EventTrigger.h"
+
+namespace engine {
+
+EventTrigger::Entry& EventTrigger::AddEntry(PointerEventType type, std::function<void(const PointerEventData&)> fn) {
+    auto e = std::make_unique<Entry>();
+    e->eventID = type;
+    if (fn) e->callback.AddListener(std::move(fn));
+    entries_.push_back(std::move(e));
+    return *entries_.back();
+}
+
+uint32_t EventTrigger::HandledPointerEvents() const {
+    uint32_t bits = 0;
+    for (const auto& e : entries_) bits |= static_cast<uint32_t>(e->eventID);
+    return bits;
+}
+
+void EventTrigger::Fire(PointerEventType type, const PointerEventData& e) {
+    size_t n = entries_.size();
+    for (size_t i = 0; i < n && i < entries_.size(); ++i)
+        if (entries_[i]->eventID == type) entries_[i]->callback.Invoke(e);
+}
+
+} // namespace engine

@@ -1,0 +1,143 @@
+#include "platform/ui/KeyBindings.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UISystem.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+namespace {
+enum class Kind { Button, Slider, Joystick };
+struct Binding {
+    Kind kind = Kind::Button;
+    std::string keys[4];
+    std::string target;
+    float direction = 1, rate = 1;
+    // Run-time state.
+    Handle<GameObject> held;
+    float accumulated = 0;
+    bool joystickActive = false;
+};
+std::vector<Binding>& Table() {
+    static std::vector<Binding> t;
+    return t;
+}
+
+// Key presses act as fingers of their own, well away from real ones.
+int PseudoFinger(size_t index) { return -1000 - static_cast<int>(index); }
+
+void Send(GameObject* target, PointerEventType type, int finger) {
+    PointerEventData d;
+    d.fingerId = finger;
+    d.fromKey = true;
+    d.pointerPress = target;
+    d.hitObject = target;
+    UISystem::Execute(target, type, d);
+}
+} // namespace
+
+void KeyBindings::BindButton(std::string_view key, std::string_view name) {
+    Binding b;
+    b.kind = Kind::Button;
+    b.keys[0] = std::string(key);
+    b.target = std::string(name);
+    Table().push_back(std::move(b));
+}
+
+void KeyBindings::BindSlider(std::string_view key, std::string_view name, float direction, float rangePerSecond) {
+    Binding b;
+    b.kind = Kind::Slider;
+    b.keys[0] = std::string(key);
+    b.target = std::string(name);
+    b.direction = direction;
+    b.rate = rangePerSecond;
+    Table().push_back(std::move(b));
+}
+
+void KeyBindings::BindJoystick(std::string_view up, std::string_view left, std::string_view down,
+                               std::string_view right, std::string_view name) {
+    Binding b;
+    b.kind = Kind::Joystick;
+    b.keys[0] = std::string(up);
+    b.keys[1] = std::string(left);
+    b.keys[2] = std::string(down);
+    b.keys[3] = std::string(right);
+    b.target = std::string(name);
+    Table().push_back(std::move(b));
+}
+
+void KeyBindings::Clear() { Table().clear(); }
+int KeyBindings::bindingCount() { return static_cast<int>(Table().size()); }
+
+void KeyBindings::Process(float dt) {
+    auto& table = Table();
+    for (size_t i = 0; i < table.size(); ++i) {
+        Binding& b = table[i];
+        int finger = PseudoFinger(i);
+        switch (b.kind) {
+        case Kind::Button: {
+            if (Input::GetKeyDown(b.keys[0]) && !b.held) {
+                GameObject* o = GameObject::Find(b.target);
+                if (o && o->GetComponent<Button>()) {
+                    b.held = o;
+                    Send(o, PointerEventType::PointerDown, finger);
+                }
+            }
+            if (Input::GetKeyUp(b.keys[0]) && b.held) {
+                GameObject* o = b.held.get();
+                b.held.Reset();
+                if (o) {
+                    Send(o, PointerEventType::PointerUp, finger);
+                    if (o->activeInHierarchy()) Send(o, PointerEventType::PointerClick, finger);
+                }
+            }
+            break;
+        }
+        case Kind::Slider: {
+            if (Input::GetKeyDown(b.keys[0]) && !b.held) {
+                GameObject* o = GameObject::Find(b.target);
+                Slider* s = o ? o->GetComponent<Slider>() : nullptr;
+                if (s && s->interactable) {
+                    b.held = o;
+                    b.accumulated = s->value();
+                    Send(o, PointerEventType::PointerDown, finger);
+                }
+            }
+            if (GameObject* o = b.held.get()) {
+                Slider* s = o->GetComponent<Slider>();
+                if (s && Input::GetKey(b.keys[0]) && o->activeInHierarchy()) {
+                    float lo = s->minValue(), hi = s->maxValue();
+                    b.accumulated += b.direction * b.rate * (hi - lo) * dt;
+                    b.accumulated = b.accumulated < lo ? lo : (b.accumulated > hi ? hi : b.accumulated);
+                    s->SetValue(b.accumulated);
+                }
+                if (!Input::GetKey(b.keys[0]) || !o->activeInHierarchy()) {
+                    b.held.Reset();
+                    Send(o, PointerEventType::PointerUp, finger);
+                }
+            }
+            break;
+        }
+        case Kind::Joystick: {
+            Vector2 raw{(Input::GetKey(b.keys[3]) ? 1.0f : 0.0f) - (Input::GetKey(b.keys[1]) ? 1.0f : 0.0f),
+                        (Input::GetKey(b.keys[0]) ? 1.0f : 0.0f) - (Input::GetKey(b.keys[2]) ? 1.0f : 0.0f)};
+            bool any = raw.x != 0 || raw.y != 0;
+            if (!any && !b.joystickActive) break;
+            GameObject* o = GameObject::Find(b.target);
+            Joystick* j = o ? o->GetComponent<Joystick>() : nullptr;
+            if (!j || j->isPressed()) break;   // a finger on the stick wins
+            j->SetInput(raw);
+            b.joystickActive = any;
+            break;
+        }
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Keyboard shortcuts onto named UI controls, filled by content. A bound key acts on the control the way a
+// finger would: a button gets its press on key down and its release and click on key up; a slider gets a
+// press, then moves while the key is held, then a release (what the slider does on release, a spring
+// back for example, is the game's own reaction to that release); a joystick is deflected by its four keys.
+// Controls are looked up by name among active objects when the key goes down, so a hidden control
+// ignores its key. Key names are as Input spells them ("Up", "W", "E", "Escape").
+#include <string_view>
+
+namespace engine {
+
+struct KeyBindings {
+    static void BindButton(std::string_view key, std::string_view buttonName);
+    // direction +1 or -1; the slider moves rangePerSecond of its whole range per second held.
+    static void BindSlider(std::string_view key, std::string_view sliderName, float direction,
+                           float rangePerSecond = 1.0f);
+    static void BindJoystick(std::string_view up, std::string_view left, std::string_view down,
+                             std::string_view right, std::string_view joystickName);
+    static void Clear();
+    static int bindingCount();
+    // Run by the UI system every frame after the finger events; dt in unscaled seconds.
+    static void Process(float dt);
+};
+
+} // namespace engine

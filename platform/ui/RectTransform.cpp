@@ -1,0 +1,82 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+Vector2 UILayout::ToLocal(Vector2 screen) const {
+    return {scale.x != 0 ? (screen.x - origin.x) / scale.x : 0.0f, scale.y != 0 ? (screen.y - origin.y) / scale.y : 0.0f};
+}
+
+Rect UILayout::ScreenRect() const {
+    Vector2 a = ToScreen({local.x, local.y});
+    Vector2 b = ToScreen({local.xMax(), local.yMax()});
+    return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {-(left + right), -(bottom + top)};
+    anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+}
+
+void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivotFraction) {
+    anchorMin = anchorMax = anchor;
+    pivot = pivotFraction;
+    anchoredPosition = position;
+    sizeDelta = size;
+}
+
+Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(true); }
+
+UILayout RectTransform::ChildLayout(const UILayout& parent, const GameObject* child) {
+    const RectTransform* rt = child->GetComponent<RectTransform>();
+    if (!rt) return parent;
+    const Rect& p = parent.local;
+    Vector2 aMin{p.x + p.width * rt->anchorMin.x, p.y + p.height * rt->anchorMin.y};
+    Vector2 aMax{p.x + p.width * rt->anchorMax.x, p.y + p.height * rt->anchorMax.y};
+    Vector2 size = (aMax - aMin) + rt->sizeDelta;
+    Vector2 ref{aMin.x + (aMax.x - aMin.x) * rt->pivot.x, aMin.y + (aMax.y - aMin.y) * rt->pivot.y};
+    Vector2 pivotInParent = ref + rt->anchoredPosition;
+    Vector3 s = child->localScale();
+    UILayout out;
+    out.origin = parent.ToScreen(pivotInParent);
+    out.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
+    out.local = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    float z = child->localEulerAngles().z;
+    if (z > 180.0f) z -= 360.0f;
+    out.rotationDeg = parent.rotationDeg + z;
+    return out;
+}
+
+UILayout RectTransform::LayoutOf(const GameObject* object) {
+    // Chain from the object up to the nearest canvas (exclusive), then fold down.
+    std::vector<const GameObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (const GameObject* o = object; o; o = o->ParentObject()) {
+        if (const Canvas* c = o->GetComponent<Canvas>()) {
+            canvas = c;
+            break;
+        }
+        chain.push_back(o);
+    }
+    UILayout layout;
+    if (canvas) layout = canvas->rootLayout();
+    else {
+        const Overlay2D& ov = Overlay2D::Get();
+        layout.local = {0, 0, static_cast<float>(ov.screenWidth()), static_cast<float>(ov.screenHeight())};
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) layout = ChildLayout(layout, *it);
+    return layout;
+}
+
+UILayout RectTransform::layout() const { return LayoutOf(gameObject()); }
+
+} // namespace engine

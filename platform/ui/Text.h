@@ -1,0 +1,83 @@
+#pragma once
+// Text labels. Two kinds, as the game distinguishes them: TextLabel (the rich text label: understands
+// <b>, </b>, <color=#RRGGBB[AA]> or <color=name>, </color>, <size=N>, </size>) and UIText (plain text:
+// tags show as typed). Both lay out UTF-8 text in their rectangle with an alignment, a size in canvas
+// units and optional word wrap; text that does not fit overflows rather than being cut.
+// Labels do not catch fingers by default (raycastTarget false), so a read-out on the free screen does
+// not stop camera gestures; a label inside a button still belongs to that button's rectangle.
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class TextAlignment {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+enum class FontStyle { Normal, Bold };
+
+// One glyph placed in a rectangle's local frame (canvas units).
+struct PlacedGlyph {
+    char32_t character;
+    float x, y, w, h;
+    float u0, v0, u1, v1;
+    Color color;
+    const Font* font;
+};
+
+struct TextLayoutSettings {
+    float fontSize = 36;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool wordWrap = true;
+    bool richText = false;
+    FontStyle fontStyle = FontStyle::Normal;
+    float lineSpacing = 1;
+    Color color = Color::white();
+};
+
+// Lays out text in rect (local frame). usedSize, if given, receives the width of the widest line and the
+// height of all lines. Whitespace places no glyph.
+std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSettings& settings, const Rect& rect,
+                                    Vector2* usedSize = nullptr);
+
+class TextGraphic : public Graphic {
+public:
+    TextGraphic() { raycastTarget = false; }
+    const std::string& text() const { return text_; }
+    void SetText(std::string_view t) { text_ = std::string(t); }
+
+    float fontSize = 36;   // canvas units: the distance between lines is about 1.16 of it
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool wordWrap = true;
+    FontStyle fontStyle = FontStyle::Normal;
+    float lineSpacing = 1;
+    bool richText = false;
+
+    TextLayoutSettings settings() const;
+    // Width and height the text takes in its rectangle, canvas units.
+    Vector2 preferredSize() const;
+    void Draw(const UILayout& layout) override;
+
+private:
+    std::string text_;
+};
+
+// The rich text label.
+class TextLabel : public TextGraphic {
+public:
+    TextLabel() { richText = true; }
+};
+
+// The plain UI text.
+class UIText : public TextGraphic {
+public:
+    UIText() { richText = false; }
+};
+
+} // namespace engine

@@ -1,0 +1,67 @@
+// The farm binary's command line and headless runs.
+#include "FarmRun.h"
+
+using namespace farmtest;
+
+namespace {
+
+TEST(FarmCommandLine, HeadlessCoreDemoRunsTheFramesAskedFor) {
+    TempFolder dir;
+    FarmResult r = RunFarm("--headless --scene core-demo --frames 130 --data-dir " + Quote(dir.path().string()));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("beacon: game second 2,"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("beacon: game second 3,"), std::string::npos) << "130 frames are 2.17 s\n" << r.output;
+    EXPECT_NE(r.output.find("ran 130 frames"), std::string::npos) << r.output;
+}
+
+TEST(FarmCommandLine, TheStepLengthSetsGameTime) {
+    TempFolder dir;
+    // 40 frames of 0.05 s are 2 game seconds.
+    FarmResult r = RunFarm("--headless --scene 0 --frames 41 --dt 0.05 --data-dir " + Quote(dir.path().string()));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("beacon: game second 2,"), std::string::npos) << r.output;
+}
+
+TEST(FarmCommandLine, BadOptionsStopWithAMessageNamingThem) {
+    struct Case {
+        const char* args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"--lang de", "--lang"},
+        {"--size 0x10", "--size"},
+        {"--size 640", "--size"},
+        {"--size 640x480x3", "--size"},
+        {"--frames -1", "--frames"},
+        {"--frames many", "--frames"},
+        {"--dt 0", "--dt"},
+        {"--dt 5", "--dt"},
+        {"--no-such-option", "no-such-option"},
+        {"--scene", "--scene"},
+        {"--scene nowhere", "unknown scene 'nowhere'"},
+        {"--scene 99", "unknown scene '99'"},
+        {"--script /nonexistent/play.txt", "/nonexistent/play.txt"},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        FarmResult r = RunFarm(std::string("--headless --frames 1 --data-dir ") + Quote(dir.path().string()) + " " + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST(FarmCommandLine, UnknownSceneListsTheScenesThereAre) {
+    FarmResult r = RunFarm("--headless --scene nowhere");
+    EXPECT_NE(r.output.find("core-demo"), std::string::npos) << r.output;
+}
+
+TEST(FarmCommandLine, HeadlessScreenshotIsRefusedAtTheEnd) {
+    TempFolder dir;
+    FarmResult r = RunFarm("--headless --scene core-demo --frames 2 --screenshot " + Quote(dir / "shot.png") +
+                           " --data-dir " + Quote(dir.path().string()));
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("needs a window"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+}
+
+} // namespace

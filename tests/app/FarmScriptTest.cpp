@@ -1,0 +1,91 @@
+// Scripts against the headless core demo: dumps, the app's own commands, and how failures end a run.
+#include "FarmRun.h"
+
+using namespace farmtest;
+
+namespace {
+
+class FarmScript : public ::testing::Test {
+protected:
+    FarmResult Play(const std::string& script, const std::string& extra = "") {
+        std::string path = dir.Write("play.txt", script);
+        return RunFarm("--headless --scene core-demo --data-dir " + Quote(dir.path().string()) + " --script " +
+                       Quote(path) + " " + extra);
+    }
+    TempFolder dir;
+};
+
+TEST_F(FarmScript, DumpsTellSceneFramesAndTime) {
+    FarmResult r = Play("# two snapshots a game second apart\n"
+                        "frames 10\n"
+                        "dump " + dir / "a.json" + "\n"
+                        "wait 1\n"
+                        "dump \"" + dir / "b.json" + "\"\n",
+                        "--dt 0.05");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto a = ReadJson(dir / "a.json");
+    auto b = ReadJson(dir / "b.json");
+    ASSERT_TRUE(a.is_object()) << r.output;
+    ASSERT_TRUE(b.is_object()) << r.output;
+    EXPECT_EQ(a["scene"], "core-demo");
+    EXPECT_EQ(a["frame"], 10);
+    EXPECT_EQ(b["frame"], 30);
+    EXPECT_NEAR(a["time"]["seconds"].get<double>(), 0.5, 1e-3);
+    EXPECT_NEAR(b["time"]["seconds"].get<double>(), 1.5, 1e-3);
+    EXPECT_EQ(a["timeScale"], 1.0);
+    EXPECT_FALSE(a["loading"].get<bool>());
+    // Nobody walks or drives in the demo, and there is nothing on a field.
+    EXPECT_TRUE(a["walking"].is_null());
+    EXPECT_TRUE(a["activeVehicle"].is_null());
+    EXPECT_TRUE(a["player"].is_null());
+    EXPECT_EQ(a["vehicles"], nlohmann::json::array());
+    EXPECT_EQ(a["implements"], nlohmann::json::array());
+    EXPECT_TRUE(a["ui"].is_object());
+    EXPECT_EQ(a["audio"]["backend"], "null");
+}
+
+TEST_F(FarmScript, FailuresNameTheLineAndEndTheRunNonZero) {
+    struct Case {
+        const char* what;
+        std::string script;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unknown command (found before the game starts)", "frames 1\n\nfly away\n", 2, "play.txt:3: unknown command 'fly'"},
+        {"wrong argument count", "frames\n", 2, "play.txt:1:"},
+        {"unknown object", "frames 2\n# comment\ntap NoSuchButton\n", 1, "play.txt:3: unknown object 'NoSuchButton'"},
+        {"place an unknown object", "place Nobody 0 0 0 0\n", 1, "play.txt:1: unknown object 'Nobody'"},
+        {"place with a bad number", "frames 1\nplace Beacon 1 two 3 0\n", 1, "play.txt:2: place: 'two' is not a number"},
+        {"place with too few numbers", "place Beacon 1 2 3\n", 1, "play.txt:1: place needs NAME X Y Z YAW"},
+        {"dump where no file can be", "dump " + dir / "play.txt/inside.json" + "\n", 1, "play.txt:1: cannot write the dump"},
+        {"screenshot without a window", "frames 1\nscreenshot " + dir / "s.png" + "\n", 1, "play.txt:2: screenshot needs a window"},
+    };
+    for (const Case& c : cases) {
+        FarmResult r = Play(c.script);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << "\n" << r.output;
+    }
+}
+
+TEST_F(FarmScript, PlaceMovesAnObjectAndTheRunGoesOn) {
+    FarmResult r = Play("frames 2\nplace Beacon 10 0 -4 90\nframes 2\ndump " + dir / "d.json" + "\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(ReadJson(dir / "d.json").is_object());
+}
+
+TEST_F(FarmScript, QuitEndsTheRunThereAndSucceeds) {
+    FarmResult r = Play("frames 3\nquit\nframes 100\ndump " + dir / "never.json" + "\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.json"));
+    EXPECT_NE(r.output.find("ran 3 frames"), std::string::npos) << r.output;
+}
+
+TEST_F(FarmScript, FramesOptionCapsALongScript) {
+    FarmResult r = Play("wait 100\ndump " + dir / "never.json" + "\n", "--frames 5");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 5 frames"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.json"));
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+// The UI demo in a real window under Xvfb.
+#include "FarmRun.h"
+
+using namespace farmtest;
+
+namespace {
+} // namespace

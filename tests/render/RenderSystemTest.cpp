@@ -1,0 +1,213 @@
+#include "RenderFixture.h"
+
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture2D.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+using namespace engine;
+
+namespace {
+std::shared_ptr<Material> Lit() { return Material::Create("Standard"); }
+}  // namespace
+
+TEST_F(RenderFixture, ChangedBlockUploadSendsOnlyThatBlock) {
+    auto tex = std::make_shared<Texture2D>(256, 128);
+    auto mat = Lit();
+    mat->SetMainTexture(tex);
+    AddBox({0, 0, 5}, mat);
+
+    Step();   // first use: the whole image
+    ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
+    EXPECT_EQ(rs->backend().lastUploads()[0].bytes, 256u * 128u * 4u);
+    EXPECT_TRUE(rs->backend().lastUploads()[0].full);
+
+    Step();   // nothing changed: nothing sent
+    EXPECT_TRUE(rs->backend().lastUploads().empty());
+    EXPECT_EQ(stats().textureBytesUploaded, 0u);
+
+    std::vector<Color> block(9 * 5, Color::red());
+    tex->SetPixels(40, 20, 9, 5, block.data());
+    tex->ApplyBlock(40, 20, 9, 5);
+    Step();
+    ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
+    const UploadRecord& u = rs->backend().lastUploads()[0];
+    EXPECT_FALSE(u.full);
+    EXPECT_FALSE(u.mipmaps);
+    EXPECT_EQ(u.x, 40); EXPECT_EQ(u.y, 20); EXPECT_EQ(u.w, 9); EXPECT_EQ(u.h, 5);
+    EXPECT_EQ(u.bytes, 9u * 5u * 4u);
+    EXPECT_EQ(stats().textureBytesUploaded, 9u * 5u * 4u);
+}
+
+TEST_F(RenderFixture, FloatTextureBlockUploadCountsSixteenBytesATexel) {
+    auto tex = std::make_shared<Texture2D>(64, 64, TextureFormat::RGBAFloat, false);
+    auto mat = Lit();
+    mat->SetTexture("_RotationMask", tex);
+    AddBox({0, 0, 5}, mat);
+    Step();
+    tex->ApplyBlock(0, 0, 3, 2);
+    Step();
+    ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
+    EXPECT_EQ(rs->backend().lastUploads()[0].bytes, 3u * 2u * 16u);
+}
+
+TEST_F(RenderFixture, TexturesOfUnseenObjectsAreNotUploaded) {
+    auto tex = std::make_shared<Texture2D>(16, 16);
+    auto mat = Lit();
+    mat->SetMainTexture(tex);
+    AddBox({0, 0, -5}, mat);   // behind the camera
+    Step();
+    EXPECT_TRUE(rs->backend().lastUploads().empty());
+    EXPECT_TRUE(tex->pendingUpload().pending);   // still due when it comes into view
+}
+
+// Draw calls must not grow with the number of instances: a field of crops is one call per chunk.
+class InstancedDrawCalls : public RenderFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InstancedDrawCalls, OneCallWhateverTheCount) {
+    const int n = GetParam();
+    GameObject* o = GameObject::Create("crops");
+    auto* inst = o->AddComponent<InstancedRenderer>();
+    inst->mesh = Meshes::CrossQuads(0.5f, 1.0f);
+    inst->material = Material::Create("Custom/InstancedCrop");
+    std::vector<Matrix4x4> m;
+    m.reserve(n);
+    for (int i = 0; i < n; ++i) m.push_back(Matrix4x4::Translate({(((i + 200) % 400) - 200) * 0.5f, 0, 10.0f + (i / 400) * 0.5f}));
+    inst->SetAll(std::move(m));
+    Step();
+    EXPECT_EQ(stats().drawCalls, 1);
+    EXPECT_EQ(stats().instances, n);
+    EXPECT_EQ(stats().triangles, int64_t(n) * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, InstancedDrawCalls, ::testing::Values(1, 1000, 200000));
+
+TEST_F(RenderFixture, InstancesRemovedBySwapKeepTheRest) {
+    auto* inst = GameObject::Create("crops")->AddComponent<InstancedRenderer>();
+    for (int i = 0; i < 4; ++i) inst->Add(Matrix4x4::Translate({float(i), 0, 0}));
+    inst->RemoveAtSwapBack(1);
+    ASSERT_EQ(inst->count(), 3);
+    EXPECT_FLOAT_EQ(inst->instances()[1].GetPosition().x, 3.0f);
+    inst->RemoveAtSwapBack(7);   // out of range: ignored
+    EXPECT_EQ(inst->count(), 3);
+}
+
+struct VisibilityCase { const char* what; Vector3 position; bool drawn; };
+class Visibility : public RenderFixture, public ::testing::WithParamInterface<VisibilityCase> {};
+
+TEST_P(Visibility, CulledByTheViewAndTheFarClip) {
+    AddBox(GetParam().position, Lit());
+    Step();
+    EXPECT_EQ(stats().drawCalls, GetParam().drawn ? 1 : 0) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Visibility, ::testing::Values(
+    VisibilityCase{"in front", {0, 0, 10}, true},
+    VisibilityCase{"behind", {0, 0, -10}, false},
+    VisibilityCase{"far to the side", {80, 0, 10}, false},
+    VisibilityCase{"just inside the far clip", {0, 0, 99}, true},
+    VisibilityCase{"beyond the far clip", {0, 0, 102}, false},
+    VisibilityCase{"straddling the near plane", {0, 0, 0.2f}, true}));
+
+TEST_F(RenderFixture, OnlyEnabledCamerasOnActiveObjectsRender) {
+    AddBox({0, 0, 10}, Lit());
+    Camera* second = GameObject::Create("cam2")->AddComponent<Camera>();
+    second->depth = 1;
+    Step();
+    EXPECT_EQ(stats().drawCalls, 2);
+    second->SetEnabled(false);
+    Step();
+    EXPECT_EQ(stats().drawCalls, 1);
+    camera->gameObject()->SetActive(false);
+    Step();
+    EXPECT_EQ(stats().drawCalls, 0);
+}
+
+TEST_F(RenderFixture, MainCameraPrefersTheTag) {
+    Camera* low = GameObject::Create("low")->AddComponent<Camera>();
+    low->depth = -5;
+    EXPECT_EQ(Camera::main(), low);
+    GameObject* tagged = GameObject::Create("tagged");
+    tagged->SetTag("MainCamera");
+    Camera* t = tagged->AddComponent<Camera>();
+    t->depth = 3;
+    EXPECT_EQ(Camera::main(), t);
+}
+
+TEST_F(RenderFixture, SunShadowsFollowTheQualitySettings) {
+    AddBox({0, 0, 10}, Lit());
+    GameObject* s = GameObject::Create("sun");
+    s->SetRotation(Quaternion::Euler(50, 0, 0));
+    Light* sun = s->AddComponent<Light>();
+    sun->shadows = LightShadows::Hard;
+    Step();
+    EXPECT_EQ(stats().shadowDrawCalls, 1);
+    QualitySettings::shadows = ShadowQuality::Disable;
+    Step();
+    EXPECT_EQ(stats().shadowDrawCalls, 0);
+    QualitySettings::shadows = ShadowQuality::HardOnly;
+    sun->shadows = LightShadows::None;
+    Step();
+    EXPECT_EQ(stats().shadowDrawCalls, 0);
+}
+
+TEST_F(RenderFixture, RenderScaleSetsTheSceneResolution) {
+    QualitySettings::renderScale = 0.5f;
+    EXPECT_EQ(rs->renderWidth(), 160);
+    EXPECT_EQ(rs->renderHeight(), 100);
+    QualitySettings::renderScale = 0.01f;   // clamped to a quarter
+    EXPECT_EQ(rs->renderWidth(), 80);
+    EXPECT_EQ(rs->width(), 320);
+}
+
+TEST_F(RenderFixture, OverlayIsDrawnBottomLeftUpAndClearedAfterTheFrame) {
+    Overlay2D& o = Overlay2D::Get();
+    EXPECT_EQ(o.screenWidth(), 320);
+    camera->backgroundColor = Color::black();
+    Quad2D q;
+    q.x = 10; q.y = 20; q.w = 30; q.h = 5;
+    q.color = Color::FromRGBA8(0, 255, 0, 255);
+    o.Submit(q);
+    Step();
+    EXPECT_TRUE(o.quads().empty());
+    const std::string path = ::testing::TempDir() + "overlay_shot.png";
+    ASSERT_TRUE(rs->SaveScreenshot(path));
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    Texture2D shot(1, 1);
+    ASSERT_TRUE(shot.LoadImage(png));
+    EXPECT_EQ(shot.GetPixel(10, 20), Color::FromRGBA8(0, 255, 0, 255));   // bottom-left corner of the quad
+    EXPECT_EQ(shot.GetPixel(39, 24), Color::FromRGBA8(0, 255, 0, 255));
+    EXPECT_EQ(shot.GetPixel(40, 24), Color::black());
+    EXPECT_EQ(shot.GetPixel(10, 25), Color::black());
+    std::remove(path.c_str());
+}
+
+TEST_F(RenderFixture, ScreenshotBeforeAnyFrameFails) {
+    EXPECT_FALSE(rs->SaveScreenshot(::testing::TempDir() + "never.png"));
+}
+
+TEST_F(RenderFixture, ResizeUpdatesTheOverlaySize) {
+    rs->OnWindowResized(800, 600);
+    EXPECT_EQ(rs->width(), 800);
+    EXPECT_EQ(Overlay2D::Get().screenHeight(), 600);
+}
+
+TEST_F(RenderFixture, ParticlesEmitWithTheStartColourAndDie) {
+    GameObject* o = GameObject::Create("exhaust");
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->emissionRate = 10;
+    p->startLifetime = 0.5f;
+    p->startColor = Color(0.2f, 0.3f, 0.4f, 1);
+    o->SetPosition({0, 0, 5});
+    Step(30);   // half a second at 10 a second
+    EXPECT_GE(p->particleCount(), 4);
+    EXPECT_LE(p->particleCount(), 6);
+    EXPECT_FLOAT_EQ(p->particles()[0].color.g, 0.3f);
+    EXPECT_EQ(stats().drawCalls, 1);   // all particles in one call
+    p->Stop();
+    Step(40);
+    EXPECT_EQ(p->particleCount(), 0);
+}

@@ -1,0 +1,104 @@
+#include "platform/render/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+Color Pattern(int x, int y) { return Color::FromRGBA8(uint8_t(x * 7), uint8_t(y * 13), uint8_t(x ^ y), uint8_t(255 - x)); }
+
+void Fill(Texture2D& t) {
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) t.SetPixel(x, y, Pattern(x, y));
+}
+}  // namespace
+
+TEST(Texture2D, PixelsAreStoredBottomRowFirst) {
+    Texture2D t(3, 2);
+    t.SetPixel(2, 1, Color::FromRGBA8(10, 20, 30, 40));
+    const uint8_t* d = t.data32();
+    EXPECT_EQ(d[(1 * 3 + 2) * 4 + 0], 10);
+    EXPECT_EQ(d[(1 * 3 + 2) * 4 + 3], 40);
+    EXPECT_EQ(t.GetPixel(2, 1), Color::FromRGBA8(10, 20, 30, 40));
+}
+
+TEST(Texture2D, OutOfRangeReadsClampAndWritesAreIgnored) {
+    Texture2D t(4, 4);
+    Fill(t);
+    EXPECT_EQ(t.GetPixel(-5, 2), Pattern(0, 2));
+    EXPECT_EQ(t.GetPixel(9, 9), Pattern(3, 3));
+    const std::vector<uint8_t> before(t.data32(), t.data32() + 64);
+    t.SetPixel(4, 0, Color::red());
+    t.SetPixel(0, -1, Color::red());
+    EXPECT_EQ(std::vector<uint8_t>(t.data32(), t.data32() + 64), before);
+}
+
+// Block read and write: the block layout is row-major with x fastest, and a written block lands
+// exactly where it was read from without touching its neighbours.
+struct BlockCase { TextureFormat format; int x, y, w, h; };
+class TextureBlock : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(TextureBlock, RoundTripChangesOnlyTheBlock) {
+    const BlockCase c = GetParam();
+    Texture2D t(16, 12, c.format);
+    Fill(t);
+    std::vector<Color> block = t.GetPixels(c.x, c.y, c.w, c.h);
+    ASSERT_EQ(block.size(), size_t(c.w * c.h));
+    if (c.w > 1) EXPECT_EQ(block[1], Pattern(c.x + 1, c.y));        // x fastest
+    if (c.h > 1) EXPECT_EQ(block[c.w], Pattern(c.x, c.y + 1));      // next row
+    for (Color& col : block) col = Color(1, 0, 0.5f, 1);
+    t.SetPixels(c.x, c.y, c.w, c.h, block.data());
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+            const Color want = inside ? Color::FromRGBA8(255, 0, 128, 255) : Pattern(x, y);
+            const Color got = t.GetPixel(x, y);
+            if (c.format == TextureFormat::RGBA8) {
+                EXPECT_EQ(got, want) << x << "," << y;
+            } else {
+                const Color exact = inside ? Color(1, 0, 0.5f, 1) : Pattern(x, y);
+                EXPECT_FLOAT_EQ(got.b, exact.b) << x << "," << y;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, TextureBlock,
+                         ::testing::Values(BlockCase{TextureFormat::RGBA8, 3, 2, 5, 4},
+                                           BlockCase{TextureFormat::RGBA8, 0, 0, 16, 1},
+                                           BlockCase{TextureFormat::RGBA8, 15, 11, 1, 1},
+                                           BlockCase{TextureFormat::RGBAFloat, 4, 5, 7, 3}));
+
+TEST(Texture2D, FloatTextureKeepsValuesBeyondOne) {
+    // The rotation mask stores degrees unscaled.
+    Texture2D t(4, 4, TextureFormat::RGBAFloat);
+    t.SetPixel(1, 2, Color(-168.75f, 0, 0, 1));
+    EXPECT_FLOAT_EQ(t.GetPixel(1, 2).r, -168.75f);
+    std::vector<Color> b = t.GetPixels(1, 2, 1, 1);
+    EXPECT_FLOAT_EQ(b[0].r, -168.75f);
+    EXPECT_EQ(t.data32()[(2 * 4 + 1) * 4], 0);   // the byte view clamps
+}
+
+TEST(Texture2D, ApplyBlockMergesBlocksAndClipsToTheTexture) {
+    Texture2D t(32, 32);
+    t.ClearPendingUpload();
+    t.ApplyBlock(4, 4, 2, 2);
+    t.ApplyBlock(10, 1, 3, 3);
+    TextureUpload u = t.pendingUpload();
+    EXPECT_TRUE(u.pending);
+    EXPECT_FALSE(u.full);
+    EXPECT_FALSE(u.updateMipmaps);
+    EXPECT_EQ(u.x, 4); EXPECT_EQ(u.y, 1); EXPECT_EQ(u.w, 9); EXPECT_EQ(u.h, 5);
+
+    t.ClearPendingUpload();
+    t.ApplyBlock(30, -3, 10, 5);   // partly off the texture
+    u = t.pendingUpload();
+    EXPECT_EQ(u.x, 30); EXPECT_EQ(u.y, 0); EXPECT_EQ(u.w, 2); EXPECT_EQ(u.h, 2);
+
+    t.ClearPendingUpload();
+    t.ApplyBlock(40, 40, 4, 4);    // wholly off: nothing to send
+    EXPECT_FALSE(t.pendingUpload().pending);
+
+    t.Apply();
+    t.ApplyBlock(1, 1, 1, 1);      // a whole upload is already due
+    EXPECT_TRUE(t.pendingUpload().full);
+}

@@ -1,0 +1,187 @@
+#include "UiFixture.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using uitest::UiFixture;
+
+namespace {
+
+// Records what reached a button: press, release, click.
+struct Recorder {
+    std::vector<std::string> events;
+    void Attach(Button* b, const std::string& tag) {
+        b->onClick.AddListener([this, tag] { events.push_back(tag + ":click"); });
+        auto* t = b->gameObject()->AddComponent<EventTrigger>();
+        t->AddEntry(PointerEventType::PointerDown, [this, tag](const PointerEventData&) { events.push_back(tag + ":down"); });
+        t->AddEntry(PointerEventType::PointerUp, [this, tag](const PointerEventData&) { events.push_back(tag + ":up"); });
+    }
+};
+
+TEST_F(UiFixture, TapOnAButtonPressesReleasesAndClicks) {
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Recorder r;
+    r.Attach(b, "b");
+    Down(Centre(b));
+    EXPECT_TRUE(b->isPressed());
+    Up();
+    EXPECT_FALSE(b->isPressed());
+    EXPECT_EQ(r.events, (std::vector<std::string>{"b:down", "b:up", "b:click"}));
+}
+
+TEST_F(UiFixture, ReleaseOutsideStillReleasesButDoesNotClick) {
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Recorder r;
+    r.Attach(b, "b");
+    Down(Centre(b));
+    Move({10, 10});   // off the button, onto the free screen
+    Up();
+    EXPECT_EQ(r.events, (std::vector<std::string>{"b:down", "b:up"}));
+    EXPECT_FALSE(b->isPressed());
+}
+
+TEST_F(UiFixture, ReleaseOverAnotherButtonBelongsToThePressedOne) {
+    Button* a = UIFactory::CreateButton(root, "a", "A", {0.5f, 0.5f}, {-300, 0}, {200, 100});
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {300, 0}, {200, 100});
+    Recorder r;
+    r.Attach(a, "a");
+    r.Attach(b, "b");
+    Down(Centre(a));
+    Move(Centre(b));
+    Up();
+    EXPECT_EQ(r.events, (std::vector<std::string>{"a:down", "a:up"}));
+}
+
+TEST_F(UiFixture, TopMostSiblingReceivesTheFinger) {
+    Button* under = UIFactory::CreateButton(root, "under", "U", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Button* over = UIFactory::CreateButton(root, "over", "O", {0.5f, 0.5f}, {50, 0}, {200, 100});
+    Recorder r;
+    r.Attach(under, "under");
+    r.Attach(over, "over");
+    Tap(Centre(under) + Vector2{20, 0});   // where both overlap
+    EXPECT_EQ(r.events, (std::vector<std::string>{"over:down", "over:up", "over:click"}));
+
+    r.events.clear();
+    Tap(Centre(under) - Vector2{80, 0});   // only the lower one is there
+    EXPECT_EQ(r.events, (std::vector<std::string>{"under:down", "under:up", "under:click"}));
+
+    // Hidden, the upper one no longer catches anything.
+    r.events.clear();
+    over->gameObject()->SetActive(false);
+    Tap(Centre(under) + Vector2{20, 0});
+    EXPECT_EQ(r.events, (std::vector<std::string>{"under:down", "under:up", "under:click"}));
+}
+
+TEST_F(UiFixture, ANonTargetGraphicOnTopLetsTheFingerThrough) {
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Image* glass = UIFactory::CreateImage(root, "glass", {0.5f, 0.5f}, {0, 0}, {400, 400}, {1, 1, 1, 0.1f});
+    Recorder r;
+    r.Attach(b, "b");
+    Tap(Centre(b));
+    EXPECT_TRUE(r.events.empty()) << "a raycast target covers the button";
+    glass->raycastTarget = false;
+    Tap(Centre(b));
+    EXPECT_EQ(r.events.size(), 3u);
+}
+
+TEST_F(UiFixture, ACaptionThatCatchesFingersPassesThePressToItsButton) {
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    b->gameObject()->FirstChildObject()->GetComponent<TextLabel>()->raycastTarget = true;
+    Recorder r;
+    r.Attach(b, "b");
+    Tap(Centre(b));
+    EXPECT_EQ(r.events, (std::vector<std::string>{"b:down", "b:up", "b:click"}));
+}
+
+TEST_F(UiFixture, IsPointerOverUIFollowsEachFinger) {
+    Image* panel = UIFactory::CreateImage(root, "panel", {0, 0}, {200, 200}, {300, 300}, {0, 0, 0, 0.5f});
+    Down(Centre(panel), 0);
+    Down({1500, 800}, 1);
+    EXPECT_TRUE(UISystem::IsPointerOverUI(0));
+    EXPECT_FALSE(UISystem::IsPointerOverUI(1));
+    EXPECT_FALSE(UISystem::IsPointerOverUI(2)) << "a finger that is not down is over nothing";
+    Move({1500, 700}, 0);   // slides off the panel
+    EXPECT_FALSE(UISystem::IsPointerOverUI(0));
+    Up(0);
+    Up(1);
+    Frame();
+    EXPECT_FALSE(UISystem::IsPointerOverUI(0));
+}
+
+TEST_F(UiFixture, ClickOnADisabledButtonDoesNothing) {
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    b->SetInteractable(false);
+    Tap(Centre(b));
+    EXPECT_EQ(clicks, 0);
+    b->SetInteractable(true);
+    Tap(Centre(b));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, PressTintsTheButtonWithoutChangingItsColour) {
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100}, Color::red());
+    Image* img = b->GetComponent<Image>();
+    Down(Centre(b));
+    EXPECT_EQ(img->color(), Color::red());
+    EXPECT_NE(img->tint, Color::white());
+    Up();
+    EXPECT_EQ(img->tint, Color::white());
+}
+
+TEST_F(UiFixture, EntriesAddedAtRunTimeAndDuringAnEventWork) {
+    Image* img = UIFactory::CreateImage(root, "img", {0.5f, 0.5f}, {0, 0}, {100, 100}, Color::white());
+    int downs = 0, ups = 0, late = 0;
+    auto* t = img->gameObject()->AddComponent<EventTrigger>();
+    t->AddEntry(PointerEventType::PointerDown, [&](const PointerEventData&) {
+        ++downs;
+        // Adding an entry from inside an event must not disturb the running dispatch.
+        t->AddEntry(PointerEventType::PointerDown, [&](const PointerEventData&) { ++late; });
+    });
+    t->AddEntry(PointerEventType::PointerUp, [&](const PointerEventData&) { ++ups; });
+    Tap(Centre(img));
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(late, 0);
+    Tap(Centre(img));
+    EXPECT_EQ(late, 1);
+}
+
+TEST_F(UiFixture, DestroyingThePressedObjectBeforeTheReleaseIsSafe) {
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Down(Centre(b));
+    Destroy(b->gameObject());
+    Frame();
+    Up();
+    EXPECT_EQ(ui.pressedObject(0), nullptr);
+}
+
+TEST_F(UiFixture, FingerLostToAnInputResetStillReleases) {
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Down(Centre(b));
+    ASSERT_TRUE(b->isPressed());
+    Input::Reset();
+    Frame();
+    EXPECT_FALSE(b->isPressed());
+}
+
+TEST_F(UiFixture, TwoFingersPressTwoButtonsIndependently) {
+    Button* a = UIFactory::CreateButton(root, "a", "A", {0.5f, 0.5f}, {-300, 0}, {200, 100});
+    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {300, 0}, {200, 100});
+    Recorder r;
+    r.Attach(a, "a");
+    r.Attach(b, "b");
+    Down(Centre(a), 0);
+    Down(Centre(b), 1);
+    Up(0);
+    Up(1);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"a:down", "b:down", "a:up", "a:click", "b:up", "b:click"}));
+}
+
+} // namespace
