@@ -40,7 +40,10 @@ void DumpUiObject(const engine::GameObject* o, ordered_json& ui, std::map<std::s
         std::string key = n == 1 ? name : name + "#" + std::to_string(n);
         ordered_json entry;
         entry["active"] = o->activeInHierarchy();
-        if (auto* text = o->GetComponent<engine::TextGraphic>()) entry["text"] = text->text();
+        if (auto* text = o->GetComponent<engine::TextGraphic>()) {
+            entry["text"] = text->text();
+            entry["fontSize"] = Round4(text->fontSize);
+        }
         if (auto* graphic = o->GetComponent<engine::Graphic>()) entry["color"] = ColorJson(graphic->color());
         if (auto* image = o->GetComponent<engine::Image>())
             if (image->type == engine::ImageType::Filled) entry["fillAmount"] = Round4(image->fillAmount());

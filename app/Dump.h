@@ -4,8 +4,8 @@
 //   scene, sceneIndex, loading, timeScale, frame, time {seconds, unscaledSeconds},
 //   walking, activeVehicle, player, vehicles [], implements [], field {},
 //   audio {backend, masterVolume},
-//   ui { NAME: {active, text?, color?, fillAmount?, value?, horizontal?, vertical?, rect} } for every
-//   named object under a canvas, inactive ones included: text for labels, color for images and labels,
+//   ui { NAME: {active, text?, fontSize?, color?, fillAmount?, value?, horizontal?, vertical?, rect} } for every
+//   named object under a canvas, inactive ones included: text and fontSize (canvas units) for labels, color for images and labels,
 //   fillAmount for filled images, value for sliders, horizontal and vertical for joysticks; rect is
 //   [x, y, width, height] on screen in pixels, origin bottom-left.
 // A name that occurs more than once under the canvases is written as NAME, then NAME#2, NAME#3 ... in

@@ -21,14 +21,14 @@ namespace {
 
 struct Line {
     int number;
-    std::vector<std::string> words;   // command first
+    std::vector<std::string> words; // command first
 };
 
 // Built-in commands and how many arguments each takes.
 const std::map<std::string, int>& Builtins() {
     static const std::map<std::string, int> m = {
-        {"frames", 1}, {"wait", 1}, {"tap", 1}, {"press", 1}, {"release", 1}, {"slider", 2},
-        {"joystick", 2}, {"key", 1}, {"keydown", 1}, {"keyup", 1}, {"quit", 0},
+        {"frames", 1},   {"wait", 1}, {"tap", 1},     {"press", 1}, {"release", 1}, {"slider", 2},
+        {"joystick", 2}, {"key", 1},  {"keydown", 1}, {"keyup", 1}, {"quit", 0},
     };
     return m;
 }
@@ -39,20 +39,33 @@ bool Tokenize(const std::string& text, std::vector<std::string>& out, std::strin
     bool inQuotes = false, have = false;
     for (char c : text) {
         if (inQuotes) {
-            if (c == '"') inQuotes = false;
-            else cur += c;
+            if (c == '"')
+                inQuotes = false;
+            else
+                cur += c;
             continue;
         }
         if (c == '#') break;
-        if (c == '"') { inQuotes = true; have = true; continue; }
+        if (c == '"') {
+            inQuotes = true;
+            have = true;
+            continue;
+        }
         if (c == ' ' || c == '\t' || c == '\r') {
-            if (have) { out.push_back(cur); cur.clear(); have = false; }
+            if (have) {
+                out.push_back(cur);
+                cur.clear();
+                have = false;
+            }
             continue;
         }
         cur += c;
         have = true;
     }
-    if (inQuotes) { error = "unterminated quote"; return false; }
+    if (inQuotes) {
+        error = "unterminated quote";
+        return false;
+    }
     if (have) out.push_back(cur);
     return true;
 }
@@ -76,7 +89,7 @@ GameObject* FindAny(World& world, const std::string& name, bool* active) {
     if (!found) return nullptr;
     GameObject* inactive = nullptr;
     for (const auto& scene : world.scenes()) {
-        if (!scene->isLive()) continue;
+        if (!scene || !scene->isLive()) continue;
         if (GameObject* o = scene->FindByName(id, false)) {
             *active = true;
             return o;
@@ -103,13 +116,15 @@ struct ScriptRunner::Impl {
     size_t step = 0;
     int stepLine = 0;
 
-    std::map<std::string, int> pressedFingers;   // press NAME -> finger until release NAME
+    std::map<std::string, int> pressedFingers; // press NAME -> finger until release NAME
     int nextPressFinger = kFingerId + 2;
     bool joystickDown = false;
     Vector2 joystickCentre;
     std::vector<std::string> keysHeld;
 
-    std::string At(int line, const std::string& msg) const { return file + ":" + std::to_string(line) + ": " + msg; }
+    std::string At(int line, const std::string& msg) const {
+        return file + ":" + std::to_string(line) + ": " + msg;
+    }
 
     bool Fail(int line, const std::string& msg) {
         failed = true;
@@ -120,15 +135,28 @@ struct ScriptRunner::Impl {
 
     // The screen point where a finger would land on the object, after checking the event system would
     // give that finger to the object (or something inside it).
-    bool TapPoint(World& world, const std::string& name, Vector2* point, std::string* err, Vector2* at = nullptr) {
+    bool TapPoint(World& world, const std::string& name, Vector2* point, std::string* err,
+                  Vector2* at = nullptr) {
         bool active = false;
         GameObject* o = FindAny(world, name, &active);
-        if (!o) { *err = "unknown object '" + name + "'"; return false; }
-        if (!active) { *err = "cannot touch '" + name + "': it is hidden"; return false; }
-        if (!o->GetComponentInParent<Canvas>()) { *err = "'" + name + "' is not a UI object"; return false; }
+        if (!o) {
+            *err = "unknown object '" + name + "'";
+            return false;
+        }
+        if (!active) {
+            *err = "cannot touch '" + name + "': it is hidden";
+            return false;
+        }
+        if (!o->GetComponentInParent<Canvas>()) {
+            *err = "'" + name + "' is not a UI object";
+            return false;
+        }
         Vector2 p = at ? *at : RectTransform::LayoutOf(o).ScreenRect().center();
         GameObject* hit = UISystem::Raycast(p);
-        if (!hit) { *err = "cannot touch '" + name + "': nothing under it catches the finger"; return false; }
+        if (!hit) {
+            *err = "cannot touch '" + name + "': nothing under it catches the finger";
+            return false;
+        }
         if (!hit->IsChildOf(o)) {
             *err = "cannot touch '" + name + "': covered by '" + hit->name() + "'";
             return false;
@@ -139,7 +167,7 @@ struct ScriptRunner::Impl {
 
     Joystick* FindJoystick(World& world) {
         for (const auto& scene : world.scenes()) {
-            if (!scene->isLive()) continue;
+            if (!scene || !scene->isLive()) continue;
             Joystick* found = nullptr;
             scene->ForEachObject([&](GameObject* o) {
                 if (!found && o->activeInHierarchy())
@@ -174,11 +202,17 @@ struct ScriptRunner::Impl {
             Vector2 p;
             if (!TapPoint(world, args[0], &p, err)) return false;
             Input::InjectFingerDown(kFingerId, p);
-            steps = {[](std::string*) { Input::InjectFingerUp(kFingerId); return true; }};
+            steps = {[](std::string*) {
+                Input::InjectFingerUp(kFingerId);
+                return true;
+            }};
             return true;
         }
         if (cmd == "press") {
-            if (pressedFingers.count(args[0])) { *err = "'" + args[0] + "' is already pressed"; return false; }
+            if (pressedFingers.count(args[0])) {
+                *err = "'" + args[0] + "' is already pressed";
+                return false;
+            }
             Vector2 p;
             if (!TapPoint(world, args[0], &p, err)) return false;
             int finger = nextPressFinger++;
@@ -189,7 +223,10 @@ struct ScriptRunner::Impl {
         }
         if (cmd == "release") {
             auto it = pressedFingers.find(args[0]);
-            if (it == pressedFingers.end()) { *err = "'" + args[0] + "' is not pressed"; return false; }
+            if (it == pressedFingers.end()) {
+                *err = "'" + args[0] + "' is not pressed";
+                return false;
+            }
             Input::InjectFingerUp(it->second);
             pressedFingers.erase(it);
             waitFrames = 1;
@@ -198,9 +235,15 @@ struct ScriptRunner::Impl {
         if (cmd == "slider") {
             bool active = false;
             GameObject* o = FindAny(world, args[0], &active);
-            if (!o) { *err = "unknown object '" + args[0] + "'"; return false; }
+            if (!o) {
+                *err = "unknown object '" + args[0] + "'";
+                return false;
+            }
             Slider* s = o->GetComponent<Slider>();
-            if (!s) { *err = "'" + args[0] + "' is not a slider"; return false; }
+            if (!s) {
+                *err = "'" + args[0] + "' is not a slider";
+                return false;
+            }
             float target = 0;
             ParseFloat(args[1], target);
             // Press the handle where it is drawn (or the slider's centre when it has no handle).
@@ -222,9 +265,15 @@ struct ScriptRunner::Impl {
             steps.clear();
             for (int i = 1; i <= moves; ++i) {
                 Vector2 p = start + delta * (static_cast<float>(i) / moves);
-                steps.push_back([p](std::string*) { Input::InjectFingerMove(kFingerId, p); return true; });
+                steps.push_back([p](std::string*) {
+                    Input::InjectFingerMove(kFingerId, p);
+                    return true;
+                });
             }
-            steps.push_back([](std::string*) { Input::InjectFingerUp(kFingerId); return true; });
+            steps.push_back([](std::string*) {
+                Input::InjectFingerUp(kFingerId);
+                return true;
+            });
             return true;
         }
         if (cmd == "joystick") {
@@ -239,7 +288,10 @@ struct ScriptRunner::Impl {
                 return true;
             }
             Joystick* j = FindJoystick(world);
-            if (!j) { *err = "no active joystick"; return false; }
+            if (!j) {
+                *err = "no active joystick";
+                return false;
+            }
             Rect r = RectTransform::LayoutOf(j->gameObject()).ScreenRect();
             Vector2 target = r.center() + Vector2{x * r.width * 0.5f, y * r.height * 0.5f};
             if (!joystickDown) {
@@ -248,7 +300,10 @@ struct ScriptRunner::Impl {
                 joystickCentre = c;
                 Input::InjectFingerDown(finger, c);
                 joystickDown = true;
-                steps = {[finger, target](std::string*) { Input::InjectFingerMove(finger, target); return true; }};
+                steps = {[finger, target](std::string*) {
+                    Input::InjectFingerMove(finger, target);
+                    return true;
+                }};
             } else {
                 Input::InjectFingerMove(finger, target);
                 waitFrames = 1;
@@ -258,7 +313,10 @@ struct ScriptRunner::Impl {
         if (cmd == "key") {
             std::string k = args[0];
             Input::InjectKey(k, true);
-            steps = {[k](std::string*) { Input::InjectKey(k, false); return true; }};
+            steps = {[k](std::string*) {
+                Input::InjectKey(k, false);
+                return true;
+            }};
             return true;
         }
         if (cmd == "keydown") {
@@ -286,7 +344,9 @@ struct ScriptRunner::Impl {
 ScriptRunner::ScriptRunner() : impl_(std::make_unique<Impl>()) {}
 ScriptRunner::~ScriptRunner() = default;
 
-void ScriptRunner::RegisterCommand(const std::string& name, Command c) { impl_->commands[name] = std::move(c); }
+void ScriptRunner::RegisterCommand(const std::string& name, Command c) {
+    impl_->commands[name] = std::move(c);
+}
 
 bool ScriptRunner::Load(const std::string& path, std::string* error) {
     auto text = FileSystem::ReadText(path);
@@ -360,7 +420,10 @@ bool ScriptRunner::BeforeFrame(World& world, float dt) {
         if (im.step < im.steps.size()) {
             std::string err;
             if (!im.steps[im.step++](&err)) return im.Fail(im.stepLine, err);
-            if (im.step == im.steps.size()) { im.steps.clear(); im.step = 0; }
+            if (im.step == im.steps.size()) {
+                im.steps.clear();
+                im.step = 0;
+            }
             return true;
         }
         if (im.pc >= im.lines.size()) {
@@ -384,9 +447,17 @@ bool ScriptRunner::BeforeFrame(World& world, float dt) {
     }
 }
 
-bool ScriptRunner::failed() const { return impl_->failed; }
-const std::string& ScriptRunner::error() const { return impl_->error; }
-bool ScriptRunner::finished() const { return impl_->finished; }
-bool ScriptRunner::quitRequested() const { return impl_->quit; }
+bool ScriptRunner::failed() const {
+    return impl_->failed;
+}
+const std::string& ScriptRunner::error() const {
+    return impl_->error;
+}
+bool ScriptRunner::finished() const {
+    return impl_->finished;
+}
+bool ScriptRunner::quitRequested() const {
+    return impl_->quit;
+}
 
 } // namespace engine

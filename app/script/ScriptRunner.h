@@ -6,6 +6,9 @@
 // BeforeFrame is called once before every frame and runs commands until one needs frames to pass.
 // UI commands go through the input queue and the event system exactly as a player's finger would,
 // so a hidden or covered control cannot be tapped: that fails the script, naming the line.
+// Timing: tap = down, up a frame later; slider = press on the handle, four frames of drag, release;
+// press/release/keydown/keyup/joystick take a frame each; wait S = ceil(S / dt) whole frames of the dt
+// given to BeforeFrame (the app's --dt), whatever the time scale. Names may be double-quoted.
 #include "platform/core/World.h"
 
 #include <functional>
@@ -33,7 +36,7 @@ public:
     // Called once before every frame; returns false when the script has finished (or failed: see failed()).
     bool BeforeFrame(World& world, float dt);
     bool failed() const;
-    const std::string& error() const;   // "script.txt:12: unknown object 'foo'"
+    const std::string& error() const; // "script.txt:12: unknown object 'foo'"
     bool finished() const;
     // The script asked to quit (the built-in quit also calls World::RequestQuit).
     bool quitRequested() const;

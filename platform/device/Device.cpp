@@ -55,7 +55,9 @@ SystemLanguage Device::systemLanguage() {
     return SystemLanguage::Other;
 }
 
-void Device::SetLanguageOverride(std::string_view code) { State().languageOverride = std::string(code); }
+void Device::SetLanguageOverride(std::string_view code) {
+    State().languageOverride = std::string(code);
+}
 
 void Device::ShowToast(std::string_view text, float seconds) {
     Log::Info(Str("Toast: ", text));
@@ -64,15 +66,18 @@ void Device::ShowToast(std::string_view text, float seconds) {
     t.push_back({std::string(text), seconds});
 }
 
-const std::vector<Toast>& Device::toasts() { return State().toasts; }
+const std::vector<Toast>& Device::toasts() {
+    return State().toasts;
+}
 
 void Device::SetOpenURLHandler(std::function<bool(const std::string&)> handler) {
     State().urlHandler = std::move(handler);
 }
 
 bool Device::OpenURL(const std::string& url) {
-    bool bad = url.empty() || url[0] == '-' ||
-               std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    bool bad = url.empty() || url[0] == '-' || std::any_of(url.begin(), url.end(), [](char c) {
+                   return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+               });
     if (bad) {
         Log::Error(Str("Refusing to open address '", url, "'"));
         return false;
@@ -99,7 +104,8 @@ void Device::Quit() {
 void DeviceSystem::Render(World& world) {
     auto& toasts = State().toasts;
     float dt = world.unscaledDeltaTime();
-    for (Toast& t : toasts) t.remaining -= dt;
+    for (Toast& t : toasts)
+        t.remaining -= dt;
     std::erase_if(toasts, [](const Toast& t) { return t.remaining <= 0; });
     if (toasts.empty()) return;
 
@@ -126,8 +132,14 @@ void DeviceSystem::Render(World& world) {
     o.Submit(band);
     for (const PlacedGlyph& g : glyphs) {
         Quad2D q;
-        q.x = g.x; q.y = g.y; q.w = g.w; q.h = g.h;
-        q.u0 = g.u0; q.v0 = g.v0; q.u1 = g.u1; q.v1 = g.v1;
+        q.x = g.x;
+        q.y = g.y;
+        q.w = g.w;
+        q.h = g.h;
+        q.u0 = g.u0;
+        q.v0 = g.v0;
+        q.u1 = g.u1;
+        q.v1 = g.v1;
         q.color = g.color;
         q.texture = g.font->atlas();
         o.Submit(q);
@@ -138,7 +150,7 @@ void DeviceSystem::FrameEnd(World&) {
     auto& c = State().children;
     std::erase_if(c, [](pid_t pid) {
         int status = 0;
-        return waitpid(pid, &status, WNOHANG) != 0;   // finished (or not ours any more)
+        return waitpid(pid, &status, WNOHANG) != 0; // finished (or not ours any more)
     });
 }
 

@@ -16,7 +16,7 @@ enum class SystemLanguage { English, Turkish, Other };
 
 struct Toast {
     std::string text;
-    float remaining;   // unscaled seconds left on screen
+    float remaining; // unscaled seconds left on screen
 };
 
 struct Device {

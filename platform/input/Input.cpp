@@ -33,22 +33,24 @@ struct FingerState {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 // The process-wide input state. One queue for real devices and injection, drained once a frame.
 struct InputState {
     std::vector<QueuedEvent> queue;
-    std::vector<FingerState> fingers;   // in order of arrival
-    std::vector<Touch> touches;         // this frame
+    std::vector<FingerState> fingers; // in order of arrival
+    std::vector<Touch> touches;       // this frame
     std::unordered_set<std::string> keysHeld, keysDown, keysUp;
 
     void BuildFrame() {
         // Fingers that ended last frame are gone now; the rest start as stationary.
         fingers.erase(std::remove_if(fingers.begin(), fingers.end(),
                                      [](const FingerState& f) {
-                                         return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
+                                         return f.phase == TouchPhase::Ended ||
+                                                f.phase == TouchPhase::Canceled;
                                      }),
                       fingers.end());
         for (FingerState& f : fingers) {
@@ -104,7 +106,7 @@ struct InputState {
                 }
                 break;
             case EventKind::FingerMove:
-                if (it == fingers.end()) break;   // a move without a press is hover: no touch
+                if (it == fingers.end()) break; // a move without a press is hover: no touch
                 if (it->phase == TouchPhase::Ended) {
                     fingerDeferred.insert(e.fingerId);
                     later.push_back(std::move(e));
@@ -122,7 +124,8 @@ struct InputState {
                     it->phase = TouchPhase::Ended;
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         queue = std::move(later);
@@ -145,7 +148,9 @@ InputState& State() {
 
 } // namespace
 
-int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(State().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = State().touches;
@@ -153,10 +158,18 @@ Touch Input::GetTouch(int index) {
     return t[index];
 }
 
-bool Input::GetKey(std::string_view keyName) { return State().keysHeld.count(Lower(keyName)) > 0; }
-bool Input::GetKeyDown(std::string_view keyName) { return State().keysDown.count(Lower(keyName)) > 0; }
-bool Input::GetKeyUp(std::string_view keyName) { return State().keysUp.count(Lower(keyName)) > 0; }
-bool Input::backKeyDown() { return GetKeyDown("Escape"); }
+bool Input::GetKey(std::string_view keyName) {
+    return State().keysHeld.count(Lower(keyName)) > 0;
+}
+bool Input::GetKeyDown(std::string_view keyName) {
+    return State().keysDown.count(Lower(keyName)) > 0;
+}
+bool Input::GetKeyUp(std::string_view keyName) {
+    return State().keysUp.count(Lower(keyName)) > 0;
+}
+bool Input::backKeyDown() {
+    return GetKeyDown("Escape");
+}
 
 void Input::InjectFingerDown(int fingerId, Vector2 pos) {
     State().queue.push_back({EventKind::FingerDown, fingerId, pos, {}});
@@ -164,7 +177,9 @@ void Input::InjectFingerDown(int fingerId, Vector2 pos) {
 void Input::InjectFingerMove(int fingerId, Vector2 pos) {
     State().queue.push_back({EventKind::FingerMove, fingerId, pos, {}});
 }
-void Input::InjectFingerUp(int fingerId) { State().queue.push_back({EventKind::FingerUp, fingerId, {}, {}}); }
+void Input::InjectFingerUp(int fingerId) {
+    State().queue.push_back({EventKind::FingerUp, fingerId, {}, {}});
+}
 void Input::InjectKey(std::string_view keyName, bool down) {
     State().queue.push_back({down ? EventKind::KeyDown : EventKind::KeyUp, 0, {}, std::string(keyName)});
 }
@@ -195,7 +210,8 @@ struct InputSystem::SdlState {
         int id = 1;
         for (;;) {
             bool used = false;
-            for (auto& [k, v] : fingerIds) used |= v == id;
+            for (auto& [k, v] : fingerIds)
+                used |= v == id;
             if (!used) break;
             ++id;
         }
@@ -234,8 +250,13 @@ void InputSystem::PumpSdl(World& world) {
             world.RequestQuit();
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                ev.window.event == SDL_WINDOWEVENT_RESIZED) {
                 if (onResize) onResize(ev.window.data1, ev.window.data2);
+            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && sdl_->mouseDown) {
+                // The button's release goes to another window: let go here, or the finger stays down.
+                sdl_->mouseDown = false;
+                Input::InjectFingerUp(0);
             } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 world.NotifyApplicationPause(true);
                 if (onPause) onPause(true);
@@ -247,17 +268,20 @@ void InputSystem::PumpSdl(World& world) {
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             sdl_->mouseDown = true;
-            Input::InjectFingerDown(0, ToGame(SDL_GetWindowFromID(ev.button.windowID), ev.button.x, ev.button.y));
+            Input::InjectFingerDown(
+                0, ToGame(SDL_GetWindowFromID(ev.button.windowID), ev.button.x, ev.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID || !sdl_->mouseDown) break;
-            Input::InjectFingerMove(0, ToGame(SDL_GetWindowFromID(ev.motion.windowID), ev.motion.x, ev.motion.y));
+            Input::InjectFingerMove(
+                0, ToGame(SDL_GetWindowFromID(ev.motion.windowID), ev.motion.x, ev.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             if (!sdl_->mouseDown) break;
             sdl_->mouseDown = false;
-            Input::InjectFingerMove(0, ToGame(SDL_GetWindowFromID(ev.button.windowID), ev.button.x, ev.button.y));
+            Input::InjectFingerMove(
+                0, ToGame(SDL_GetWindowFromID(ev.button.windowID), ev.button.x, ev.button.y));
             Input::InjectFingerUp(0);
             break;
         case SDL_FINGERDOWN:
@@ -270,8 +294,10 @@ void InputSystem::PumpSdl(World& world) {
             Vector2 p{ev.tfinger.x * ww, (1.0f - ev.tfinger.y) * wh};
             (void)w;
             int id = sdl_->AssignFinger(static_cast<int64_t>(ev.tfinger.fingerId));
-            if (ev.type == SDL_FINGERDOWN) Input::InjectFingerDown(id, p);
-            else if (ev.type == SDL_FINGERMOTION) Input::InjectFingerMove(id, p);
+            if (ev.type == SDL_FINGERDOWN)
+                Input::InjectFingerDown(id, p);
+            else if (ev.type == SDL_FINGERMOTION)
+                Input::InjectFingerMove(id, p);
             else {
                 Input::InjectFingerMove(id, p);
                 Input::InjectFingerUp(id);
@@ -286,7 +312,8 @@ void InputSystem::PumpSdl(World& world) {
         case SDL_KEYUP:
             Input::InjectKey(SDL_GetKeyName(ev.key.keysym.sym), false);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

@@ -30,9 +30,9 @@ struct Input {
     static Touch GetTouch(int index);
     // Key names as SDL spells them ("Up", "Left", "W", "Escape", "Space", "Return"), case-insensitive.
     static bool GetKey(std::string_view keyName);
-    static bool GetKeyDown(std::string_view keyName);   // went down this frame
-    static bool GetKeyUp(std::string_view keyName);     // went up this frame
-    static bool backKeyDown();                          // Escape went down this frame
+    static bool GetKeyDown(std::string_view keyName); // went down this frame
+    static bool GetKeyUp(std::string_view keyName);   // went up this frame
+    static bool backKeyDown();                        // Escape went down this frame
 
     // Injection used by the script runner and tests: same path as real devices, taking effect next frame.
     static void InjectFingerDown(int fingerId, Vector2 pos);

@@ -143,7 +143,7 @@ void ConfigurableJoint::SetEnableCollision(bool on) {
 float ConfigurableJoint::CurrentAngle(int axis) const {
     if (!constraint_ || axis < 0 || axis > 2) return 0.0f;
     constraint_->calculateTransforms();
-    return constraint_->getAngle(axis) * Mathf::Rad2Deg;
+    return -constraint_->getAngle(axis) * Mathf::Rad2Deg;
 }
 
 void ConfigurableJoint::MarkFrames() { framesDirty_ = true; }
@@ -238,7 +238,8 @@ void ApplyLimits(ConfigurableJoint* j, btGeneric6DofSpring2Constraint* c) {
     float lo = Mathf::Clamp(j->lowAngularXLimit().limit, -180.0f, 180.0f) * Mathf::Deg2Rad;
     float hi = Mathf::Clamp(j->highAngularXLimit().limit, -180.0f, 180.0f) * Mathf::Deg2Rad;
     if (lo > hi) std::swap(lo, hi);
-    set(3, j->angularXMotion(), lo, hi);
+    // Bullet measures this axis against our sense (its angle is minus the AngleAxis angle).
+    set(3, j->angularXMotion(), -hi, -lo);
     float y = Mathf::Clamp(std::fabs(j->angularYLimit().limit), 0.0f, 90.0f) * Mathf::Deg2Rad;
     set(4, j->angularYMotion(), -y, y);
     float z = Mathf::Clamp(std::fabs(j->angularZLimit().limit), 0.0f, 180.0f) * Mathf::Deg2Rad;

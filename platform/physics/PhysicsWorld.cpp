@@ -9,6 +9,8 @@
 #include "platform/physics/WheelPhysics.h"
 #include "platform/physics/detail/PhysicsImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -24,6 +26,7 @@ std::vector<std::pair<const World*, PhysicsWorld*>>& Registry() {
 // impulses can cancel exactly what the step would otherwise add.
 void PreTick(btDynamicsWorld* world, btScalar timeStep) {
     auto* impl = static_cast<detail::PhysicsImpl*>(world->getWorldUserInfo());
+    detail::PhysicsAccess::RewindKinematics(*impl);
     detail::PhysicsAccess::SolveWheels(*impl, static_cast<float>(timeStep));
 }
 } // namespace
@@ -37,6 +40,7 @@ PhysicsWorld::~PhysicsWorld() {
     world_.RemoveSystem(this);
     auto& r = Registry();
     r.erase(std::remove_if(r.begin(), r.end(), [this](auto& e) { return e.second == this; }), r.end());
+    impl_->Teardown();
     impl_.reset();
 }
 
@@ -141,7 +145,9 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
     world.getSolverInfo().m_numIterations = 10;
 }
 
-PhysicsImpl::~PhysicsImpl() {
+PhysicsImpl::~PhysicsImpl() = default;
+
+void PhysicsImpl::Teardown() {
     // Components outlive the world in some teardown orders: leave them inert, not dangling.
     for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(joints)) PhysicsAccess::UnregisterJoint(j);
     for (WheelPhysics* w : std::vector<WheelPhysics*>(wheels)) PhysicsAccess::UnregisterWheel(w);
@@ -227,13 +233,15 @@ btScalar ColliderRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& 
 
 bool RayTest(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
              bool includeTriggers, const btCollisionObject* ignore, Vector3& point, Vector3& normal,
-             float& distance, Collider*& collider) {
+             float& distance, Collider*& collider, const Actor** actor) {
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0.0f)) return false;
     // Bullet needs a finite segment; "no limit" means far beyond any scene.
     float len = std::min(maxDistance, 1.0e5f);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
     ColliderRayCallback cb(from, to, layerMask, includeTriggers, ignore);
+    // The default sub-simplex cast is off by centimetres on large boxes; wheels need better.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl.world.rayTest(from, to, cb);
     if (!cb.collider) return false;
     distance = cb.m_closestHitFraction * len;
@@ -242,6 +250,7 @@ bool RayTest(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDist
     if (n.length2() > 0) n.normalize();
     normal = FromBt(n);
     collider = cb.collider;
+    if (actor) *actor = static_cast<const Actor*>(cb.m_collisionObject->getUserPointer());
     return true;
 }
 

@@ -18,6 +18,11 @@ bool gWarnedNoWorld = false;
 Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 btRigidBody* RigidOf(detail::Actor* a) { return a ? a->rigid() : nullptr; }
 
+// Impulses act at once, so the body must already have its mass and shape.
+void SyncFor(PhysicsWorld* w, ForceMode mode) {
+    if (w && (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange)) w->impl().Sync();
+}
+
 // Bullet damps by (1 - d)^dt; this d gives the per-step factor 1 - drag * dt.
 float BulletDamping(float drag, float dt) {
     if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
@@ -83,6 +88,7 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 p) const {
 }
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
+    SyncFor(world_, mode);
     btRigidBody* rb = RigidOf(actor_);
     if (!rb || isKinematic_) return;
     btVector3 v = detail::ToBt(f);
@@ -96,6 +102,7 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
 }
 void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(transform()->TransformDirection(f), mode); }
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
+    SyncFor(world_, mode);
     btRigidBody* rb = RigidOf(actor_);
     if (!rb || isKinematic_) return;
     btVector3 rel = detail::ToBt(p) - rb->getCenterOfMassPosition();
@@ -109,6 +116,7 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
     rb->activate();
 }
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
+    SyncFor(world_, mode == ForceMode::Acceleration ? ForceMode::Impulse : mode);
     btRigidBody* rb = RigidOf(actor_);
     if (!rb || isKinematic_) return;
     btVector3 v = detail::ToBt(t);
@@ -417,7 +425,10 @@ void PhysicsAccess::PreStepBodies(PhysicsImpl& impl, float dt) {
             if (stamp != a->poseStamp) {
                 // Bullet derives the kinematic velocity from the last and the new pose.
                 a->poseStamp = stamp;
-                rb->setWorldTransform(a->FrameFromTransforms());
+                a->kinematicStart = rb->getWorldTransform();
+                a->kinematicEnd = a->FrameFromTransforms();
+                a->kinematicMoved = true;
+                rb->setWorldTransform(a->kinematicEnd);
                 impl.world.updateSingleAabb(rb);
             }
             continue;
@@ -441,7 +452,21 @@ void PhysicsAccess::PreStepBodies(PhysicsImpl& impl, float dt) {
     impl.world.getSolverInfo().m_numIterations = iterations;
 }
 
+void PhysicsAccess::RewindKinematics(PhysicsImpl& impl) {
+    for (Actor* a : impl.actors)
+        if (a->kinematicMoved) a->rigid()->setWorldTransform(a->kinematicStart);
+}
+
 void PhysicsAccess::PostStepBodies(PhysicsImpl& impl) {
+    for (Actor* a : impl.actors) {
+        if (a->kinematicMoved) {
+            a->kinematicMoved = false;
+            btRigidBody* rb = a->rigid();
+            rb->setWorldTransform(a->kinematicEnd);
+            rb->setInterpolationWorldTransform(a->kinematicEnd);
+            impl.world.updateSingleAabb(rb);
+        }
+    }
     for (Actor* a : impl.actors) {
         if (a->kind != ActorKind::Body || !a->inWorld) continue;
         Rigidbody* b = a->body;

@@ -211,6 +211,8 @@ btCollisionShape* HeightfieldCollider::CreateShape(Vector3 s) {
     shape->setLocalScaling(btVector3(size_.x / static_cast<float>(samplesX_ - 1) * s.x, s.y,
                                      size_.z / static_cast<float>(samplesZ_ - 1) * s.z));
     shape->setMargin(0.01f);
+    // Per-chunk height ranges let rays and contacts skip most of a large field.
+    shape->buildAccelerator();
     return shape;
 }
 

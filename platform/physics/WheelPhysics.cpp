@@ -107,7 +107,11 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
     for (WheelPhysics* w : impl.wheels) {
         if (!w->isActiveAndEnabled()) continue;
         const Transform* t = w->transform();
-        Rigidbody* body = w->attachedRigidbody();
+        if (w->bodyTopology_ != impl.topologyVersion) {
+            w->body_ = w->attachedRigidbody();
+            w->bodyTopology_ = impl.topologyVersion;
+        }
+        Rigidbody* body = w->body_.get();
         Actor* a = body ? ActorOf(body) : nullptr;
         btRigidBody* rb = a && a->inWorld ? a->rigid() : nullptr;
         bool dynamic = rb && !a->kinematic;
@@ -125,14 +129,17 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         }
 
         Vector3 mount = t->position();
-        Vector3 up = t->up();
+        Quaternion rotation = t->rotation();
+        Vector3 up = rotation * Vector3::up();
         Vector3 down = -up;
         float travel = std::max(w->suspensionDistance, 0.0f);
         Vector3 point, normal;
         float distance = 0;
         Collider* hitCollider = nullptr;
+        const Actor* hitActor = nullptr;
         uint32_t mask = Layers::CollisionMask(w->gameObject()->layer());
-        bool hit = RayTest(impl, mount, down, travel + radius, mask, false, rb, point, normal, distance, hitCollider);
+        bool hit = RayTest(impl, mount, down, travel + radius, mask, false, rb, point, normal, distance, hitCollider,
+                           &hitActor);
         w->grounded_ = hit;
         w->groundCollider_ = hitCollider;
         if (!hit) {
@@ -160,16 +167,15 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         }
 
         btVector3 p = ToBt(point), n = ToBt(normal);
+        // Standing on another body (a trailer bed, a turning floor): its motion counts, and a dynamic
+        // one takes the reaction.
         btRigidBody* ground = nullptr;
-        if (Rigidbody* gb = hitCollider ? hitCollider->attachedRigidbody() : nullptr)
-            if (Actor* ga = ActorOf(gb))
-                if (ga->inWorld && !ga->kinematic) ground = ga->rigid();
         btVector3 vRel = rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition());
-        if (ground) vRel -= ground->getVelocityInLocalPoint(p - ground->getCenterOfMassPosition());
-        else if (hitCollider)
-            if (Rigidbody* kb = hitCollider->attachedRigidbody())
-                if (Actor* ka = ActorOf(kb))
-                    if (ka->inWorld) vRel -= ka->rigid()->getVelocityInLocalPoint(p - ka->rigid()->getCenterOfMassPosition());
+        if (hitActor && hitActor->kind == ActorKind::Body) {
+            btRigidBody* other = hitActor->rigid();
+            vRel -= other->getVelocityInLocalPoint(p - other->getCenterOfMassPosition());
+            if (!hitActor->kinematic) ground = other;
+        }
 
         // Suspension: spring on the compression, damper on the closing speed, a hard stop below.
         float closing = -vRel.dot(n);
@@ -183,7 +189,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         }
 
         // Tyre directions on the ground plane.
-        Vector3 heading = Quaternion::AngleAxis(w->SteerAngle, up) * t->forward();
+        Vector3 heading = rotation * (Quaternion::AngleAxis(w->SteerAngle, Vector3::up()) * Vector3::forward());
         btVector3 f = ToBt(heading);
         f -= n * f.dot(n);
         if (f.length2() < 1e-8f) continue;

@@ -97,6 +97,8 @@ private:
     Handle<Collider> groundCollider_;
     float forwardSlip_ = 0.0f;
     float sidewaysSlip_ = 0.0f;
+    Handle<Rigidbody> body_;      // the body found for the topology below
+    uint32_t bodyTopology_ = 0;
     // Inputs as last applied; a change wakes a sleeping body.
     float lastMotor_ = 0.0f, lastBrake_ = 0.0f, lastSteer_ = 0.0f, lastRadius_ = 0.0f;
     bool positioned_ = false;

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/render/Registry.h"
+#include "platform/render/RenderSettings.h"
 
 #include <cmath>
 
@@ -23,6 +24,7 @@ Camera* Camera::main() {
 }
 
 const std::vector<Camera*>& Camera::allCameras() { return Cameras().items; }
+Camera::~Camera() { Cameras().Remove(this); }
 void Camera::OnEnable() { Cameras().Add(this); }
 void Camera::OnDisable() { Cameras().Remove(this); }
 
@@ -66,6 +68,10 @@ void Camera::ScreenPointToRay(Vector2 s, Vector3* origin, Vector3* direction) co
 }
 
 const std::vector<Light*>& Light::allLights() { return Lights().items; }
+Light::~Light() {
+    Lights().Remove(this);
+    if (RenderSettings::sun == this) RenderSettings::sun = nullptr;
+}
 void Light::OnEnable() { Lights().Add(this); }
 void Light::OnDisable() { Lights().Remove(this); }
 

@@ -37,6 +37,7 @@ public:
     // A ray from the camera through a screen pixel: origin on the near plane, unit direction.
     void ScreenPointToRay(Vector2 screen, Vector3* origin, Vector3* direction) const;
 
+    ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
 };
@@ -55,6 +56,7 @@ public:
     float shadowStrength = 1.0f;
 
     static const std::vector<Light*>& allLights();
+    ~Light() override;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -108,6 +108,7 @@ public:
         }
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(0) == 0) SDL_Quit();   // last subsystem gone: release SDL's own state too
     }
 
     bool Init(const RenderOptions& o, std::string* error) {

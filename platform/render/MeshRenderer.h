@@ -76,6 +76,7 @@ public:
     std::unique_ptr<GpuHandle> gpu;               // backend-owned instance buffer
 
     static const std::vector<InstancedRenderer*>& all();
+    ~InstancedRenderer() override;
     void OnEnable() override;
     void OnDisable() override;
 

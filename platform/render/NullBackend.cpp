@@ -65,48 +65,43 @@ void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
             if (q.texture) textures.push_back(const_cast<Texture2D*>(q.texture));
     for (Texture2D* t : textures) PrepareTexture(*t, stats);
 
-    // The picture: clear colour and the overlay's rectangles (axis-aligned, nearest texel).
-    pixelsW_ = std::max(frame.windowWidth, 1);
-    pixelsH_ = std::max(frame.windowHeight, 1);
-    pixels_.assign(static_cast<size_t>(pixelsW_) * pixelsH_ * 4, 0);
-    Color bg = frame.views.empty() ? Color::black() : frame.views.front().background;
-    if (!frame.views.empty() && frame.views.front().sky) bg = frame.views.front().sky->GetColor("_Tint");
-    uint8_t c[4];
-    bg.a = 1;
-    bg.ToRGBA8(c);
-    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(c, c + 4, &pixels_[i]);
-    if (frame.overlay) {
-        for (const Quad2D& q : *frame.overlay) {
-            stats.drawCalls++;
-            const int x0 = std::max(0, static_cast<int>(std::floor(q.x)));
-            const int y0 = std::max(0, static_cast<int>(std::floor(q.y)));
-            const int x1 = std::min(pixelsW_, static_cast<int>(std::ceil(q.x + q.w)));
-            const int y1 = std::min(pixelsH_, static_cast<int>(std::ceil(q.y + q.h)));
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) {
-                    Color col = q.color;
-                    if (q.texture && q.w > 0 && q.h > 0) {
-                        const float u = q.u0 + (q.u1 - q.u0) * ((x + 0.5f - q.x) / q.w);
-                        const float v = q.v0 + (q.v1 - q.v0) * ((y + 0.5f - q.y) / q.h);
-                        col = col * q.texture->GetPixel(static_cast<int>(u * q.texture->width()),
-                                                        static_cast<int>(v * q.texture->height()));
-                    }
-                    uint8_t* p = &pixels_[(static_cast<size_t>(y) * pixelsW_ + x) * 4];
-                    const float a = std::clamp(col.a, 0.0f, 1.0f);
-                    const Color dst = Color::FromRGBA8(p[0], p[1], p[2], 255);
-                    Color out = Color::Lerp(dst, col, a);
-                    out.a = 1;
-                    out.ToRGBA8(p);
-                }
-        }
-    }
+    if (frame.overlay) stats.drawCalls += static_cast<int>(frame.overlay->size());
+    lastW_ = std::max(frame.windowWidth, 1);
+    lastH_ = std::max(frame.windowHeight, 1);
+    lastBackground_ = frame.views.empty() ? Color::black() : frame.views.front().background;
+    if (!frame.views.empty() && frame.views.front().sky) lastBackground_ = frame.views.front().sky->GetColor("_Tint");
+    lastBackground_.a = 1;
+    if (frame.overlay) lastQuads_.assign(frame.overlay->begin(), frame.overlay->end());
+    else lastQuads_.clear();
+    haveFrame_ = true;
 }
 
+// The clear colour with the overlay's rectangles filled in their colour (axis-aligned, alpha blended).
+// Textures are left out: the frame's texture pointers may be gone by the time a screenshot is asked
+// for, and a layout picture is what headless runs need.
 bool NullBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
-    if (pixels_.empty()) return false;
-    rgba = pixels_;
-    w = pixelsW_;
-    h = pixelsH_;
+    if (!haveFrame_) return false;
+    w = lastW_;
+    h = lastH_;
+    rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    uint8_t c[4];
+    lastBackground_.ToRGBA8(c);
+    for (size_t i = 0; i < rgba.size(); i += 4) std::copy(c, c + 4, &rgba[i]);
+    for (const Quad2D& q : lastQuads_) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(q.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(q.y)));
+        const int x1 = std::min(w, static_cast<int>(std::ceil(q.x + q.w)));
+        const int y1 = std::min(h, static_cast<int>(std::ceil(q.y + q.h)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Color col = q.color;
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+                const float a = std::clamp(col.a, 0.0f, 1.0f);
+                Color out = Color::Lerp(Color::FromRGBA8(p[0], p[1], p[2], 255), col, a);
+                out.a = 1;
+                out.ToRGBA8(p);
+            }
+    }
     return true;
 }
 

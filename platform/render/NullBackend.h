@@ -1,7 +1,8 @@
 #pragma once
 // The headless backend: no GPU. It still performs the texture and mesh upload bookkeeping and counts
 // draw calls exactly like the GL backend, so tests and the headless game see the same frame figures.
-// Its "pixels" are the first camera's clear colour with the 2D overlay's rectangles filled in.
+// Its picture (for screenshots) is the first camera's clear colour with the 2D overlay's rectangles.
+#include "platform/render/Overlay2D.h"
 #include "platform/render/RenderBackend.h"
 
 namespace engine {
@@ -18,9 +19,12 @@ protected:
     void SendTexture(Texture2D&, const UploadRecord&) override {}
 
 private:
+    // The picture is made only when asked for (a screenshot), from what the last frame kept.
     int width_, height_;
-    std::vector<uint8_t> pixels_;
-    int pixelsW_ = 0, pixelsH_ = 0;
+    int lastW_ = 0, lastH_ = 0;
+    bool haveFrame_ = false;
+    Color lastBackground_;
+    std::vector<Quad2D> lastQuads_;
 };
 
 }  // namespace engine

@@ -62,7 +62,9 @@ struct FrameStats {
     int textureUploads = 0;
     uint64_t textureBytesUploaded = 0;
     int meshUploads = 0;
-    double submitMilliseconds = 0;   // CPU time collecting and submitting the frame
+    double submitMilliseconds = 0;   // CPU time collecting and submitting the frame (up to the present)
+    double collectMilliseconds = 0;  // the part of it spent collecting, culling and sorting
+    double presentMilliseconds = 0;  // copying to the window and swapping (waits for the GPU)
 };
 
 // One texture upload as a backend performed it.

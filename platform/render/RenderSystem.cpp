@@ -313,10 +313,14 @@ void RenderSystem::Render(World& world) {
     }
 
     im.stats = FrameStats{};
+    const auto tc = std::chrono::steady_clock::now();
     im.backend->RenderFrame(fr, im.stats);
+    const auto t1 = std::chrono::steady_clock::now();
     im.backend->Present();
     ++im.frames;
-    im.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    im.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    im.stats.collectMilliseconds = std::chrono::duration<double, std::milli>(tc - t0).count();
+    im.stats.presentMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
 }
 
 void RenderSystem::FrameEnd(World&) {

@@ -16,7 +16,8 @@ void Button::SetInteractable(bool on) {
 }
 
 void Button::UpdateTint() {
-    if (Graphic* g = graphic()) g->tint = !interactable_ ? disabledTint : (pressCount_ > 0 ? pressedTint : Color::white());
+    if (Graphic* g = graphic())
+        g->tint = !interactable_ ? disabledTint : (pressCount_ > 0 ? pressedTint : Color::white());
 }
 
 void Button::OnPointerDown(PointerEventData&) {

@@ -33,7 +33,7 @@ private:
     void UpdateTint();
     Graphic* graphic() const;
     bool interactable_ = true;
-    int pressCount_ = 0;   // fingers (or keys) holding it
+    int pressCount_ = 0; // fingers (or keys) holding it
 };
 
 } // namespace engine

@@ -34,7 +34,9 @@ float Canvas::scaleFactor() const {
     return std::exp2(lw + (lh - lw) * m);
 }
 
-Vector2 Canvas::size() const { return screenSize() / scaleFactor(); }
+Vector2 Canvas::size() const {
+    return screenSize() / scaleFactor();
+}
 
 UILayout Canvas::rootLayout() const {
     UILayout l;
@@ -51,8 +53,12 @@ void Canvas::OnEnable() {
     Registry().push_back({Handle<Canvas>(this), order_});
 }
 
-void Canvas::OnDisable() { Unregister(); }
-void Canvas::OnDestroy() { Unregister(); }
+void Canvas::OnDisable() {
+    Unregister();
+}
+void Canvas::OnDestroy() {
+    Unregister();
+}
 
 void Canvas::Unregister() {
     auto& r = Registry();
@@ -67,15 +73,17 @@ std::vector<Canvas*> Canvas::RootCanvases() {
         Canvas* c = e.canvas.get();
         if (!c->isActiveAndEnabled()) continue;
         GameObject* p = c->gameObject()->ParentObject();
-        if (p && p->GetComponentInParent<Canvas>()) continue;   // nested: drawn with its parent tree
+        if (p && p->GetComponentInParent<Canvas>()) continue; // nested: drawn with its parent tree
         list.push_back({c, e.order});
     }
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        if (a.first->sortingOrder != b.first->sortingOrder)
+            return a.first->sortingOrder < b.first->sortingOrder;
         return a.second < b.second;
     });
     std::vector<Canvas*> out;
-    for (auto& p : list) out.push_back(p.first);
+    for (auto& p : list)
+        out.push_back(p.first);
     return out;
 }
 

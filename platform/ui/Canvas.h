@@ -16,11 +16,11 @@ class Canvas : public Component {
 public:
     Vector2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0.5f;
-    int sortingOrder = 0;   // canvases draw by sorting order, then in the order they became active
+    int sortingOrder = 0; // canvases draw by sorting order, then in the order they became active
 
     float scaleFactor() const;
-    Vector2 screenSize() const;   // pixels
-    Vector2 size() const;         // canvas units
+    Vector2 screenSize() const; // pixels
+    Vector2 size() const;       // canvas units
     UILayout rootLayout() const;
 
     void OnEnable() override;

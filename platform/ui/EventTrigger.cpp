@@ -2,7 +2,8 @@
 
 namespace engine {
 
-EventTrigger::Entry& EventTrigger::AddEntry(PointerEventType type, std::function<void(const PointerEventData&)> fn) {
+EventTrigger::Entry& EventTrigger::AddEntry(PointerEventType type,
+                                            std::function<void(const PointerEventData&)> fn) {
     auto e = std::make_unique<Entry>();
     e->eventID = type;
     if (fn) e->callback.AddListener(std::move(fn));
@@ -12,7 +13,8 @@ EventTrigger::Entry& EventTrigger::AddEntry(PointerEventType type, std::function
 
 uint32_t EventTrigger::HandledPointerEvents() const {
     uint32_t bits = 0;
-    for (const auto& e : entries_) bits |= static_cast<uint32_t>(e->eventID);
+    for (const auto& e : entries_)
+        bits |= static_cast<uint32_t>(e->eventID);
     return bits;
 }
 

@@ -31,7 +31,7 @@ public:
 
 private:
     void Fire(PointerEventType type, const PointerEventData& e);
-    std::vector<std::unique_ptr<Entry>> entries_;   // stable addresses: listeners may add entries
+    std::vector<std::unique_ptr<Entry>> entries_; // stable addresses: listeners may add entries
 };
 
 } // namespace engine

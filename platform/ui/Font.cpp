@@ -25,7 +25,7 @@ struct Range {
 };
 // What the game's two languages and its read-outs need: ASCII, Latin-1 (ç ö ü Ç Ö Ü, °), Latin
 // Extended-A (ğ Ğ ı İ ş Ş), dashes, quotes, bullet, ellipsis, euro and the replacement character.
-constexpr Range kRanges[] = {{0x20, 0x7E}, {0xA0, 0x17F}, {0x2013, 0x2014}, {0x2018, 0x201E},
+constexpr Range kRanges[] = {{0x20, 0x7E},     {0xA0, 0x17F},    {0x2013, 0x2014}, {0x2018, 0x201E},
                              {0x2022, 0x2022}, {0x2026, 0x2026}, {0x20AC, 0x20AC}, {0xFFFD, 0xFFFD}};
 constexpr int kAtlasSize = 1024;
 } // namespace
@@ -74,7 +74,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakePixelSize) {
     }
     std::vector<std::vector<stbtt_packedchar>> packed;
     std::vector<stbtt_pack_range> ranges;
-    for (const Range& r : kRanges) packed.emplace_back(r.last - r.first + 1);
+    for (const Range& r : kRanges)
+        packed.emplace_back(r.last - r.first + 1);
     for (size_t i = 0; i < std::size(kRanges); ++i) {
         stbtt_pack_range pr{};
         pr.font_size = STBTT_POINT_SIZE(bakePixelSize);
@@ -116,7 +117,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakePixelSize) {
             Glyph g;
             g.x0 = p.xoff;
             g.x1 = p.xoff2;
-            g.y0 = -p.yoff2;   // stb offsets are y down from the baseline
+            g.y0 = -p.yoff2; // stb offsets are y down from the baseline
             g.y1 = -p.yoff;
             g.u0 = p.x0 * inv;
             g.u1 = p.x1 * inv;
@@ -144,7 +145,9 @@ std::shared_ptr<Font> Font::DefaultBold() {
     return f;
 }
 
-bool Font::HasGlyph(char32_t c) const { return impl_->glyphs.count(c) > 0; }
+bool Font::HasGlyph(char32_t c) const {
+    return impl_->glyphs.count(c) > 0;
+}
 
 const Font::Glyph& Font::GetGlyph(char32_t c) const {
     auto it = impl_->glyphs.find(c);
@@ -152,7 +155,8 @@ const Font::Glyph& Font::GetGlyph(char32_t c) const {
 }
 
 float Font::Kerning(char32_t a, char32_t b) const {
-    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) * impl_->scale;
+    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) *
+           impl_->scale;
 }
 
 } // namespace engine

@@ -32,8 +32,8 @@ public:
     float Kerning(char32_t a, char32_t b) const;
 
     float bakeSize() const { return bakeSize_; }
-    float ascent() const { return ascent_; }     // baked pixels above the baseline
-    float descent() const { return descent_; }   // baked pixels below (negative)
+    float ascent() const { return ascent_; }   // baked pixels above the baseline
+    float descent() const { return descent_; } // baked pixels below (negative)
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
     const Texture2D* atlas() const { return atlas_.get(); }
     std::shared_ptr<Texture2D> atlasShared() const { return atlas_; }

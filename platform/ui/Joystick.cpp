@@ -9,12 +9,15 @@ void Joystick::SetInput(Vector2 raw) {
     if (axisOptions == AxisOptions::Horizontal) raw.y = 0;
     if (axisOptions == AxisOptions::Vertical) raw.x = 0;
     float m = raw.magnitude();
-    if (m <= deadZone || m == 0) raw = {0, 0};
-    else if (m > 1) raw = raw / m;
+    if (m <= deadZone || m == 0)
+        raw = {0, 0};
+    else if (m > 1)
+        raw = raw / m;
     input_ = raw;
     if (RectTransform* h = handle.get()) {
         Rect r = RectTransform::LayoutOf(gameObject()).local;
-        h->anchoredPosition = {input_.x * r.width * 0.5f * handleRange, input_.y * r.height * 0.5f * handleRange};
+        h->anchoredPosition = {input_.x * r.width * 0.5f * handleRange,
+                               input_.y * r.height * 0.5f * handleRange};
     }
 }
 
@@ -32,8 +35,12 @@ float Joystick::Snap(float value, bool horizontalAxis) const {
     return value > 0 ? 1.0f : -1.0f;
 }
 
-float Joystick::Horizontal() const { return snapX ? Snap(input_.x, true) : input_.x; }
-float Joystick::Vertical() const { return snapY ? Snap(input_.y, false) : input_.y; }
+float Joystick::Horizontal() const {
+    return snapX ? Snap(input_.x, true) : input_.x;
+}
+float Joystick::Vertical() const {
+    return snapY ? Snap(input_.y, false) : input_.y;
+}
 
 void Joystick::FromScreenPoint(Vector2 p) {
     Rect r = RectTransform::LayoutOf(gameObject()).ScreenRect();

@@ -16,8 +16,8 @@ enum class AxisOptions { Both, Horizontal, Vertical };
 
 class Joystick : public Component, public PointerHandler {
 public:
-    float handleRange = 1;   // how far the handle travels, in background radii
-    float deadZone = 0;      // 0 ... 1
+    float handleRange = 1; // how far the handle travels, in background radii
+    float deadZone = 0;    // 0 ... 1
     AxisOptions axisOptions = AxisOptions::Both;
     bool snapX = false;
     bool snapY = false;

@@ -30,7 +30,9 @@ std::vector<Binding>& Table() {
 }
 
 // Key presses act as fingers of their own, well away from real ones.
-int PseudoFinger(size_t index) { return -1000 - static_cast<int>(index); }
+int PseudoFinger(size_t index) {
+    return -1000 - static_cast<int>(index);
+}
 
 void Send(GameObject* target, PointerEventType type, int finger) {
     PointerEventData d;
@@ -50,7 +52,8 @@ void KeyBindings::BindButton(std::string_view key, std::string_view name) {
     Table().push_back(std::move(b));
 }
 
-void KeyBindings::BindSlider(std::string_view key, std::string_view name, float direction, float rangePerSecond) {
+void KeyBindings::BindSlider(std::string_view key, std::string_view name, float direction,
+                             float rangePerSecond) {
     Binding b;
     b.kind = Kind::Slider;
     b.keys[0] = std::string(key);
@@ -72,8 +75,12 @@ void KeyBindings::BindJoystick(std::string_view up, std::string_view left, std::
     Table().push_back(std::move(b));
 }
 
-void KeyBindings::Clear() { Table().clear(); }
-int KeyBindings::bindingCount() { return static_cast<int>(Table().size()); }
+void KeyBindings::Clear() {
+    Table().clear();
+}
+int KeyBindings::bindingCount() {
+    return static_cast<int>(Table().size());
+}
 
 void KeyBindings::Process(float dt) {
     auto& table = Table();
@@ -129,9 +136,14 @@ void KeyBindings::Process(float dt) {
                         (Input::GetKey(b.keys[0]) ? 1.0f : 0.0f) - (Input::GetKey(b.keys[2]) ? 1.0f : 0.0f)};
             bool any = raw.x != 0 || raw.y != 0;
             if (!any && !b.joystickActive) break;
-            GameObject* o = GameObject::Find(b.target);
+            // Looked up once and kept while it stays active: a name search scans the scene.
+            GameObject* o = b.held.get();
+            if (!o || !o->activeInHierarchy()) {
+                o = GameObject::Find(b.target);
+                b.held = o;
+            }
             Joystick* j = o ? o->GetComponent<Joystick>() : nullptr;
-            if (!j || j->isPressed()) break;   // a finger on the stick wins
+            if (!j || j->isPressed()) break; // a finger on the stick wins
             j->SetInput(raw);
             b.joystickActive = any;
             break;

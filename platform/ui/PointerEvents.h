@@ -20,15 +20,17 @@ enum class PointerEventType : uint32_t {
 constexpr uint32_t operator|(PointerEventType a, PointerEventType b) {
     return static_cast<uint32_t>(a) | static_cast<uint32_t>(b);
 }
-constexpr uint32_t operator|(uint32_t a, PointerEventType b) { return a | static_cast<uint32_t>(b); }
+constexpr uint32_t operator|(uint32_t a, PointerEventType b) {
+    return a | static_cast<uint32_t>(b);
+}
 
 struct PointerEventData {
     int fingerId = 0;
-    Vector2 position;        // pixels, bottom-left origin
-    Vector2 delta;           // since the last frame
+    Vector2 position; // pixels, bottom-left origin
+    Vector2 delta;    // since the last frame
     Vector2 pressPosition;
-    GameObject* pointerPress = nullptr;    // the object that received the down
-    GameObject* hitObject = nullptr;       // the top-most raycast target under the finger now (or null)
+    GameObject* pointerPress = nullptr; // the object that received the down
+    GameObject* hitObject = nullptr;    // the top-most raycast target under the finger now (or null)
     // Driven by a keyboard binding, not a finger: there is no meaningful position.
     bool fromKey = false;
 };

@@ -10,7 +10,8 @@
 namespace engine {
 
 Vector2 UILayout::ToLocal(Vector2 screen) const {
-    return {scale.x != 0 ? (screen.x - origin.x) / scale.x : 0.0f, scale.y != 0 ? (screen.y - origin.y) / scale.y : 0.0f};
+    return {scale.x != 0 ? (screen.x - origin.x) / scale.x : 0.0f,
+            scale.y != 0 ? (screen.y - origin.y) / scale.y : 0.0f};
 }
 
 Rect UILayout::ScreenRect() const {
@@ -34,7 +35,9 @@ void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size, Vector
     sizeDelta = size;
 }
 
-Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(true); }
+Canvas* RectTransform::canvas() const {
+    return GetComponentInParent<Canvas>(true);
+}
 
 UILayout RectTransform::ChildLayout(const UILayout& parent, const GameObject* child) {
     const RectTransform* rt = child->GetComponent<RectTransform>();
@@ -57,26 +60,33 @@ UILayout RectTransform::ChildLayout(const UILayout& parent, const GameObject* ch
 }
 
 UILayout RectTransform::LayoutOf(const GameObject* object) {
-    // Chain from the object up to the nearest canvas (exclusive), then fold down.
+    // Chain from the object up to the outermost canvas (exclusive), then fold down; a nested canvas lays
+    // out as part of its parent's tree, as it is drawn.
     std::vector<const GameObject*> chain;
     const Canvas* canvas = nullptr;
+    size_t below = 0;
     for (const GameObject* o = object; o; o = o->ParentObject()) {
         if (const Canvas* c = o->GetComponent<Canvas>()) {
             canvas = c;
-            break;
+            below = chain.size();
         }
         chain.push_back(o);
     }
+    if (canvas) chain.resize(below);
     UILayout layout;
-    if (canvas) layout = canvas->rootLayout();
+    if (canvas)
+        layout = canvas->rootLayout();
     else {
         const Overlay2D& ov = Overlay2D::Get();
         layout.local = {0, 0, static_cast<float>(ov.screenWidth()), static_cast<float>(ov.screenHeight())};
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) layout = ChildLayout(layout, *it);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        layout = ChildLayout(layout, *it);
     return layout;
 }
 
-UILayout RectTransform::layout() const { return LayoutOf(gameObject()); }
+UILayout RectTransform::layout() const {
+    return LayoutOf(gameObject());
+}
 
 } // namespace engine

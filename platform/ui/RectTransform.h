@@ -33,11 +33,13 @@ struct Rect {
 struct UILayout {
     Vector2 origin;
     Vector2 scale{1, 1};
-    Rect local;             // the rectangle in its own frame
-    float rotationDeg = 0;  // accumulated local Euler z, applied when drawing
-    Vector2 ToScreen(Vector2 local) const { return {origin.x + scale.x * local.x, origin.y + scale.y * local.y}; }
+    Rect local;            // the rectangle in its own frame
+    float rotationDeg = 0; // accumulated local Euler z, applied when drawing
+    Vector2 ToScreen(Vector2 local) const {
+        return {origin.x + scale.x * local.x, origin.y + scale.y * local.y};
+    }
     Vector2 ToLocal(Vector2 screen) const;
-    Rect ScreenRect() const;   // axis-aligned, pixels; negative scales are folded
+    Rect ScreenRect() const; // axis-aligned, pixels; negative scales are folded
 };
 
 class RectTransform : public Component {
@@ -45,11 +47,14 @@ public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition{0, 0};   // canvas units
-    Vector2 sizeDelta{100, 100};      // canvas units
+    Vector2 anchoredPosition{0, 0}; // canvas units
+    Vector2 sizeDelta{100, 100};    // canvas units
 
     // Convenience set-ups.
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Fills the parent (anchors 0 ... 1) inset by the given margins.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     // Anchored at one point of the parent with this size.

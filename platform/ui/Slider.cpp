@@ -43,14 +43,21 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minValue_, maxValue_, value_);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(Mathf::Lerp(minValue_, maxValue_, n)); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(Mathf::Lerp(minValue_, maxValue_, n));
+}
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
     int axis = horizontal() ? 0 : 1;
     if (RectTransform* f = fillRect.get()) {
-        if (reversed()) { f->anchorMin[axis] = 1 - n; f->anchorMax[axis] = 1; }
-        else { f->anchorMin[axis] = 0; f->anchorMax[axis] = n; }
+        if (reversed()) {
+            f->anchorMin[axis] = 1 - n;
+            f->anchorMax[axis] = 1;
+        } else {
+            f->anchorMin[axis] = 0;
+            f->anchorMax[axis] = n;
+        }
     }
     if (RectTransform* h = handleRect.get()) {
         float a = reversed() ? 1 - n : n;
@@ -79,18 +86,22 @@ float Slider::NormalizedAt(Vector2 screenPoint) const {
 }
 
 Vector2 Slider::ScreenPointForValue(float v) const {
-    float n = Mathf::Approximately(minValue_, maxValue_) ? 0 : Mathf::InverseLerp(minValue_, maxValue_, Clamp(v));
+    float n =
+        Mathf::Approximately(minValue_, maxValue_) ? 0 : Mathf::InverseLerp(minValue_, maxValue_, Clamp(v));
     if (reversed()) n = 1 - n;
     UILayout l = trackLayout();
     Vector2 local = l.local.center();
-    if (horizontal()) local.x = l.local.x + l.local.width * n;
-    else local.y = l.local.y + l.local.height * n;
+    if (horizontal())
+        local.x = l.local.x + l.local.width * n;
+    else
+        local.y = l.local.y + l.local.height * n;
     // The handle's own offset from its anchor (if any) moves its centre with it.
     if (RectTransform* h = handleRect.get()) {
         Rect hr = h->layout().local;
         Vector2 pivotToCentre = hr.center();
-        local = local + h->anchoredPosition + Vector2{pivotToCentre.x * h->gameObject()->localScale().x,
-                                                      pivotToCentre.y * h->gameObject()->localScale().y};
+        local = local + h->anchoredPosition +
+                Vector2{pivotToCentre.x * h->gameObject()->localScale().x,
+                        pivotToCentre.y * h->gameObject()->localScale().y};
     }
     return l.ToScreen(local);
 }
@@ -101,7 +112,7 @@ float Slider::ValueAtScreenPoint(Vector2 p) const {
 
 void Slider::OnPointerDown(PointerEventData& e) {
     if (!interactable) return;
-    if (pressed_ && e.fingerId != pressFinger_) return;   // one finger drives a slider at a time
+    if (pressed_ && e.fingerId != pressFinger_) return; // one finger drives a slider at a time
     pressed_ = true;
     pressFinger_ = e.fingerId;
     offset_ = {0, 0};

@@ -26,7 +26,10 @@ public:
     UIEvent<float> onValueChanged;
 
     SliderDirection direction() const { return direction_; }
-    void SetDirection(SliderDirection d) { direction_ = d; UpdateVisuals(); }
+    void SetDirection(SliderDirection d) {
+        direction_ = d;
+        UpdateVisuals();
+    }
     float minValue() const { return minValue_; }
     float maxValue() const { return maxValue_; }
     void SetMinValue(float v);
@@ -62,8 +65,12 @@ public:
 private:
     void Set(float v, bool notify);
     float Clamp(float v) const;
-    bool horizontal() const { return direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft; }
-    bool reversed() const { return direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom; }
+    bool horizontal() const {
+        return direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft;
+    }
+    bool reversed() const {
+        return direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
+    }
     UILayout trackLayout() const;
     float NormalizedAt(Vector2 screenPoint) const;
 
@@ -72,7 +79,7 @@ private:
     bool wholeNumbers_ = false;
     bool pressed_ = false;
     int pressFinger_ = -1;
-    Vector2 offset_;   // finger minus handle centre at the press, pixels
+    Vector2 offset_; // finger minus handle centre at the press, pixels
 };
 
 } // namespace engine

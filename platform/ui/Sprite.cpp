@@ -51,7 +51,8 @@ std::shared_ptr<Sprite> ProceduralSprites::Circle(int d) {
     auto& s = Cache()[{0, d, 0}];
     if (!s) {
         float r = d * 0.5f;
-        s = Bake(d, d, "Circle", [r](float x, float y) { return (x - r) * (x - r) + (y - r) * (y - r) <= r * r; });
+        s = Bake(d, d, "Circle",
+                 [r](float x, float y) { return (x - r) * (x - r) + (y - r) * (y - r) <= r * r; });
     }
     return s;
 }
@@ -79,6 +80,7 @@ std::shared_ptr<Sprite> ProceduralSprites::RoundedRect(int size, int radius) {
             float cx = std::clamp(x, rad, n - rad), cy = std::clamp(y, rad, n - rad);
             return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= rad * rad;
         });
+        s->borderLeft = s->borderBottom = s->borderRight = s->borderTop = rad;
     }
     return s;
 }
@@ -90,7 +92,8 @@ std::shared_ptr<Sprite> ProceduralSprites::Gradient(int width) {
         auto tex = std::make_shared<Texture2D>(width, 1, TextureFormat::RGBA8, false);
         tex->name = "Gradient";
         tex->wrapMode = WrapMode::Clamp;
-        for (int x = 0; x < width; ++x) tex->SetPixel(x, 0, Color{1, 1, 1, x / static_cast<float>(width - 1)});
+        for (int x = 0; x < width; ++x)
+            tex->SetPixel(x, 0, Color{1, 1, 1, x / static_cast<float>(width - 1)});
         tex->Apply(false);
         s = Sprite::Create(tex, "Gradient");
     }

@@ -22,24 +22,36 @@ bool ParseHexColor(std::string_view hex, Color& out) {
     uint32_t v = 0;
     for (char ch : hex) {
         int d;
-        if (ch >= '0' && ch <= '9') d = ch - '0';
-        else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            d = ch - '0';
+        else if (ch >= 'a' && ch <= 'f')
+            d = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F')
+            d = ch - 'A' + 10;
+        else
+            return false;
         v = v * 16 + static_cast<uint32_t>(d);
     }
     if (hex.size() == 6) v = (v << 8) | 0xFF;
-    out = {((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f, (v & 0xFF) / 255.0f};
+    out = {((v >> 24) & 0xFF) / 255.0f, ((v >> 16) & 0xFF) / 255.0f, ((v >> 8) & 0xFF) / 255.0f,
+           (v & 0xFF) / 255.0f};
     return true;
 }
 
 bool NamedColor(std::string_view name, Color& out) {
-    struct N { const char* n; Color c; };
-    static const N names[] = {{"white", Color::white()}, {"black", Color::black()}, {"red", Color::red()},
-                              {"green", Color::green()}, {"blue", Color::blue()}, {"yellow", Color{1, 0.92f, 0.016f, 1}},
-                              {"grey", Color::gray()}, {"gray", Color::gray()}};
+    struct N {
+        const char* n;
+        Color c;
+    };
+    static const N names[] = {{"white", Color::white()}, {"black", Color::black()},
+                              {"red", Color::red()},     {"green", Color::green()},
+                              {"blue", Color::blue()},   {"yellow", Color{1, 0.92f, 0.016f, 1}},
+                              {"grey", Color::gray()},   {"gray", Color::gray()}};
     for (const N& n : names)
-        if (name == n.n) { out = n.c; return true; }
+        if (name == n.n) {
+            out = n.c;
+            return true;
+        }
     return false;
 }
 
@@ -57,24 +69,35 @@ std::vector<StyledChar> Style(std::string_view text, const TextLayoutSettings& s
             if (close != std::string_view::npos) {
                 std::string_view tag = text.substr(i + 1, close - i - 1);
                 bool known = true;
-                if (tag == "b") ++boldDepth;
-                else if (tag == "/b") { if (boldDepth > 0) --boldDepth; }
-                else if (tag == "/color") { if (colors.size() > 1) colors.pop_back(); }
-                else if (tag == "/size") { if (sizes.size() > 1) sizes.pop_back(); }
-                else if (tag.substr(0, 6) == "color=") {
+                if (tag == "b")
+                    ++boldDepth;
+                else if (tag == "/b") {
+                    if (boldDepth > 0) --boldDepth;
+                } else if (tag == "/color") {
+                    if (colors.size() > 1) colors.pop_back();
+                } else if (tag == "/size") {
+                    if (sizes.size() > 1) sizes.pop_back();
+                } else if (tag.substr(0, 6) == "color=") {
                     std::string_view v = tag.substr(6);
-                    if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
+                    if (!v.empty() && (v.front() == '"' || v.front() == '\''))
+                        v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
                     Color c;
-                    if (!v.empty() && v.front() == '#' && ParseHexColor(v.substr(1), c)) colors.push_back(c);
-                    else if (NamedColor(v, c)) colors.push_back(c);
-                    else known = false;
+                    if (!v.empty() && v.front() == '#' && ParseHexColor(v.substr(1), c))
+                        colors.push_back(c);
+                    else if (NamedColor(v, c))
+                        colors.push_back(c);
+                    else
+                        known = false;
                 } else if (tag.substr(0, 5) == "size=") {
                     std::string v(tag.substr(5));
                     char* end = nullptr;
                     float f = std::strtof(v.c_str(), &end);
-                    if (end && end != v.c_str() && f > 0) sizes.push_back(f);
-                    else known = false;
-                } else known = false;
+                    if (end && end != v.c_str() && f > 0)
+                        sizes.push_back(f);
+                    else
+                        known = false;
+                } else
+                    known = false;
                 if (known) {
                     i = close + 1;
                     continue;
@@ -88,9 +111,9 @@ std::vector<StyledChar> Style(std::string_view text, const TextLayoutSettings& s
 }
 
 struct Line {
-    size_t begin, end;   // into the styled characters, end exclusive, trailing spaces trimmed
+    size_t begin, end; // into the styled characters, end exclusive, trailing spaces trimmed
     float width;
-    float height;        // tallest size on the line times line height factor
+    float height; // tallest size on the line times line height factor
     float ascent;
 };
 
@@ -125,7 +148,8 @@ std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSetti
     const float maxWidth = rect.width;
     auto widthOf = [&](size_t b, size_t e) {
         float w = 0;
-        for (size_t k = b; k < e; ++k) w += Advance(chars[k], k + 1 < e ? &chars[k + 1] : nullptr);
+        for (size_t k = b; k < e; ++k)
+            w += Advance(chars[k], k + 1 < e ? &chars[k + 1] : nullptr);
         return w;
     };
     size_t start = 0;
@@ -136,11 +160,21 @@ std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSetti
         size_t end = n, next = n;
         bool broke = false;
         for (size_t i = start; i < n; ++i) {
-            if (chars[i].c == U'\n') { end = i; next = i + 1; broke = true; break; }
+            if (chars[i].c == U'\n') {
+                end = i;
+                next = i + 1;
+                broke = true;
+                break;
+            }
             float adv = Advance(chars[i], i + 1 < n ? &chars[i + 1] : nullptr);
             if (s.wordWrap && i > start && chars[i].c != U' ' && width + adv > maxWidth + 0.01f) {
-                if (lastSpace != SIZE_MAX) { end = lastSpace; next = lastSpace + 1; }
-                else { end = i; next = i; }
+                if (lastSpace != SIZE_MAX) {
+                    end = lastSpace;
+                    next = lastSpace + 1;
+                } else {
+                    end = i;
+                    next = i;
+                }
                 broke = true;
                 break;
             }
@@ -149,31 +183,41 @@ std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSetti
         }
         if (!broke) more = false;
         size_t e = end;
-        while (e > start && chars[e - 1].c == U' ') --e;
+        while (e > start && chars[e - 1].c == U' ')
+            --e;
         float tallest = 0;
-        for (size_t k = start; k < end; ++k) tallest = std::max(tallest, chars[k].size);
+        for (size_t k = start; k < end; ++k)
+            tallest = std::max(tallest, chars[k].size);
         if (tallest == 0) tallest = start < n ? chars[start].size : s.fontSize;
         const Font* f = FontFor(false);
-        lines.push_back({start, e, widthOf(start, e), f->lineHeight() / f->bakeSize() * tallest * s.lineSpacing,
+        lines.push_back({start, e, widthOf(start, e),
+                         f->lineHeight() / f->bakeSize() * tallest * s.lineSpacing,
                          f->ascent() / f->bakeSize() * tallest});
         start = next;
     }
 
     float total = 0, widest = 0;
-    for (const Line& l : lines) { total += l.height; widest = std::max(widest, l.width); }
+    for (const Line& l : lines) {
+        total += l.height;
+        widest = std::max(widest, l.width);
+    }
     if (usedSize) *usedSize = {widest, total};
 
-    int col = static_cast<int>(s.alignment) % 3;   // 0 left, 1 centre, 2 right
-    int row = static_cast<int>(s.alignment) / 3;   // 0 upper, 1 middle, 2 lower
+    int col = static_cast<int>(s.alignment) % 3; // 0 left, 1 centre, 2 right
+    int row = static_cast<int>(s.alignment) / 3; // 0 upper, 1 middle, 2 lower
     float top;
-    if (row == 0) top = rect.yMax();
-    else if (row == 1) top = rect.y + (rect.height + total) * 0.5f;
-    else top = rect.y + total;
+    if (row == 0)
+        top = rect.yMax();
+    else if (row == 1)
+        top = rect.y + (rect.height + total) * 0.5f;
+    else
+        top = rect.y + total;
 
     float pen_y = top;
     for (const Line& l : lines) {
         float baseline = pen_y - l.ascent;
-        float x = col == 0 ? rect.x : (col == 1 ? rect.x + (rect.width - l.width) * 0.5f : rect.xMax() - l.width);
+        float x =
+            col == 0 ? rect.x : (col == 1 ? rect.x + (rect.width - l.width) * 0.5f : rect.xMax() - l.width);
         for (size_t k = l.begin; k < l.end; ++k) {
             const StyledChar& sc = chars[k];
             const Font* f = FontFor(sc.bold);
@@ -209,9 +253,27 @@ Vector2 TextGraphic::preferredSize() const {
     return size;
 }
 
+const std::vector<PlacedGlyph>& TextGraphic::Layout(const Rect& rect) {
+    TextLayoutSettings s = settings();
+    const TextLayoutSettings& c = cache_.settings;
+    bool same = cache_.valid && cache_.text == text_ && c.fontSize == s.fontSize &&
+                c.alignment == s.alignment && c.wordWrap == s.wordWrap && c.richText == s.richText &&
+                c.fontStyle == s.fontStyle && c.lineSpacing == s.lineSpacing && c.color == s.color &&
+                cache_.rect.x == rect.x && cache_.rect.y == rect.y && cache_.rect.width == rect.width &&
+                cache_.rect.height == rect.height;
+    if (!same) {
+        cache_.glyphs = LayoutText(text_, s, rect);
+        cache_.text = text_;
+        cache_.settings = s;
+        cache_.rect = rect;
+        cache_.valid = true;
+    }
+    return cache_.glyphs;
+}
+
 void TextGraphic::Draw(const UILayout& layout) {
     if (text_.empty()) return;
-    std::vector<PlacedGlyph> glyphs = LayoutText(text_, settings(), layout.local);
+    const std::vector<PlacedGlyph>& glyphs = Layout(layout.local);
     Overlay2D& o = Overlay2D::Get();
     for (const PlacedGlyph& g : glyphs) {
         Vector2 a = layout.ToScreen({g.x, g.y});
@@ -221,7 +283,10 @@ void TextGraphic::Draw(const UILayout& layout) {
         q.y = std::min(a.y, b.y);
         q.w = std::fabs(b.x - a.x);
         q.h = std::fabs(b.y - a.y);
-        q.u0 = g.u0; q.v0 = g.v0; q.u1 = g.u1; q.v1 = g.v1;
+        q.u0 = g.u0;
+        q.v0 = g.v0;
+        q.u1 = g.u1;
+        q.v1 = g.v1;
         q.color = g.color * tint;
         q.texture = g.font->atlas();
         o.Submit(q);

@@ -16,9 +16,15 @@
 namespace engine {
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 enum class FontStyle { Normal, Bold };
 
@@ -43,8 +49,8 @@ struct TextLayoutSettings {
 
 // Lays out text in rect (local frame). usedSize, if given, receives the width of the widest line and the
 // height of all lines. Whitespace places no glyph.
-std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSettings& settings, const Rect& rect,
-                                    Vector2* usedSize = nullptr);
+std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSettings& settings,
+                                    const Rect& rect, Vector2* usedSize = nullptr);
 
 class TextGraphic : public Graphic {
 public:
@@ -52,7 +58,7 @@ public:
     const std::string& text() const { return text_; }
     void SetText(std::string_view t) { text_ = std::string(t); }
 
-    float fontSize = 36;   // canvas units: the distance between lines is about 1.16 of it
+    float fontSize = 36; // canvas units: the distance between lines is about 1.16 of it
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wordWrap = true;
     FontStyle fontStyle = FontStyle::Normal;
@@ -65,7 +71,18 @@ public:
     void Draw(const UILayout& layout) override;
 
 private:
+    // The last layout, reused while text, settings and rectangle stay the same (labels rarely change, and
+    // laying out every label every frame would allocate in the frame loop).
+    struct Cache {
+        std::string text;
+        TextLayoutSettings settings;
+        Rect rect;
+        std::vector<PlacedGlyph> glyphs;
+        bool valid = false;
+    };
+    const std::vector<PlacedGlyph>& Layout(const Rect& rect);
     std::string text_;
+    Cache cache_;
 };
 
 // The rich text label.

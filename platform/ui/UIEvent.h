@@ -21,11 +21,13 @@ public:
             if (l.id == id) l.fn = nullptr;
     }
     void RemoveAllListeners() {
-        for (auto& l : listeners_) l.fn = nullptr;
+        for (auto& l : listeners_)
+            l.fn = nullptr;
     }
     int listenerCount() const {
         int n = 0;
-        for (auto& l : listeners_) n += l.fn ? 1 : 0;
+        for (auto& l : listeners_)
+            n += l.fn ? 1 : 0;
         return n;
     }
     void Invoke(Args... args) {
@@ -34,7 +36,7 @@ public:
         ++depth_;
         for (size_t i = 0; i < n && i < listeners_.size(); ++i) {
             if (listeners_[i].fn) {
-                Listener fn = listeners_[i].fn;  // copy: the listener may remove itself
+                Listener fn = listeners_[i].fn; // copy: the listener may remove itself
                 fn(args...);
             }
         }

@@ -46,8 +46,8 @@ Image* UIFactory::CreatePanel(GameObject* parent, std::string_view name, Color c
     return img;
 }
 
-Image* UIFactory::CreateImage(GameObject* parent, std::string_view name, Vector2 anchor, Vector2 pos, Vector2 size,
-                              Color color) {
+Image* UIFactory::CreateImage(GameObject* parent, std::string_view name, Vector2 anchor, Vector2 pos,
+                              Vector2 size, Color color) {
     GameObject* o = Child(parent, name);
     AddRect(o, anchor, pos, size);
     auto* img = o->AddComponent<Image>();
@@ -70,23 +70,27 @@ T* MakeText(GameObject* parent, std::string_view name, std::string_view text, Ve
 }
 } // namespace
 
-TextLabel* UIFactory::CreateLabel(GameObject* parent, std::string_view name, std::string_view text, Vector2 anchor,
-                                  Vector2 pos, Vector2 size, float fontSize, Color color, TextAlignment alignment) {
+TextLabel* UIFactory::CreateLabel(GameObject* parent, std::string_view name, std::string_view text,
+                                  Vector2 anchor, Vector2 pos, Vector2 size, float fontSize, Color color,
+                                  TextAlignment alignment) {
     return MakeText<TextLabel>(parent, name, text, anchor, pos, size, fontSize, color, alignment);
 }
 
-UIText* UIFactory::CreateText(GameObject* parent, std::string_view name, std::string_view text, Vector2 anchor,
-                              Vector2 pos, Vector2 size, float fontSize, Color color, TextAlignment alignment) {
+UIText* UIFactory::CreateText(GameObject* parent, std::string_view name, std::string_view text,
+                              Vector2 anchor, Vector2 pos, Vector2 size, float fontSize, Color color,
+                              TextAlignment alignment) {
     return MakeText<UIText>(parent, name, text, anchor, pos, size, fontSize, color, alignment);
 }
 
-Button* UIFactory::CreateButton(GameObject* parent, std::string_view name, std::string_view caption, Vector2 anchor,
-                                Vector2 pos, Vector2 size, Color background, Color textColor) {
+Button* UIFactory::CreateButton(GameObject* parent, std::string_view name, std::string_view caption,
+                                Vector2 anchor, Vector2 pos, Vector2 size, Color background,
+                                Color textColor) {
     GameObject* o = Child(parent, name);
     AddRect(o, anchor, pos, size);
     auto* img = o->AddComponent<Image>();
     img->SetColor(background);
-    img->SetSprite(ProceduralSprites::RoundedRect(64, 14));
+    img->SetSprite(ProceduralSprites::RoundedRect(64, 20));
+    img->type = ImageType::Sliced;
     auto* b = o->AddComponent<Button>();
     b->targetGraphic = img;
     TextLabel* label = CreateLabel(o, std::string(name) + "Text", caption, {0.5f, 0.5f}, {0, 0}, size,
@@ -103,23 +107,36 @@ Slider* UIFactory::CreateSlider(GameObject* parent, std::string_view name, Vecto
 
     Image* bg = CreatePanel(o, "Background", {0.1f, 0.1f, 0.1f, 0.7f});
     bg->SetSprite(ProceduralSprites::RoundedRect(64, 20));
-    if (vertical) bg->GetComponent<RectTransform>()->Stretch(thick * 0.3f, 0, thick * 0.3f, 0);
-    else bg->GetComponent<RectTransform>()->Stretch(0, thick * 0.3f, 0, thick * 0.3f);
+    bg->type = ImageType::Sliced;
+    if (vertical)
+        bg->GetComponent<RectTransform>()->Stretch(thick * 0.3f, 0, thick * 0.3f, 0);
+    else
+        bg->GetComponent<RectTransform>()->Stretch(0, thick * 0.3f, 0, thick * 0.3f);
 
     GameObject* fillArea = Child(o, "Fill Area");
     fillArea->AddComponent<RectTransform>()->Stretch(vertical ? thick * 0.3f : 0, vertical ? 0 : thick * 0.3f,
-                                                     vertical ? thick * 0.3f : 0, vertical ? 0 : thick * 0.3f);
+                                                     vertical ? thick * 0.3f : 0,
+                                                     vertical ? 0 : thick * 0.3f);
     Image* fill = CreatePanel(fillArea, "Fill", {0.3f, 0.75f, 0.75f, 0.9f});
     fill->raycastTarget = false;
 
     GameObject* slideArea = Child(o, "Handle Slide Area");
     // Inset by half a handle so the handle stays inside the slider at both ends.
-    if (vertical) slideArea->AddComponent<RectTransform>()->Stretch(0, thick * 0.5f, 0, thick * 0.5f);
-    else slideArea->AddComponent<RectTransform>()->Stretch(thick * 0.5f, 0, thick * 0.5f, 0);
+    if (vertical)
+        slideArea->AddComponent<RectTransform>()->Stretch(0, thick * 0.5f, 0, thick * 0.5f);
+    else
+        slideArea->AddComponent<RectTransform>()->Stretch(thick * 0.5f, 0, thick * 0.5f, 0);
     GameObject* handle = Child(slideArea, "Handle");
     auto* hrt = handle->AddComponent<RectTransform>();
-    if (vertical) { hrt->anchorMin = {0, 0}; hrt->anchorMax = {1, 0}; hrt->sizeDelta = {0, thick}; }
-    else { hrt->anchorMin = {0, 0}; hrt->anchorMax = {0, 1}; hrt->sizeDelta = {thick, 0}; }
+    if (vertical) {
+        hrt->anchorMin = {0, 0};
+        hrt->anchorMax = {1, 0};
+        hrt->sizeDelta = {0, thick};
+    } else {
+        hrt->anchorMin = {0, 0};
+        hrt->anchorMax = {0, 1};
+        hrt->sizeDelta = {thick, 0};
+    }
     auto* himg = handle->AddComponent<Image>();
     himg->SetSprite(ProceduralSprites::Circle(128));
     himg->SetColor(Color{0.95f, 0.95f, 0.95f, 1});

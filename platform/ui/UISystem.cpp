@@ -30,7 +30,7 @@ void RaycastNode(GameObject* o, const UILayout& layout, Vector2 p, GameObject*& 
         if (c->isDestroyed() || !c->enabled()) continue;
         auto* g = dynamic_cast<Graphic*>(c);
         if (g && g->raycastTarget && layout.ScreenRect().Contains(p)) {
-            hit = o;   // later in drawing order wins
+            hit = o; // later in drawing order wins
             break;
         }
     }
@@ -49,12 +49,16 @@ struct UISystem::Impl {
     std::unordered_map<int, bool> over;
 };
 
-UISystem::UISystem() : impl_(std::make_unique<Impl>()) { current = this; }
+UISystem::UISystem() : impl_(std::make_unique<Impl>()) {
+    current = this;
+}
 UISystem::~UISystem() {
     if (current == this) current = nullptr;
 }
 
-UISystem* UISystem::Current() { return current; }
+UISystem* UISystem::Current() {
+    return current;
+}
 
 bool UISystem::IsPointerOverUI(int fingerId) {
     if (!current) return false;
@@ -64,7 +68,8 @@ bool UISystem::IsPointerOverUI(int fingerId) {
 
 GameObject* UISystem::Raycast(Vector2 p) {
     GameObject* hit = nullptr;
-    for (Canvas* c : Canvas::RootCanvases()) RaycastNode(c->gameObject(), c->rootLayout(), p, hit);
+    for (Canvas* c : Canvas::RootCanvases())
+        RaycastNode(c->gameObject(), c->rootLayout(), p, hit);
     return hit;
 }
 
@@ -94,10 +99,18 @@ void UISystem::Execute(GameObject* target, PointerEventType type, PointerEventDa
         if (!c || !c->isActiveAndEnabled()) continue;
         auto* h = dynamic_cast<PointerHandler*>(c);
         switch (type) {
-        case PointerEventType::PointerDown: h->OnPointerDown(data); break;
-        case PointerEventType::PointerUp: h->OnPointerUp(data); break;
-        case PointerEventType::PointerClick: h->OnPointerClick(data); break;
-        case PointerEventType::Drag: h->OnDrag(data); break;
+        case PointerEventType::PointerDown:
+            h->OnPointerDown(data);
+            break;
+        case PointerEventType::PointerUp:
+            h->OnPointerUp(data);
+            break;
+        case PointerEventType::PointerClick:
+            h->OnPointerClick(data);
+            break;
+        case PointerEventType::Drag:
+            h->OnDrag(data);
+            break;
         }
     }
 }
@@ -144,7 +157,8 @@ void UISystem::FrameBegin(World& world) {
             if (GameObject* d = it->second.drag.get()) Execute(d, PointerEventType::Drag, data);
             break;
         }
-        case TouchPhase::Stationary: break;
+        case TouchPhase::Stationary:
+            break;
         case TouchPhase::Ended:
         case TouchPhase::Canceled: {
             auto it = im.fingers.find(t.fingerId);
@@ -165,7 +179,10 @@ void UISystem::FrameBegin(World& world) {
     }
     // A finger that vanished without an end (input reset) still releases what it held.
     for (auto it = im.fingers.begin(); it != im.fingers.end();) {
-        if (seen.count(it->first)) { ++it; continue; }
+        if (seen.count(it->first)) {
+            ++it;
+            continue;
+        }
         PointerEventData data;
         data.fingerId = it->first;
         data.pointerPress = it->second.press.get();
@@ -177,7 +194,8 @@ void UISystem::FrameBegin(World& world) {
 
 void UISystem::Render(World&) {
     if (!drawEnabled) return;
-    for (Canvas* c : Canvas::RootCanvases()) DrawNode(c->gameObject(), c->rootLayout());
+    for (Canvas* c : Canvas::RootCanvases())
+        DrawNode(c->gameObject(), c->rootLayout());
 }
 
 } // namespace engine

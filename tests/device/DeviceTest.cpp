@@ -26,13 +26,17 @@ public:
     void Set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvGuard() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
-            else unsetenv(it->first.c_str());
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
         }
     }
 
@@ -44,6 +48,10 @@ struct LocaleCase {
     const char* locale;
     const char* code;
 };
+// Readable test names in CTest.
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << '"' << c.locale << '"';
+}
 
 class LocaleCodes : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -64,6 +72,11 @@ struct EnvCase {
     const char* override_;
     SystemLanguage expected;
 };
+void PrintTo(const EnvCase& c, std::ostream* os) {
+    auto v = [](const char* s) { return s ? s : "unset"; };
+    *os << "LC_ALL=" << v(c.lcAll) << " LC_MESSAGES=" << v(c.lcMessages) << " LANG=" << v(c.lang)
+        << " override=" << v(c.override_);
+}
 
 class SystemLanguages : public ::testing::TestWithParam<EnvCase> {};
 
@@ -81,18 +94,23 @@ TEST_P(SystemLanguages, EnvironmentInPosixOrderThenTheOverride) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SystemLanguages,
     ::testing::Values(EnvCase{nullptr, nullptr, "tr_TR.UTF-8", nullptr, SystemLanguage::Turkish},
-                      EnvCase{"en_US.UTF-8", nullptr, "tr_TR.UTF-8", nullptr, SystemLanguage::English},  // LC_ALL wins
-                      EnvCase{"", nullptr, "tr_TR.UTF-8", nullptr, SystemLanguage::Turkish},            // empty is unset
+                      EnvCase{"en_US.UTF-8", nullptr, "tr_TR.UTF-8", nullptr,
+                              SystemLanguage::English},                                      // LC_ALL wins
+                      EnvCase{"", nullptr, "tr_TR.UTF-8", nullptr, SystemLanguage::Turkish}, // empty is unset
                       EnvCase{nullptr, "tr_TR", "en_US", nullptr, SystemLanguage::Turkish},
                       EnvCase{nullptr, nullptr, nullptr, nullptr, SystemLanguage::English},
                       EnvCase{nullptr, nullptr, "fr_FR.UTF-8", nullptr, SystemLanguage::Other},
-                      EnvCase{"en_US.UTF-8", nullptr, nullptr, "tr", SystemLanguage::Turkish},          // --lang
+                      EnvCase{"en_US.UTF-8", nullptr, nullptr, "tr", SystemLanguage::Turkish}, // --lang
                       EnvCase{nullptr, nullptr, "tr_TR.UTF-8", "en", SystemLanguage::English}));
 
 TEST(OpenURL, RefusesAddressesThatCouldBeReadAsOptionsOrHoldControlCharacters) {
     int calls = 0;
-    Device::SetOpenURLHandler([&](const std::string&) { ++calls; return true; });
-    for (const char* bad : {"", "--help", "-x", "http://a\nb", "http://a\tb"}) EXPECT_FALSE(Device::OpenURL(bad)) << bad;
+    Device::SetOpenURLHandler([&](const std::string&) {
+        ++calls;
+        return true;
+    });
+    for (const char* bad : {"", "--help", "-x", "http://a\nb", "http://a\tb"})
+        EXPECT_FALSE(Device::OpenURL(bad)) << bad;
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(Device::OpenURL("https://example.org/a b"));
     EXPECT_EQ(calls, 1);
@@ -106,14 +124,16 @@ TEST(OpenURL, PassesTheAddressAsOneArgumentWithoutAShell) {
     std::string dir = dirTemplate;
     std::string out = dir + "/args.txt";
     std::string marker = dir + "/pwned";
-    std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + out + ".tmp\"\nmv \"" + out + ".tmp\" \"" + out + "\"\n";
+    std::string script = "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + out + ".tmp\"\nmv \"" + out +
+                         ".tmp\" \"" + out + "\"\n";
     ASSERT_TRUE(FileSystem::WriteText(dir + "/xdg-open", script));
     chmod((dir + "/xdg-open").c_str(), 0755);
     EnvGuard env;
     std::string path = dir + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
     env.Set("PATH", path.c_str());
 
-    std::string url = "https://example.org/?q=a b;touch " + marker + "&x=$(touch " + marker + ")`touch " + marker + "`";
+    std::string url =
+        "https://example.org/?q=a b;touch " + marker + "&x=$(touch " + marker + ")`touch " + marker + "`";
     ASSERT_TRUE(Device::OpenURL(url));
     std::optional<std::string> text;
     for (int i = 0; i < 200 && !(text = FileSystem::ReadText(out)); ++i)
@@ -125,7 +145,7 @@ TEST(OpenURL, PassesTheAddressAsOneArgumentWithoutAShell) {
     World world;
     DeviceSystem device;
     world.AddSystem(&device);
-    world.Tick(1.0f / 60.0f);   // collects the finished child
+    world.Tick(1.0f / 60.0f); // collects the finished child
     world.RemoveSystem(&device);
     FileSystem::Delete(out);
     FileSystem::Delete(dir + "/xdg-open");
@@ -143,12 +163,13 @@ TEST(Toasts, AreLoggedDrawnAndExpire) {
     world.Tick(0.1f);
     ASSERT_EQ(Device::toasts().size(), 1u);
     EXPECT_GT(Overlay2D::Get().quads().size(), 10u) << "a band and one quad per letter";
-    EXPECT_EQ(Overlay2D::Get().quads()[0].texture, nullptr);   // the band comes first, under the text
+    EXPECT_EQ(Overlay2D::Get().quads()[0].texture, nullptr); // the band comes first, under the text
 
-    Device::ShowToast("second", 0.5f);   // replaces the first
+    Device::ShowToast("second", 0.5f); // replaces the first
     ASSERT_EQ(Device::toasts().size(), 1u);
     EXPECT_EQ(Device::toasts()[0].text, "second");
-    for (int i = 0; i < 6; ++i) world.Tick(0.1f);
+    for (int i = 0; i < 6; ++i)
+        world.Tick(0.1f);
     EXPECT_TRUE(Device::toasts().empty());
     Overlay2D::Get().Clear();
     world.Tick(0.1f);

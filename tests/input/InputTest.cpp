@@ -37,7 +37,7 @@ TEST_F(InputFixture, FingerGoesThroughEveryPhaseWithDeltasSinceTheLastFrame) {
     EXPECT_EQ(Find(3)->deltaPosition, Vector2(0, 0));
 
     Input::InjectFingerMove(3, {110, 190});
-    Input::InjectFingerMove(3, {130, 180});   // two moves in one frame add up
+    Input::InjectFingerMove(3, {130, 180}); // two moves in one frame add up
     Frame();
     EXPECT_EQ(Find(3)->phase, TouchPhase::Moved);
     EXPECT_EQ(Find(3)->position, Vector2(130, 180));
@@ -85,7 +85,7 @@ TEST_F(InputFixture, UpThenDownOfTheSameFingerInOneFrameAreTwoTouches) {
 }
 
 TEST_F(InputFixture, MoveBackToTheSameSpotIsStationaryAndMoveWithoutPressIsNoTouch) {
-    Input::InjectFingerMove(9, {1, 1});   // hover: no finger down
+    Input::InjectFingerMove(9, {1, 1}); // hover: no finger down
     Input::InjectFingerDown(2, {10, 10});
     Frame();
     EXPECT_EQ(Find(9), nullptr);

@@ -70,6 +70,7 @@ TEST(Shader, IncludesAreExpandedInPlace) {
 }
 
 struct GradientCase { float t; Color want; };
+void PrintTo(const GradientCase& c, std::ostream* os) { *os << "t=" << c.t; }
 class GradientEval : public ::testing::TestWithParam<GradientCase> {};
 
 TEST_P(GradientEval, BlendsColourAndAlphaKeys) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@ void FillNoise(Texture2D& t, uint32_t seed) {
 }  // namespace
 
 struct PngSize { int w, h; };
+void PrintTo(const PngSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 class PngRoundTrip : public ::testing::TestWithParam<PngSize> {};
 
 TEST_P(PngRoundTrip, EncodeThenDecodeGivesTheSamePixels) {

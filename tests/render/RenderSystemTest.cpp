@@ -95,6 +95,7 @@ TEST_F(RenderFixture, InstancesRemovedBySwapKeepTheRest) {
 }
 
 struct VisibilityCase { const char* what; Vector3 position; bool drawn; };
+void PrintTo(const VisibilityCase& c, std::ostream* os) { *os << c.what; }
 class Visibility : public RenderFixture, public ::testing::WithParamInterface<VisibilityCase> {};
 
 TEST_P(Visibility, CulledByTheViewAndTheFarClip) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 
 namespace {
@@ -36,6 +38,9 @@ TEST(Texture2D, OutOfRangeReadsClampAndWritesAreIgnored) {
 // Block read and write: the block layout is row-major with x fastest, and a written block lands
 // exactly where it was read from without touching its neighbours.
 struct BlockCase { TextureFormat format; int x, y, w, h; };
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << (c.format == TextureFormat::RGBA8 ? "rgba8 " : "float ") << c.w << "x" << c.h << " at " << c.x << "," << c.y;
+}
 class TextureBlock : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(TextureBlock, RoundTripChangesOnlyTheBlock) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ protected:
         world.AddSystem(&input);
         world.AddSystem(&ui);
         content::BuildUiDemo();
-        world.Tick(dt);   // first frame: starts, layout
+        world.Tick(dt); // first frame: starts, layout
     }
     void TearDown() override {
         world.RemoveSystem(&ui);
@@ -42,10 +43,10 @@ protected:
     // Runs the script to its end (or failure); returns the number of frames it took.
     int Run(const std::string& text, int maxFrames = 2000) {
         std::string err;
-        loaded = runner.LoadText(text, "test.txt", &err);
+        loaded = runner->LoadText(text, "test.txt", &err);
         if (!loaded) return 0;
         int frames = 0;
-        while (frames < maxFrames && runner.BeforeFrame(world, dt)) {
+        while (frames < maxFrames && runner->BeforeFrame(world, dt)) {
             Overlay2D::Get().Clear();
             world.Tick(dt);
             ++frames;
@@ -62,15 +63,16 @@ protected:
     World world;
     InputSystem input;
     UISystem ui;
-    ScriptRunner runner;
+    std::unique_ptr<ScriptRunner> runner = std::make_unique<ScriptRunner>();
+    void Fresh() { runner = std::make_unique<ScriptRunner>(); }
     bool loaded = false;
 };
 
 TEST_F(ScriptFixture, TapsAButtonByNameThroughTheEventSystem) {
     Run("tap tapButton\n"
         "tap tapButton   # twice\n");
-    EXPECT_FALSE(runner.failed()) << runner.error();
-    EXPECT_TRUE(runner.finished());
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_TRUE(runner->finished());
     EXPECT_EQ(Text("tapCountLabel"), "Taps: 2");
 }
 
@@ -79,10 +81,11 @@ TEST_F(ScriptFixture, DragsASliderToAValueWithEveryEventOfADrag) {
     std::vector<float> changes;
     s->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
     Run("slider demoSlider 0.8\n");
-    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_FALSE(runner->failed()) << runner->error();
     EXPECT_NEAR(s->value(), 0.8f, 1e-3f);
     EXPECT_GE(changes.size(), 3u) << "moved over several frames";
-    for (size_t i = 1; i < changes.size(); ++i) EXPECT_GT(changes[i], changes[i - 1]);
+    for (size_t i = 1; i < changes.size(); ++i)
+        EXPECT_GT(changes[i], changes[i - 1]);
     EXPECT_EQ(Text("valueLabel"), "Value: 0.80");
     EXPECT_FALSE(s->isPressed());
 }
@@ -91,40 +94,47 @@ struct EndCase {
     const char* script;
     float expected;
 };
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class SliderEnds : public ScriptFixture, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(SliderEnds, EndsAndWholeNumbersLandExactly) {
     Run(GetParam().script);
-    ASSERT_FALSE(runner.failed()) << runner.error();
-    EXPECT_EQ(SliderNamed(GetParam().script[7] == 'a' ? "accelerateSlider" : "speedSlider")->value(), GetParam().expected);
+    ASSERT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(SliderNamed(GetParam().script[7] == 'a' ? "accelerateSlider" : "speedSlider")->value(),
+              GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SliderEnds,
-                         ::testing::Values(EndCase{"slider accelerateSlider 1\nframes 30\n", 1.0f},   // stays at full
-                                           EndCase{"slider speedSlider 4\n", 4.0f},
-                                           EndCase{"slider speedSlider 6\n", 6.0f},
-                                           EndCase{"slider speedSlider 99\n", 6.0f}));   // beyond the end: clamped
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SliderEnds,
+    ::testing::Values(EndCase{"slider accelerateSlider 1\nframes 30\n", 1.0f}, // stays at full
+                      EndCase{"slider speedSlider 4\n", 4.0f}, EndCase{"slider speedSlider 6\n", 6.0f},
+                      EndCase{"slider speedSlider 99\n", 6.0f})); // beyond the end: clamped
 
 TEST_F(ScriptFixture, ReleasedBelowFullTheDemoSliderSpringsBack) {
     Run("slider accelerateSlider 0.5\nwait 3\n");
-    ASSERT_FALSE(runner.failed()) << runner.error();
+    ASSERT_FALSE(runner->failed()) << runner->error();
     EXPECT_EQ(SliderNamed("accelerateSlider")->value(), 0.0f);
 }
 
 struct ErrorCase {
     const char* script;
-    const char* message;   // the whole expected error
+    const char* message; // the whole expected error
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.message;
+}
 
 class ScriptErrors : public ScriptFixture, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(ScriptErrors, StopWithTheFileAndLine) {
     Run(GetParam().script);
-    EXPECT_TRUE(runner.failed());
-    EXPECT_TRUE(runner.finished());
-    EXPECT_EQ(runner.error(), GetParam().message);
-    EXPECT_FALSE(runner.BeforeFrame(world, dt)) << "a failed script runs nothing more";
+    EXPECT_TRUE(runner->failed());
+    EXPECT_TRUE(runner->finished());
+    EXPECT_EQ(runner->error(), GetParam().message);
+    EXPECT_FALSE(runner->BeforeFrame(world, dt)) << "a failed script runs nothing more";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,9 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"tap \"unclosed\n", "test.txt:1: unterminated quote"},
         ErrorCase{"frames 2\ntap noSuchButton\n", "test.txt:2: unknown object 'noSuchButton'"},
         ErrorCase{"tap hiddenButton\n", "test.txt:1: cannot touch 'hiddenButton': it is hidden"},
-        ErrorCase{"tap tapButton\ntap coveredButton\n", "test.txt:2: cannot touch 'coveredButton': covered by 'coverPanel'"},
-        ErrorCase{"slider tapButton 1\n", "test.txt:1: 'tap' is not a slider"},
+        ErrorCase{"tap tapButton\ntap coveredButton\n",
+                  "test.txt:2: cannot touch 'coveredButton': covered by 'coverPanel'"},
+        ErrorCase{"slider tapButton 1\n", "test.txt:1: 'tapButton' is not a slider"},
         ErrorCase{"release tapButton\n", "test.txt:1: 'tapButton' is not pressed"}));
+
+TEST_F(ScriptFixture, UnloadedScenesLeaveGapsTheRunnerSkips) {
+    world.UnloadScene(world.CreateScene("old"));
+    Run("tap tapButton\njoystick 0.5 0\njoystick 0 0\n");
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(Text("tapCountLabel"), "Taps: 1");
+}
 
 TEST_F(ScriptFixture, ParseErrorsAreFoundBeforeAnythingRuns) {
     int frames = Run("tap tapButton\nbogus\n");
@@ -152,18 +170,15 @@ TEST_F(ScriptFixture, ParseErrorsAreFoundBeforeAnythingRuns) {
 
 TEST_F(ScriptFixture, CoveredControlStopsTheScriptAfterEarlierLinesRan) {
     Run("tap tapButton\ntap coveredButton\ntap tapButton\n");
-    EXPECT_TRUE(runner.failed());
+    EXPECT_TRUE(runner->failed());
     EXPECT_EQ(Text("tapCountLabel"), "Taps: 1");
 }
 
 TEST_F(ScriptFixture, WaitAndFramesPassWholeFrames) {
     EXPECT_EQ(Run("frames 5\n"), 5);
-    ScriptRunner again;
-    runner.~ScriptRunner();
-    new (&runner) ScriptRunner();
+    Fresh();
     EXPECT_EQ(Run("wait 0.5\n"), 30);
-    runner.~ScriptRunner();
-    new (&runner) ScriptRunner();
+    Fresh();
     EXPECT_EQ(Run("wait 0.01\n"), 1) << "a part of a frame is a whole frame";
 }
 
@@ -171,13 +186,12 @@ TEST_F(ScriptFixture, PressAndReleaseHoldAcrossFrames) {
     Run("press tapButton\nframes 10\n");
     EXPECT_TRUE(ui.pressedObject(ScriptRunner::kFingerId + 2) != nullptr);
     EXPECT_EQ(Text("tapCountLabel"), "Taps: 0");
-    runner.~ScriptRunner();
-    new (&runner) ScriptRunner();
+    Fresh();
     // A fresh runner cannot release what another pressed; a whole script can.
     Input::Reset();
     world.Tick(dt);
     Run("press tapButton\nframes 3\nrelease tapButton\n");
-    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_FALSE(runner->failed()) << runner->error();
     EXPECT_EQ(Text("tapCountLabel"), "Taps: 1");
 }
 
@@ -187,26 +201,25 @@ TEST_F(ScriptFixture, JoystickIsHeldUntilTheNextJoystickCommand) {
     EXPECT_NEAR(j->Horizontal(), 0.5f, 1e-3f);
     EXPECT_NEAR(j->Vertical(), -0.5f, 1e-3f);
     EXPECT_EQ(Text("joystickLabel"), "Joystick: 0.50, -0.50");
-    runner.~ScriptRunner();
-    new (&runner) ScriptRunner();
+    Fresh();
     Input::Reset();
     world.Tick(dt);
     Run("joystick 1 0\nframes 2\njoystick 0 1\nframes 2\njoystick 0 0\n");
-    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_FALSE(runner->failed()) << runner->error();
     EXPECT_EQ(j->Horizontal(), 0);
     EXPECT_EQ(j->Vertical(), 0);
 }
 
 TEST_F(ScriptFixture, KeysDriveBoundControls) {
     Run("key Space\nkeydown Up\nwait 1\nkeyup Up\n");
-    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_FALSE(runner->failed()) << runner->error();
     EXPECT_EQ(Text("tapCountLabel"), "Taps: 1");
     EXPECT_EQ(SliderNamed("accelerateSlider")->value(), 1.0f);
 }
 
 TEST_F(ScriptFixture, RegisteredCommandsGetTheirArgumentsAndCanFail) {
     std::vector<std::string> got;
-    runner.RegisterCommand("dump", [&](const std::vector<std::string>& args, std::string* err) {
+    runner->RegisterCommand("dump", [&](const std::vector<std::string>& args, std::string* err) {
         got = args;
         if (args.size() != 1) {
             *err = "dump needs a file";
@@ -215,28 +228,28 @@ TEST_F(ScriptFixture, RegisteredCommandsGetTheirArgumentsAndCanFail) {
         return true;
     });
     Run("tap tapButton\ndump \"out file.json\"\n");
-    EXPECT_FALSE(runner.failed()) << runner.error();
+    EXPECT_FALSE(runner->failed()) << runner->error();
     EXPECT_EQ(got, (std::vector<std::string>{"out file.json"}));
     Run("dump\n");
-    EXPECT_EQ(runner.error(), "test.txt:1: dump needs a file");
+    EXPECT_EQ(runner->error(), "test.txt:1: dump needs a file");
 }
 
 TEST_F(ScriptFixture, QuitEndsTheScriptAndAsksTheWorldToStop) {
     int frames = Run("quit\ntap tapButton\n");
     EXPECT_EQ(frames, 0);
-    EXPECT_TRUE(runner.quitRequested());
+    EXPECT_TRUE(runner->quitRequested());
     EXPECT_TRUE(world.quitRequested());
-    EXPECT_FALSE(runner.failed());
+    EXPECT_FALSE(runner->failed());
 }
 
 TEST_F(ScriptFixture, LoadsFromAFileAndNamesItInErrors) {
     std::string path = "/tmp/farm-script-test-" + std::to_string(::getpid()) + ".txt";
     ASSERT_TRUE(FileSystem::WriteText(path, "frames 1\nnope\n"));
     std::string err;
-    EXPECT_FALSE(runner.Load(path, &err));
+    EXPECT_FALSE(runner->Load(path, &err));
     EXPECT_EQ(err, path + ":2: unknown command 'nope'");
     FileSystem::Delete(path);
-    EXPECT_FALSE(runner.Load(path, &err));
+    EXPECT_FALSE(runner->Load(path, &err));
     EXPECT_NE(err.find(path), std::string::npos);
 }
 

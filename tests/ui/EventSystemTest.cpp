@@ -18,8 +18,10 @@ struct Recorder {
     void Attach(Button* b, const std::string& tag) {
         b->onClick.AddListener([this, tag] { events.push_back(tag + ":click"); });
         auto* t = b->gameObject()->AddComponent<EventTrigger>();
-        t->AddEntry(PointerEventType::PointerDown, [this, tag](const PointerEventData&) { events.push_back(tag + ":down"); });
-        t->AddEntry(PointerEventType::PointerUp, [this, tag](const PointerEventData&) { events.push_back(tag + ":up"); });
+        t->AddEntry(PointerEventType::PointerDown,
+                    [this, tag](const PointerEventData&) { events.push_back(tag + ":down"); });
+        t->AddEntry(PointerEventType::PointerUp,
+                    [this, tag](const PointerEventData&) { events.push_back(tag + ":up"); });
     }
 };
 
@@ -39,7 +41,7 @@ TEST_F(UiFixture, ReleaseOutsideStillReleasesButDoesNotClick) {
     Recorder r;
     r.Attach(b, "b");
     Down(Centre(b));
-    Move({10, 10});   // off the button, onto the free screen
+    Move({10, 10}); // off the button, onto the free screen
     Up();
     EXPECT_EQ(r.events, (std::vector<std::string>{"b:down", "b:up"}));
     EXPECT_FALSE(b->isPressed());
@@ -63,11 +65,11 @@ TEST_F(UiFixture, TopMostSiblingReceivesTheFinger) {
     Recorder r;
     r.Attach(under, "under");
     r.Attach(over, "over");
-    Tap(Centre(under) + Vector2{20, 0});   // where both overlap
+    Tap(Centre(under) + Vector2{20, 0}); // where both overlap
     EXPECT_EQ(r.events, (std::vector<std::string>{"over:down", "over:up", "over:click"}));
 
     r.events.clear();
-    Tap(Centre(under) - Vector2{80, 0});   // only the lower one is there
+    Tap(Centre(under) - Vector2{80, 0}); // only the lower one is there
     EXPECT_EQ(r.events, (std::vector<std::string>{"under:down", "under:up", "under:click"}));
 
     // Hidden, the upper one no longer catches anything.
@@ -105,7 +107,7 @@ TEST_F(UiFixture, IsPointerOverUIFollowsEachFinger) {
     EXPECT_TRUE(UISystem::IsPointerOverUI(0));
     EXPECT_FALSE(UISystem::IsPointerOverUI(1));
     EXPECT_FALSE(UISystem::IsPointerOverUI(2)) << "a finger that is not down is over nothing";
-    Move({1500, 700}, 0);   // slides off the panel
+    Move({1500, 700}, 0); // slides off the panel
     EXPECT_FALSE(UISystem::IsPointerOverUI(0));
     Up(0);
     Up(1);

@@ -10,7 +10,9 @@ using uitest::UiFixture;
 
 namespace {
 
-void Key(const char* k, bool down) { Input::InjectKey(k, down); }
+void Key(const char* k, bool down) {
+    Input::InjectKey(k, down);
+}
 
 TEST_F(UiFixture, BoundKeyPressesAndClicksAButtonLikeAFinger) {
     Button* b = UIFactory::CreateButton(root, "enterTractorButton", "E", {0.5f, 0.5f}, {0, 0}, {200, 100});
@@ -40,7 +42,8 @@ TEST_F(UiFixture, BoundKeyPressesAndClicksAButtonLikeAFinger) {
 }
 
 TEST_F(UiFixture, BoundKeyMovesASliderWhileHeldWithPressAndRelease) {
-    Slider* s = UIFactory::CreateSlider(root, "accelerateSlider", {0.5f, 0.5f}, {0, 0}, {80, 500}, -1, 1, 0, true);
+    Slider* s =
+        UIFactory::CreateSlider(root, "accelerateSlider", {0.5f, 0.5f}, {0, 0}, {80, 500}, -1, 1, 0, true);
     int downs = 0, ups = 0;
     auto* t = s->GetComponent<EventTrigger>();
     t->AddEntry(PointerEventType::PointerDown, [&](const PointerEventData&) { ++downs; });
@@ -50,7 +53,7 @@ TEST_F(UiFixture, BoundKeyMovesASliderWhileHeldWithPressAndRelease) {
     KeyBindings::BindSlider("Up", "accelerateSlider", +1);
     KeyBindings::BindSlider("Down", "accelerateSlider", -1, 0.5f);
     Key("Up", true);
-    Frame(15);   // a quarter second at a whole range (2) per second
+    Frame(15); // a quarter second at a whole range (2) per second
     EXPECT_EQ(downs, 1);
     EXPECT_NEAR(s->value(), 0.5f, 0.02f);
     EXPECT_GT(changes, 10);
@@ -62,7 +65,7 @@ TEST_F(UiFixture, BoundKeyMovesASliderWhileHeldWithPressAndRelease) {
     EXPECT_FLOAT_EQ(s->value(), 1.0f) << "the binding itself never springs back";
 
     Key("Down", true);
-    Frame(30);   // half a second at half the range per second
+    Frame(30); // half a second at half the range per second
     EXPECT_NEAR(s->value(), 0.5f, 0.02f);
     Key("Down", false);
     Frame();

@@ -12,6 +12,9 @@ struct ScaleCase {
     float match;
     float expected;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h << " match " << c.match;
+}
 
 class CanvasScale : public UiFixture, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -24,19 +27,22 @@ TEST_P(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
-                         ::testing::Values(ScaleCase{1920, 1080, 0.5f, 1.0f},     // reference
-                                           ScaleCase{960, 540, 0.0f, 0.5f},       // half size, any match
+                         ::testing::Values(ScaleCase{1920, 1080, 0.5f, 1.0f}, // reference
+                                           ScaleCase{960, 540, 0.0f, 0.5f},   // half size, any match
                                            ScaleCase{960, 540, 1.0f, 0.5f},
-                                           ScaleCase{1920, 540, 0.0f, 1.0f},      // follow the width
-                                           ScaleCase{1920, 540, 1.0f, 0.5f},      // follow the height
-                                           ScaleCase{1920, 540, 0.5f, 0.70710678f},  // geometric mean
-                                           ScaleCase{2400, 1080, 1.0f, 1.0f}));   // wide phone, height kept
+                                           ScaleCase{1920, 540, 0.0f, 1.0f},        // follow the width
+                                           ScaleCase{1920, 540, 1.0f, 0.5f},        // follow the height
+                                           ScaleCase{1920, 540, 0.5f, 0.70710678f}, // geometric mean
+                                           ScaleCase{2400, 1080, 1.0f, 1.0f}));     // wide phone, height kept
 
 struct RectCase {
     const char* what;
     Vector2 anchorMin, anchorMax, pivot, position, size;
-    Rect expected;   // screen pixels, parent = a 400 x 200 box with its lower left at (100, 100)
+    Rect expected; // screen pixels, parent = a 400 x 200 box with its lower left at (100, 100)
 };
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RectLayout : public UiFixture, public ::testing::WithParamInterface<RectCase> {};
 
@@ -60,12 +66,42 @@ TEST_P(RectLayout, AnchorsPivotPositionAndSizePlaceTheRectangle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RectLayout,
     ::testing::Values(
-        RectCase{"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {280, 190, 40, 20}},
+        RectCase{"centred point anchor",
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0, 0},
+                 {40, 20},
+                 {280, 190, 40, 20}},
         RectCase{"lower-left pivot offset", {0, 0}, {0, 0}, {0, 0}, {10, 5}, {40, 20}, {110, 105, 40, 20}},
-        RectCase{"upper-right corner, pivot at its own corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 20}, {460, 280, 40, 20}},
-        RectCase{"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {110, 105, 380, 190}},
-        RectCase{"stretched horizontally, fixed height", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 30}, {0, 50}, {100, 205, 400, 50}},
-        RectCase{"bar anchored at the left", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 20}, {100, 190, 100, 20}}));
+        RectCase{"upper-right corner, pivot at its own corner",
+                 {1, 1},
+                 {1, 1},
+                 {1, 1},
+                 {0, 0},
+                 {40, 20},
+                 {460, 280, 40, 20}},
+        RectCase{"stretched with a margin",
+                 {0, 0},
+                 {1, 1},
+                 {0.5f, 0.5f},
+                 {0, 0},
+                 {-20, -10},
+                 {110, 105, 380, 190}},
+        RectCase{"stretched horizontally, fixed height",
+                 {0, 0.5f},
+                 {1, 0.5f},
+                 {0.5f, 0.5f},
+                 {0, 30},
+                 {0, 50},
+                 {100, 205, 400, 50}},
+        RectCase{"bar anchored at the left",
+                 {0, 0.5f},
+                 {0, 0.5f},
+                 {0, 0.5f},
+                 {0, 0},
+                 {100, 20},
+                 {100, 190, 100, 20}}));
 
 TEST_F(UiFixture, ScaleActsAboutThePivotAndCarriesToChildren) {
     // A load bar scaled horizontally from its left edge, with a marker child at its right end.
@@ -78,7 +114,7 @@ TEST_F(UiFixture, ScaleActsAboutThePivotAndCarriesToChildren) {
     EXPECT_FLOAT_EQ(b.width, 50);
     Rect m = marker->screenRect();
     EXPECT_FLOAT_EQ(m.center().x, 250);
-    EXPECT_FLOAT_EQ(m.width, 5);   // the child is squeezed with its parent
+    EXPECT_FLOAT_EQ(m.width, 5); // the child is squeezed with its parent
 }
 
 TEST_F(UiFixture, CanvasScaleAppliesToEverything) {
@@ -111,8 +147,8 @@ TEST_F(UiFixture, DrawsInHierarchyOrderAndSkipsInactive) {
     const auto& q = Overlay2D::Get().quads();
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(q[0].color, a->color());
-    EXPECT_EQ(q[1].color, b->color());   // a child draws over its parent
-    EXPECT_EQ(q[2].color, c->color());   // a later sibling over both
+    EXPECT_EQ(q[1].color, b->color()); // a child draws over its parent
+    EXPECT_EQ(q[2].color, c->color()); // a later sibling over both
 
     // Moving c first puts it underneath.
     c->gameObject()->SetAsFirstSibling();
@@ -124,7 +160,12 @@ TEST_F(UiFixture, FilledImageShowsItsFraction) {
     Image* img = UIFactory::CreateImage(root, "fill", {0, 0}, {100, 100}, {200, 40}, Color::white());
     img->GetComponent<RectTransform>()->pivot = {0, 0};
     img->type = ImageType::Filled;
-    struct C { FillMethod m; int origin; float amount; Rect expected; };
+    struct C {
+        FillMethod m;
+        int origin;
+        float amount;
+        Rect expected;
+    };
     const C cases[] = {
         {FillMethod::Horizontal, 0, 0.25f, {100, 100, 50, 40}},
         {FillMethod::Horizontal, 1, 0.25f, {250, 100, 50, 40}},
@@ -163,7 +204,7 @@ TEST_F(UiFixture, ImageColourAlphaAndRotationReachTheQuad) {
 
 TEST_F(UiFixture, NestedAndDisabledCanvases) {
     Canvas* second = UIFactory::CreateCanvas("Overlay");
-    second->sortingOrder = -1;   // drawn first despite being made later
+    second->sortingOrder = -1; // drawn first despite being made later
     UIFactory::CreateImage(second->gameObject(), "under", {0.5f, 0.5f}, {0, 0}, {10, 10}, Color::blue());
     UIFactory::CreateImage(root, "over", {0.5f, 0.5f}, {0, 0}, {10, 10}, Color::red());
     Frame();
@@ -172,6 +213,41 @@ TEST_F(UiFixture, NestedAndDisabledCanvases) {
     second->SetEnabled(false);
     Frame();
     EXPECT_EQ(Overlay2D::Get().quads().size(), 1u);
+}
+
+TEST_F(UiFixture, NestedCanvasLaysOutAsItDraws) {
+    RectTransform* box = UIFactory::CreateRect(root, "box", {0, 0}, {300, 200}, {400, 400});
+    GameObject* inner = GameObject::Create("inner");
+    inner->SetParent(box->gameObject(), false);
+    inner->AddComponent<Canvas>();
+    Image* img = UIFactory::CreateImage(inner, "img", {0, 0}, {10, 10}, {20, 20}, Color::red());
+    Frame();
+    ASSERT_EQ(Overlay2D::Get().quads().size(), 1u);
+    const Quad2D& q = Overlay2D::Get().quads()[0];
+    Rect r = img->rectTransform()->screenRect();
+    EXPECT_FLOAT_EQ(q.x, r.x);
+    EXPECT_FLOAT_EQ(q.y, r.y);
+    EXPECT_FLOAT_EQ(r.x, 300 - 200 + 10 - 10);
+}
+
+TEST_F(UiFixture, SlicedImageKeepsItsBordersAndShrinksThemWhenTooSmall) {
+    Image* img = UIFactory::CreateImage(root, "panel", {0, 0}, {0, 0}, {300, 100}, Color::white());
+    img->GetComponent<RectTransform>()->pivot = {0, 0};
+    img->SetSprite(ProceduralSprites::RoundedRect(64, 20));
+    img->type = ImageType::Sliced;
+    Frame();
+    const auto& q = Overlay2D::Get().quads();
+    ASSERT_EQ(q.size(), 9u);
+    EXPECT_FLOAT_EQ(q[0].w, 20);       // lower-left corner: border size
+    EXPECT_FLOAT_EQ(q[1].w, 300 - 40); // bottom edge stretches
+    EXPECT_FLOAT_EQ(q[4].h, 100 - 40); // middle
+    EXPECT_NEAR(q[0].u1, 20.0f / 64, 1e-6f);
+    img->GetComponent<RectTransform>()->sizeDelta = {30, 100}; // narrower than both borders
+    Frame();
+    float covered = 0;
+    for (const Quad2D& k : Overlay2D::Get().quads())
+        if (k.y == 0) covered += k.w;
+    EXPECT_FLOAT_EQ(covered, 30);
 }
 
 } // namespace

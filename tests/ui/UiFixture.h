@@ -37,10 +37,22 @@ protected:
             world.Tick(1.0f / 60.0f);
         }
     }
-    void Down(engine::Vector2 p, int finger = 0) { engine::Input::InjectFingerDown(finger, p); Frame(); }
-    void Move(engine::Vector2 p, int finger = 0) { engine::Input::InjectFingerMove(finger, p); Frame(); }
-    void Up(int finger = 0) { engine::Input::InjectFingerUp(finger); Frame(); }
-    void Tap(engine::Vector2 p, int finger = 0) { Down(p, finger); Up(finger); }
+    void Down(engine::Vector2 p, int finger = 0) {
+        engine::Input::InjectFingerDown(finger, p);
+        Frame();
+    }
+    void Move(engine::Vector2 p, int finger = 0) {
+        engine::Input::InjectFingerMove(finger, p);
+        Frame();
+    }
+    void Up(int finger = 0) {
+        engine::Input::InjectFingerUp(finger);
+        Frame();
+    }
+    void Tap(engine::Vector2 p, int finger = 0) {
+        Down(p, finger);
+        Up(finger);
+    }
     static engine::Vector2 Centre(engine::Component* c) {
         return engine::RectTransform::LayoutOf(c->gameObject()).ScreenRect().center();
     }

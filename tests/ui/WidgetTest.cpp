@@ -47,14 +47,14 @@ TEST_F(SliderFixture, CodeSetFiresTheSameEventButOnlyOnAChange) {
     slider->SetValue(0.3f);
     slider->SetValue(0.3f);
     slider->SetValueWithoutNotify(0.6f);
-    slider->SetValue(5);   // clamped to the maximum
+    slider->SetValue(5); // clamped to the maximum
     EXPECT_EQ(changes, (std::vector<float>{0.3f, 1.0f}));
     EXPECT_FLOAT_EQ(slider->normalizedValue(), 1.0f);
 }
 
 TEST_F(SliderFixture, PressOnTheTrackJumpsAndDraggingPastTheEndClamps) {
     Vector2 p = slider->ScreenPointForValue(0.75f);
-    Down(p);   // on the background, away from the handle
+    Down(p); // on the background, away from the handle
     EXPECT_NEAR(slider->value(), 0.75f, 1e-4f);
     Move(p + Vector2{2000, 0});
     EXPECT_FLOAT_EQ(slider->value(), 1.0f);
@@ -78,7 +78,7 @@ TEST_F(SliderFixture, WholeNumbersRoundEveryValue) {
     changes.clear();
     slider->SetValue(3.4f);
     slider->SetValue(3.6f);
-    slider->SetValue(2.5f);   // halves go to the even neighbour
+    slider->SetValue(2.5f); // halves go to the even neighbour
     EXPECT_EQ(changes, (std::vector<float>{3, 4, 2}));
     Vector2 p = slider->ScreenPointForValue(4.7f);
     Down(p);
@@ -95,16 +95,19 @@ TEST_F(SliderFixture, HandleAndFillFollowTheValue) {
 
 struct DirectionCase {
     SliderDirection direction;
-    Vector2 towardsMax;   // which way the maximum lies on screen
+    Vector2 towardsMax; // which way the maximum lies on screen
 };
+void PrintTo(const DirectionCase& c, std::ostream* os) {
+    *os << "towards (" << c.towardsMax.x << ", " << c.towardsMax.y << ")";
+}
 
 class SliderDirections : public UiFixture, public ::testing::WithParamInterface<DirectionCase> {};
 
 TEST_P(SliderDirections, ValueGrowsTowardsItsEnd) {
     bool vertical = GetParam().direction == SliderDirection::BottomToTop ||
                     GetParam().direction == SliderDirection::TopToBottom;
-    Slider* s = UIFactory::CreateSlider(root, "s", {0.5f, 0.5f}, {0, 0}, vertical ? Vector2{80, 600} : Vector2{600, 80},
-                                        -1, 1, 0, vertical);
+    Slider* s = UIFactory::CreateSlider(root, "s", {0.5f, 0.5f}, {0, 0},
+                                        vertical ? Vector2{80, 600} : Vector2{600, 80}, -1, 1, 0, vertical);
     s->SetDirection(GetParam().direction);
     Vector2 c = s->ScreenPointForValue(0);
     EXPECT_NEAR(s->ValueAtScreenPoint(c), 0, 1e-4f);
@@ -131,6 +134,9 @@ struct StickCase {
     Vector2 raw;
     Vector2 expected;
 };
+void PrintTo(const StickCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class JoystickValues : public UiFixture, public ::testing::WithParamInterface<StickCase> {};
 
@@ -159,24 +165,49 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, JoystickValues,
     ::testing::Values(
         StickCase{"plain", 0, false, false, AxisOptions::Both, {0.3f, -0.4f}, {0.3f, -0.4f}},
-        StickCase{"beyond the rim is capped at length 1", 0, false, false, AxisOptions::Both, {0.9f, 0.9f}, {0.70710678f, 0.70710678f}},
+        StickCase{"beyond the rim is capped at length 1",
+                  0,
+                  false,
+                  false,
+                  AxisOptions::Both,
+                  {0.9f, 0.9f},
+                  {0.70710678f, 0.70710678f}},
         StickCase{"inside the dead zone", 0.2f, false, false, AxisOptions::Both, {0.1f, 0.1f}, {0, 0}},
-        StickCase{"just outside the dead zone counts as it is", 0.2f, false, false, AxisOptions::Both, {0.25f, 0}, {0.25f, 0}},
-        StickCase{"snapped near the vertical: no horizontal", 0, true, true, AxisOptions::Both, {0.1f, 0.5f}, {0, 1}},
+        StickCase{"just outside the dead zone counts as it is",
+                  0.2f,
+                  false,
+                  false,
+                  AxisOptions::Both,
+                  {0.25f, 0},
+                  {0.25f, 0}},
+        StickCase{"snapped near the vertical: no horizontal",
+                  0,
+                  true,
+                  true,
+                  AxisOptions::Both,
+                  {0.1f, 0.5f},
+                  {0, 1}},
         StickCase{"snapped diagonal", 0, true, true, AxisOptions::Both, {0.4f, -0.35f}, {1, -1}},
-        StickCase{"snapped near the horizontal: no vertical", 0, true, true, AxisOptions::Both, {-0.6f, 0.1f}, {-1, 0}},
+        StickCase{"snapped near the horizontal: no vertical",
+                  0,
+                  true,
+                  true,
+                  AxisOptions::Both,
+                  {-0.6f, 0.1f},
+                  {-1, 0}},
         StickCase{"snap on one axis only", 0, true, false, AxisOptions::Both, {0.3f, 0.2f}, {1, 0.2f}},
         StickCase{"horizontal-only stick", 0, false, false, AxisOptions::Horizontal, {0.5f, 0.5f}, {0.5f, 0}},
-        StickCase{"vertical-only stick snapped", 0, false, true, AxisOptions::Vertical, {0.5f, -0.1f}, {0, -1}}));
+        StickCase{
+            "vertical-only stick snapped", 0, false, true, AxisOptions::Vertical, {0.5f, -0.1f}, {0, -1}}));
 
 TEST_F(UiFixture, JoystickHandleFollowsAndOnlyThePressingFingerCounts) {
     Joystick* j = UIFactory::CreateJoystick(root, "j", {0.5f, 0.5f}, {0, 0}, 400);
     Vector2 c = Centre(j);
     Down(c + Vector2{100, 0}, 0);
     EXPECT_NEAR(j->handle->anchoredPosition.x, 100, 1e-3f);
-    Down(c + Vector2{-100, 0}, 1);   // a second finger on the same stick is ignored
+    Down(c + Vector2{-100, 0}, 1); // a second finger on the same stick is ignored
     EXPECT_NEAR(j->Horizontal(), 0.5f, 1e-4f);
-    Move(c + Vector2{0, 300}, 0);   // dragging beyond the rim
+    Move(c + Vector2{0, 300}, 0); // dragging beyond the rim
     EXPECT_NEAR(j->Vertical(), 1, 1e-4f);
     Up(1);
     EXPECT_TRUE(j->isPressed());

@@ -63,9 +63,10 @@ void BuildUiDemo() {
     GameObject* root = canvas->gameObject();
 
     Image* backdrop = UIFactory::CreatePanel(root, "Backdrop", {0.16f, 0.24f, 0.17f, 1});
-    backdrop->raycastTarget = false;   // the free screen stays free
+    backdrop->raycastTarget = false; // the free screen stays free
 
-    TextLabel* title = UIFactory::CreateLabel(root, "titleLabel", "Farm UI demo", {0.5f, 1}, {0, -70}, {1600, 100}, 64);
+    TextLabel* title =
+        UIFactory::CreateLabel(root, "titleLabel", "Farm UI demo", {0.5f, 1}, {0, -70}, {1600, 100}, 64);
     title->fontStyle = FontStyle::Bold;
     UIFactory::CreateLabel(root, "turkishLabel", "Çiftlik, ağaç, şeker pancarı, İyi", {0.5f, 1}, {0, -180},
                            {1800, 90}, 60, Color{1, 0.9f, 0.45f, 1});
@@ -73,8 +74,9 @@ void BuildUiDemo() {
                            {1800, 70}, 48, Color{0.85f, 0.95f, 1, 1});
 
     // Tap counter.
-    Button* tap = UIFactory::CreateButton(root, "tapButton", "Tap me", {0.25f, 0.5f}, {0, 90}, {360, 120});
-    TextLabel* count = UIFactory::CreateLabel(root, "tapCountLabel", "Taps: 0", {0.25f, 0.5f}, {0, -30}, {420, 70}, 44);
+    Button* tap = UIFactory::CreateButton(root, "tapButton", "Tap me", {0.3f, 0.5f}, {0, 90}, {360, 120});
+    TextLabel* count =
+        UIFactory::CreateLabel(root, "tapCountLabel", "Taps: 0", {0.3f, 0.5f}, {0, -30}, {420, 70}, 44);
     Handle<TextLabel> countH(count);
     auto taps = std::make_shared<int>(0);
     tap->onClick.AddListener([countH, taps] {
@@ -83,9 +85,12 @@ void BuildUiDemo() {
     });
 
     // Continuous slider with read-out and a filled bar.
-    Slider* slider = UIFactory::CreateSlider(root, "demoSlider", {0.62f, 0.5f}, {0, 110}, {700, 80}, 0, 1, 0.25f);
-    TextLabel* value = UIFactory::CreateLabel(root, "valueLabel", "Value: 0.25", {0.62f, 0.5f}, {0, 40}, {700, 60}, 40);
-    Image* fill = UIFactory::CreateImage(root, "fillImage", {0.62f, 0.5f}, {0, -20}, {700, 36}, {0.9f, 0.6f, 0.2f, 1});
+    Slider* slider =
+        UIFactory::CreateSlider(root, "demoSlider", {0.58f, 0.5f}, {0, 110}, {560, 80}, 0, 1, 0.25f);
+    TextLabel* value =
+        UIFactory::CreateLabel(root, "valueLabel", "Value: 0.25", {0.58f, 0.5f}, {0, 40}, {560, 60}, 40);
+    Image* fill =
+        UIFactory::CreateImage(root, "fillImage", {0.58f, 0.5f}, {0, -20}, {560, 36}, {0.9f, 0.6f, 0.2f, 1});
     fill->type = ImageType::Filled;
     fill->SetFillAmount(0.25f);
     Handle<TextLabel> valueH(value);
@@ -96,34 +101,39 @@ void BuildUiDemo() {
     });
 
     // Whole numbers from 1 to 6.
-    Slider* speed = UIFactory::CreateSlider(root, "speedSlider", {0.62f, 0.5f}, {0, -120}, {500, 70}, 1, 6, 1);
+    Slider* speed =
+        UIFactory::CreateSlider(root, "speedSlider", {0.58f, 0.5f}, {0, -120}, {500, 70}, 1, 6, 1);
     speed->SetWholeNumbers(true);
-    TextLabel* speedLabel = UIFactory::CreateLabel(root, "speedLabel", "Speed: 1x", {0.62f, 0.5f}, {0, -185}, {500, 60}, 40);
+    TextLabel* speedLabel =
+        UIFactory::CreateLabel(root, "speedLabel", "Speed: 1x", {0.58f, 0.5f}, {0, -185}, {500, 60}, 40);
     Handle<TextLabel> speedH(speedLabel);
     speed->onValueChanged.AddListener([speedH](float v) {
         if (TextLabel* l = speedH.get()) l->SetText("Speed: " + std::to_string(static_cast<int>(v)) + "x");
     });
 
     // Vertical slider that springs back unless released at full.
-    Slider* accel = UIFactory::CreateSlider(root, "accelerateSlider", {0.93f, 0.42f}, {0, 0}, {110, 520}, -1, 1, 0, true);
-    TextLabel* accelLabel = UIFactory::CreateLabel(root, "accelerateLabel", "0.00", {0.93f, 0.42f}, {0, -300}, {200, 50}, 36);
+    Slider* accel =
+        UIFactory::CreateSlider(root, "accelerateSlider", {0.93f, 0.42f}, {0, 0}, {110, 520}, -1, 1, 0, true);
+    TextLabel* accelLabel =
+        UIFactory::CreateLabel(root, "accelerateLabel", "0.00", {0.93f, 0.42f}, {0, -300}, {200, 50}, 36);
     Handle<TextLabel> accelH(accelLabel);
     accel->onValueChanged.AddListener([accelH](float v) {
         if (TextLabel* l = accelH.get()) l->SetText(Fixed(v));
     });
 
-    Joystick* joy = UIFactory::CreateJoystick(root, "demoJoystick", {0, 0}, {260, 290}, 320);
+    Joystick* joy = UIFactory::CreateJoystick(root, "demoJoystick", {0, 0}, {190, 250}, 260);
     joy->deadZone = 0.1f;
-    TextLabel* joyLabel = UIFactory::CreateLabel(root, "joystickLabel", "Joystick: 0.00, 0.00", {0, 0}, {300, 80},
-                                                 {520, 60}, 36);
+    TextLabel* joyLabel = UIFactory::CreateLabel(root, "joystickLabel", "Joystick: 0.00, 0.00", {0, 0},
+                                                 {270, 70}, {520, 60}, 36);
 
-    UIFactory::CreateLabel(root, "richLabel", "<b>Rich</b> text: <color=#FFD040>colour</color> and <size=48>size</size>",
+    UIFactory::CreateLabel(root, "richLabel",
+                           "<b>Rich</b> text: <color=#FFD040>colour</color> and <size=48>size</size>",
                            {0.5f, 0}, {80, 170}, {1000, 60}, 36);
-    UIText* plain = UIFactory::CreateText(root, "plainText", "Plain text keeps <b>tags</b>", {0.5f, 0}, {80, 100},
-                                          {1000, 60}, 36, Color{0.9f, 0.9f, 0.9f, 1});
+    UIText* plain = UIFactory::CreateText(root, "plainText", "Plain text keeps <b>tags</b>", {0.5f, 0},
+                                          {80, 100}, {1000, 60}, 36, Color{0.9f, 0.9f, 0.9f, 1});
     (void)plain;
 
-    Button* reset = UIFactory::CreateButton(root, "resetButton", "Reset", {0.25f, 0.5f}, {0, -130}, {300, 100},
+    Button* reset = UIFactory::CreateButton(root, "resetButton", "Reset", {0.3f, 0.5f}, {0, -130}, {300, 100},
                                             {0.45f, 0.25f, 0.2f, 0.9f});
     Handle<Slider> sliderH(slider);
     reset->onClick.AddListener([countH, taps, sliderH] {
@@ -132,15 +142,17 @@ void BuildUiDemo() {
         if (Slider* s = sliderH.get()) s->SetValue(0);
     });
 
-    Button* toast = UIFactory::CreateButton(root, "toastButton", "Toast", {0.25f, 0.5f}, {0, -250}, {300, 100},
+    Button* toast = UIFactory::CreateButton(root, "toastButton", "Toast", {0.3f, 0.5f}, {0, -250}, {300, 100},
                                             {0.2f, 0.3f, 0.5f, 0.9f});
     toast->onClick.AddListener([] { Device::ShowToast("Merhaba! Çiftliğe hoş geldin"); });
 
     // Out of reach: hidden, and covered by a later sibling.
-    Button* hidden = UIFactory::CreateButton(root, "hiddenButton", "Hidden", {0.8f, 0.78f}, {0, 0}, {260, 90});
+    Button* hidden =
+        UIFactory::CreateButton(root, "hiddenButton", "Hidden", {0.82f, 0.78f}, {0, 0}, {260, 90});
     hidden->gameObject()->SetActive(false);
-    UIFactory::CreateButton(root, "coveredButton", "Covered", {0.8f, 0.66f}, {0, 0}, {260, 90});
-    UIFactory::CreateImage(root, "coverPanel", {0.8f, 0.66f}, {0, 0}, {300, 110}, {0.05f, 0.05f, 0.05f, 0.85f});
+    UIFactory::CreateButton(root, "coveredButton", "Covered", {0.82f, 0.66f}, {0, 0}, {260, 90});
+    UIFactory::CreateImage(root, "coverPanel", {0.82f, 0.66f}, {0, 0}, {300, 110},
+                           {0.05f, 0.05f, 0.05f, 0.85f});
 
     auto* ctl = root->AddComponent<UiDemoController>();
     ctl->joystick = joy;

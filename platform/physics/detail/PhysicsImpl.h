@@ -68,10 +68,15 @@ struct Actor {
     uint32_t poseStamp = 0;
     uint32_t version = 1;                 // moves on with every rebuild
     uint32_t group = 0, mask = 0;
-    bool dirty = true;
+    bool dirty = false;
     bool inWorld = false;
     bool kinematic = false;
     float appliedDt = 0.0f;               // damping was computed for this step length
+    // Kinematic bodies are solved from where they start the step, moving with the velocity that takes
+    // them to their new pose by its end (else whatever is jointed to them runs a step ahead).
+    btTransform kinematicStart;
+    btTransform kinematicEnd;
+    bool kinematicMoved = false;
 
     btRigidBody* rigid() const { return kind == ActorKind::Body ? static_cast<btRigidBody*>(object) : nullptr; }
     // Centre-of-mass frame of a body (or the collider frame of a single actor) from the transforms.
@@ -115,6 +120,7 @@ struct PhysicsImpl {
     std::vector<int> scratchWheelOrder;
 
     void Sync();                           // structural changes, before any step or query
+    void Teardown();                       // leaves every registered component inert
     void DestroyActor(Actor* a);
     void MarkDirty(Actor* a);
 };
@@ -144,6 +150,7 @@ struct PhysicsAccess {
     static Actor* ActorOf(const Rigidbody* b);
     static void PreStepBodies(PhysicsImpl& impl, float dt);
     static void PostStepBodies(PhysicsImpl& impl);
+    static void RewindKinematics(PhysicsImpl& impl);
     // Joints.
     static void RegisterJoint(ConfigurableJoint* j);
     static void UnregisterJoint(ConfigurableJoint* j);
@@ -180,7 +187,7 @@ struct ColliderRayCallback : btCollisionWorld::RayResultCallback {
 
 bool RayTest(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
              bool includeTriggers, const btCollisionObject* ignore, Vector3& point, Vector3& normal,
-             float& distance, Collider*& collider);
+             float& distance, Collider*& collider, const Actor** actor = nullptr);
 
 // Colliders overlapping a query object, collected into out (unsorted, no duplicates).
 void ContactColliders(PhysicsImpl& impl, btCollisionObject* query, uint32_t layerMask, bool includeTriggers,

@@ -1,0 +1,188 @@
+// Desktop input through SDL, without a display: SDL's dummy video driver gives a window whose events we push.
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/Overlay2D.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace engine;
+
+namespace {
+
+class SdlInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL dummy video unavailable: " << SDL_GetError();
+        // A window of 640 x 360 whose drawable is 1280 x 720 pixels (as on a high-density screen).
+        window = SDL_CreateWindow("t", 0, 0, 640, 360, 0);
+        if (!window) GTEST_SKIP() << "no dummy window: " << SDL_GetError();
+        Overlay2D::Get().SetScreenSize(1280, 720);
+        Input::Reset();
+        world.AddSystem(&input);
+        Frame(); // drain whatever SDL queued at start-up
+    }
+    void TearDown() override {
+        world.RemoveSystem(&input);
+        Input::Reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    void Frame() { world.Tick(1.0f / 60.0f); }
+    uint32_t windowId() const { return SDL_GetWindowID(window); }
+    void Mouse(uint32_t type, int x, int y, uint32_t which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = windowId();
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = windowId();
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    void Finger(uint32_t type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+    void KeyEvent(uint32_t type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    const Touch* Find(int finger) {
+        static Touch t;
+        for (int i = 0; i < Input::touchCount(); ++i)
+            if (Input::GetTouch(i).fingerId == finger) return &(t = Input::GetTouch(i));
+        return nullptr;
+    }
+
+    SDL_Window* window = nullptr;
+    World world;
+    InputSystem input;
+};
+
+TEST_F(SdlInput, MouseIsFingerZeroInGamePixelsWithYUp) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 60);
+    Frame();
+    ASSERT_NE(Find(0), nullptr);
+    EXPECT_EQ(Find(0)->phase, TouchPhase::Began);
+    EXPECT_EQ(Find(0)->position, Vector2(200, 600)); // window units doubled, y flipped
+    Mouse(SDL_MOUSEMOTION, 110, 50);
+    Frame();
+    EXPECT_EQ(Find(0)->phase, TouchPhase::Moved);
+    EXPECT_EQ(Find(0)->deltaPosition, Vector2(20, 20));
+    Mouse(SDL_MOUSEBUTTONUP, 110, 50);
+    Frame();
+    EXPECT_EQ(Find(0)->phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInput, HoverWithoutAButtonIsNoTouch) {
+    Mouse(SDL_MOUSEMOTION, 10, 10);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlInput, TouchScreenFingersGetTheirOwnIdsAndTheirMouseEchoesAreIgnored) {
+    Finger(SDL_FINGERDOWN, 987654321, 0.25f, 0.5f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 160, 180, SDL_TOUCH_MOUSEID); // SDL's synthetic mouse for the same touch
+    Finger(SDL_FINGERDOWN, 42, 0.75f, 0.25f);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Find(0), nullptr);
+    ASSERT_NE(Find(1), nullptr);
+    ASSERT_NE(Find(2), nullptr);
+    EXPECT_EQ(Find(1)->position, Vector2(320, 360));
+    EXPECT_EQ(Find(2)->position, Vector2(960, 540));
+    Finger(SDL_FINGERUP, 987654321, 0.25f, 0.5f);
+    Frame();
+    EXPECT_EQ(Find(1)->phase, TouchPhase::Ended);
+    Frame();
+    // A new touch reuses the freed id, so ids stay small.
+    Finger(SDL_FINGERDOWN, 555, 0.5f, 0.5f);
+    Frame();
+    EXPECT_NE(Find(1), nullptr);
+    EXPECT_EQ(Find(2)->phase, TouchPhase::Stationary);
+}
+
+TEST_F(SdlInput, KeysArriveBySdlNameAndRepeatsAreDropped) {
+    KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+    KeyEvent(SDL_KEYDOWN, SDLK_UP);
+    Frame();
+    EXPECT_TRUE(Input::backKeyDown());
+    EXPECT_TRUE(Input::GetKeyDown("Up"));
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.sym = SDLK_UP;
+    repeat.key.repeat = 1;
+    SDL_PushEvent(&repeat);
+    KeyEvent(SDL_KEYDOWN, SDLK_w);
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown("Up"));
+    EXPECT_TRUE(Input::GetKey("Up"));
+    EXPECT_TRUE(Input::GetKeyDown("W"));
+    KeyEvent(SDL_KEYUP, SDLK_UP);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp("Up"));
+}
+
+TEST_F(SdlInput, WindowCloseAndResizeReachTheApp) {
+    int w = 0, h = 0;
+    input.onResize = [&](int nw, int nh) {
+        w = nw;
+        h = nh;
+    };
+    SDL_Event r{};
+    r.type = SDL_WINDOWEVENT;
+    r.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    r.window.windowID = windowId();
+    r.window.data1 = 800;
+    r.window.data2 = 600;
+    SDL_PushEvent(&r);
+    Frame();
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_FALSE(input.quitRequested());
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    Frame();
+    EXPECT_TRUE(input.quitRequested());
+    EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(SdlInput, LosingFocusWhileTheButtonIsHeldLiftsTheFinger) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    Frame();
+    SDL_Event f{};
+    f.type = SDL_WINDOWEVENT;
+    f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    f.window.windowID = windowId();
+    SDL_PushEvent(&f);
+    Frame();
+    ASSERT_NE(Find(0), nullptr);
+    EXPECT_EQ(Find(0)->phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInput, PumpingCanBeSwitchedOff) {
+    input.SetPumpEvents(false);
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// Configurable joints: the drawbar and three-point settings, limits, drives, anchors and lifetime.
+#include "PhysicsFixture.h"
+
+#include "platform/math/Mathf.h"
+#include "platform/physics/ConfigurableJoint.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+using M = ConfigurableJointMotion;
+
+float Fold(float deg) { return Mathf::WrapAngle180(deg); }
+
+// Yaw of b relative to a, degrees.
+float RelativeYaw(const Transform* a, const Transform* b) {
+    return Fold((Quaternion::Inverse(a->rotation()) * b->rotation()).eulerAngles().y);
+}
+
+void Drawbar(ConfigurableJoint* j) {
+    j->SetXMotion(M::Locked);
+    j->SetYMotion(M::Locked);
+    j->SetZMotion(M::Locked);
+    j->SetAngularXMotion(M::Limited);
+    j->SetAngularYMotion(M::Limited);
+    j->SetAngularZMotion(M::Limited);
+    j->SetAxis({0, 1, 0});
+    j->SetLowAngularXLimit({-177});
+    j->SetHighAngularXLimit({177});
+    j->SetAngularYLimit({60});
+    j->SetAngularZLimit({40});
+}
+
+void ThreePoint(ConfigurableJoint* j, float low) {
+    j->SetXMotion(M::Locked);
+    j->SetYMotion(M::Locked);
+    j->SetZMotion(M::Locked);
+    j->SetAngularXMotion(M::Limited);
+    j->SetAngularYMotion(M::Locked);
+    j->SetAngularZMotion(M::Locked);
+    j->SetAxis({1, 0, 0});
+    j->SetLowAngularXLimit({low});
+    j->SetHighAngularXLimit({low + 0.1f});
+    j->SetAngularYLimit({0});
+    j->SetAngularZLimit({0});
+}
+} // namespace
+
+struct JointTest : PhysicsFixture {
+    // A tractor-sized kinematic body driven round a circle of radius 15 m at 3 m/s by the test.
+    Rigidbody* tower = nullptr;
+    float heading = 0;  // degrees
+    void SetUp() override {
+        tower = Box({0, 1, 0}, {2, 1.5f, 4}, 5000);
+        tower->SetIsKinematic(true);
+    }
+    void DriveTower(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            float turn = 3.0f / 15.0f * 0.02f * Mathf::Rad2Deg;
+            heading += turn;
+            Quaternion q = Quaternion::Euler(0, heading, 0);
+            tower->MovePosition(tower->transform()->position() + q * Vector3(0, 0, 3.0f * 0.02f));
+            tower->MoveRotation(q);
+            Steps(1);
+        }
+    }
+};
+
+TEST_F(JointTest, DrawbarKeepsTheTowedBodyAtTheHitchWhileTheTowerTurns) {
+    Ground();
+    Rigidbody* trailer = Box({0, 0.5f, -5}, {2, 1, 4}, 2000);  // resting on the ground
+    auto* joint = trailer->gameObject()->AddComponent<ConfigurableJoint>();
+    Drawbar(joint);
+    joint->SetConnectedBody(tower);
+    joint->SetAnchor({0, 0, 2.5f});            // trailer's drawbar eye
+    joint->SetAutoConfigureConnectedAnchor(false);
+    joint->SetConnectedAnchor({0, -0.5f, -2.5f});  // tower's hitch, low at the back
+    float worstGap = 0;
+    for (int i = 0; i < 50; ++i) {
+        DriveTower(10);  // 10 s in all: the tower turns through about 115 degrees
+        Vector3 eye = trailer->transform()->TransformPoint(joint->anchor());
+        Vector3 hitch = tower->transform()->TransformPoint(joint->connectedAnchor());
+        worstGap = std::max(worstGap, Vector3::Distance(eye, hitch));
+        EXPECT_LE(std::fabs(RelativeYaw(tower->transform(), trailer->transform())), 177.5f);
+    }
+    EXPECT_LT(worstGap, 0.05f);
+    EXPECT_GT(heading, 100.0f);
+    // The trailer swung round behind the tower: it follows, not just hangs on.
+    EXPECT_LT(std::fabs(RelativeYaw(tower->transform(), trailer->transform())), 30.0f);
+    EXPECT_TRUE(joint->isConnected());
+}
+
+TEST_F(JointTest, ThreePointHoldsAMountedBodyRigidly) {
+    // Attached the way the hitch does it: kinematic while blended in, then connected and released.
+    Rigidbody* plough = Box({0, 1, -3.5f}, {2, 0.5f, 2}, 800);
+    plough->SetIsKinematic(true);
+    auto* joint = plough->gameObject()->AddComponent<ConfigurableJoint>();
+    ThreePoint(joint, 0);
+    joint->SetAutoConfigureConnectedAnchor(false);
+    Steps(5);
+    EXPECT_FALSE(joint->isConnected());  // kinematic, no partner: nothing to hold yet
+    joint->SetConnectedBody(tower);
+    joint->SetAnchor({0, 0, 1.5f});  // the plough's hitch, 1.5 m in front of its centre of mass
+    joint->SetConnectedAnchor({0, 0, -2.0f});
+    plough->SetIsKinematic(false);
+    float worstAngle = 0, worstGap = 0;
+    for (int i = 0; i < 40; ++i) {
+        DriveTower(10);
+        worstAngle = std::max(worstAngle, Quaternion::Angle(tower->transform()->rotation(), plough->transform()->rotation()));
+        Vector3 a = plough->transform()->TransformPoint(joint->anchor());
+        Vector3 b = tower->transform()->TransformPoint(joint->connectedAnchor());
+        worstGap = std::max(worstGap, Vector3::Distance(a, b));
+    }
+    EXPECT_TRUE(joint->isConnected());
+    EXPECT_LT(worstAngle, 0.5f);
+    EXPECT_LT(worstGap, 0.01f);
+}
+
+TEST_F(JointTest, AngularXLimitsFollowTheAxisSense) {
+    struct Case {
+        float torque;
+        float expected;
+    } cases[] = {{+2000, 40}, {-2000, -10}};
+    for (const Case& c : cases) {
+        Rigidbody* rb = Box({0, 20, 0}, {1, 1, 1}, 10);
+        rb->SetUseGravity(false);
+        auto* j = rb->gameObject()->AddComponent<ConfigurableJoint>();
+        j->SetXMotion(M::Locked);
+        j->SetYMotion(M::Locked);
+        j->SetZMotion(M::Locked);
+        j->SetAngularXMotion(M::Limited);
+        j->SetAngularYMotion(M::Locked);
+        j->SetAngularZMotion(M::Locked);
+        j->SetLowAngularXLimit({-10});
+        j->SetHighAngularXLimit({40});
+        for (int i = 0; i < 100; ++i) {
+            rb->AddTorque({c.torque, 0, 0});
+            Steps(1);
+        }
+        EXPECT_NEAR(j->CurrentAngle(0), c.expected, 1.0f) << c.torque;
+        // The same sense as Quaternion::AngleAxis about the joint's X axis (world X here).
+        EXPECT_NEAR(Quaternion::Angle(rb->transform()->rotation(), Quaternion::AngleAxis(c.expected, Vector3::right())), 0.0f, 1.0f);
+        EXPECT_NEAR(rb->transform()->position().y, 20.0f, 0.01f);
+        DestroyImmediate(rb->gameObject());
+    }
+}
+
+TEST_F(JointTest, AngularDriveTurnsOneHalfToTheTargetYaw) {
+    // Two halves of an articulated vehicle floating in space, the pivot between them.
+    Rigidbody* rear = Box({0, 10, -1.5f}, {2, 1, 3}, 3000);
+    Rigidbody* front = Box({0, 10, 1.5f}, {2, 1, 3}, 3000);
+    rear->SetUseGravity(false);
+    front->SetUseGravity(false);
+    auto* j = front->gameObject()->AddComponent<ConfigurableJoint>();
+    j->SetConnectedBody(rear);
+    j->SetXMotion(M::Locked);
+    j->SetYMotion(M::Locked);
+    j->SetZMotion(M::Locked);
+    j->SetAngularXMotion(M::Locked);
+    j->SetAngularYMotion(M::Limited);
+    j->SetAngularZMotion(M::Locked);
+    j->SetAngularYLimit({45});
+    j->SetAnchor({0, 0, -1.5f});
+    j->SetAngularYZDrive({200000, 20000});
+    struct Case {
+        float yaw;
+    } cases[] = {{30}, {-30}, {0}};
+    for (const Case& c : cases) {
+        // As the drive model writes it: Euler angles read back in 0 ... 360, only y replaced.
+        Vector3 e = j->targetRotation().eulerAngles();
+        j->SetTargetRotation(Quaternion::Euler(e.x, c.yaw, e.z));
+        Seconds(3);
+        EXPECT_NEAR(RelativeYaw(rear->transform(), front->transform()), c.yaw, 1.5f) << c.yaw;
+        EXPECT_NEAR(j->CurrentAngle(1), c.yaw, 1.5f) << c.yaw;
+        // Still joined at the pivot.
+        Vector3 pivotFront = front->transform()->TransformPoint(j->anchor());
+        Vector3 pivotRear = rear->transform()->TransformPoint(j->connectedAnchor());
+        EXPECT_LT(Vector3::Distance(pivotFront, pivotRear), 0.01f);
+    }
+}
+
+TEST_F(JointTest, AnchorsMoveInPlaceEveryFrame) {
+    Rigidbody* rb = Box({0, 5, 0});
+    rb->SetUseGravity(false);
+    auto* j = rb->gameObject()->AddComponent<ConfigurableJoint>();
+    j->SetXMotion(M::Locked);
+    j->SetYMotion(M::Locked);
+    j->SetZMotion(M::Locked);
+    j->SetAutoConfigureConnectedAnchor(false);
+    j->SetConnectedAnchor({0, 5, 0});  // world point: no connected body
+    for (int i = 1; i <= 50; ++i) {
+        j->SetAnchor({0, 0, 0.02f * static_cast<float>(i)});
+        Steps(1);
+    }
+    Seconds(1);
+    // The body hangs so that its anchor sits on the world point.
+    EXPECT_NEAR(rb->transform()->position().z, -1.0f, 0.01f);
+    EXPECT_NEAR(rb->transform()->position().y, 5.0f, 0.01f);
+}
+
+TEST_F(JointTest, AutoConfiguredConnectedAnchorIsWhereTheAnchorIs) {
+    Rigidbody* a = Box({0, 0, 0});
+    Rigidbody* b = Box({0, 0, 5});
+    a->SetUseGravity(false);
+    b->SetUseGravity(false);
+    b->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    auto* j = a->gameObject()->AddComponent<ConfigurableJoint>();
+    j->SetConnectedBody(b);
+    j->SetAnchor({0, 0, 2});
+    j->SetConnectedAnchor({9, 9, 9});  // ignored while auto-configured
+    Vector3 expected = b->transform()->InverseTransformPoint({0, 0, 2});
+    EXPECT_EQ(j->connectedAnchor(), expected);
+    j->SetAutoConfigureConnectedAnchor(false);
+    EXPECT_EQ(j->connectedAnchor(), expected);
+    j->SetConnectedAnchor({1, 2, 3});
+    EXPECT_EQ(j->connectedAnchor(), Vector3(1, 2, 3));
+}
+
+TEST_F(JointTest, JointsSurviveTheirBodiesAndCanBeRemoved) {
+    Rigidbody* load = Box({0, 20, 0}, {1, 1, 1}, 50);
+    Rigidbody* holder = Box({0, 22, 0}, {1, 1, 1}, 50);
+    holder->SetIsKinematic(true);
+    auto* j = load->gameObject()->AddComponent<ConfigurableJoint>();
+    j->SetXMotion(M::Locked);
+    j->SetYMotion(M::Locked);
+    j->SetZMotion(M::Locked);
+    j->SetConnectedBody(holder);
+    Seconds(1);
+    EXPECT_NEAR(load->transform()->position().y, 20.0f, 0.01f);
+    EXPECT_TRUE(j->isConnected());
+    // The connected body dies first: the joint lets go.
+    DestroyImmediate(holder->gameObject());
+    Seconds(1);
+    EXPECT_FALSE(j->isConnected());
+    EXPECT_LT(load->transform()->position().y, 17.0f);
+    // A new partner, then the joint itself goes.
+    Rigidbody* hook = Box(load->transform()->position() + Vector3(0, 2, 0));
+    hook->SetIsKinematic(true);
+    load->SetVelocity(Vector3::zero());
+    j->SetConnectedBody(hook);
+    Seconds(1);
+    float held = load->transform()->position().y;
+    EXPECT_NEAR(hook->transform()->position().y - held, 2.0f, 0.05f);
+    Destroy(j);
+    Seconds(1);
+    EXPECT_LT(load->transform()->position().y, held - 3.0f);
+}

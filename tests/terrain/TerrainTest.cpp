@@ -1,0 +1,115 @@
+#include "platform/core/Driver.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Texture2D.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+struct TerrainFixture : ::testing::Test {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    ManualDriver driver{*world, 1.0f / 60.0f};
+    std::shared_ptr<TerrainData> data = std::make_shared<TerrainData>();
+    GameObject* object = nullptr;
+
+    void SetUp() override {
+        data->SetHeightmapResolution(33);
+        data->SetSize({64, 10, 64});
+        std::vector<float> h(33 * 33);
+        for (int z = 0; z < 33; ++z)
+            for (int x = 0; x < 33; ++x) h[z * 33 + x] = 0.01f * x;   // 0.2 m rise per 2 m cell along x
+        data->SetHeights(0, 0, 33, 33, h);
+        object = GameObject::Create("BaseTerrain");
+        object->SetPosition({-32, 5, 100});
+    }
+};
+
+TEST_F(TerrainFixture, SampleHeightIsRelativeToTheTerrainsPosition) {
+    Terrain* t = object->AddComponent<Terrain>();
+    t->SetTerrainData(data);
+    // World x -32 is the terrain's corner; x 0 is half way: 16 cells * 0.1 m.
+    EXPECT_NEAR(t->SampleHeight({-32, 0, 110}), 0.0f, 1e-5f);
+    EXPECT_NEAR(t->SampleHeight({0, 0, 110}), 1.6f, 1e-5f);
+    EXPECT_NEAR(t->SampleHeight({1, 0, 110}), 1.65f, 1e-5f);   // between samples
+    EXPECT_NEAR(t->SampleHeight({500, 0, 110}), 3.2f, 1e-5f);  // off the terrain: clamped to the edge
+    const Vector3 n = t->SampleNormal({0, 0, 120});
+    EXPECT_NEAR(n.x / n.y, -0.05f, 1e-4f);
+}
+
+TEST_F(TerrainFixture, HeightChangeHookRunsOnWakeAndAfterEachChange) {
+    int calls = 0;
+    std::vector<float> seen;
+    Terrain* t = object->AddComponent<Terrain>();
+    t->onHeightsChanged = [&](Terrain& terrain) {
+        ++calls;
+        seen = terrain.terrainData()->GetHeightsMetres();
+    };
+    t->SetTerrainData(data);
+    EXPECT_EQ(calls, 1);
+    driver.Step(2);
+    EXPECT_EQ(calls, 1);   // nothing changed
+    data->SetHeights(0, 0, 1, 1, {0.7f});
+    driver.Step();
+    EXPECT_EQ(calls, 2);
+    EXPECT_FLOAT_EQ(seen[0], 7.0f);
+}
+
+TEST_F(TerrainFixture, MaterialTemplateGetsTheSplatControlTextures) {
+    Terrain* t = object->AddComponent<Terrain>();
+    auto mat = Material::Create("Custom/Terrain");
+    t->SetTerrainData(data);
+    t->SetMaterialTemplate(mat);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(mat->GetTexture("_Control" + std::to_string(k)), data->alphamapTexture(k).get());
+    EXPECT_EQ(mat->GetTexture("_detailMap1"), data->alphamapTexture(3).get());
+    // A field-state texture set by the content is kept.
+    auto own = std::make_shared<Texture2D>(8, 8);
+    auto mat2 = Material::Create("Custom/Terrain");
+    mat2->SetTexture("_detailMap1", own);
+    t->SetMaterialTemplate(mat2);
+    EXPECT_EQ(mat2->GetTexture("_detailMap1"), own.get());
+}
+
+TEST_F(TerrainFixture, DrawsInCulledChunksAndUploadsPaintedBlocksOnly) {
+    RenderOptions o;
+    o.headless = true;
+    auto rs = RenderSystem::Create(o);
+    world->AddSystem(rs.get());
+    Terrain* t = object->AddComponent<Terrain>();
+    t->chunkCells = 8;   // 32 cells a side: 4 x 4 chunks
+    t->SetTerrainData(data);
+    t->SetMaterialTemplate(Material::Create("Custom/Terrain"));
+    GameObject* cam = GameObject::Create("cam");
+    cam->SetPosition({0, 20, 90});
+    cam->LookAt({0, 5, 132});
+    cam->AddComponent<Camera>()->farClipPlane = 1000;
+    driver.Step();
+    EXPECT_EQ(t->chunkCount(), 16);
+    const int all = rs->lastFrameStats().drawCalls;
+    EXPECT_GT(all, 0);
+    EXPECT_LE(all, 16);
+
+    // Paint a small block of the field-state layers: only that block goes to the GPU.
+    std::vector<float> w(2 * 3 * 16, 0.0f);
+    for (size_t i = 12; i < w.size(); i += 16) w[i] = 1.0f;
+    data->SetAlphamaps(10, 20, 2, 3, w);
+    driver.Step();
+    uint64_t bytes = 0;
+    for (const UploadRecord& u : rs->backend().lastUploads()) {
+        EXPECT_FALSE(u.full);
+        EXPECT_EQ(u.w * u.h, 6);
+        bytes += u.bytes;
+    }
+    EXPECT_EQ(bytes, 4u * 6u * 4u);   // four control textures, 6 texels of 4 bytes
+
+    cam->LookAt({0, 5, -500});       // looking away: no chunk drawn
+    driver.Step();
+    EXPECT_EQ(rs->lastFrameStats().drawCalls, 0);
+    world->RemoveSystem(rs.get());
+}
