@@ -8,6 +8,9 @@
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 
+#ifdef FARM_HAVE_DEVICE
+#include "platform/device/Device.h"
+#endif
 #ifdef FARM_HAVE_UI
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -96,6 +99,9 @@ ordered_json BuildDump(engine::World& world) {
     d["vehicles"] = ordered_json::array();
     d["implements"] = ordered_json::array();
     d["field"] = ordered_json::object();
+#ifdef FARM_HAVE_DEVICE
+    d["language"] = engine::Device::systemLanguageCode();
+#endif
     engine::AudioSystem* audio = engine::AudioSystem::Current();
     d["audio"] = {{"backend", audio ? audio->backendName() : "none"},
                   {"masterVolume", Round4(engine::AudioListener::volume())}};

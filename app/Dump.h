@@ -3,7 +3,7 @@
 // Keys keep their meaning once written; new keys are added as the game grows:
 //   scene, sceneIndex, loading, timeScale, frame, time {seconds, unscaledSeconds},
 //   walking, activeVehicle, player, vehicles [], implements [], field {},
-//   audio {backend, masterVolume},
+//   language (the text language code, "en" or "tr"), audio {backend, masterVolume},
 //   ui { NAME: {active, text?, fontSize?, color?, fillAmount?, value?, horizontal?, vertical?, rect} } for every
 //   named object under a canvas, inactive ones included: text and fontSize (canvas units) for labels, color for images and labels,
 //   fillAmount for filled images, value for sliders, horizontal and vertical for joysticks; rect is

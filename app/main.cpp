@@ -60,7 +60,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -113,6 +112,17 @@ std::string SceneList() {
     for (int i = 0; i < SceneManager::sceneCount(); ++i)
         list += (i ? ", " : "") + std::to_string(i) + " " + SceneManager::GetSceneName(i);
     return list;
+}
+
+// "WxH" with both sides from 1 to 16384 pixels.
+bool ParseSize(const std::string& s, int& width, int& height) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    const char* end = s.data() + s.size();
+    auto [wEnd, wErr] = std::from_chars(s.data(), s.data() + x, width);
+    auto [hEnd, hErr] = std::from_chars(s.data() + x + 1, end, height);
+    return wErr == std::errc() && hErr == std::errc() && wEnd == s.data() + x && hEnd == end && width >= 1 &&
+           width <= 16384 && height >= 1 && height <= 16384;
 }
 
 // A scene name, or an index written in digits; -1 when the list does not hold it.
@@ -189,9 +199,8 @@ int main(int argc, char** argv) {
     cli.add_option("--size", opt.size, "window size, WxH")
         ->check(CLI::Validator(
             [](std::string& s) -> std::string {
-                std::smatch m;
-                static const std::regex re("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})");
-                return std::regex_match(s, m, re) ? std::string() : "expected WxH, for example 1280x720";
+                int w = 0, h = 0;
+                return ParseSize(s, w, h) ? std::string() : "expected WxH, for example 1280x720";
             },
             "WxH"));
     try {
@@ -200,7 +209,7 @@ int main(int argc, char** argv) {
         int rc = cli.exit(e);
         return rc == 0 ? 0 : kExitUsage;
     }
-    std::sscanf(opt.size.c_str(), "%dx%d", &opt.width, &opt.height);
+    ParseSize(opt.size, opt.width, opt.height);
     const bool window = !opt.headless;
 
     if (!opt.dataDir.empty()) ApplicationPaths::SetDataFolder(opt.dataDir);

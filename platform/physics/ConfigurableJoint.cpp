@@ -45,6 +45,8 @@ btMatrix3x3 JointBasis(Vector3 axis, Vector3 secondary) {
 
 ConfigurableJoint::~ConfigurableJoint() { detail::PhysicsAccess::UnregisterJoint(this); }
 
+Rigidbody* ConfigurableJoint::connectedBody() const { return connectedBody_.get(); }
+
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
     if (body == connectedBody_.get() && (body != nullptr) == hadConnectedBody_) return;
     connectedBody_ = body;
@@ -146,9 +148,18 @@ float ConfigurableJoint::CurrentAngle(int axis) const {
     return -constraint_->getAngle(axis) * Mathf::Rad2Deg;
 }
 
-void ConfigurableJoint::MarkFrames() { framesDirty_ = true; }
-void ConfigurableJoint::MarkLimits() { limitsDirty_ = true; }
-void ConfigurableJoint::MarkRebuild() { rebuild_ = true; }
+void ConfigurableJoint::MarkFrames() {
+    framesDirty_ = true;
+    if (world_) world_->impl().jointsDirty = true;
+}
+void ConfigurableJoint::MarkLimits() {
+    limitsDirty_ = true;
+    if (world_) world_->impl().jointsDirty = true;
+}
+void ConfigurableJoint::MarkRebuild() {
+    rebuild_ = true;
+    if (world_) world_->impl().jointsDirty = true;
+}
 
 void ConfigurableJoint::OnEnable() {
     hasRest_ = false;
@@ -170,6 +181,7 @@ void PhysicsAccess::RegisterJoint(ConfigurableJoint* j) {
     }
     j->world_ = w;
     w->impl().joints.push_back(j);
+    w->impl().jointsDirty = true;
 }
 
 void PhysicsAccess::UnregisterJoint(ConfigurableJoint* j) {
@@ -189,6 +201,7 @@ void PhysicsAccess::DropConstraint(PhysicsImpl& impl, ConfigurableJoint* j) {
     if (j->builtConnected_) j->builtConnected_->activate(true);
     j->builtOwn_ = j->builtConnected_ = nullptr;
     j->rebuild_ = true;
+    impl.jointsDirty = true;
 }
 
 void PhysicsAccess::DropConstraintsOf(PhysicsImpl& impl, btRigidBody* rb) {

@@ -1,8 +1,10 @@
 #pragma once
-// A joint on a body's object that ties it to another body (connectedBody) or, with none, to the world.
+// A joint on a body's object (it needs a Rigidbody on the same object) that ties it to another body
+// (connectedBody) or, with none, to the world.
 //
-// Joint frame: X along axis, Y along secondaryAxis (made perpendicular; when the two are parallel a
-// perpendicular is chosen), Z = X x Y, all in the own object's local frame. Each of the three linear
+// Joint frame: X along axis, Y along secondaryAxis (made perpendicular; when the two are parallel the
+// first of local forward, right, up that is well away from the axis is used, so axis (0, 1, 0) with the
+// default secondary axis gives Y forward and Z right), Z = X x Y, all in the own object's local frame. Each of the three linear
 // and three angular degrees of freedom is Locked, Limited or Free. Angles are measured from the
 // relative pose the two bodies had when the joint was connected (enabled, or connectedBody changed),
 // as Euler angles about X, then Y, then Z of the joint frame; positive angles follow
@@ -63,7 +65,7 @@ class ConfigurableJoint : public Component {
 public:
     ~ConfigurableJoint() override;
 
-    Rigidbody* connectedBody() const { return connectedBody_.get(); }
+    Rigidbody* connectedBody() const;
     void SetConnectedBody(Rigidbody* body);
 
     Vector3 axis() const { return axis_; }

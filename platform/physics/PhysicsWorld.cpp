@@ -75,7 +75,7 @@ void PhysicsWorld::PhysicsStep(World&, float dt) {
     using namespace detail;
     PhysicsImpl& impl = *impl_;
     impl.dt = dt;
-    impl.Sync();
+    impl.Sync(true);
     PhysicsAccess::PreStepBodies(impl, dt);
     ++steps_;
     impl.step = steps_;
@@ -180,7 +180,7 @@ void PhysicsImpl::DestroyActor(Actor* a) {
     ++topologyVersion;
 }
 
-void PhysicsImpl::Sync() {
+void PhysicsImpl::Sync(bool forStep) {
     if (layerVersion != Layers::matrixVersion()) {
         layerVersion = Layers::matrixVersion();
         for (Actor* a : actors) MarkDirty(a);
@@ -196,11 +196,18 @@ void PhysicsImpl::Sync() {
         list.swap(dirtyActors);
         for (Actor* a : list) {
             a->dirty = false;
-            if (a->kind == ActorKind::Body) PhysicsAccess::BuildBody(*this, a);
-            else PhysicsAccess::BuildSingle(*this, a);
+            if (a->kind == ActorKind::Body) {
+                PhysicsAccess::BuildBody(*this, a);
+                jointsDirty = true;
+            } else {
+                PhysicsAccess::BuildSingle(*this, a);
+            }
         }
     }
-    PhysicsAccess::SyncJoints(*this);
+    if (jointsDirty || forStep) {
+        jointsDirty = false;
+        PhysicsAccess::SyncJoints(*this);
+    }
 }
 
 // ---- queries ---------------------------------------------------------------------------------
@@ -223,10 +230,15 @@ btScalar ColliderRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& 
     if (!c) return m_closestHitFraction;
     if ((layerMask & (1u << c->gameObject()->layer())) == 0) return m_closestHitFraction;
     if (c->isTrigger() && !includeTriggers) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // A ray that starts inside a solid shape does not hit it: Bullet reports such a ray as a hit at
+    // its very start (spheres) or where it leaves.
+    if (n.dot(to - from) > 0) return m_closestHitFraction;
+    if (r.m_hitFraction <= 1e-6f && !PhysicsAccess::ConcaveOf(c)) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = n;
     collider = c;
     return r.m_hitFraction;
 }
@@ -318,6 +330,13 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
 
 enum class TriggerCall { Enter, Stay, Exit };
 
+struct TriggerEvent {
+    Handle<Collider> a, b;
+    TriggerCall call;
+};
+// Reused from step to step; the calls may query physics but never step it.
+std::vector<TriggerEvent> gEvents;
+
 void CallOn(GameObject* o, TriggerCall call, Collider* other) {
     for (Component* c = o->firstComponent(); c; c = GameObject::NextComponent(c)) {
         if (c->isDestroyed() || !c->enabled()) continue;
@@ -386,11 +405,8 @@ void PhysicsAccess::UpdateTriggers(PhysicsImpl& impl) {
         }
     }
     // Decide all calls first: the calls may create or destroy colliders.
-    struct Event {
-        Handle<Collider> a, b;
-        TriggerCall call;
-    };
-    std::vector<Event> events;
+    std::vector<TriggerEvent>& events = gEvents;
+    events.clear();
     for (auto it = impl.pairs.begin(); it != impl.pairs.end();) {
         TriggerPair& p = it->second;
         if (!p.trigger || !p.other) {
@@ -406,7 +422,8 @@ void PhysicsAccess::UpdateTriggers(PhysicsImpl& impl) {
             it = impl.pairs.erase(it);
         }
     }
-    for (const Event& e : events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const TriggerEvent e = events[i];
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;

@@ -6,7 +6,8 @@
 //   PhysicsWorld physics(world);    // joins the frame loop
 //
 // Bodies, colliders, joints and wheels find it when they are enabled (PhysicsWorld::Current(), the
-// physics of World::Current()). Destroying it first is safe: the components then stay inert.
+// physics of World::Current()); components enabled before it exists stay inert until re-enabled.
+// Destroy it before its World (declare it after the World): components still alive then stay inert.
 //
 // Each physics step (after the components' FixedUpdate): structural changes are applied (new or
 // changed colliders, bodies, joints); kinematic and teleported bodies and moved static colliders take

@@ -56,6 +56,23 @@ void Rigidbody::SetUseGravity(bool g) {
     useGravity_ = g;
     detail::PhysicsAccess::BodyChanged(this);
 }
+void Rigidbody::SetConstraints(uint32_t flags) {
+    constraints_ = flags & FreezeAll;
+    if (btRigidBody* rb = RigidOf(actor_)) {
+        auto factor = [flags](uint32_t x, uint32_t y, uint32_t z) {
+            return btVector3(flags & x ? 0.0f : 1.0f, flags & y ? 0.0f : 1.0f, flags & z ? 0.0f : 1.0f);
+        };
+        rb->setLinearFactor(factor(FreezePositionX, FreezePositionY, FreezePositionZ));
+        rb->setAngularFactor(factor(FreezeRotationX, FreezeRotationY, FreezeRotationZ));
+        btVector3 w = rb->getAngularVelocity() * rb->getAngularFactor();
+        rb->setAngularVelocity(w);
+        rb->setLinearVelocity(rb->getLinearVelocity() * rb->getLinearFactor());
+    }
+}
+void Rigidbody::SetFreezeRotation(bool freeze) {
+    SetConstraints(freeze ? (constraints_ | FreezeRotation) : (constraints_ & ~static_cast<uint32_t>(FreezeRotation)));
+}
+
 void Rigidbody::SetSolverIterations(int n) { solverIterations_ = n < 1 ? 1 : n; }
 void Rigidbody::SetSolverVelocityIterations(int n) { solverVelocityIterations_ = n < 1 ? 1 : n; }
 
@@ -207,8 +224,7 @@ void PhysicsAccess::RegisterBody(Rigidbody* b) {
     impl.MarkDirty(a);
     ++impl.topologyVersion;
     // Colliders below now belong to this body (those already registered elsewhere move over).
-    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
-        if (ImplOf(w) == &impl) ColliderChanged(c);
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>()) ColliderChanged(c);
 }
 
 void PhysicsAccess::UnregisterBody(Rigidbody* b) {
@@ -350,6 +366,7 @@ void PhysicsAccess::BuildBody(PhysicsImpl& impl, Actor* a) {
     rb->setFlags(b->useGravity_ ? (rbFlags & ~BT_DISABLE_WORLD_GRAVITY) : (rbFlags | BT_DISABLE_WORLD_GRAVITY));
     rb->setFriction(friction);
     rb->setRestitution(restitution);
+    b->SetConstraints(b->constraints_);
     rb->updateInertiaTensor();
     btTransform t = a->FrameFromTransforms();
     rb->setWorldTransform(t);

@@ -19,6 +19,8 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class PhysicsWorld;
@@ -32,6 +34,20 @@ enum class ForceMode {
     Acceleration,    // m/s^2 over the next step, whatever the mass
     Impulse,         // newton-seconds, at once
     VelocityChange,  // m/s, at once, whatever the mass
+};
+
+// Axes the simulation may not move or turn the body along (world axes), as bit flags.
+enum RigidbodyConstraints : uint32_t {
+    FreezeNone = 0,
+    FreezePositionX = 1u << 1,
+    FreezePositionY = 1u << 2,
+    FreezePositionZ = 1u << 3,
+    FreezeRotationX = 1u << 4,
+    FreezeRotationY = 1u << 5,
+    FreezeRotationZ = 1u << 6,
+    FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+    FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+    FreezeAll = FreezePosition | FreezeRotation,
 };
 
 class Rigidbody : public Component {
@@ -49,6 +65,11 @@ public:
     void SetIsKinematic(bool kinematic);
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool use);
+    // A walking character keeps upright with FreezeRotation.
+    uint32_t constraints() const { return constraints_; }
+    void SetConstraints(uint32_t freezeFlags);
+    bool freezeRotation() const { return (constraints_ & FreezeRotation) == FreezeRotation; }
+    void SetFreezeRotation(bool freeze);
 
     // Solver passes for constraints and contacts. Bullet solves an island with one count, so the
     // world uses the largest count any body asks for (at least 10).
@@ -105,6 +126,7 @@ private:
     bool isKinematic_ = false;
     bool useGravity_ = true;
     bool customCenterOfMass_ = false;
+    uint32_t constraints_ = FreezeNone;
     int solverIterations_ = 6;
     int solverVelocityIterations_ = 1;
     Vector3 centerOfMass_{0, 0, 0};

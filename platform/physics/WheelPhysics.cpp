@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 bool gWarnedNoWorld = false;
-constexpr int kFrictionIterations = 8;
+constexpr int kFrictionIterations = 6;
 constexpr float kRadPerSecToRpm = 60.0f / (2.0f * Mathf::PI);
 } // namespace
 
@@ -29,6 +29,8 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     else value = extremumValue + (asymptoteValue - extremumValue) * (slip - extremumSlip) / (asymptoteSlip - extremumSlip);
     return std::max(0.0f, value * stiffness);
 }
+
+Collider* WheelPhysics::groundCollider() const { return groundCollider_.get(); }
 
 WheelPhysics::~WheelPhysics() { detail::PhysicsAccess::UnregisterWheel(this); }
 
@@ -83,22 +85,20 @@ struct WheelSolve {
     btRigidBody* rb;
     btVector3 contact;   // world
     btVector3 fwd, side;
-    btRigidBody* ground; // dynamic ground body, or null
+    btRigidBody* ground; // dynamic ground body (takes the reaction), or null
+    btRigidBody* moving; // any ground body whose motion the tyre follows, or null
     float denomF, denomS;
     float loF, hiF, gripS;
     float accF, accS;
     float gripF;
+    size_t order;        // registration order, to keep the solve deterministic
+    // Constant over the solve: r x d and the angular response to a unit impulse along d, and the
+    // ground's own speed along d (a moving platform).
+    btVector3 rxF, rxS, angF, angS;
+    float groundF, groundS;
 };
 std::vector<WheelSolve> gSolves;
 
-btVector3 PointVelocity(const btVector3& lin, const btVector3& ang, const btRigidBody* rb, const btVector3& p) {
-    return lin + ang.cross(p - rb->getCenterOfMassPosition());
-}
-
-void ApplyToPrediction(btVector3& lin, btVector3& ang, const btRigidBody* rb, const btVector3& p, const btVector3& impulse) {
-    lin += impulse * rb->getInvMass();
-    ang += rb->getInvInertiaTensorWorld() * (p - rb->getCenterOfMassPosition()).cross(impulse);
-}
 } // namespace
 
 void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
@@ -123,8 +123,14 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         w->lastSteer_ = w->SteerAngle;
         w->lastRadius_ = w->Radius;
         if (dynamic && !rb->isActive()) {
-            // A parked vehicle sleeps until it is driven, steered, released or its wheel changes.
-            if (inputsChanged || std::fabs(w->MotorTorque) > 1e-3f) rb->activate();
+            // A parked vehicle sleeps until it is driven, steered, released or its wheel changes, or
+            // until what it stands on moves (rays make no contact that would wake it).
+            bool groundMoves = false;
+            if (Collider* g = w->groundCollider_.get())
+                if (const Actor* ga = ActorOf(g))
+                    if (ga->kind == ActorKind::Body && ga->inWorld)
+                        groundMoves = ga->kinematic ? ga->kinematicMoved : ga->object->isActive();
+            if (inputsChanged || groundMoves || std::fabs(w->MotorTorque) > 1e-3f) rb->activate();
             else continue;
         }
 
@@ -170,10 +176,12 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         // Standing on another body (a trailer bed, a turning floor): its motion counts, and a dynamic
         // one takes the reaction.
         btRigidBody* ground = nullptr;
+        btRigidBody* moving = nullptr;
         btVector3 vRel = rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition());
         if (hitActor && hitActor->kind == ActorKind::Body) {
             btRigidBody* other = hitActor->rigid();
             vRel -= other->getVelocityInLocalPoint(p - other->getCenterOfMassPosition());
+            moving = other;
             if (!hitActor->kinematic) ground = other;
         }
 
@@ -215,6 +223,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         ws.fwd = f;
         ws.side = s;
         ws.ground = ground;
+        ws.moving = moving;
         ws.denomF = rb->computeImpulseDenominator(p, f);
         ws.denomS = rb->computeImpulseDenominator(p, s);
         if (ground) {
@@ -227,13 +236,16 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         ws.gripS = gripS;
         ws.accF = 0;
         ws.accS = 0;
+        ws.order = gSolves.size();
         gSolves.push_back(ws);
     }
     if (gSolves.empty()) return;
 
     // Solve the tyres of each body together, against the velocity the step would otherwise reach
     // (gravity, suspension and every other force included), so a braked body stops exactly.
-    std::stable_sort(gSolves.begin(), gSolves.end(), [](const WheelSolve& x, const WheelSolve& y) { return x.rb < y.rb; });
+    std::sort(gSolves.begin(), gSolves.end(), [](const WheelSolve& x, const WheelSolve& y) {
+        return x.rb != y.rb ? x.rb < y.rb : x.order < y.order;
+    });
     size_t begin = 0;
     while (begin < gSolves.size()) {
         size_t end = begin;
@@ -241,28 +253,44 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         while (end < gSolves.size() && gSolves[end].rb == rb) ++end;
         btVector3 lin = rb->getLinearVelocity() + rb->getTotalForce() * rb->getInvMass() * dt;
         btVector3 ang = rb->getAngularVelocity() + rb->getInvInertiaTensorWorld() * rb->getTotalTorque() * dt;
+        const btScalar invMass = rb->getInvMass();
+        const btMatrix3x3& invI = rb->getInvInertiaTensorWorld();
+        auto speed = [&](const btVector3& d, const btVector3& rxd, float ground) {
+            return lin.dot(d) + ang.dot(rxd) - ground;
+        };
+        auto push = [&](const btVector3& d, const btVector3& angD, float impulse) {
+            lin += d * (invMass * impulse);
+            ang += angD * impulse;
+        };
         for (size_t i = begin; i < end; ++i) {
             WheelSolve& ws = gSolves[i];
+            btVector3 r = ws.contact - rb->getCenterOfMassPosition();
+            ws.rxF = r.cross(ws.fwd);
+            ws.rxS = r.cross(ws.side);
+            ws.angF = invI * ws.rxF;
+            ws.angS = invI * ws.rxS;
+            ws.groundF = ws.groundS = 0;
+            if (ws.moving) {
+                btVector3 g = ws.moving->getVelocityInLocalPoint(ws.contact - ws.moving->getCenterOfMassPosition());
+                ws.groundF = g.dot(ws.fwd);
+                ws.groundS = g.dot(ws.side);
+            }
             // The motor's push goes in first; the brake then holds within its budget around it.
             float motor = ws.wheel->MotorTorque / std::max(ws.wheel->Radius, 0.01f) * dt;
             ws.accF = Mathf::Clamp(motor, ws.loF, ws.hiF);
-            ApplyToPrediction(lin, ang, rb, ws.contact, ws.fwd * ws.accF);
+            push(ws.fwd, ws.angF, ws.accF);
         }
         for (int it = 0; it < kFrictionIterations; ++it) {
             for (size_t i = begin; i < end; ++i) {
                 WheelSolve& ws = gSolves[i];
-                btVector3 v = PointVelocity(lin, ang, rb, ws.contact);
-                if (ws.ground) v -= ws.ground->getVelocityInLocalPoint(ws.contact - ws.ground->getCenterOfMassPosition());
                 if (ws.loF < ws.hiF && ws.denomF > 0) {
-                    float next = Mathf::Clamp(ws.accF - v.dot(ws.fwd) / ws.denomF, ws.loF, ws.hiF);
-                    ApplyToPrediction(lin, ang, rb, ws.contact, ws.fwd * (next - ws.accF));
+                    float next = Mathf::Clamp(ws.accF - speed(ws.fwd, ws.rxF, ws.groundF) / ws.denomF, ws.loF, ws.hiF);
+                    push(ws.fwd, ws.angF, next - ws.accF);
                     ws.accF = next;
-                    v = PointVelocity(lin, ang, rb, ws.contact);
-                    if (ws.ground) v -= ws.ground->getVelocityInLocalPoint(ws.contact - ws.ground->getCenterOfMassPosition());
                 }
                 if (ws.denomS > 0) {
-                    float next = Mathf::Clamp(ws.accS - v.dot(ws.side) / ws.denomS, -ws.gripS, ws.gripS);
-                    ApplyToPrediction(lin, ang, rb, ws.contact, ws.side * (next - ws.accS));
+                    float next = Mathf::Clamp(ws.accS - speed(ws.side, ws.rxS, ws.groundS) / ws.denomS, -ws.gripS, ws.gripS);
+                    push(ws.side, ws.angS, next - ws.accS);
                     ws.accS = next;
                 }
             }
@@ -278,7 +306,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             }
             // Spin: rolling with the ground while the tyre holds, else driven by the torques left over.
             float radius = std::max(w->Radius, 0.01f);
-            float vAfter = PointVelocity(lin, ang, rb, ws.contact).dot(ws.fwd);
+            float vAfter = speed(ws.fwd, ws.rxF, ws.groundF);
             bool saturated = ws.gripF > 0 ? std::fabs(ws.accF) >= ws.gripF * 0.999f : true;
             float inertia = std::max(0.5f * w->mass * radius * radius, 1e-3f);
             if (!saturated) {

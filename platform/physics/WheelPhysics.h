@@ -19,6 +19,10 @@
 // When the tyre holds, the wheel rolls with the ground (RPM = ground speed / Radius); when it slips, the
 // wheel spins up or locks under the motor, the brake and the tyre force on its own inertia.
 //
+// A sleeping body's wheels do nothing until an input changes or the ground under them moves.
+// The body is found once (the nearest enabled Rigidbody above) and again whenever bodies or colliders
+// come and go; moving a wheel to another vehicle by re-parenting is not noticed until then.
+//
 // Units: torques in newton-metres, angles in degrees, lengths in metres, spring in N/m, damper in N s/m.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -65,13 +69,14 @@ public:
     // Results of the latest physics step.
     float RPM() const { return rpm_; }                 // signed, positive rolling forward
     bool IsGrounded() const { return grounded_; }
-    Vector3 WheelPosition() const { return position_; }          // wheel centre, world
+    // Wheel centre, world; before the first step it hangs at full extension below the mount.
+    Vector3 WheelPosition() const { return position_; }
     Vector3 PreviousWheelPosition() const { return previousPosition_; }  // one step earlier
     float suspensionForce() const { return suspensionForce_; }   // newtons
     float compression() const { return compression_; }           // metres, 0 = fully extended
     Vector3 groundPoint() const { return groundPoint_; }
     Vector3 groundNormal() const { return groundNormal_; }
-    Collider* groundCollider() const { return groundCollider_.get(); }
+    Collider* groundCollider() const;  // what the wheel stands on, or null
     float forwardSlip() const { return forwardSlip_; }
     float sidewaysSlip() const { return sidewaysSlip_; }
     Rigidbody* attachedRigidbody() const;

@@ -28,17 +28,27 @@ namespace engine {
 
 namespace {
 
+// GPU objects can outlive their context (a texture held by a static setting until exit, or a mesh
+// kept across two windows in tests); once that context is gone their names mean nothing. Each object
+// remembers the context it was made in: it is deleted only there, and re-made when used in another.
+bool gContextAlive = false;
+uint32_t gContextGeneration = 0;
+bool Current(uint32_t generation) { return gContextAlive && generation == gContextGeneration; }
+
 struct GpuTexture : Texture2D::GpuHandle {
     GLuint id = 0;
     uint32_t storage = 0;
-    ~GpuTexture() override { if (id) glDeleteTextures(1, &id); }
+    uint32_t generation = gContextGeneration;
+    ~GpuTexture() override { if (id && Current(generation)) glDeleteTextures(1, &id); }
 };
 
 struct GpuMesh : Mesh::GpuHandle {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint32_t version = 0;
     std::vector<std::pair<uint32_t, uint32_t>> ranges;   // (first index, count) per submesh
+    uint32_t generation = gContextGeneration;
     ~GpuMesh() override {
+        if (!Current(generation)) return;
         if (ibo) glDeleteBuffers(1, &ibo);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -49,7 +59,8 @@ struct GpuInstances : InstancedRenderer::GpuHandle {
     GLuint vbo = 0;
     uint32_t version = 0;
     size_t capacity = 0;
-    ~GpuInstances() override { if (vbo) glDeleteBuffers(1, &vbo); }
+    uint32_t generation = gContextGeneration;
+    ~GpuInstances() override { if (vbo && Current(generation)) glDeleteBuffers(1, &vbo); }
 };
 
 struct Uniform { GLint location; GLenum type; int unit; };
@@ -104,6 +115,7 @@ public:
                 if (*f) glDeleteFramebuffers(1, f);
             if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
             if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+            gContextAlive = false;
             SDL_GL_DeleteContext(context_);
         }
         if (window_) SDL_DestroyWindow(window_);
@@ -134,6 +146,8 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
+        ++gContextGeneration;
+        gContextAlive = true;
         if (epoxy_gl_version() < 30 || epoxy_is_desktop_gl()) {
             *error = Str("OpenGL ES 3.0 needed, got ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
             return false;
@@ -201,6 +215,7 @@ public:
 protected:
     void SendTexture(Texture2D& t, const UploadRecord& r) override {
         auto* g = static_cast<GpuTexture*>(t.gpu.get());
+        if (g && !Current(g->generation)) t.gpu.reset(), g = nullptr;
         if (!g) {
             t.gpu = std::make_unique<GpuTexture>();
             g = static_cast<GpuTexture*>(t.gpu.get());
@@ -268,7 +283,8 @@ private:
             glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor_, 0);
         }
-        const int sres = std::clamp(QualitySettings::shadowResolution, 256, 4096);
+        const int tierCap = 1024 << std::clamp(QualitySettings::qualityTier, 0, 2);
+        const int sres = std::clamp(std::min(QualitySettings::shadowResolution, tierCap), 256, 4096);
         if (shadowRes_ != sres) {
             shadowRes_ = sres;
             if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
@@ -347,6 +363,7 @@ private:
     GpuMesh* Upload(const Mesh& cm) {
         Mesh& m = const_cast<Mesh&>(cm);
         auto* g = static_cast<GpuMesh*>(m.gpu.get());
+        if (g && !Current(g->generation)) m.gpu.reset(), g = nullptr;
         if (g && g->version == m.version()) return g;
         if (!g) {
             m.gpu = std::make_unique<GpuMesh>();
@@ -396,6 +413,7 @@ private:
     void BindInstances(const InstancedRenderer& cr) {
         auto& r = const_cast<InstancedRenderer&>(cr);
         auto* g = static_cast<GpuInstances*>(r.gpu.get());
+        if (g && !Current(g->generation)) r.gpu.reset(), g = nullptr;
         if (!g) {
             r.gpu = std::make_unique<GpuInstances>();
             g = static_cast<GpuInstances*>(r.gpu.get());
@@ -429,7 +447,11 @@ private:
     void BindTexture(int unit, const Texture2D* t) {
         glActiveTexture(GL_TEXTURE0 + unit);
         if (t) {
-            PrepareTexture(const_cast<Texture2D&>(*t), *stats_);
+            auto& tex = const_cast<Texture2D&>(*t);
+            const auto* had = static_cast<const GpuTexture*>(tex.gpu.get());
+            // Never sent to this context (or made in an earlier one): the whole image goes now.
+            if ((!had || !Current(had->generation)) && !tex.pendingUpload().pending) tex.Apply(false);
+            PrepareTexture(tex, *stats_);
             auto* g = static_cast<const GpuTexture*>(t->gpu.get());
             glBindTexture(GL_TEXTURE_2D, g ? g->id : white_);
         } else {

@@ -37,7 +37,9 @@ struct QualitySettings {
     static inline float shadowDistance = 80.0f;      // metres from the camera that still get shadows
     static inline int shadowResolution = 2048;       // texels of the sun's shadow map side
     static inline float renderScale = 1.0f;          // 3D resolution relative to the window, 0.25 ... 1
-    static inline int qualityTier = 2;               // 0 low, 1 medium, 2 high
+    // Shader quality tier: 0 is the first (low) tier, 1 the second, 2 the third. Lower tiers get a
+    // smaller shadow map (1024 << tier texels at most).
+    static inline int qualityTier = 2;
     static inline int targetFrameRate = 60;          // 0 = unlimited; the app's loop paces to it
     static inline int vSyncCount = 1;
     static void Reset();

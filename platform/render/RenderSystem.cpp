@@ -12,6 +12,7 @@
 #include "platform/render/Overlay2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
 
 #include <algorithm>
@@ -32,8 +33,25 @@ struct RenderSystem::Impl {
     std::shared_ptr<Material> particleMaterial;
 };
 
+namespace {
+RenderSystem* gCurrent = nullptr;   // the newest render system, for Screen
+}  // namespace
+
 RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+int Screen::windowWidth() { return gCurrent ? gCurrent->width() : Overlay2D::Get().screenWidth(); }
+int Screen::windowHeight() { return gCurrent ? gCurrent->height() : Overlay2D::Get().screenHeight(); }
+int Screen::width() { return gCurrent ? gCurrent->renderWidth() : windowWidth(); }
+int Screen::height() { return gCurrent ? gCurrent->renderHeight() : windowHeight(); }
+void Screen::SetResolution(int w, int h, bool fullscreen) {
+    if (gCurrent && fullscreen != gCurrent->fullscreen()) gCurrent->SetFullscreen(fullscreen);
+    const float sx = static_cast<float>(w) / std::max(windowWidth(), 1);
+    const float sy = static_cast<float>(h) / std::max(windowHeight(), 1);
+    QualitySettings::renderScale = std::clamp(std::min(sx, sy), 0.25f, 1.0f);
+}
 
 std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o) {
     std::unique_ptr<RenderSystem> rs(new RenderSystem());
@@ -56,10 +74,12 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o) {
     }
     Overlay2D::Get().SetScreenSize(im.width, im.height);
     im.particleMaterial = Material::Create("Particles/Standard");
+    gCurrent = rs.get();
     return rs;
 }
 
 bool RenderSystem::headless() const { return impl_->backend->isNull(); }
+bool RenderSystem::fullscreen() const { return impl_->options.fullscreen; }
 int RenderSystem::width() const { return impl_->width; }
 int RenderSystem::height() const { return impl_->height; }
 int RenderSystem::renderWidth() const {
@@ -293,7 +313,8 @@ void RenderSystem::Render(World& world) {
             // Snap the centre to shadow texels so edges do not crawl as the camera moves.
             const Quaternion lrot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
             Matrix4x4 lightView = Matrix4x4::TRS(centre - dir * back, lrot, Vector3::one()).inverse();
-            const float texel = 2 * radius / std::max(QualitySettings::shadowResolution, 16);
+            const int shadowRes = std::min(QualitySettings::shadowResolution, 1024 << std::clamp(QualitySettings::qualityTier, 0, 2));
+            const float texel = 2 * radius / std::max(shadowRes, 16);
             Vector3 origin = lightView.MultiplyPoint3x4(Vector3::zero());
             lightView.m[12] = std::floor(origin.x / texel) * texel;
             lightView.m[13] = std::floor(origin.y / texel) * texel;

@@ -27,6 +27,7 @@ public:
     void OnWindowResized(int w, int h);
     void SetFullscreen(bool on);
     int width() const; int height() const;
+    bool fullscreen() const;
 
     // Size of the 3D render target after the resolution scale (QualitySettings::renderScale).
     int renderWidth() const; int renderHeight() const;

@@ -33,7 +33,7 @@ std::shared_ptr<AsyncOperation> NoManager(const char* what) {
 
 } // namespace
 
-SceneManager::SceneManager(World& world) : world_(world) {
+SceneManager::SceneManager(World& world) : world_(world), lastFrameEnded_(world.frameCount()) {
     world_.AddSystem(this);
     current = this;
 }
@@ -123,7 +123,7 @@ bool SceneManager::LoadScene(int index) {
     auto op = current->Enqueue(index, true);
     if (op->failed()) return false;
     // Between frames nothing is running: finish every queued load now, this one last.
-    if (!current->inFrame_)
+    if (!current->InFrame())
         while (!op->isDone() && !current->loads_.empty()) current->Advance(true);
     return true;
 }
@@ -146,10 +146,12 @@ std::string SceneManager::activeSceneName() {
     return s ? s->name() : std::string();
 }
 
-void SceneManager::FrameBegin(World&) { inFrame_ = true; }
+// The world counts a frame as it begins, so a count past the last frame end means one is under way
+// (first-frame calls included, which run before any system hears of the frame).
+bool SceneManager::InFrame() const { return world_.frameCount() != lastFrameEnded_; }
 
 void SceneManager::FrameEnd(World&) {
-    inFrame_ = false;
+    lastFrameEnded_ = world_.frameCount();
     if (loads_.empty()) return;
     Advance(loads_.front().finishNow);
 }

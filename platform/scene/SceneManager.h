@@ -104,7 +104,6 @@ public:
     // Runs once per process after the first scene has loaded, before its first-frame calls.
     static void SetStartupHook(std::function<void()> hook);
 
-    void FrameBegin(World& world) override;
     void FrameEnd(World& world) override;
 
 private:
@@ -126,7 +125,8 @@ private:
     World& world_;
     std::deque<Load> loads_;
     Scene* active_ = nullptr;
-    bool inFrame_ = false;
+    bool InFrame() const;
+    uint64_t lastFrameEnded_ = 0;
 };
 
 } // namespace engine

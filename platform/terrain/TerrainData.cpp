@@ -60,6 +60,8 @@ float TerrainData::GetHeight(int x, int z) const {
 }
 
 float TerrainData::GetInterpolatedHeight(float u, float v) const {
+    // On the triangles the mesh and the heightfield collider use (each cell split from (x, z) to
+    // (x + 1, z + 1)), so a sampled height is where wheels and feet actually stand.
     const float fx = std::clamp(u, 0.0f, 1.0f) * (resolution_ - 1);
     const float fz = std::clamp(v, 0.0f, 1.0f) * (resolution_ - 1);
     const int x0 = std::min(static_cast<int>(fx), resolution_ - 2);
@@ -67,7 +69,8 @@ float TerrainData::GetInterpolatedHeight(float u, float v) const {
     const float tx = fx - x0, tz = fz - z0;
     const float a = GetHeight(x0, z0), b = GetHeight(x0 + 1, z0);
     const float c = GetHeight(x0, z0 + 1), d = GetHeight(x0 + 1, z0 + 1);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
+    if (tx >= tz) return a + (b - a) * tx + (d - b) * tz;
+    return a + (c - a) * tz + (d - c) * tx;
 }
 
 Vector3 TerrainData::GetInterpolatedNormal(float u, float v) const {

@@ -37,7 +37,8 @@ public:
     void SetHeights(int x, int z, int w, int h, const std::vector<float>& normalised);
     // Height in metres at grid sample (x, z), clamped to the grid.
     float GetHeight(int x, int z) const;
-    // Bilinear height in metres at normalised coordinates u (x), v (z) in 0 ... 1 (clamped).
+    // Height in metres at normalised coordinates u (x), v (z) in 0 ... 1 (clamped), on the grid's
+    // triangles (each cell split along its (x, z) - (x + 1, z + 1) diagonal, as mesh and collider are).
     float GetInterpolatedHeight(float u, float v) const;
     // Unit surface normal at normalised coordinates, from the blended slopes of the nearest samples.
     Vector3 GetInterpolatedNormal(float u, float v) const;

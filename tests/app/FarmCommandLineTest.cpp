@@ -64,4 +64,15 @@ TEST(FarmCommandLine, HeadlessScreenshotIsRefusedAtTheEnd) {
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
 }
 
+TEST(FarmCommandLine, NoWindowSystemEndsWithItsOwnExitCode) {
+#ifndef FARM_E2E_WINDOW
+    GTEST_SKIP() << "built without the renderer";
+#endif
+    TempFolder dir;
+    FarmResult r = RunFarm("--frames 1 --data-dir " + Quote(dir.path().string()),
+                           "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("could not open a window"), std::string::npos) << r.output;
+}
+
 } // namespace

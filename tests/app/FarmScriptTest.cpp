@@ -88,4 +88,27 @@ TEST_F(FarmScript, FramesOptionCapsALongScript) {
     EXPECT_FALSE(std::filesystem::exists(dir / "never.json"));
 }
 
+TEST_F(FarmScript, LanguageComesFromTheEnvironmentUnlessTheOptionSaysOtherwise) {
+    struct Case {
+        const char* env;
+        const char* option;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"LC_ALL= LC_MESSAGES= LANG=C", "", "en"},
+        {"LC_ALL= LC_MESSAGES= LANG=tr_TR.UTF-8", "", "tr"},
+        {"LC_ALL= LC_MESSAGES= LANG=tr_TR.UTF-8", "--lang en", "en"},
+        {"LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8", "--lang tr", "tr"},
+    };
+    std::string script = dir.Write("lang.txt", "dump " + dir / "lang.json" + "\n");
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "lang.json");
+        FarmResult r = RunFarm("--headless --scene core-demo --data-dir " + Quote(dir.path().string()) + " --script " +
+                                   Quote(script) + " " + c.option,
+                               std::string("env ") + c.env);
+        ASSERT_EQ(r.exitCode, 0) << c.env << " " << c.option << "\n" << r.output;
+        EXPECT_EQ(ReadJson(dir / "lang.json")["language"], c.language) << c.env << " " << c.option;
+    }
+}
+
 } // namespace

@@ -89,7 +89,9 @@ protected:
         std::string script = dir.Write("shot.txt", "frames 5\ndump " + dir / "shot.json" + "\n");
         FarmResult r = RunFarm("--scene ui-demo --size 1280x720 --data-dir " + Quote(dir.path().string()) +
                                    " --script " + Quote(script) + " --screenshot " + Quote(dir / "shot.png"),
-                               "xvfb-run -a -s '-screen 0 1280x720x24'");
+                               // The windowed path loads the system's GL and D-Bus libraries, which keep
+                               // allocations until exit; leak checks of our own code run headless.
+                               "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24'");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         ASSERT_TRUE(DecodePng(dir / "shot.png", picture)) << r.output;
         ui = ReadJson(dir / "shot.json")["ui"];

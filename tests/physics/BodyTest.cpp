@@ -1,6 +1,8 @@
 // Rigid bodies: falling and resting, compounds, kinematic motion, teleports, forces and sleep.
 #include "PhysicsFixture.h"
 
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -186,4 +188,74 @@ TEST(PhysicsWorldLife, ComponentsOutliveTheirPhysicsWorld) {
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1).empty());
     driver.Step(3);
     DestroyImmediate(o);
+}
+
+TEST_F(BodyTest, CollisionMatrixDecidesWhatTouches) {
+    struct Case {
+        bool ignore;
+        bool rests;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        Layers::ResetCollisionMatrix();
+        if (c.ignore) Layers::IgnoreLayerCollision(Layers::Vehicle, Layers::Terrain);
+        GameObject* g = Ground();
+        g->SetLayer(Layers::Terrain);
+        Rigidbody* rb = Box({0, 2, 0});
+        rb->gameObject()->SetLayer(Layers::Vehicle);
+        Seconds(2);
+        EXPECT_EQ(rb->transform()->position().y > 0.4f, c.rests) << c.ignore;
+        DestroyImmediate(rb->gameObject());
+        DestroyImmediate(g);
+    }
+    Layers::ResetCollisionMatrix();
+}
+
+TEST_F(BodyTest, ShapesFollowChangesAtRunTime) {
+    Rigidbody* rb = Box({0, 0, 0});
+    rb->SetIsKinematic(true);
+    auto* box = rb->GetComponent<BoxCollider>();
+    GameObject* arm = GameObject::Create("arm");
+    arm->SetParent(rb->transform(), false);
+    arm->SetLocalPosition({3, 0, 0});
+    auto* armBox = arm->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), 20, hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+    box->SetSize({1, 4, 1});
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), 20, hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+    // A part folding inside the body moves its collider with it after the next step.
+    arm->SetLocalPosition({3, 1, 0});
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({3, 10, 0}, Vector3::down(), 20, hit));
+    EXPECT_EQ(hit.collider, armBox);
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+    // Turning a collider into a trigger takes it out of plain queries.
+    armBox->SetIsTrigger(true);
+    EXPECT_FALSE(Physics::Raycast({3, 10, 0}, Vector3::down(), 20));
+    EXPECT_TRUE(Physics::Raycast({3, 10, 0}, Vector3::down(), 20, Physics::AllLayers, true));
+}
+
+TEST_F(BodyTest, FrozenAxesStayPut) {
+    struct Case {
+        uint32_t freeze;
+        bool turns;
+        bool risesY;
+    } cases[] = {
+        {FreezeNone, true, true},
+        {FreezeRotation, false, true},
+        {FreezePositionY, true, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::Create("walker");
+        o->AddComponent<CapsuleCollider>();
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetConstraints(c.freeze);
+        rb->AddForceAtPosition({0, 30, 30}, {0.5f, 0, 0}, ForceMode::Impulse);
+        Steps(10);
+        EXPECT_EQ(Quaternion::Angle(o->rotation(), Quaternion::identity()) > 1.0f, c.turns) << c.freeze;
+        EXPECT_EQ(o->position().y > 0.1f, c.risesY) << c.freeze;
+        DestroyImmediate(o);
+    }
 }

@@ -246,3 +246,69 @@ TEST_F(JointTest, JointsSurviveTheirBodiesAndCanBeRemoved) {
     Seconds(1);
     EXPECT_LT(load->transform()->position().y, held - 3.0f);
 }
+
+TEST_F(JointTest, BlendedConnectedAnchorPullsATrailerOntoTheHitch) {
+    // The hitch's way of coupling: the joint holds the trailer where it stands, then the connected
+    // anchor is blended onto the tractor's hitch over half a second, one frame at a time.
+    DestroyImmediate(tower->gameObject());
+    Ground();
+    TestVehicle tractor = Vehicle({0, -0.18f, 0});
+    TestVehicle trailer = Vehicle({0.3f, -0.18f, -6.3f}, {}, true);
+    tractor.Drive(0, 5000);
+    trailer.Drive(0, 0);
+    Seconds(1);
+    Vector3 hitchLocal{0, 0.8f, -2.6f};  // on the tractor
+    Vector3 eyeLocal{0, 0.8f, 3.0f};     // on the trailer
+    auto* joint = trailer.root->AddComponent<ConfigurableJoint>();
+    Drawbar(joint);
+    joint->SetConnectedBody(tractor.body);
+    joint->SetAnchor(eyeLocal);
+    Vector3 start = joint->connectedAnchor();
+    EXPECT_EQ(start, tractor.root->InverseTransformPoint(trailer.root->TransformPoint(eyeLocal)));
+    joint->SetAutoConfigureConnectedAnchor(false);
+    for (float t = 0; t <= 1.0f; t += 2 * 0.02f) {
+        joint->SetConnectedAnchor(Vector3::Slerp(start, hitchLocal, t));
+        Steps(1);
+    }
+    joint->SetConnectedAnchor(hitchLocal);
+    Seconds(1);
+    Vector3 eye = trailer.root->TransformPoint(eyeLocal);
+    Vector3 hitch = tractor.root->TransformPoint(hitchLocal);
+    EXPECT_LT(Vector3::Distance(eye, hitch), 0.02f);
+
+    // Towed away: the trailer follows at the hitch.
+    tractor.Drive(1500, 0);
+    Seconds(5);
+    EXPECT_GT(tractor.root->position().z, 3.0f);
+    eye = trailer.root->TransformPoint(eyeLocal);
+    hitch = tractor.root->TransformPoint(hitchLocal);
+    EXPECT_LT(Vector3::Distance(eye, hitch), 0.03f);
+}
+
+TEST_F(JointTest, PitchWindowMovedEveryFrameLiftsAMountedBody) {
+    // An implement's height control: the 0.1-degree window of angular X slides with the arm.
+    Rigidbody* plough = Box({0, 1, -3.5f}, {2, 0.5f, 2}, 800);
+    auto* joint = plough->gameObject()->AddComponent<ConfigurableJoint>();
+    ThreePoint(joint, 0);
+    joint->SetConnectedBody(tower);
+    joint->SetAnchor({0, 0, 1.5f});
+    struct Case {
+        float low;
+    } cases[] = {{10}, {-8}, {0}};
+    for (const Case& c : cases) {
+        float from = joint->lowAngularXLimit().limit;
+        for (int i = 1; i <= 50; ++i) {
+            float low = from + (c.low - from) * static_cast<float>(i) / 50.0f;
+            SoftJointLimit l = joint->lowAngularXLimit();
+            l.limit = low;
+            joint->SetLowAngularXLimit(l);
+            l.limit = low + 0.1f;
+            joint->SetHighAngularXLimit(l);
+            DriveTower(1);
+        }
+        Seconds(0.5f);
+        EXPECT_NEAR(joint->CurrentAngle(0), c.low + 0.05f, 0.3f) << c.low;
+        Quaternion relative = Quaternion::Inverse(tower->transform()->rotation()) * plough->transform()->rotation();
+        EXPECT_NEAR(Quaternion::Angle(relative, Quaternion::AngleAxis(c.low, Vector3::right())), 0.0f, 0.4f) << c.low;
+    }
+}

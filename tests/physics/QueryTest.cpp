@@ -175,3 +175,27 @@ TEST_F(QueryTest, ShapesHaveTheirSize) {
         DestroyImmediate(o);
     }
 }
+
+TEST_F(QueryTest, RayStartingInsideAShapeSkipsIt) {
+    struct Case {
+        const char* what;
+        Collider* (*make)(GameObject*);
+    } cases[] = {
+        {"box", [](GameObject* o) -> Collider* { return o->AddComponent<BoxCollider>(); }},
+        {"sphere", [](GameObject* o) -> Collider* { return o->AddComponent<SphereCollider>(); }},
+        {"capsule", [](GameObject* o) -> Collider* { return o->AddComponent<CapsuleCollider>(); }},
+    };
+    GameObject* floor = GameObject::Create("floor");
+    floor->SetPosition({0, -3, 0});
+    Collider* floorCollider = floor->AddComponent<BoxCollider>();
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::Create(c.what);
+        c.make(o);
+        // A walking character's ground ray starts inside its own body.
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0.1f, 0}, Vector3::down(), 10, hit)) << c.what;
+        EXPECT_EQ(hit.collider, floorCollider) << c.what;
+        EXPECT_FALSE(Physics::Raycast({0, -0.3f, 0}, Vector3::down(), 0.12f)) << c.what;
+        DestroyImmediate(o);
+    }
+}

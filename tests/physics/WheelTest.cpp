@@ -15,36 +15,15 @@ struct WheelTest : PhysicsFixture {
     Rigidbody* body = nullptr;
     std::vector<WheelPhysics*> wheels;
 
-    // A 5 t, 4 m body on four wheels of radius 0.6 m; mounts 1 m above the body's origin.
     void Build(Vector3 position, Quaternion rotation = {}) {
-        vehicle = GameObject::Create("vehicle");
-        vehicle->SetPositionAndRotation(position, rotation);
-        auto* box = vehicle->AddComponent<BoxCollider>();
-        box->SetSize({2.2f, 1.0f, 4.0f});
-        box->SetCenter({0, 1.2f, 0});
-        body = vehicle->AddComponent<Rigidbody>();
-        body->SetMass(5000);
-        body->SetCenterOfMass({0, 0.8f, 0});
-        body->SetSolverIterations(20);
-        for (int i = 0; i < 4; ++i) {
-            GameObject* w = GameObject::Create("wheel");
-            w->SetParent(vehicle, false);
-            w->SetLocalPosition({i % 2 ? 1.1f : -1.1f, 1.0f, i < 2 ? 1.5f : -1.5f});
-            auto* wp = w->AddComponent<WheelPhysics>();
-            wp->Radius = 0.6f;
-            wp->suspensionDistance = 0.3f;
-            wp->suspensionSpring = 150000;
-            wp->suspensionDamper = 15000;
-            wheels.push_back(wp);
-        }
+        TestVehicle v = Vehicle(position, rotation);
+        vehicle = v.root;
+        body = v.body;
+        wheels = v.wheels;
+        driving = v;
     }
-    void Drive(float motor, float brake, float steer = 0) {
-        for (WheelPhysics* w : wheels) {
-            w->MotorTorque = motor;
-            w->BrakeTorque = brake;
-            w->SteerAngle = w->transform()->localPosition().z > 0 ? steer : 0;
-        }
-    }
+    void Drive(float motor, float brake, float steer = 0) { driving.Drive(motor, brake, steer); }
+    TestVehicle driving;
     float ForwardSpeed() const { return Vector3::Dot(body->velocity(), vehicle->forward()); }
 };
 
@@ -240,4 +219,20 @@ TEST_F(WheelTest, DrivesOnAHeightfield) {
     Seconds(5);
     EXPECT_GT(vehicle->position().z, 5.0f);
     EXPECT_GT(vehicle->up().y, 0.9f);
+}
+
+TEST_F(WheelTest, RidesAlongOnAMovingPlatform) {
+    // A turning floor or a flat trailer: the tyres grip the platform, not the world.
+    Rigidbody* floor = Box({0, -0.5f, 0}, {20, 1, 20}, 1000);
+    floor->SetIsKinematic(true);
+    Build({0, 0.3f, 0});
+    Drive(0, 2000);
+    Seconds(2);
+    for (int i = 0; i < 150; ++i) {
+        floor->MovePosition(floor->transform()->position() + Vector3(0.02f, 0, 0));  // 1 m/s sideways
+        Steps(1);
+    }
+    EXPECT_NEAR(body->velocity().x, 1.0f, 0.02f);
+    EXPECT_NEAR(vehicle->position().x, 3.0f, 0.1f);
+    for (WheelPhysics* w : wheels) EXPECT_EQ(w->groundCollider(), floor->GetComponent<Collider>());
 }

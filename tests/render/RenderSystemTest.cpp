@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
 
 #include <cstdio>
@@ -211,4 +212,14 @@ TEST_F(RenderFixture, ParticlesEmitWithTheStartColourAndDie) {
     p->Stop();
     Step(40);
     EXPECT_EQ(p->particleCount(), 0);
+}
+
+TEST_F(RenderFixture, ScreenResolutionBecomesTheRenderScale) {
+    // A graphics profile of half the native size renders the scene at half size in the same window.
+    Screen::SetResolution(160, 100, false);
+    EXPECT_FLOAT_EQ(QualitySettings::renderScale, 0.5f);
+    EXPECT_EQ(Screen::width(), 160);
+    EXPECT_EQ(Screen::windowWidth(), 320);
+    Screen::SetResolution(1000, 1000, false);   // never above the window
+    EXPECT_EQ(Screen::height(), 200);
 }

@@ -49,8 +49,12 @@ TEST_P(TextureBlock, RoundTripChangesOnlyTheBlock) {
     Fill(t);
     std::vector<Color> block = t.GetPixels(c.x, c.y, c.w, c.h);
     ASSERT_EQ(block.size(), size_t(c.w * c.h));
-    if (c.w > 1) EXPECT_EQ(block[1], Pattern(c.x + 1, c.y));        // x fastest
-    if (c.h > 1) EXPECT_EQ(block[c.w], Pattern(c.x, c.y + 1));      // next row
+    if (c.w > 1) {
+        EXPECT_EQ(block[1], Pattern(c.x + 1, c.y));   // x fastest
+    }
+    if (c.h > 1) {
+        EXPECT_EQ(block[c.w], Pattern(c.x, c.y + 1));  // next row
+    }
     for (Color& col : block) col = Color(1, 0, 0.5f, 1);
     t.SetPixels(c.x, c.y, c.w, c.h, block.data());
     for (int y = 0; y < 12; ++y)

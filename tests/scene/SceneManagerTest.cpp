@@ -256,24 +256,38 @@ TEST_F(SceneManagerTest, StepsAddedByStepsKeepTheBarFromMovingBack) {
     EXPECT_EQ(SceneManager::GetActiveScene()->objectCount(), 6u);
 }
 
+// Switching at once from inside a frame would pull the scene out from under the calls still running.
+class Switcher : public Component {
+public:
+    bool inStart = false;
+    void Start() override {
+        if (inStart) Switch();
+    }
+    void Update() override {
+        if (!inStart) Switch();
+    }
+    void Switch() {
+        SceneManager::LoadScene("target");
+        events.push_back(SceneManager::activeSceneName() == "start" ? "still start" : "switched early");
+    }
+};
+
 TEST_F(SceneManagerTest, LoadSceneDuringAFrameCompletesAtThatFrameEnd) {
-    class Switcher : public Component {
-    public:
-        bool done = false;
-        void Update() override {
-            if (!done) SceneManager::LoadScene("target");
-            done = true;
-        }
-    };
-    SceneManager::Register("start", [](SceneBuildContext&) { GameObject::Create("s")->AddComponent<Switcher>(); });
-    SceneManager::Register("target", [](SceneBuildContext& ctx) {
-        MakeProbe("target");
-        ctx.AddStep([] { MakeProbe("target-step"); });
-    });
-    ASSERT_TRUE(SceneManager::LoadScene("start"));
-    driver.Step();
-    EXPECT_EQ(SceneManager::activeSceneName(), "target");
-    EXPECT_EQ(Count("awake target-step"), 1);
+    for (bool inStart : {false, true}) {
+        events.clear();
+        SceneManager::Register("start", [inStart](SceneBuildContext&) {
+            GameObject::Create("s")->AddComponent<Switcher>()->inStart = inStart;
+        });
+        SceneManager::Register("target", [](SceneBuildContext& ctx) {
+            MakeProbe("target");
+            ctx.AddStep([] { MakeProbe("target-step"); });
+        });
+        ASSERT_TRUE(SceneManager::LoadScene("start"));
+        driver.Step();
+        EXPECT_EQ(Count("still start"), 1) << (inStart ? "from Start" : "from Update");
+        EXPECT_EQ(SceneManager::activeSceneName(), "target") << (inStart ? "from Start" : "from Update");
+        EXPECT_EQ(Count("awake target-step"), 1) << (inStart ? "from Start" : "from Update");
+    }
 }
 
 } // namespace

@@ -162,7 +162,7 @@ void BuildRenderDemo() {
     auto paint = Material::Create("Custom/VehicleShader");
     paint->SetColor({0.8f, 0.12f, 0.08f, 1});
     paint->SetFloat("_Glossiness", 0.6f);
-    paint->SetVector("RDT", {0.35f, 0.1f, 0, 0});
+    paint->SetVector("RDT", {0.1f, 0.35f, 0, 0});   // (wear, dirt)
     GameObject* box = MakeMeshObject("LitBox", Meshes::Box({2.0f, 1.6f, 3.0f}), paint);
     box->SetParent(pedestal, false);
     box->SetLocalPosition({0.0f, 1.3f, 0.0f});

@@ -114,12 +114,15 @@ struct PhysicsImpl {
     uint32_t topologyVersion = 1;          // moves on when bodies or colliders come and go
     uint64_t step = 0;
     float dt = 0.02f;
+    bool jointsDirty = true;               // a joint or a body it uses changed since the last joint pass
 
     // Scratch, kept to avoid allocations per step.
     std::vector<Collider*> scratchColliders;
     std::vector<int> scratchWheelOrder;
 
-    void Sync();                           // structural changes, before any step or query
+    // Structural changes, before any step or query; joints are visited only when something changed
+    // or for a step (so queries stay cheap).
+    void Sync(bool forStep = false);
     void Teardown();                       // leaves every registered component inert
     void DestroyActor(Actor* a);
     void MarkDirty(Actor* a);

@@ -11,13 +11,13 @@ in vec4 v_shadowCoord;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _Emission;
-uniform vec4 offsetUV;        // xy added to the texture coordinates (scrolling parts)
+uniform vec4 offsetUV;        // xy: texture offset; z: scroll of a turning part in degrees (a turn = one repeat along v)
 uniform float _Glossiness;
 uniform sampler2D u_reflection;
 uniform float u_reflectionIntensity;
 out vec4 fragColor;
 void main() {
-    vec4 tex = texture(_MainTex, v_uv + offsetUV.xy);
+    vec4 tex = texture(_MainTex, v_uv + offsetUV.xy + vec2(0.0, offsetUV.z / 360.0));
     vec4 base = tex * _Color * v_color;
     vec3 c = Lighting(base.rgb, v_normal, v_worldPos, v_shadowCoord, _Glossiness);
     vec3 n = normalize(v_normal);

@@ -1,6 +1,7 @@
 #version 300 es
-// Vehicle paint with dirt and wear. "RDT" = (dirt amount 0..1, wear amount 0..1, unused, unused):
-// dirt darkens and browns the paint from the bottom up, wear brightens edges towards bare metal.
+// Vehicle paint with dirt and wear. "RDT" = (wear 0..1, dirt 0..1, 0, 0): dirt browns the paint from
+// the bottom up (uv2.y is the height up the body where the mesh provides it), wear fades it towards
+// bare metal in patches.
 precision highp float;
 #include "lighting.glsl"
 in vec3 v_worldPos;
@@ -29,11 +30,11 @@ void main() {
     vec4 base = texture(_MainTex, v_uv) * _Color * v_color;
     float n = Noise(v_worldPos.xz * 4.0 + v_worldPos.y * 3.0) * 0.6 + Noise(v_worldPos.xy * 11.0) * 0.4;
     // Dirt gathers low on the body first; the noise breaks up the edge.
-    float dirtMask = clamp(RDT.x * 1.6 - (n * 0.5 + clamp(v_uv2.y, 0.0, 1.0) * 0.5) + 0.2, 0.0, 1.0);
+    float dirtMask = clamp(RDT.y * 1.6 - (n * 0.5 + clamp(v_uv2.y, 0.0, 1.0) * 0.5) + 0.2, 0.0, 1.0);
     vec3 dirtTex = texture(_DirtTex, v_uv * 2.0).rgb;
     vec3 dirtColor = (_DirtColor.a > 0.0 ? _DirtColor.rgb : vec3(0.33, 0.25, 0.16)) * dirtTex;
     vec3 albedo = mix(base.rgb, dirtColor, dirtMask);
-    float wearMask = clamp(RDT.y * 1.5 - n, 0.0, 1.0);
+    float wearMask = clamp(RDT.x * 1.5 - n, 0.0, 1.0);
     albedo = mix(albedo, vec3(0.55, 0.55, 0.53), wearMask * 0.7);
     float gloss = _Glossiness * (1.0 - dirtMask);
     vec3 c = Lighting(albedo, v_normal, v_worldPos, v_shadowCoord, gloss) + _Emission.rgb;

@@ -1,0 +1,20 @@
+#pragma once
+// The screen as the game sees it: the window's size and the resolution the 3D scene renders at.
+// On a phone, setting a lower resolution makes the whole picture cheaper; here the window keeps its
+// size and the scene is drawn at the requested resolution and scaled up (QualitySettings::renderScale),
+// so game code that lowers the resolution has the same effect on both.
+namespace engine {
+
+struct Screen {
+    // The window's drawable size in pixels (what the UI lays out against).
+    static int windowWidth();
+    static int windowHeight();
+    // The current resolution: the size the 3D scene renders at.
+    static int width();
+    static int height();
+    // Asks for a resolution; it is clamped to the window and applied as the render scale (the smaller of
+    // the two ratios). Fullscreen also switches the window when a window exists.
+    static void SetResolution(int width, int height, bool fullscreen);
+};
+
+}  // namespace engine
