@@ -3,9 +3,9 @@
 // scale) with a material template, in square chunks that are culled on their own.
 //
 // The collider: the physics layer owns colliders, so the terrain does not create one itself. Whoever
-// wires the scene sets onHeightsChanged (typically to add or refresh a heightfield collider on this
-// object, on the "terrain" layer); it runs once when the terrain first wakes with data and again after
-// every change of the heights.
+// wires the scene sets onHeightsChanged, usually through AttachTerrainCollider (TerrainCollider.h, in
+// engine_terrain_physics), which keeps a heightfield collider on the "terrain" layer in step. The hook
+// runs when the terrain first wakes with data and again after every change of the heights.
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/RenderQueue.h"

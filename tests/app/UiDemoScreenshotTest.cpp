@@ -82,16 +82,36 @@ double InkShare(const Picture& p, Box b, const std::vector<uint8_t>& background)
     return all ? double(ink) / all : 0.0;
 }
 
+// The windowed path loads the system's GL and D-Bus libraries, which keep allocations until exit; leak
+// checks of our own code run headless.
+const char* kXvfb = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24'";
+
+bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+// Without a script the game runs in real time; the screenshot is still taken when the run ends, at the
+// window size asked for.
+TEST(UiDemoWindow, RealTimeRunEndsWithAScreenshotOfTheAskedSize) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempFolder dir;
+    FarmResult r = RunFarm("--scene ui-demo --frames 10 --size 800x450 --data-dir " + Quote(dir.path().string()) +
+                               " --screenshot " + Quote(dir / "end.png"),
+                           kXvfb);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 10 frames"), std::string::npos) << r.output;
+    Picture p;
+    ASSERT_TRUE(DecodePng(dir / "end.png", p)) << r.output;
+    EXPECT_EQ(p.width, 800);
+    EXPECT_EQ(p.height, 450);
+}
+
 class UiDemoScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
         std::string script = dir.Write("shot.txt", "frames 5\ndump " + dir / "shot.json" + "\n");
         FarmResult r = RunFarm("--scene ui-demo --size 1280x720 --data-dir " + Quote(dir.path().string()) +
                                    " --script " + Quote(script) + " --screenshot " + Quote(dir / "shot.png"),
-                               // The windowed path loads the system's GL and D-Bus libraries, which keep
-                               // allocations until exit; leak checks of our own code run headless.
-                               "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24'");
+                               kXvfb);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         ASSERT_TRUE(DecodePng(dir / "shot.png", picture)) << r.output;
         ui = ReadJson(dir / "shot.json")["ui"];

@@ -2,7 +2,10 @@
 // screenshot is a real picture: decodable, the window's size, and far from a single colour.
 #include "content/demo/render/RenderDemo.h"
 #include "platform/core/Driver.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Overlay2D.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -17,9 +20,12 @@
 
 using namespace engine;
 
+namespace {
+bool NoDisplay() { return std::getenv("FARM_GUI_SKIP") || !std::getenv("DISPLAY"); }
+}  // namespace
+
 TEST(RenderGui, DemoSceneScreenshotShowsAPicture) {
-    if (std::getenv("FARM_GUI_SKIP")) GTEST_SKIP() << "xvfb-run is not available";
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
 
     World world;
     RenderOptions o;
@@ -60,3 +66,57 @@ TEST(RenderGui, DemoSceneScreenshotShowsAPicture) {
     world.RemoveSystem(rs.get());
     RenderSettings::Reset();
 }
+
+// The changed-block upload on a real GPU: a texture drawn 1:1 on the overlay is painted in one block;
+// the next frame sends only that block and the picture shows it there and nowhere else.
+struct PaintCase { TextureFormat format; Color paint; uint8_t expect; };
+class RenderGuiBlock : public ::testing::TestWithParam<PaintCase> {};
+
+TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
+    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
+    World world;
+    RenderOptions o;
+    o.width = 128;
+    o.height = 96;
+    o.vsync = false;
+    auto rs = RenderSystem::Create(o);
+    ASSERT_NE(rs, nullptr);
+    world.AddSystem(rs.get());
+    GameObject::Create("cam")->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+
+    const PaintCase p = GetParam();
+    Texture2D tex(64, 64, p.format, false);
+    tex.filterMode = FilterMode::Point;
+    std::vector<Color> black(64 * 64, Color::black());
+    tex.SetPixels(0, 0, 64, 64, black.data());
+    tex.Apply(false);
+    auto frame = [&] {
+        Quad2D q;
+        q.x = 10; q.y = 20; q.w = 64; q.h = 64;
+        q.texture = &tex;
+        Overlay2D::Get().Submit(q);
+        world.Tick(1.0f / 60.0f);
+    };
+    frame();
+    std::vector<Color> block(5 * 3, p.paint);
+    tex.SetPixels(7, 9, 5, 3, block.data());
+    tex.ApplyBlock(7, 9, 5, 3);
+    frame();
+    ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
+    EXPECT_EQ(rs->backend().lastUploads()[0].w * rs->backend().lastUploads()[0].h, 15);
+
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(rs->backend().ReadPixels(px, w, h));
+    auto red = [&](int x, int y) { return px[(size_t(y) * w + x) * 4]; };
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool inside = x >= 7 && x < 12 && y >= 9 && y < 12;
+            EXPECT_NEAR(red(10 + x, 20 + y), inside ? p.expect : 0, 1) << "texel " << x << "," << y;
+        }
+    world.RemoveSystem(rs.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RenderGuiBlock, ::testing::Values(
+    PaintCase{TextureFormat::RGBA8, Color(1, 1, 1, 1), 255},
+    PaintCase{TextureFormat::RGBAFloat, Color(0.5f, 0.5f, 0.5f, 1), 128}));

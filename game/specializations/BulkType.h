@@ -1,0 +1,8 @@
+#pragma once
+// The kind of a swath cell lying on the ground. Fixed values: they are written to the swath file.
+#include <cstdint>
+
+enum class BulkType : int32_t {
+    noBulk = 0,
+    straw = 1,
+};

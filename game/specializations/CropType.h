@@ -1,0 +1,17 @@
+#pragma once
+// A crop kind; the same values name what is sown, harvested or loaded. They reach the field save files
+// and index per-crop arrays, so they are fixed: never renumber them.
+#include <cstdint>
+
+enum class CropType : int32_t {
+    noCrop = 0,
+    wheat = 1,
+    barley = 2,
+    maize = 3,
+    sugarBeet = 4,
+    silage = 5,
+};
+
+// Per-crop arrays (icons and the like) start at wheat: index = value - 1. noCrop has no entry, so the
+// result is -1 for it; callers skip negative indices.
+constexpr int CropArrayIndex(CropType crop) { return static_cast<int>(crop) - 1; }

@@ -1,0 +1,12 @@
+#pragma once
+// The steering and drive layout of a driven vehicle. The values look like flags but a vehicle has exactly
+// one of them and code only tests them for equality; they are never combined.
+#include <cstdint>
+
+enum class SteeringType : int32_t {
+    Tricycle = 0,
+    Articulated = 1,
+    TwoWheelDrive = 2,
+    FourWheelDrive = 4,
+    Crawler = 8,
+};
