@@ -8,10 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 
-#ifdef FARM_HAVE_DEVICE
 #include "platform/device/Device.h"
-#endif
-#ifdef FARM_HAVE_UI
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -19,7 +16,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#endif
 
 #include <cmath>
 #include <map>
@@ -33,7 +29,6 @@ namespace {
 // Four decimals: enough to tell colours and positions apart, short enough to read.
 double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
 
-#ifdef FARM_HAVE_UI
 ordered_json ColorJson(engine::Color c) { return ordered_json::array({Round4(c.r), Round4(c.g), Round4(c.b), Round4(c.a)}); }
 
 void DumpUiObject(const engine::GameObject* o, ordered_json& ui, std::map<std::string, int>& seen) {
@@ -78,7 +73,6 @@ ordered_json UiJson(engine::World& world) {
     for (const engine::GameObject* root : roots) DumpUiObject(root, ui, seen);
     return ui;
 }
-#endif
 
 } // namespace
 
@@ -99,17 +93,11 @@ ordered_json BuildDump(engine::World& world) {
     d["vehicles"] = ordered_json::array();
     d["implements"] = ordered_json::array();
     d["field"] = ordered_json::object();
-#ifdef FARM_HAVE_DEVICE
     d["language"] = engine::Device::systemLanguageCode();
-#endif
     engine::AudioSystem* audio = engine::AudioSystem::Current();
     d["audio"] = {{"backend", audio ? audio->backendName() : "none"},
                   {"masterVolume", Round4(engine::AudioListener::volume())}};
-#ifdef FARM_HAVE_UI
     d["ui"] = UiJson(world);
-#else
-    d["ui"] = ordered_json::object();
-#endif
     return d;
 }
 

@@ -1,4 +1,3 @@
-// owner: app helper
 // The farm executable. Wires every engine system into one world, registers the scenes, loads the
 // first one and runs frames: in real time with a window, or in fixed steps of --dt when headless or
 // when a script drives the game (so a script plays the same way on every machine).
@@ -6,8 +5,8 @@
 //   farm [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--lang en|tr] [--script FILE]
 //        [--frames N] [--dt SECONDS] [--screenshot FILE] [--size WxH]
 //
-// First scene, until the main menu exists: "ui-demo" with a window (the first of "ui-demo",
-// "render-demo", "core-demo" that is built in), "core-demo" when headless. --scene overrides it.
+// First scene, until the main menu exists: "ui-demo" with a window, "core-demo" when headless.
+// --scene overrides it.
 // Headless without --script or --frames, the game runs 600 frames (10 s at the default step).
 // Headless there is no renderer and no sound device: the null audio backend plays silently, UI layout
 // works on a virtual screen of --size pixels, and screenshots are refused.
@@ -27,32 +26,17 @@
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 
-#ifdef FARM_HAVE_RENDER
 #include "platform/render/Overlay2D.h"
 #include "platform/render/RenderSystem.h"
-#endif
-#ifdef FARM_HAVE_INPUT
 #include "platform/input/Input.h"
-#endif
-#ifdef FARM_HAVE_UI
 #include "platform/ui/UISystem.h"
-#endif
-#ifdef FARM_HAVE_DEVICE
 #include "platform/device/Device.h"
-#endif
-#ifdef FARM_HAVE_PHYSICS
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#endif
-#ifdef FARM_HAVE_SCRIPT
 #include "app/script/ScriptRunner.h"
-#endif
-#ifdef FARM_HAVE_RENDER_DEMO
 #include "content/demo/render/RenderDemo.h"
-#endif
-#ifdef FARM_HAVE_UI_DEMO
 #include "content/demo/ui/UiDemo.h"
-#endif
+#include "game/LocalizeText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -84,13 +68,11 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoWindow = 3;
 
-#ifdef FARM_HAVE_RENDER
 // Stands in for the renderer headless: what was submitted for drawing is dropped at the frame end.
 class OverlaySink : public WorldSystem {
 public:
     void FrameEnd(World&) override { Overlay2D::Get().Clear(); }
 };
-#endif
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "farm: %s\n", message.c_str());
@@ -99,12 +81,8 @@ int Fail(int code, const std::string& message) {
 
 void RegisterScenes() {
     SceneManager::Register("core-demo", [](SceneBuildContext&) { demo::BuildCoreDemo(); });
-#ifdef FARM_HAVE_RENDER_DEMO
     SceneManager::Register("render-demo", [](SceneBuildContext&) { demo::BuildRenderDemo(); });
-#endif
-#ifdef FARM_HAVE_UI_DEMO
     SceneManager::Register("ui-demo", [](SceneBuildContext&) { content::BuildUiDemo(); });
-#endif
 }
 
 std::string SceneList() {
@@ -143,7 +121,6 @@ int DefaultScene(bool window) {
     return SceneManager::GetSceneIndex("core-demo");
 }
 
-#ifdef FARM_HAVE_SCRIPT
 std::optional<float> ParseFloat(const std::string& s) {
     float v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -173,15 +150,12 @@ bool PlaceCommand(const std::vector<std::string>& args, std::string* error) {
     }
     Transform* root = object->root();
     root->SetPositionAndRotation(Vector3(v[0], v[1], v[2]), Quaternion::Euler(Vector3(0, v[3], 0)));
-#ifdef FARM_HAVE_PHYSICS
     for (Rigidbody* body : root->gameObject()->GetComponentsInChildren<Rigidbody>(true)) {
         body->SetVelocity(Vector3::zero());
         body->SetAngularVelocity(Vector3::zero());
     }
-#endif
     return true;
 }
-#endif
 
 } // namespace
 
@@ -214,31 +188,20 @@ int main(int argc, char** argv) {
 
     if (!opt.dataDir.empty()) ApplicationPaths::SetDataFolder(opt.dataDir);
     PreferenceStore::Open(FileSystem::Combine(ApplicationPaths::dataFolder(), "preferences.txt"));
-#ifdef FARM_HAVE_DEVICE
     if (!opt.lang.empty()) Device::SetLanguageOverride(opt.lang);
-#endif
 
     World world;
     // Systems run in the order they join: input and UI events first in the frame; the scene manager
     // last, so a scene change happens after everything else has finished with the old scene.
-#ifdef FARM_HAVE_INPUT
     InputSystem input;
     input.SetPumpEvents(window);
     world.AddSystem(&input);
-#endif
-#ifdef FARM_HAVE_UI
     UISystem ui;
     ui.drawEnabled = window;  // headless, nobody looks at the quads
     world.AddSystem(&ui);
-#endif
-#ifdef FARM_HAVE_DEVICE
     DeviceSystem device;      // toasts draw over the UI, before the renderer presents
     world.AddSystem(&device);
-#endif
-#ifdef FARM_HAVE_PHYSICS
     PhysicsWorld physics(world);
-#endif
-#ifdef FARM_HAVE_RENDER
     // Headless there is no renderer at all (its null backend would still paint a picture every frame);
     // the overlay that the UI and toasts fill is emptied at each frame end instead.
     std::unique_ptr<RenderSystem> render;
@@ -251,16 +214,11 @@ int main(int argc, char** argv) {
         if (!render)
             return Fail(kExitNoWindow, "could not open a window with an OpenGL ES 3.0 context (see the log above)");
         world.AddSystem(render.get());
-#ifdef FARM_HAVE_INPUT
         input.onResize = [&render](int w, int h) { render->OnWindowResized(w, h); };
-#endif
     } else {
         Overlay2D::Get().SetScreenSize(opt.width, opt.height);
         world.AddSystem(&overlaySink);
     }
-#else
-    if (window) Log::Warning("farm: built without the renderer; running without a window");
-#endif
     std::unique_ptr<AudioSystem> audio = AudioSystem::Create({!window});
     world.AddSystem(audio.get());
     SceneManager scenes(world);
@@ -270,7 +228,6 @@ int main(int argc, char** argv) {
     if (first < 0)
         return Fail(kExitUsage, "unknown scene '" + opt.scene + "'; the scenes are: " + SceneList());
 
-#ifdef FARM_HAVE_SCRIPT
     std::unique_ptr<ScriptRunner> runner;
     if (!opt.script.empty()) {
         runner = std::make_unique<ScriptRunner>();
@@ -287,7 +244,6 @@ int main(int argc, char** argv) {
                 *error = "screenshot needs a file name";
                 return false;
             }
-#ifdef FARM_HAVE_RENDER
             if (!render) {
                 *error = "screenshot needs a window (run without --headless)";
                 return false;
@@ -297,18 +253,14 @@ int main(int argc, char** argv) {
                 return false;
             }
             return true;
-#else
-            *error = "screenshot needs the renderer, which this build lacks";
-            return false;
-#endif
         });
         std::string error;
         if (!runner->Load(opt.script, &error)) return Fail(kExitUsage, error);
     }
-#else
-    if (!opt.script.empty()) return Fail(kExitUsage, "cannot run '" + opt.script + "': this build has no script runner");
-#endif
 
+    // Once per process, after the first scene has woken and before its first frame: the string table
+    // of the device language.
+    SceneManager::SetStartupHook([] { LocalizeText::GetTextFile(); });
     if (!SceneManager::LoadScene(first)) return Fail(kExitUsage, "cannot load scene " + std::to_string(first));
 
     const bool fixedSteps = !window || !opt.script.empty();
@@ -316,41 +268,27 @@ int main(int argc, char** argv) {
     if (fixedSteps) {
         int limit = opt.frames > 0 ? opt.frames : (opt.script.empty() ? 600 : 0);
         for (int frame = 0; limit == 0 || frame < limit; ++frame) {
-#ifdef FARM_HAVE_SCRIPT
             if (runner && !runner->BeforeFrame(world, opt.dt)) break;
-#endif
             world.Tick(opt.dt);
             if (world.quitRequested()) break;
-#ifdef FARM_HAVE_INPUT
             if (input.quitRequested()) break;
-#endif
         }
     } else {
         RealTimeDriver driver(world);
         driver.Run(
             [&]() {
-#ifdef FARM_HAVE_INPUT
                 return !input.quitRequested();
-#else
-                return true;
-#endif
             },
             uint64_t(opt.frames));
     }
-#ifdef FARM_HAVE_SCRIPT
     if (runner && runner->failed()) exitCode = Fail(kExitFailed, runner->error());
-#endif
 
     if (!opt.screenshot.empty()) {
         if (!window) {
             exitCode = Fail(kExitFailed, "--screenshot needs a window (run without --headless)");
         } else {
-#ifdef FARM_HAVE_RENDER
             if (!render->SaveScreenshot(opt.screenshot))
                 exitCode = Fail(kExitFailed, "cannot save the screenshot to '" + opt.screenshot + "'");
-#else
-            exitCode = Fail(kExitFailed, "--screenshot needs the renderer, which this build lacks");
-#endif
         }
     }
 
@@ -360,19 +298,11 @@ int main(int argc, char** argv) {
         if (s) all.push_back(s.get());
     for (Scene* s : all) world.UnloadScene(s);
     world.RemoveSystem(audio.get());
-#ifdef FARM_HAVE_RENDER
     if (render) world.RemoveSystem(render.get());
     world.RemoveSystem(&overlaySink);
-#endif
-#ifdef FARM_HAVE_DEVICE
     world.RemoveSystem(&device);
-#endif
-#ifdef FARM_HAVE_UI
     world.RemoveSystem(&ui);
-#endif
-#ifdef FARM_HAVE_INPUT
     world.RemoveSystem(&input);
-#endif
     Log::Info(Str("farm: ran ", world.frameCount(), " frames"));
     return exitCode;
 }

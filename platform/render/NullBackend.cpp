@@ -69,7 +69,11 @@ void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
     lastW_ = std::max(frame.windowWidth, 1);
     lastH_ = std::max(frame.windowHeight, 1);
     lastBackground_ = frame.views.empty() ? Color::black() : frame.views.front().background;
-    if (!frame.views.empty() && frame.views.front().sky) lastBackground_ = frame.views.front().sky->GetColor("_Tint");
+    if (!frame.views.empty() && frame.views.front().sky) {
+        // A rough stand-in for the sky: its zenith colour when it is a gradient sky, else its tint.
+        const Material* sky = frame.views.front().sky;
+        lastBackground_ = sky->GetFloat("_GradientSky") > 0.5f ? sky->GetColor("_ZenithColor") : sky->GetColor("_Tint");
+    }
     lastBackground_.a = 1;
     if (frame.overlay) lastQuads_.assign(frame.overlay->begin(), frame.overlay->end());
     else lastQuads_.clear();

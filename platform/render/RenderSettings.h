@@ -41,7 +41,7 @@ struct QualitySettings {
     // smaller shadow map (1024 << tier texels at most).
     static inline int qualityTier = 2;
     static inline int targetFrameRate = 60;          // 0 = unlimited; the app's loop paces to it
-    static inline int vSyncCount = 1;
+    static inline int vSyncCount = 1;                // 0 off, 1 on; the window's swap interval follows it
     static void Reset();
 };
 

@@ -29,8 +29,13 @@ struct RenderSystem::Impl {
     FrameStats stats;
     uint64_t frames = 0;
     size_t overlayDrawn = 0;
-    FrameData frame;   // kept to reuse its vectors' storage
+    // Kept from frame to frame so their storage is reused: a frame allocates nothing once warm.
+    FrameData frame;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lamps;
+    std::vector<DrawItem> scratch;
     std::shared_ptr<Material> particleMaterial;
+    int appliedVsync = -1;
 };
 
 namespace {
@@ -70,6 +75,9 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o) {
         }
         gl->DrawableSize(im.width, im.height);
         im.window = gl.get();
+        // The option seeds the setting; later changes of the setting switch vsync.
+        QualitySettings::vSyncCount = o.vsync ? 1 : 0;
+        im.appliedVsync = QualitySettings::vSyncCount;
         im.backend = std::move(gl);
     }
     Overlay2D::Get().SetScreenSize(im.width, im.height);
@@ -208,8 +216,11 @@ void RenderSystem::Render(World& world) {
     const auto t0 = std::chrono::steady_clock::now();
     Impl& im = *impl_;
     FrameData& fr = im.frame;
-    fr.views.clear();
     fr.lamps.clear();
+    if (im.window && im.appliedVsync != (QualitySettings::vSyncCount > 0 ? 1 : 0)) {
+        im.appliedVsync = QualitySettings::vSyncCount > 0 ? 1 : 0;
+        im.window->SetVsync(im.appliedVsync == 1);
+    }
     fr.windowWidth = im.width;
     fr.windowHeight = im.height;
     fr.renderWidth = renderWidth();
@@ -234,13 +245,15 @@ void RenderSystem::Render(World& world) {
         fr.sun.color = sun->color * sun->intensity;
     }
 
-    std::vector<Camera*> cams(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::vector<Camera*>& cams = im.cameras;
+    cams.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     // Lamps nearest the first camera, at most kMaxLamps.
     {
         const Vector3 ref = cams.empty() ? Vector3::zero() : cams.front()->transform()->position();
-        std::vector<Light*> lamps;
+        std::vector<Light*>& lamps = im.lamps;
+        lamps.clear();
         for (Light* l : Light::allLights())
             if (l->type != LightType::Directional && l->intensity > 0) lamps.push_back(l);
         std::stable_sort(lamps.begin(), lamps.end(), [&](Light* a, Light* b) {
@@ -262,8 +275,15 @@ void RenderSystem::Render(World& world) {
     const bool shadowsOn = sun && sun->shadows != LightShadows::None &&
                            QualitySettings::shadows != ShadowQuality::Disable && QualitySettings::shadowDistance > 0;
 
-    for (Camera* cam : cams) {
-        ViewPass pass;
+    fr.views.resize(cams.size());
+    for (size_t ci = 0; ci < cams.size(); ++ci) {
+        Camera* cam = cams[ci];
+        ViewPass& pass = fr.views[ci];
+        pass.opaque.clear();
+        pass.transparent.clear();
+        pass.shadowCasters.clear();
+        pass.sky = nullptr;
+        pass.shadows = false;
         const Transform* ct = cam->transform();
         pass.camera = MakeView(cam->worldToCameraMatrix(), cam->projectionMatrix(), ct->position(),
                                cam->farClipPlane, cam->cullingMask);
@@ -322,7 +342,8 @@ void RenderSystem::Render(World& world) {
             CameraView sv = MakeView(lightView, lightProj, centre - dir * back, back + radius, cam->cullingMask);
             pass.shadows = true;
             pass.shadowMatrix = sv.viewProjection;
-            std::vector<DrawItem> unused;
+            std::vector<DrawItem>& unused = im.scratch;
+            unused.clear();
             for (MeshRenderer* r : MeshRenderer::all())
                 if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, sv, pass.shadowCasters, unused, true);
             for (InstancedRenderer* r : InstancedRenderer::all())
@@ -330,7 +351,6 @@ void RenderSystem::Render(World& world) {
             for (Renderable* r : Renderable::all())
                 if (r->renderEnabled) r->CollectShadowCasters(sv, pass.shadowCasters);
         }
-        fr.views.push_back(std::move(pass));
     }
 
     im.stats = FrameStats{};

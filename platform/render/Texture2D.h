@@ -46,7 +46,8 @@ public:
     // Bilinear read at texture coordinates u, v in 0 ... 1 (clamped).
     Color GetPixelBilinear(float u, float v) const;
 
-    // RGBA8 bytes, rows bottom to top, 4 bytes a pixel
+    // RGBA8 bytes, rows bottom to top, 4 bytes a pixel. For an RGBAFloat texture this is a clamped copy
+    // to read: write its pixels with SetPixel(s) or SetPixels32.
     const uint8_t* data32() const;
     uint8_t* data32();
     void SetPixels32(const uint8_t* rgba);                 // whole texture

@@ -5,6 +5,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 
 using namespace engine;
@@ -70,6 +74,7 @@ TEST(RenderGui, DemoSceneScreenshotShowsAPicture) {
 // The changed-block upload on a real GPU: a texture drawn 1:1 on the overlay is painted in one block;
 // the next frame sends only that block and the picture shows it there and nowhere else.
 struct PaintCase { TextureFormat format; Color paint; uint8_t expect; };
+void PrintTo(const PaintCase& c, std::ostream* os) { *os << (c.format == TextureFormat::RGBA8 ? "rgba8" : "float"); }
 class RenderGuiBlock : public ::testing::TestWithParam<PaintCase> {};
 
 TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
@@ -120,3 +125,90 @@ TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Formats, RenderGuiBlock, ::testing::Values(
     PaintCase{TextureFormat::RGBA8, Color(1, 1, 1, 1), 255},
     PaintCase{TextureFormat::RGBAFloat, Color(0.5f, 0.5f, 0.5f, 1), 128}));
+
+// The day-night cycle blends the sky's two textures with "_Blend".
+struct SkyCase { float blend; uint8_t red, blue; };
+void PrintTo(const SkyCase& c, std::ostream* os) { *os << "blend " << c.blend; }
+class RenderGuiSky : public ::testing::TestWithParam<SkyCase> {};
+
+TEST_P(RenderGuiSky, BlendMixesTheTwoSkyTextures) {
+    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
+    World world;
+    RenderOptions o;
+    o.width = 64;
+    o.height = 48;
+    o.vsync = false;
+    auto rs = RenderSystem::Create(o);
+    ASSERT_NE(rs, nullptr);
+    world.AddSystem(rs.get());
+    GameObject::Create("cam")->AddComponent<Camera>();   // clears with the sky
+    auto solid = [](Color c) {
+        auto t = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA8, false);
+        std::vector<Color> px(4, c);
+        t->SetPixels(0, 0, 2, 2, px.data());
+        t->Apply(false);
+        return t;
+    };
+    auto sky = Material::Create("Skybox/Blended");
+    sky->SetTexture("_Tex", solid(Color::red()));
+    sky->SetTexture("_Tex2", solid(Color::blue()));
+    sky->SetFloat("_Blend", GetParam().blend);
+    RenderSettings::skybox = sky;
+    world.Tick(1.0f / 60.0f);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(rs->backend().ReadPixels(px, w, h));
+    const uint8_t* c = &px[(size_t(h / 2) * w + w / 2) * 4];
+    EXPECT_NEAR(c[0], GetParam().red, 2);
+    EXPECT_NEAR(c[1], 0, 2);
+    EXPECT_NEAR(c[2], GetParam().blue, 2);
+    world.RemoveSystem(rs.get());
+    RenderSettings::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, RenderGuiSky, ::testing::Values(
+    SkyCase{0.0f, 255, 0}, SkyCase{0.5f, 128, 128}, SkyCase{1.0f, 0, 255}, SkyCase{3.0f, 0, 255}));
+
+// Two renderers of one template on the GPU: the one whose own material glows (brake lamps set
+// "_Emission") shows it, and the other, drawn with the same program right after, does not.
+TEST(RenderGui, MaterialInstancesDrawIndependently) {
+    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
+    World world;
+    RenderOptions o;
+    o.width = 80;
+    o.height = 40;
+    o.vsync = false;
+    auto rs = RenderSystem::Create(o);
+    ASSERT_NE(rs, nullptr);
+    world.AddSystem(rs.get());
+    RenderSettings::ambientSkyColor = Color::black();
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+
+    for (const char* shader : {"Standard", "Custom/VehicleShader"}) {
+        auto templ = Material::Create(shader);
+        templ->SetColor(Color::black());
+        std::vector<MeshRenderer*> boxes;
+        for (float x : {-1.5f, 1.5f}) {
+            GameObject* b = GameObject::Create("box");
+            b->SetPosition({x, 0, 4});
+            b->AddComponent<MeshFilter>()->SetMesh(Meshes::Box({2.5f, 2.5f, 1}));
+            boxes.push_back(b->AddComponent<MeshRenderer>());
+            boxes.back()->SetSharedMaterial(templ);
+        }
+        boxes[0]->material()->SetColor("_Emission", Color(200, 0, 0, 1));
+        boxes[0]->material()->renderQueue = 1990;   // drawn first, so a value left behind would show next
+        world.Tick(1.0f / 60.0f);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(rs->backend().ReadPixels(px, w, h));
+        const uint8_t* left = &px[(size_t(h / 2) * w + w / 4) * 4];
+        const uint8_t* right = &px[(size_t(h / 2) * w + 3 * w / 4) * 4];
+        EXPECT_EQ(left[0], 255) << shader;
+        EXPECT_LE(right[0], 2) << shader;
+        for (MeshRenderer* r : boxes) DestroyImmediate(r->gameObject());
+    }
+    world.RemoveSystem(rs.get());
+    RenderSettings::Reset();
+}

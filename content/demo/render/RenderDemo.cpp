@@ -69,7 +69,8 @@ std::shared_ptr<TerrainData> MakeTerrainData() {
     // The field patch in the field-state layers (control texture 3): alpha marks field ground, and four
     // strips show the worked looks, with unworked field beyond them.
     Texture2D& field = *data->alphamapTexture(3);
-    const Color looks[5] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}};
+    // Unworked field is grey: none of its channels reads as worked (each stays at or below 0.5).
+    const Color looks[5] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}, {0.4f, 0.4f, 0.4f, 1}};
     const int x0 = kFieldX0, x1 = kFieldX1, z0 = kFieldZ0, z1 = kFieldZ1;
     for (int z = z0; z < z1; ++z)
         for (int x = x0; x < x1; ++x) {
@@ -112,7 +113,8 @@ GameObject* MakeMeshObject(const char* name, std::shared_ptr<Mesh> mesh, std::sh
 void BuildRenderDemo() {
     // Sky and scene-wide light.
     auto sky = Material::Create("Skybox/Blended");
-    sky->SetColor("_Tint", {0.32f, 0.52f, 0.86f, 1});
+    sky->SetFloat("_GradientSky", 1.0f);
+    sky->SetColor("_ZenithColor", {0.32f, 0.52f, 0.86f, 1});
     sky->SetColor("_HorizonColor", {0.82f, 0.88f, 0.95f, 1});
     sky->SetFloat("_Blend", 0.0f);
     RenderSettings::skybox = sky;

@@ -2,7 +2,8 @@
 // Terrain ground. Layer 0 is grass and layer 1 soil ("_Control0" r and g; other layers add gravel).
 // Over them the field-state texture "_detailMap1": where its alpha marks field ground the texel's
 // colour says how the ground was worked: red ploughed (deep furrows), green cultivated (fine ridges),
-// blue sown (cultivated with seed rows), black planted rows; any other colour is unworked field soil.
+// blue sown (cultivated with seed rows), black planted rows; any other colour is unworked field soil
+// (author it as a grey such as (0.4, 0.4, 0.4), so no channel reads as worked ground).
 // Furrows and rows run along the working direction stored in degrees in "_RotationMask".r.
 precision highp float;
 #include "lighting.glsl"
