@@ -8,6 +8,7 @@
 #include "platform/terrain/TerrainData.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -16,8 +17,9 @@ detail::LiveList<Terrain>& Terrains() { static detail::LiveList<Terrain> l; retu
 }  // namespace
 
 struct Terrain::Chunk {
-    Mesh mesh;
+    int x0 = 0, z0 = 0, w = 0, h = 0;   // grid cells
     Bounds localBounds;
+    std::unique_ptr<Mesh> lods[Terrain::kLodLevels];   // built on first use
 };
 
 Terrain::Terrain() = default;
@@ -88,42 +90,103 @@ void Terrain::CheckHeights() {
 void Terrain::RebuildChunks() {
     chunks_.clear();
     builtVersion_ = data_->heightsVersion();
-    const int res = data_->heightmapResolution();
-    const int cells = res - 1;
+    const int cells = data_->heightmapResolution() - 1;
     const int step = std::max(chunkCells, 1);
     const Vector3 s = data_->size();
     const float cx = s.x / cells, cz = s.z / cells;
     for (int z0 = 0; z0 < cells; z0 += step)
         for (int x0 = 0; x0 < cells; x0 += step) {
-            const int w = std::min(step, cells - x0), h = std::min(step, cells - z0);
             auto c = std::make_unique<Chunk>();
-            std::vector<Vector3> v, n;
-            std::vector<Vector2> uv, uv2;
-            std::vector<uint32_t> t;
-            v.reserve(static_cast<size_t>(w + 1) * (h + 1));
-            for (int j = 0; j <= h; ++j)
-                for (int i = 0; i <= w; ++i) {
-                    const int gx = x0 + i, gz = z0 + j;
-                    v.push_back({gx * cx, data_->GetHeight(gx, gz), gz * cz});
-                    const float u = float(gx) / cells, vv = float(gz) / cells;
-                    n.push_back(data_->GetInterpolatedNormal(u, vv));
-                    uv.push_back({u, vv});
-                    uv2.push_back({gx * cx, gz * cz});
+            c->x0 = x0;
+            c->z0 = z0;
+            c->w = std::min(step, cells - x0);
+            c->h = std::min(step, cells - z0);
+            float lo = data_->GetHeight(x0, z0), hi = lo;
+            for (int j = 0; j <= c->h; ++j)
+                for (int i = 0; i <= c->w; ++i) {
+                    const float y = data_->GetHeight(x0 + i, z0 + j);
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
                 }
-            for (int j = 0; j < h; ++j)
-                for (int i = 0; i < w; ++i) {
-                    const uint32_t a = j * (w + 1) + i, b = a + 1, cc = a + w + 1, d = cc + 1;
-                    t.insert(t.end(), {a, cc, d, a, d, b});
-                }
-            c->mesh.name = "TerrainChunk";
-            c->mesh.SetVertices(std::move(v));
-            c->mesh.SetNormals(std::move(n));
-            c->mesh.SetUVs(0, std::move(uv));
-            c->mesh.SetUVs(1, std::move(uv2));
-            c->mesh.SetTriangles(std::move(t));
-            c->localBounds = c->mesh.bounds();
+            c->localBounds.SetMinMax({x0 * cx, lo, z0 * cz}, {(x0 + c->w) * cx, hi, (z0 + c->h) * cz});
             chunks_.push_back(std::move(c));
         }
+}
+
+Mesh& Terrain::ChunkMesh(Chunk& c, int level) {
+    if (c.lods[level]) return *c.lods[level];
+    // Grid lines every 2^level cells, always including the chunk's last line.
+    const int stride = 1 << level;
+    auto lines = [stride](int n) {
+        std::vector<int> l;
+        for (int i = 0; i < n; i += stride) l.push_back(i);
+        l.push_back(n);
+        return l;
+    };
+    const std::vector<int> xs = lines(c.w), zs = lines(c.h);
+    const int nx = static_cast<int>(xs.size()), nz = static_cast<int>(zs.size());
+    const int cells = data_->heightmapResolution() - 1;
+    const Vector3 s = data_->size();
+    const float cx = s.x / cells, cz = s.z / cells;
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv, uv2;
+    std::vector<uint32_t> t;
+    auto add = [&](int gx, int gz, float drop) {
+        v.push_back({gx * cx, data_->GetHeight(gx, gz) - drop, gz * cz});
+        const float u = float(gx) / cells, vv = float(gz) / cells;
+        n.push_back(data_->GetInterpolatedNormal(u, vv));
+        uv.push_back({u, vv});
+        uv2.push_back({gx * cx, gz * cz});
+        return static_cast<uint32_t>(v.size() - 1);
+    };
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i < nx; ++i) add(c.x0 + xs[i], c.z0 + zs[j], 0);
+    for (int j = 0; j + 1 < nz; ++j)
+        for (int i = 0; i + 1 < nx; ++i) {
+            const uint32_t a = j * nx + i, b = a + 1, cc = a + nx, d = cc + 1;
+            t.insert(t.end(), {a, cc, d, a, d, b});
+        }
+    // A skirt hangs from the chunk's border so that a neighbour drawn at another level shows no gap.
+    const float drop = 0.5f + 0.5f * stride * std::max(cx, cz);
+    std::vector<uint32_t> ring;
+    for (int i = 0; i < nx; ++i) ring.push_back(i);
+    for (int j = 1; j < nz; ++j) ring.push_back(j * nx + nx - 1);
+    for (int i = nx - 2; i >= 0; --i) ring.push_back((nz - 1) * nx + i);
+    for (int j = nz - 2; j >= 1; --j) ring.push_back(j * nx);
+    ring.push_back(0);
+    std::vector<uint32_t> dropped;
+    for (uint32_t r : ring) {
+        const Vector3 top = v[r];
+        dropped.push_back(static_cast<uint32_t>(v.size()));
+        v.push_back({top.x, top.y - drop, top.z});
+        n.push_back(n[r]);
+        uv.push_back(uv[r]);
+        uv2.push_back(uv2[r]);
+    }
+    for (size_t k = 0; k + 1 < ring.size(); ++k) {
+        const uint32_t a = ring[k], b = ring[k + 1], qa = dropped[k], qb = dropped[k + 1];
+        // Both windings: seen from either side of the border.
+        t.insert(t.end(), {a, b, qb, a, qb, qa, a, qb, b, a, qa, qb});
+    }
+    auto mesh = std::make_unique<Mesh>("TerrainChunk");
+    mesh->SetVertices(std::move(v));
+    mesh->SetNormals(std::move(n));
+    mesh->SetUVs(0, std::move(uv));
+    mesh->SetUVs(1, std::move(uv2));
+    mesh->SetTriangles(std::move(t));
+    c.lods[level] = std::move(mesh);
+    return *c.lods[level];
+}
+
+int Terrain::LodFor(const Bounds& worldBounds, Vector3 eye) const {
+    if (lodDistance <= 0) return 0;
+    // Distance from the eye to the nearest point of the chunk.
+    const Vector3 mn = worldBounds.min(), mx = worldBounds.max();
+    const Vector3 q{std::clamp(eye.x, mn.x, mx.x), std::clamp(eye.y, mn.y, mx.y), std::clamp(eye.z, mn.z, mx.z)};
+    const float d = (q - eye).magnitude();
+    int level = 0;
+    for (float limit = lodDistance; d >= limit && level + 1 < kLodLevels; limit *= 2) ++level;
+    return level;
 }
 
 void Terrain::CollectDrawItems(const CameraView& view, std::vector<DrawItem>& out) {
@@ -135,9 +198,10 @@ void Terrain::CollectDrawItems(const CameraView& view, std::vector<DrawItem>& ou
     for (const auto& c : chunks_) {
         Bounds b = c->localBounds;
         b.center += p;
+        b.extents.y += 0.5f;   // room for the skirt
         if (!view.frustum.Intersects(b)) continue;
         DrawItem d;
-        d.mesh = &c->mesh;
+        d.mesh = &ChunkMesh(*c, LodFor(b, view.position));
         d.material = material_.get();
         d.model = model;
         d.castShadows = castShadows;

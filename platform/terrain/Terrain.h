@@ -40,6 +40,11 @@ public:
 
     // Cells per chunk side; smaller chunks cull better, larger ones draw fewer calls.
     int chunkCells = 64;
+    // Distance in metres from the camera beyond which a chunk is drawn with every second grid line,
+    // then every fourth beyond twice that, and so on (kLodLevels levels). 0 draws full detail everywhere.
+    // Chunks hang a skirt from their border so neighbours at different levels show no gaps.
+    float lodDistance = 120.0f;
+    static constexpr int kLodLevels = 4;
     bool castShadows = false;
 
     std::function<void(Terrain&)> onHeightsChanged;
@@ -58,6 +63,8 @@ public:
 
 private:
     struct Chunk;
+    Mesh& ChunkMesh(Chunk& chunk, int level);
+    int LodFor(const Bounds& worldBounds, Vector3 eye) const;
     void SyncMaterial();
     void CheckHeights();
     void RebuildChunks();

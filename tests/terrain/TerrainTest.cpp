@@ -113,3 +113,32 @@ TEST_F(TerrainFixture, DrawsInCulledChunksAndUploadsPaintedBlocksOnly) {
     EXPECT_EQ(rs->lastFrameStats().drawCalls, 0);
     world->RemoveSystem(rs.get());
 }
+
+TEST_F(TerrainFixture, DistantChunksDrawWithFewerTriangles) {
+    RenderOptions o;
+    o.headless = true;
+    auto rs = RenderSystem::Create(o);
+    world->AddSystem(rs.get());
+    Terrain* t = object->AddComponent<Terrain>();
+    t->chunkCells = 8;
+    t->SetTerrainData(data);
+    t->SetMaterialTemplate(Material::Create("Custom/Terrain"));
+    GameObject* cam = GameObject::Create("cam");
+    cam->SetPosition({0, 60, 60});
+    cam->LookAt({0, 0, 132});
+    cam->AddComponent<Camera>()->farClipPlane = 1000;
+
+    // Full detail: 8 x 8 cells of two triangles, plus a skirt of four triangles on each of 32 border edges.
+    t->lodDistance = 0;
+    driver.Step();
+    const int chunks = rs->lastFrameStats().drawCalls;
+    ASSERT_GT(chunks, 0);
+    EXPECT_EQ(rs->lastFrameStats().triangles, int64_t(chunks) * (8 * 8 * 2 + 32 * 4));
+
+    // Every chunk beyond a few metres: the coarsest level, one cell a chunk.
+    t->lodDistance = 1;
+    driver.Step();
+    EXPECT_EQ(rs->lastFrameStats().drawCalls, chunks);
+    EXPECT_EQ(rs->lastFrameStats().triangles, int64_t(chunks) * (1 * 1 * 2 + 4 * 4));
+    world->RemoveSystem(rs.get());
+}
