@@ -1,15 +1,11 @@
 #include "CoreFixture.h"
 
 #include "platform/math/Mathf.h"
+#include "tests/math/ExpectVector.h"
 
 using namespace engine;
 
 namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct Hierarchy : CoreFixture {
     GameObject* a = GameObject::Create("a");

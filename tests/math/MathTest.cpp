@@ -5,14 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ExpectVector.h"
+
 using namespace engine;
 
 namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 // Euler angles compared on the circle.
 void ExpectAnglesNear(Vector3 a, Vector3 b, float eps = 1e-2f) {
     EXPECT_NEAR(Mathf::DeltaAngle(a.x, b.x), 0.0f, eps) << a.x << " vs " << b.x;
