@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 
 #include <vector>
@@ -11,8 +12,6 @@
 namespace engine {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
-
-struct Rect { float x = 0, y = 0, width = 1, height = 1; };
 
 class Camera : public Component {
 public:
@@ -22,7 +21,7 @@ public:
     float depth = 0.0f;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-    Rect rect;                     // normalised viewport
+    Rect rect{0, 0, 1, 1};         // normalised viewport
     uint32_t cullingMask = 0xFFFFFFFFu;   // physics/scene layers drawn
 
     // The enabled camera tagged "MainCamera", else the enabled camera of lowest depth; null if none.

@@ -9,24 +9,13 @@
 // Layout is worked out on demand from the canvas down; UI trees are small, and computing it fresh means
 // a rectangle read right after code moves something is never a frame stale.
 #include "platform/core/Component.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 
 namespace engine {
 
 class Canvas;
 class GameObject;
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    float xMin() const { return x; }
-    float yMin() const { return y; }
-    float xMax() const { return x + width; }
-    float yMax() const { return y + height; }
-    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    Vector2 size() const { return {width, height}; }
-    // Edges included; a rectangle of negative size contains nothing.
-    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-};
 
 // Where a rectangle sits on screen: screen point = origin + scale * local point, local points measured
 // from the rectangle's pivot, in canvas units.
