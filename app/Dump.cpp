@@ -8,7 +8,12 @@
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 
+#include "game/GameController.h"
+#include "game/PlayerController.h"
+#include "game/TractorController.h"
+#include "game/specializations/WellKnownNames.h"
 #include "platform/device/Device.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -57,6 +62,69 @@ void DumpUiObject(const engine::GameObject* o, ordered_json& ui, std::map<std::s
     for (const engine::GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject()) DumpUiObject(c, ui, seen);
 }
 
+ordered_json Vec3Json(engine::Vector3 v) { return ordered_json::array({Round4(v.x), Round4(v.y), Round4(v.z)}); }
+
+// Heading about the vertical axis, 0 ... 360 degrees, 0 along +Z and 90 along +X.
+double Yaw(const engine::Transform* t) {
+    const engine::Vector3 f = t->forward();
+    double yaw = std::atan2(f.x, f.z) * 180.0 / 3.14159265358979323846;
+    if (yaw < 0) yaw += 360.0;
+    yaw = Round4(yaw);
+    return yaw >= 360.0 ? 0.0 : yaw;
+}
+
+const char* CropName(CropType crop) {
+    switch (crop) {
+    case CropType::noCrop: return "noCrop";
+    case CropType::wheat: return "wheat";
+    case CropType::barley: return "barley";
+    case CropType::maize: return "maize";
+    case CropType::sugarBeet: return "sugarBeet";
+    case CropType::silage: return "silage";
+    }
+    return "noCrop";
+}
+
+ordered_json VehicleJson(const TractorController& tc) {
+    ordered_json v;
+    const engine::GameObject* o = tc.gameObject();
+    v["name"] = o->name();
+    v["position"] = Vec3Json(o->position());
+    v["yaw"] = Yaw(o);
+    const engine::Rigidbody* body = tc.MainBody();
+    v["speed"] = Round4(body ? body->velocity().magnitude() : 0.0);
+    v["kph"] = tc.Kph();
+    v["entered"] = tc.isEntered;
+    ordered_json attached = ordered_json::array();
+    for (const auto& point : tc.attachedObjects)
+        if (const engine::GameObject* p = point.get()) attached.push_back(p->name());
+    v["attached"] = std::move(attached);
+    v["activeAttached"] = tc.ActiveAttachedObject();
+    v["tankFill"] = Round4(tc.CurrentFillUnit());
+    v["tankCrop"] = CropName(tc.CurrentCrop());
+    const engine::Transform* exit = tc.exitPoint.get();
+    v["exitPoint"] = exit ? Vec3Json(exit->position()) : ordered_json(nullptr);
+    return v;
+}
+
+// walking, activeVehicle, player and vehicles from the scene controller; null and empty without one.
+void FarmJson(ordered_json& d) {
+    d["walking"] = nullptr;
+    d["activeVehicle"] = nullptr;
+    d["player"] = nullptr;
+    d["vehicles"] = ordered_json::array();
+    const engine::GameObject* canvas = engine::GameObject::Find(WellKnownNames::canvas);
+    const GameController* gc = canvas ? canvas->GetComponent<GameController>() : nullptr;
+    if (!gc) return;
+    d["walking"] = gc->isWalking;
+    if (!gc->isWalking) d["activeVehicle"] = gc->activeVehicleNumber;
+    if (gc->isWalking)
+        if (const PlayerController* pc = gc->playerController.get())
+            d["player"] = {{"position", Vec3Json(pc->transform()->position())}, {"yaw", Yaw(pc->transform())}};
+    for (const auto& handle : gc->tractorController)
+        if (const TractorController* tc = handle.get()) d["vehicles"].push_back(VehicleJson(*tc));
+}
+
 ordered_json UiJson(engine::World& world) {
     ordered_json ui = ordered_json::object();
     std::map<std::string, int> seen;
@@ -85,12 +153,9 @@ ordered_json BuildDump(engine::World& world) {
     d["timeScale"] = world.timeScale();
     d["frame"] = world.frameCount();
     d["time"] = {{"seconds", Round4(world.time())}, {"unscaledSeconds", Round4(world.unscaledTime())}};
-    // The farm's controller, vehicles and field join here as they are built; until then nobody walks
-    // or drives, and there is nothing on the field.
-    d["walking"] = nullptr;
-    d["activeVehicle"] = nullptr;
-    d["player"] = nullptr;
-    d["vehicles"] = ordered_json::array();
+    // Who walks or drives and where the vehicles are, from the farm's scene controller (null and empty
+    // in scenes without one). The field joins here as it is built.
+    FarmJson(d);
     d["implements"] = ordered_json::array();
     d["field"] = ordered_json::object();
     d["language"] = engine::Device::systemLanguageCode();

@@ -2,7 +2,11 @@
 // The `dump FILE` snapshot of a running game, as JSON, for end-to-end tests and bug reports.
 // Keys keep their meaning once written; new keys are added as the game grows:
 //   scene, sceneIndex, loading, timeScale, frame, time {seconds, unscaledSeconds},
-//   walking, activeVehicle, player, vehicles [], implements [], field {},
+//   walking (true on foot, false driving, null without a scene controller), activeVehicle (the
+//   driven vehicle's number, null while walking), player {position, yaw} (null while driving),
+//   vehicles [{name, position, yaw, speed, kph, entered, attached (hitch point names), activeAttached,
+//   tankFill, tankCrop, exitPoint}] in the controller's vehicle order, implements [], field {},
+//   (positions [x, y, z] in metres, yaw in degrees 0 ... 360 with 0 along +Z, speed in m/s),
 //   language (the text language code, "en" or "tr"), audio {backend, masterVolume},
 //   ui { NAME: {active, text?, fontSize?, color?, fillAmount?, value?, horizontal?, vertical?, rect} } for every
 //   named object under a canvas, inactive ones included: text and fontSize (canvas units) for labels, color for images and labels,

@@ -2,11 +2,12 @@
 // first one and runs frames: in real time with a window, or in fixed steps of --dt when headless or
 // when a script drives the game (so a script plays the same way on every machine).
 //
-//   farm [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--lang en|tr] [--script FILE]
-//        [--frames N] [--dt SECONDS] [--screenshot FILE] [--size WxH]
+//   farm [--headless] [--data-dir DIR] [--resources DIR] [--scene NAME|INDEX] [--lang en|tr]
+//        [--script FILE] [--frames N] [--dt SECONDS] [--screenshot FILE] [--size WxH]
 //
-// First scene, until the main menu exists: "ui-demo" with a window, "core-demo" when headless.
-// --scene overrides it.
+// First scene, until the main menu exists: the farm ("Farming"), with a window and headless alike.
+// --scene overrides it. --resources reads the game's read-only data (string tables) from another
+// folder than the one beside the executable.
 // Headless without --script or --frames, the game runs 600 frames (10 s at the default step).
 // Headless there is no renderer and no sound device: the null audio backend plays silently, UI layout
 // works on a virtual screen of --size pixels, and screenshots are refused.
@@ -16,6 +17,7 @@
 // OpenGL ES context could be opened.
 #include "app/Dump.h"
 #include "content/demo/core/CoreDemo.h"
+#include "content/farming/FarmingScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Driver.h"
 #include "platform/core/FileSystem.h"
@@ -54,6 +56,7 @@ namespace {
 struct Options {
     bool headless = false;
     std::string dataDir;
+    std::string resources;
     std::string scene;
     std::string lang;
     std::string script;
@@ -83,6 +86,7 @@ void RegisterScenes() {
     SceneManager::Register("core-demo", [](SceneBuildContext&) { demo::BuildCoreDemo(); });
     SceneManager::Register("render-demo", [](SceneBuildContext&) { demo::BuildRenderDemo(); });
     SceneManager::Register("ui-demo", [](SceneBuildContext&) { content::BuildUiDemo(); });
+    SceneManager::Register("Farming", farming::BuildFarmingScene);
 }
 
 std::string SceneList() {
@@ -114,12 +118,7 @@ int ResolveScene(const std::string& arg) {
     return SceneManager::GetSceneIndex(arg);
 }
 
-int DefaultScene(bool window) {
-    if (window)
-        for (const char* name : {"ui-demo", "render-demo"})
-            if (int i = SceneManager::GetSceneIndex(name); i >= 0) return i;
-    return SceneManager::GetSceneIndex("core-demo");
-}
+int DefaultScene() { return SceneManager::GetSceneIndex("Farming"); }
 
 std::optional<float> ParseFloat(const std::string& s) {
     float v = 0;
@@ -164,6 +163,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Farm: a farming game"};
     cli.add_flag("--headless", opt.headless, "run without a window or sound device");
     cli.add_option("--data-dir", opt.dataDir, "folder for saves and settings");
+    cli.add_option("--resources", opt.resources, "folder of the game's read-only data");
     cli.add_option("--scene", opt.scene, "first scene, by name or index");
     cli.add_option("--lang", opt.lang, "text language instead of the system's")->check(CLI::IsMember({"en", "tr"}));
     cli.add_option("--script", opt.script, "play this script (fixed time steps)");
@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
     const bool window = !opt.headless;
 
     if (!opt.dataDir.empty()) ApplicationPaths::SetDataFolder(opt.dataDir);
+    if (!opt.resources.empty()) ApplicationPaths::SetResourcesFolder(opt.resources);
     PreferenceStore::Open(FileSystem::Combine(ApplicationPaths::dataFolder(), "preferences.txt"));
     if (!opt.lang.empty()) Device::SetLanguageOverride(opt.lang);
 
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
     SceneManager scenes(world);
     RegisterScenes();
 
-    int first = opt.scene.empty() ? DefaultScene(window) : ResolveScene(opt.scene);
+    int first = opt.scene.empty() ? DefaultScene() : ResolveScene(opt.scene);
     if (first < 0)
         return Fail(kExitUsage, "unknown scene '" + opt.scene + "'; the scenes are: " + SceneList());
 

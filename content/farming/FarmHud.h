@@ -1,0 +1,43 @@
+#pragma once
+// The farm's on-screen display: the "Canvas" object with the scene controller GameController and every
+// control and read-out it refers to, each named after the controller's field ("enterTractorButton",
+// "accelerateSlider", "kphText" ...), controls bound to an operation without a field named after the
+// operation ("PauseButton", "ChangeCamerButton", "PlayerJump", "PlayerFlasLight", "BackButton",
+// "CloseStore"), and labels that localize themselves named after their string-table key.
+//
+//   playerControlPanel   walking: "playerMoveJoyStick", "PlayerJump", "PlayerFlasLight",
+//                        "enterTractorButton", "tractorChangeButton"
+//   vehicleControlPanel  driving (hidden at start): "accelerateSlider" (vertical, -0.2 ... 1),
+//                        "steeringSlider" (horizontal, -1 ... 1), "ChangeCamerButton",
+//                        "changeTractorButton", "exitTractorButton", the work buttons, and the HUD:
+//                        "kphText", "activeImplementIndexText", "fillVolumeBar" with
+//                        "volumePercentageBar" and "volumePercentageText", "cropIcon", "seedIcon",
+//                        "workIcon"
+//   always               "PauseButton", the F1 hint; hidden: "pauseMenu", "storeMenu",
+//                        "levelCompletedPanel", "mapImage", "HelpOverlay"
+//
+// Desktop keys (KeyBindings, refilled here): W/S and Up/Down the accelerate slider, A/D and
+// Left/Right the steering slider, WASD the joystick, E enter/leave, C camera, Tab change vehicle,
+// Space jump, F flashlight; F1 toggles the help overlay. Escape reaches the controller as the back key.
+namespace engine {
+class GameObject;
+class Template;
+class Transform;
+} // namespace engine
+
+class GameController;
+
+namespace farming {
+
+struct FarmHudSetup {
+    const engine::Template* player = nullptr;
+    engine::Transform* playerSpawnPoint = nullptr;
+    engine::GameObject* vehicleSpawnArea = nullptr;
+};
+
+GameController* BuildFarmCanvas(const FarmHudSetup& setup);
+
+// The desktop key bindings of the farm (cleared and refilled).
+void BindFarmKeys();
+
+} // namespace farming

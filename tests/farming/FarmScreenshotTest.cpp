@@ -1,0 +1,111 @@
+// The farm in a real window under Xvfb: the player standing by the tractors, and the outdoor camera
+// following the small tractor while it drives. Each picture must show the scene (sky above, ground
+// below, not one flat colour) with the red tractor and its black tyres in the middle of the frame.
+// Set FARM_KEEP_SCREENSHOTS to a folder to keep the pictures for a look.
+#include "FarmRun.h"
+
+#include <spng.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+using namespace farmtest;
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // top row first
+    const uint8_t* At(int x, int yDown) const { return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4]; }
+};
+
+// Decoded with libspng itself, not through the engine.
+bool DecodePng(const std::string& path, Picture& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return false;
+    spng_ctx* ctx = spng_ctx_new(0);
+    spng_set_png_buffer(ctx, bytes.data(), bytes.size());
+    spng_ihdr ihdr;
+    size_t size = 0;
+    bool ok = spng_get_ihdr(ctx, &ihdr) == 0 && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
+    if (ok) {
+        out.width = int(ihdr.width);
+        out.height = int(ihdr.height);
+        out.rgba.resize(size);
+        ok = spng_decode_image(ctx, out.rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0;
+    }
+    spng_ctx_free(ctx);
+    return ok;
+}
+
+// Share of the pixels in a box (fractions of the picture, y down) that pass a test.
+template <class Test> double Share(const Picture& p, double x0, double y0, double x1, double y1, Test test) {
+    int hits = 0, all = 0;
+    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++all)
+            if (test(p.At(x, y))) ++hits;
+    return all ? double(hits) / all : 0.0;
+}
+
+bool Red(const uint8_t* c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
+bool Tyre(const uint8_t* c) { return c[0] < 45 && c[1] < 45 && c[2] < 45; }
+bool SkyBlue(const uint8_t* c) { return c[2] > 170 && c[2] > c[0] + 30; }
+
+const char* kXvfb = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24'";
+bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+class FarmScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    // Runs the script in a window and returns the decoded picture it saved as `name`.
+    Picture Shoot(const std::string& script, const std::string& name) {
+        const std::string png = dir / name;
+        std::string path = dir.Write("shot.txt", script + "screenshot " + png + "\n");
+        FarmResult r = RunFarm("--size 960x540 --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path), kXvfb);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        Picture p;
+        EXPECT_TRUE(DecodePng(png, p)) << r.output;
+        return p;
+    }
+    void ExpectScene(const Picture& p) {
+        ASSERT_EQ(p.width, 960);
+        ASSERT_EQ(p.height, 540);
+        std::set<uint32_t> colours;
+        for (int y = 0; y < p.height; y += 7)
+            for (int x = 0; x < p.width; x += 7) {
+                const uint8_t* c = p.At(x, y);
+                colours.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+            }
+        EXPECT_GT(colours.size(), 200u) << "a flat picture";
+        EXPECT_GT(Share(p, 0.2, 0.02, 0.8, 0.12, SkyBlue), 0.5) << "no sky at the top";
+    }
+    TempFolder dir;
+};
+
+TEST_F(FarmScreenshot, PlayerStandsByTheTractors) {
+    // A few steps back from the small tractor, looking at both.
+    Picture p = Shoot("frames 3\nplace Player -7 4.05 -8 38\nframes 40\n", "standing.png");
+    ExpectScene(p);
+    EXPECT_GT(Share(p, 0.4, 0.35, 0.65, 0.7, Red), 0.03) << "the red tractor is not in view";
+    EXPECT_GT(Share(p, 0.4, 0.45, 0.75, 0.7, Tyre), 0.05) << "no tyres in view";
+}
+
+TEST_F(FarmScreenshot, OutdoorCameraFollowsTheDrivingTractor) {
+    Picture p = Shoot("frames 3\ntap enterTractorButton\nslider accelerateSlider 1\nwait 3\n", "driving.png");
+    ExpectScene(p);
+    // The camera trails the tractor: its red body and black tyres sit in the middle of the frame.
+    EXPECT_GT(Share(p, 0.35, 0.3, 0.65, 0.75, Red), 0.04) << "the tractor is not in the middle";
+    EXPECT_GT(Share(p, 0.35, 0.45, 0.65, 0.75, Tyre), 0.04) << "no tyres in the middle";
+}
+
+} // namespace
