@@ -29,6 +29,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include "platform/render/Overlay2D.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
@@ -278,6 +279,8 @@ int main(int argc, char** argv) {
         RealTimeDriver driver(world);
         driver.Run(
             [&]() {
+                // The graphics settings may change the target frame rate at any time.
+                driver.SetTargetFrameRate(QualitySettings::targetFrameRate);
                 return !input.quitRequested();
             },
             uint64_t(opt.frames));
