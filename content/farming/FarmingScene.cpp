@@ -125,7 +125,9 @@ void BuildFarmingScene(SceneBuildContext& context) {
         Instantiate(SmallTractorTemplate(), kSmallTractorAt, Quaternion::identity());
         Instantiate(LargeTractorTemplate(), kLargeTractorAt, Quaternion::identity());
 
-        GameObject* spawn = AddNode(nullptr, "playerSpawnPoint", kSmallTractorAt + Vector3{-2.6f, 0.05f, -0.6f}, {0, 25, 0});
+        // Behind and to the left of the small tractor, within reach of its enter button, looking past it
+        // at both tractors: the first thing a new player sees is what they can drive.
+        GameObject* spawn = AddNode(nullptr, "playerSpawnPoint", kSmallTractorAt + Vector3{-1.8f, 0.05f, -2.6f}, {0, 42, 0});
         GameObject* store = AddNode(nullptr, "vehicleSpawnArea", {14.0f, kPlateauHeight, -24.0f});
         AddNode(store, "SpawnPoint", {0, 0.1f, 0});
 

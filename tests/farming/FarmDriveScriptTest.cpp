@@ -160,7 +160,7 @@ namespace {
 // On foot: the on-screen stick walks the farmer along his heading, and Space makes him jump.
 TEST_F(FarmDrive, StickWalksAndSpaceJumps) {
     FarmResult r = Play("frames 30\n" + D("standing") +
-                        "joystick 0 1\n"
+                        "joystick 0 -1\n"  // backwards: the player starts facing the tractors
                         "wait 1.5\n"
                         "joystick 0 0\n" + D("walked") +
                         "wait 1\n" + D("landed") +
@@ -174,9 +174,9 @@ TEST_F(FarmDrive, StickWalksAndSpaceJumps) {
     const json& b = walked["player"]["position"];
     const double yaw = standing["player"]["yaw"].get<double>() * 3.14159265358979 / 180.0;
     const double dx = b[0].get<double>() - a[0].get<double>(), dz = b[2].get<double>() - a[2].get<double>();
-    // Moved a couple of metres, along the heading (forward is (sin yaw, cos yaw) in x, z).
+    // Moved a couple of metres, straight back along the heading (forward is (sin yaw, cos yaw) in x, z).
     EXPECT_GT(std::hypot(dx, dz), 1.0);
-    EXPECT_GT((dx * std::sin(yaw) + dz * std::cos(yaw)) / std::hypot(dx, dz), 0.95);
+    EXPECT_LT((dx * std::sin(yaw) + dz * std::cos(yaw)) / std::hypot(dx, dz), -0.95);
     EXPECT_GT(jumping["player"]["position"][1].get<double>(), landed["player"]["position"][1].get<double>() + 0.2);
 }
 
