@@ -16,8 +16,12 @@
 // 2 bad command line (unknown option or value, unknown scene, unreadable script); 3 no window or
 // OpenGL ES context could be opened.
 #include "app/Dump.h"
+#include "app/script/ScriptRunner.h"
 #include "content/demo/core/CoreDemo.h"
+#include "content/demo/render/RenderDemo.h"
+#include "content/demo/ui/UiDemo.h"
 #include "content/farming/FarmingScene.h"
+#include "game/LocalizeText.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Driver.h"
 #include "platform/core/FileSystem.h"
@@ -26,20 +30,15 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
-#include "platform/scene/SceneManager.h"
-
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/UISystem.h"
-#include "platform/device/Device.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-#include "app/script/ScriptRunner.h"
-#include "content/demo/render/RenderDemo.h"
-#include "content/demo/ui/UiDemo.h"
-#include "game/LocalizeText.h"
 
 #include <CLI/CLI.hpp>
 

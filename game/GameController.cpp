@@ -13,7 +13,6 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -28,11 +27,13 @@ using engine::Mathf;
 namespace {
 
 std::string ActiveSceneName() {
-    if (engine::SceneManager::Current()) return engine::SceneManager::activeSceneName();
     engine::World* world = engine::World::Current();
     engine::Scene* scene = world ? world->activeScene() : nullptr;
     return scene ? scene->name() : std::string();
 }
+
+// The master volume the player chose: the "soundLevel" preference (0 ... 10, default 5) over 10.
+float StoredSoundVolume() { return engine::PreferenceStore::GetInt("soundLevel", 5) / 10.0f; }
 
 void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->SetActive(shown);
@@ -54,7 +55,7 @@ void GameController::Awake() {
 
 void GameController::Start() {
     engine::Time::SetTimeScale(1.0f);
-    engine::AudioListener::SetVolume(engine::PreferenceStore::GetInt("soundLevel", 5) / 10.0f);
+    engine::AudioListener::SetVolume(StoredSoundVolume());
     // Mission scenes stand still until their opening dialogue lets time run.
     engine::Time::SetTimeScale(ActiveSceneName() == WellKnownNames::farmingScene ? 1.0f : 0.0f);
     CheckTractorChangeButton();
@@ -176,6 +177,10 @@ void GameController::SteerSliderUp() { resetSteering = true; }
 
 void GameController::ResetDrivingSliders() {
     attachDelegate = nullptr;
+    ZeroDrivingSliders();
+}
+
+void GameController::ZeroDrivingSliders() {
     resetAccelerate = false;
     if (engine::Slider* accelerate = accelerateSlider.get()) accelerate->SetValue(0.0f);
     if (engine::Slider* steering = steeringSlider.get()) steering->SetValue(0.0f);
@@ -185,15 +190,7 @@ void GameController::ChangeTractor() {
     if (tractorController.empty()) return;
     const int32_t count = static_cast<int32_t>(tractorController.size());
     if (isWalking) {
-        isWalking = false;
-        activeVehicleNumber = 0;
-        if (TractorController* vehicle = ActiveVehicle()) vehicle->EnterTractor();
-        if (PlayerController* character = playerController.get()) engine::Destroy(character->gameObject());
-        SetShown(vehicleControlPanel, true);
-        SetShown(playerControlPanel, false);
-        UpdateImplementIndexText();
-        SetShown(exitTractorButton, true);
-        SetShown(enterTractorButton, false);
+        StartDriving(0);
         return;
     }
     int32_t n = activeVehicleNumber + 1;
@@ -203,9 +200,7 @@ void GameController::ChangeTractor() {
     if (TractorController* old = tractorController[static_cast<size_t>(previous)].get()) old->ExitTractor();
     attachDelegate = nullptr;
     if (TractorController* vehicle = ActiveVehicle()) vehicle->EnterTractor();
-    resetAccelerate = false;
-    if (engine::Slider* accelerate = accelerateSlider.get()) accelerate->SetValue(0.0f);
-    if (engine::Slider* steering = steeringSlider.get()) steering->SetValue(0.0f);
+    ZeroDrivingSliders();
     UpdateImplementIndexText();
 }
 
@@ -234,17 +229,20 @@ void GameController::EnterTractor() {
         }
     }
     if (index < 0) return;
+    StartDriving(index);
+    ResetDrivingSliders();
+}
 
+void GameController::StartDriving(int32_t index) {
     isWalking = false;
     activeVehicleNumber = index;
-    ActiveVehicle()->EnterTractor();
+    if (TractorController* vehicle = ActiveVehicle()) vehicle->EnterTractor();
     if (PlayerController* character = playerController.get()) engine::Destroy(character->gameObject());
     SetShown(vehicleControlPanel, true);
     SetShown(playerControlPanel, false);
     UpdateImplementIndexText();
     SetShown(enterTractorButton, false);
     SetShown(exitTractorButton, true);
-    ResetDrivingSliders();
 }
 
 void GameController::ExitTractor() {
@@ -280,7 +278,7 @@ void GameController::PauseButton() {
 void GameController::BackButton() {
     SetShown(pauseMenu, false);
     engine::Time::SetTimeScale(1.0f);
-    engine::AudioListener::SetVolume(engine::PreferenceStore::GetInt("soundLevel", 5) / 10.0f);
+    engine::AudioListener::SetVolume(StoredSoundVolume());
 }
 
 void GameController::CloseStore() { SetShown(storeMenu, false); }

@@ -146,5 +146,10 @@ public:
 private:
     void WalkingFrame();
     void DrivingFrame();
+    // Walking to driving vehicle `index`: it is entered, the character destroyed, the driving panel shown.
+    void StartDriving(int32_t index);
+    // The attach offer withdrawn, then ZeroDrivingSliders().
     void ResetDrivingSliders();
+    // Spring-back off, both driving sliders at 0 (their value-changed events reach the vehicle).
+    void ZeroDrivingSliders();
 };

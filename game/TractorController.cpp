@@ -3,6 +3,7 @@
 
 #include "game/GameController.h"
 #include "game/configurations/MotorConfigurations.h"
+#include "game/configurations/VariantIndex.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -25,23 +26,24 @@ namespace {
 // Metres per second to the displayed speed, the same factor the store uses for top speeds.
 constexpr float kSpeedDisplayFactor = 5.1f;
 
-// Limits the body's speed to |limit|; a negative limit turns the velocity around.
-void CapVelocity(engine::Rigidbody* body, float limit) {
+} // namespace
+
+engine::Rigidbody* TractorController::MainBody() const {
+    return rigidbodies.empty() ? nullptr : rigidbodies[0].get();
+}
+
+void TractorController::CapMainBodySpeed(float limit) {
+    engine::Rigidbody* body = MainBody();
+    if (!body) return;
     Vector3 v = body->velocity();
     float sq = v.sqrMagnitude();
     if (sq > limit * limit) body->SetVelocity(v * (limit / std::sqrt(sq)));
 }
 
-void SetEmission(const std::vector<engine::Handle<engine::MeshRenderer>>& renderers, Color c) {
+void TractorController::SetEmission(const std::vector<engine::Handle<engine::MeshRenderer>>& renderers, Color c) {
     for (const auto& r : renderers)
         if (r)
             if (engine::Material* m = r->material()) m->SetColor("_Emission", c);
-}
-
-} // namespace
-
-engine::Rigidbody* TractorController::MainBody() const {
-    return rigidbodies.empty() ? nullptr : rigidbodies[0].get();
 }
 
 void TractorController::UpdateMotorData() {
@@ -127,8 +129,7 @@ void TractorController::Update() {
 
     if (!body) return;
     if (tractorDirection != 0.0f) {
-        float limit = (tractorDirection > 0.0f ? maxMagnitude : minMagnitude) * verticalInputMagnitude;
-        CapVelocity(body, limit);
+        CapMainBodySpeed((tractorDirection > 0.0f ? maxMagnitude : minMagnitude) * verticalInputMagnitude);
     }
     float forwardLimit = maxMagnitude * verticalInputMagnitude;
     float speed = body->velocity().magnitude();
@@ -156,12 +157,7 @@ void TractorController::FixedUpdate() {
 }
 
 void TractorController::SetActiveAttachedObject(int value) {
-    int n = static_cast<int>(attachedObjects.size());
-    if (value >= n)
-        value = 0;
-    else if (value < 0)
-        value = n > 0 ? n - 1 : 0;
-    activeAttachedObject = value;
+    activeAttachedObject = WrapVariantIndex(value, attachedObjects.size());
     ActiveAttachedObjectChanged();
 }
 

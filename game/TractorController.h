@@ -182,4 +182,10 @@ public:
 
     // The main body (rigidbodies[0]) or null.
     engine::Rigidbody* MainBody() const;
+
+private:
+    // Limits the main body's speed to |limit|; a negative limit turns the velocity around.
+    void CapMainBodySpeed(float limit);
+    // Sets the "_Emission" colour of each renderer's own material.
+    static void SetEmission(const std::vector<engine::Handle<engine::MeshRenderer>>& renderers, engine::Color c);
 };

@@ -10,8 +10,6 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
@@ -20,7 +18,6 @@
 using engine::Color;
 using engine::Mathf;
 using engine::Quaternion;
-using engine::Vector3;
 
 namespace {
 
@@ -67,10 +64,7 @@ void TractorController::Start() {
         bottomArmMinRot = std::min(BottomBackMinRot, BottomBackMaxRot);
         bottomArmMaxRot = std::max(BottomBackMinRot, BottomBackMaxRot);
         BottomBackStartRot = BottomArmBack->localRotation();
-        float x = BottomArmBack->localEulerAngles().x;
-        if (x > 180.0f) x -= 360.0f;
-        if (x < -180.0f) x += 360.0f;
-        rotationAmount = x;
+        rotationAmount = Mathf::WrapAngle180(BottomArmBack->localEulerAngles().x);
     }
 
     if (!cameras.empty() && cameras[0]) cameraStartPos = cameras[0]->localPosition();
@@ -124,21 +118,13 @@ void TractorController::ExitTractor() {
     for (Wheels& w : wheels) w.UpdateWheel(0.0f, 1e-7f, brakeTorque, 0.0f);
 
     TurnONOFFLights(false);
-
-    if (engine::Rigidbody* body = MainBody()) {
-        Vector3 v = body->velocity();
-        float sq = v.sqrMagnitude();
-        if (sq > 0.04f) body->SetVelocity(v * (0.2f / std::sqrt(sq)));
-    }
+    CapMainBodySpeed(0.2f);
 }
 
 void TractorController::TurnONOFFLights(bool state) {
     for (const auto& l : lights)
         if (l) l->SetActive(state);
-    Color c = state ? Color(200, 200, 200, 1) : Color(0, 0, 0, 1);
-    for (const auto& r : lightsSellfulum)
-        if (r)
-            if (engine::Material* m = r->material()) m->SetColor("_Emission", c);
+    SetEmission(lightsSellfulum, state ? Color(200, 200, 200, 1) : Color(0, 0, 0, 1));
 }
 
 void TractorController::SoundUpdate() {

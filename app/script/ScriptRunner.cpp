@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
@@ -111,16 +112,13 @@ struct ScriptRunner::Impl {
     bool failed = false, finished = false, quit = false;
     std::string error;
 
-    // A command in progress across frames: a list of steps, one per frame.
-    std::vector<std::function<bool(std::string*)>> steps;
+    // A command in progress across frames: a list of input steps, one per frame.
+    std::vector<std::function<void()>> steps;
     size_t step = 0;
-    int stepLine = 0;
 
     std::map<std::string, int> pressedFingers; // press NAME -> finger until release NAME
     int nextPressFinger = kFingerId + 2;
     bool joystickDown = false;
-    Vector2 joystickCentre;
-    std::vector<std::string> keysHeld;
 
     std::string At(int line, const std::string& msg) const {
         return file + ":" + std::to_string(line) + ": " + msg;
@@ -202,10 +200,7 @@ struct ScriptRunner::Impl {
             Vector2 p;
             if (!TapPoint(world, args[0], &p, err)) return false;
             Input::InjectFingerDown(kFingerId, p);
-            steps = {[](std::string*) {
-                Input::InjectFingerUp(kFingerId);
-                return true;
-            }};
+            steps = {[] { Input::InjectFingerUp(kFingerId); }};
             return true;
         }
         if (cmd == "press") {
@@ -250,8 +245,8 @@ struct ScriptRunner::Impl {
             Vector2 start;
             Vector2 handlePoint = s->ScreenPointForValue(s->value());
             if (!TapPoint(world, args[0], &start, err, s->handleRect ? &handlePoint : nullptr)) return false;
-            float lo = std::fmin(s->minValue(), s->maxValue()), hi = std::fmax(s->minValue(), s->maxValue());
-            float clamped = std::fmin(std::fmax(target, lo), hi);
+            float lo = Mathf::Min(s->minValue(), s->maxValue()), hi = Mathf::Max(s->minValue(), s->maxValue());
+            float clamped = Mathf::Clamp(target, lo, hi);
             Vector2 delta = s->ScreenPointForValue(clamped) - s->ScreenPointForValue(s->value());
             // At an end of the range, drag a little past it, as a player would: the value then lands
             // exactly on the end and not a rounding error short of it.
@@ -265,15 +260,9 @@ struct ScriptRunner::Impl {
             steps.clear();
             for (int i = 1; i <= moves; ++i) {
                 Vector2 p = start + delta * (static_cast<float>(i) / moves);
-                steps.push_back([p](std::string*) {
-                    Input::InjectFingerMove(kFingerId, p);
-                    return true;
-                });
+                steps.push_back([p] { Input::InjectFingerMove(kFingerId, p); });
             }
-            steps.push_back([](std::string*) {
-                Input::InjectFingerUp(kFingerId);
-                return true;
-            });
+            steps.push_back([] { Input::InjectFingerUp(kFingerId); });
             return true;
         }
         if (cmd == "joystick") {
@@ -297,13 +286,9 @@ struct ScriptRunner::Impl {
             if (!joystickDown) {
                 Vector2 c;
                 if (!TapPoint(world, j->gameObject()->name(), &c, err)) return false;
-                joystickCentre = c;
                 Input::InjectFingerDown(finger, c);
                 joystickDown = true;
-                steps = {[finger, target](std::string*) {
-                    Input::InjectFingerMove(finger, target);
-                    return true;
-                }};
+                steps = {[finger, target] { Input::InjectFingerMove(finger, target); }};
             } else {
                 Input::InjectFingerMove(finger, target);
                 waitFrames = 1;
@@ -313,21 +298,16 @@ struct ScriptRunner::Impl {
         if (cmd == "key") {
             std::string k = args[0];
             Input::InjectKey(k, true);
-            steps = {[k](std::string*) {
-                Input::InjectKey(k, false);
-                return true;
-            }};
+            steps = {[k] { Input::InjectKey(k, false); }};
             return true;
         }
         if (cmd == "keydown") {
             Input::InjectKey(args[0], true);
-            keysHeld.push_back(args[0]);
             waitFrames = 1;
             return true;
         }
         if (cmd == "keyup") {
             Input::InjectKey(args[0], false);
-            std::erase(keysHeld, args[0]);
             waitFrames = 1;
             return true;
         }
@@ -371,9 +351,7 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name, st
     std::string raw;
     int number = 0;
     auto fail = [&](const std::string& msg) {
-        im.failed = true;
-        im.finished = true;
-        im.error = im.At(number, msg);
+        im.Fail(number, msg);
         if (error) *error = im.error;
         return false;
     };
@@ -418,8 +396,7 @@ bool ScriptRunner::BeforeFrame(World& world, float dt) {
             return true;
         }
         if (im.step < im.steps.size()) {
-            std::string err;
-            if (!im.steps[im.step++](&err)) return im.Fail(im.stepLine, err);
+            im.steps[im.step++]();
             if (im.step == im.steps.size()) {
                 im.steps.clear();
                 im.step = 0;
@@ -434,16 +411,13 @@ bool ScriptRunner::BeforeFrame(World& world, float dt) {
         std::string err;
         im.steps.clear();
         im.step = 0;
-        im.stepLine = line.number;
-        bool multiFrame = false;
         if (!im.Run(world, dt, line, &err)) return im.Fail(line.number, err.empty() ? "failed" : err);
         if (im.quit) {
             im.finished = true;
             return false;
         }
-        multiFrame = !im.steps.empty();
         // A command that started a finger or key lets a frame pass before the next step.
-        if (multiFrame) return true;
+        if (!im.steps.empty()) return true;
     }
 }
 

@@ -144,30 +144,21 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     // ---- Driving panel.
     GameObject* driving = Panel(root, "vehicleControlPanel");
     gc->vehicleControlPanel = driving;
-    Slider* accelerate = UIFactory::CreateSlider(driving, "accelerateSlider", {1, 0}, {-140, 360}, {150, 560}, -0.2f, 1.0f, 0.0f, true);
-    accelerate->onValueChanged.AddListener([gcH](float) {
-        if (GameController* g = gcH.get()) g->AccelerateSlider();
-    });
-    auto* accelerateEvents = accelerate->GetComponent<EventTrigger>();
-    accelerateEvents->AddEntry(PointerEventType::PointerDown, [gcH](const PointerEventData&) {
-        if (GameController* g = gcH.get()) g->AccelerateSliderDown();
-    });
-    accelerateEvents->AddEntry(PointerEventType::PointerUp, [gcH](const PointerEventData&) {
-        if (GameController* g = gcH.get()) g->AccelerateSliderUp();
-    });
-    gc->accelerateSlider = accelerate;
-    Slider* steering = UIFactory::CreateSlider(driving, "steeringSlider", {0, 0}, {360, 140}, {600, 120}, -1.0f, 1.0f, 0.0f);
-    steering->onValueChanged.AddListener([gcH](float) {
-        if (GameController* g = gcH.get()) g->SteerSlider();
-    });
-    auto* steeringEvents = steering->GetComponent<EventTrigger>();
-    steeringEvents->AddEntry(PointerEventType::PointerDown, [gcH](const PointerEventData&) {
-        if (GameController* g = gcH.get()) g->SteerSliderDown();
-    });
-    steeringEvents->AddEntry(PointerEventType::PointerUp, [gcH](const PointerEventData&) {
-        if (GameController* g = gcH.get()) g->SteerSliderUp();
-    });
-    gc->steeringSlider = steering;
+    // A driving slider: its value changes, presses and releases each reach one controller operation.
+    auto bindSlider = [&call](Slider* slider, void (GameController::*changed)(), void (GameController::*down)(),
+                              void (GameController::*up)()) {
+        slider->onValueChanged.AddListener([onChange = call(changed)](float) { onChange(); });
+        auto* events = slider->GetComponent<EventTrigger>();
+        events->AddEntry(PointerEventType::PointerDown, [onDown = call(down)](const PointerEventData&) { onDown(); });
+        events->AddEntry(PointerEventType::PointerUp, [onUp = call(up)](const PointerEventData&) { onUp(); });
+        return slider;
+    };
+    gc->accelerateSlider = bindSlider(
+        UIFactory::CreateSlider(driving, "accelerateSlider", {1, 0}, {-140, 360}, {150, 560}, -0.2f, 1.0f, 0.0f, true),
+        &GameController::AccelerateSlider, &GameController::AccelerateSliderDown, &GameController::AccelerateSliderUp);
+    gc->steeringSlider = bindSlider(
+        UIFactory::CreateSlider(driving, "steeringSlider", {0, 0}, {360, 140}, {600, 120}, -1.0f, 1.0f, 0.0f),
+        &GameController::SteerSlider, &GameController::SteerSliderDown, &GameController::SteerSliderUp);
     LocalizedButton(driving, "ChangeCamerButton", TextKeys::camera, {1, 1}, {-220, -90}, {360, 100},
                     call(&GameController::ChangeCamerButton), kButtonDark);
     gc->changeTractorButton = LocalizedButton(driving, "changeTractorButton", TextKeys::changeVehicle, {1, 1}, {-220, -200},

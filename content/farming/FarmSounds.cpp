@@ -1,15 +1,14 @@
 #include "content/farming/FarmSounds.h"
 
+#include "content/farming/SharedWhileUsed.h"
+
 #include "platform/audio/AudioClip.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace farming {
@@ -57,17 +56,8 @@ std::vector<float> EngineNote(int frames, float hardness, float roughness, HzAt 
     return out;
 }
 
-std::shared_ptr<engine::AudioClip> Keep(const std::string& key, const std::function<std::shared_ptr<engine::AudioClip>()>& make) {
-    static std::map<std::string, std::weak_ptr<engine::AudioClip>> cache;
-    if (auto alive = cache[key].lock()) return alive;
-    auto clip = make();
-    cache[key] = clip;
-    return clip;
-}
-
-std::string Key(const char* what, EngineVoice v) {
-    return std::string(what) + ":" + std::to_string(v.firingHz) + ":" + std::to_string(v.roughness);
-}
+// Each clip kind keeps its own cache, so the voice alone tells its clips apart.
+std::pair<float, float> VoiceKey(EngineVoice v) { return {v.firingHz, v.roughness}; }
 
 // A loop must hold whole firing periods; round the frequency to one that fits the second exactly.
 float LoopHz(float hz) { return std::max(1.0f, std::round(hz)); }
@@ -75,7 +65,7 @@ float LoopHz(float hz) { return std::max(1.0f, std::round(hz)); }
 } // namespace
 
 std::shared_ptr<engine::AudioClip> EngineIdleClip(EngineVoice voice) {
-    return Keep(Key("idle", voice), [voice] {
+    return SharedWhileUsed(VoiceKey(voice), [voice] {
         const float hz = LoopHz(voice.firingHz);
         auto samples = EngineNote(kSoundRate, 0.3f, voice.roughness, [hz](float) { return hz; }, [](float) { return 1.0f; });
         return engine::AudioClip::FromFloat(samples, 1, kSoundRate, "engine idle");
@@ -83,7 +73,7 @@ std::shared_ptr<engine::AudioClip> EngineIdleClip(EngineVoice voice) {
 }
 
 std::shared_ptr<engine::AudioClip> EngineLoadClip(EngineVoice voice) {
-    return Keep(Key("load", voice), [voice] {
+    return SharedWhileUsed(VoiceKey(voice), [voice] {
         const float hz = LoopHz(voice.firingHz * 1.8f);
         auto samples = EngineNote(kSoundRate, 0.8f, std::min(1.0f, voice.roughness + 0.35f),
                                   [hz](float) { return hz; }, [](float) { return 1.0f; });
@@ -92,7 +82,7 @@ std::shared_ptr<engine::AudioClip> EngineLoadClip(EngineVoice voice) {
 }
 
 std::shared_ptr<engine::AudioClip> EngineStartClip(EngineVoice voice) {
-    return Keep(Key("start", voice), [voice] {
+    return SharedWhileUsed(VoiceKey(voice), [voice] {
         const int frames = static_cast<int>(1.4f * kSoundRate);
         const float idle = voice.firingHz;
         // Cranking at a slow, uneven 8 Hz for 0.5 s, a flare above idle as it catches, then idle.
@@ -114,7 +104,7 @@ std::shared_ptr<engine::AudioClip> EngineStartClip(EngineVoice voice) {
 }
 
 std::shared_ptr<engine::AudioClip> EngineStopClip(EngineVoice voice) {
-    return Keep(Key("stop", voice), [voice] {
+    return SharedWhileUsed(VoiceKey(voice), [voice] {
         const int frames = static_cast<int>(0.9f * kSoundRate);
         const float idle = voice.firingHz;
         auto note = EngineNote(
@@ -125,7 +115,7 @@ std::shared_ptr<engine::AudioClip> EngineStopClip(EngineVoice voice) {
 }
 
 std::shared_ptr<engine::AudioClip> HitchClunkClip() {
-    return Keep("clunk", [] {
+    return SharedWhileUsed(0, [] {
         const int frames = static_cast<int>(0.35f * kSoundRate);
         std::vector<float> s(static_cast<size_t>(frames));
         Noise noise;

@@ -1,5 +1,7 @@
 #include "content/farming/LowPolyMeshes.h"
 
+#include "content/farming/SharedWhileUsed.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Matrix4x4.h"
@@ -9,8 +11,6 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <cmath>
-#include <functional>
-#include <map>
 #include <string>
 #include <tuple>
 
@@ -23,27 +23,10 @@ namespace {
 // Shapes lying along X are cylinders (axis Y) turned by 90 degrees about Z.
 const Quaternion kAlongX = Quaternion::Euler(0, 0, 90);
 
-template <class Key, class Make> std::shared_ptr<Mesh> Cached(const Key& key, Make make) {
-    // Weak: a part is shared while something shows it, and nothing outlives the renderer at exit.
-    static std::map<Key, std::weak_ptr<Mesh>> cache;
-    if (auto alive = cache[key].lock()) return alive;
-    auto mesh = make();
-    cache[key] = mesh;
-    return mesh;
-}
-
-std::shared_ptr<Material> CachedMaterial(const std::string& key, const std::function<std::shared_ptr<Material>()>& make) {
-    static std::map<std::string, std::weak_ptr<Material>> cache;
-    if (auto alive = cache[key].lock()) return alive;
-    auto m = make();
-    cache[key] = m;
-    return m;
-}
-
 } // namespace
 
 std::shared_ptr<Mesh> TyreMesh(float radius, float width, int lugs) {
-    return Cached(std::make_tuple(radius, width, lugs), [&] {
+    return SharedWhileUsed(std::make_tuple(radius, width, lugs), [&] {
         auto mesh = std::make_shared<Mesh>("Tyre");
         const float carcass = radius * 0.93f;
         // Rubber: the carcass with a bulge either side, then the lugs.
@@ -80,7 +63,7 @@ std::shared_ptr<Mesh> TyreMesh(float radius, float width, int lugs) {
 }
 
 std::shared_ptr<Mesh> SteeringWheelMesh(float radius) {
-    return Cached(radius, [&] {
+    return SharedWhileUsed(radius, [&] {
         auto mesh = std::make_shared<Mesh>("SteeringWheel");
         const int segments = 14;
         const float thick = radius * 0.16f;
@@ -103,7 +86,7 @@ std::shared_ptr<Mesh> SteeringWheelMesh(float radius) {
 }
 
 std::shared_ptr<Mesh> GableRoofMesh(float width, float length, float ridge) {
-    return Cached(std::make_tuple(width, length, ridge), [&] {
+    return SharedWhileUsed(std::make_tuple(width, length, ridge), [&] {
         // Two sloping boards meeting at the ridge, with a little overhang.
         auto mesh = std::make_shared<Mesh>("Roof");
         const float half = width * 0.5f + 0.4f;
@@ -118,7 +101,7 @@ std::shared_ptr<Mesh> GableRoofMesh(float width, float length, float ridge) {
 }
 
 std::shared_ptr<Material> PaintMaterial(std::string_view name, Color color, float gloss) {
-    return CachedMaterial("paint:" + std::string(name), [&] {
+    return SharedWhileUsed(std::string(name), [&] {
         auto m = Material::Create("Custom/VehicleShader");
         m->name = std::string(name);
         m->SetColor(color);
@@ -129,7 +112,7 @@ std::shared_ptr<Material> PaintMaterial(std::string_view name, Color color, floa
 }
 
 std::shared_ptr<Material> PlainMaterial(std::string_view name, Color color, float gloss) {
-    return CachedMaterial("plain:" + std::string(name), [&] {
+    return SharedWhileUsed(std::string(name), [&] {
         auto m = Material::Create("Standard");
         m->name = std::string(name);
         m->SetColor(color);
@@ -139,7 +122,7 @@ std::shared_ptr<Material> PlainMaterial(std::string_view name, Color color, floa
 }
 
 std::shared_ptr<Material> GlassMaterial() {
-    return CachedMaterial("glass", [] {
+    return SharedWhileUsed(0, [] {
         auto m = Material::Create("Standard");
         m->name = "Glass";
         m->SetColor({0.6f, 0.75f, 0.85f, 0.16f});
@@ -151,7 +134,7 @@ std::shared_ptr<Material> GlassMaterial() {
 }
 
 std::shared_ptr<Material> LampMaterial(std::string_view name, Color color) {
-    return CachedMaterial("lamp:" + std::string(name), [&] {
+    return SharedWhileUsed(std::string(name), [&] {
         auto m = Material::Create("Standard");
         m->name = std::string(name);
         m->SetColor(color);
@@ -179,13 +162,13 @@ GameObject* AddPart(GameObject* parent, std::string_view name, std::shared_ptr<M
 
 GameObject* AddBox(GameObject* parent, std::string_view name, Vector3 size, std::shared_ptr<Material> material,
                    Vector3 localPosition, Vector3 localEuler) {
-    auto mesh = Cached(std::make_tuple(size.x, size.y, size.z), [&] { return Meshes::Box(size); });
+    auto mesh = SharedWhileUsed(std::make_tuple(size.x, size.y, size.z), [&] { return Meshes::Box(size); });
     return AddPart(parent, name, mesh, std::move(material), localPosition, localEuler);
 }
 
 GameObject* AddCylinder(GameObject* parent, std::string_view name, float radius, float length,
                         std::shared_ptr<Material> material, Vector3 localPosition, Vector3 localEuler, int segments) {
-    auto mesh = Cached(std::make_tuple(radius, length, segments), [&] { return Meshes::Cylinder(radius, length, segments); });
+    auto mesh = SharedWhileUsed(std::make_tuple(radius, length, segments), [&] { return Meshes::Cylinder(radius, length, segments); });
     return AddPart(parent, name, mesh, std::move(material), localPosition, localEuler);
 }
 

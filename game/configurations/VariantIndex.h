@@ -1,6 +1,7 @@
 #pragma once
-// The index wrap shared by the three variant components: stepping forward from the last variant gives the
-// first, stepping back from the first gives the last, and an empty list always gives 0.
+// The index wrap shared by the three variant components and a vehicle's active hitched object: stepping
+// forward from the last entry gives the first, stepping back from the first gives the last, and an empty
+// list always gives 0.
 #include <cstddef>
 #include <cstdint>
 

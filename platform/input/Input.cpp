@@ -288,11 +288,8 @@ void InputSystem::PumpSdl(World& world) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Touch positions are normalised to the window.
-            SDL_Window* w = SDL_GetMouseFocus();
-            if (!w) w = SDL_GetKeyboardFocus();
             int ww = Overlay2D::Get().screenWidth(), wh = Overlay2D::Get().screenHeight();
             Vector2 p{ev.tfinger.x * ww, (1.0f - ev.tfinger.y) * wh};
-            (void)w;
             int id = sdl_->AssignFinger(static_cast<int64_t>(ev.tfinger.fingerId));
             if (ev.type == SDL_FINGERDOWN)
                 Input::InjectFingerDown(id, p);

@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -16,8 +16,6 @@ namespace engine {
 namespace {
 uint64_t gNextColliderIndex = 1;
 bool gWarnedNoWorld = false;
-
-Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 } // namespace
 
 Collider::Collider() : creationIndex_(gNextColliderIndex++) {}
@@ -36,18 +34,13 @@ void Collider::SetFriction(float f) {
 }
 
 void Collider::SetBounciness(float b) {
-    bounciness_ = b < 0 ? 0 : (b > 1 ? 1 : b);
+    bounciness_ = Mathf::Clamp01(b);
     MarkShapeDirty();
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (!world_ && !isActiveAndEnabled()) return nullptr;
-    Rigidbody* rb = gameObject()->GetComponentInParent<Rigidbody>();
-    while (rb && !rb->isActiveAndEnabled()) {
-        GameObject* above = rb->gameObject()->ParentObject();
-        rb = above ? above->GetComponentInParent<Rigidbody>() : nullptr;
-    }
-    return rb;
+    return detail::EnabledBodyAbove(gameObject());
 }
 
 void Collider::MarkShapeDirty() { detail::PhysicsAccess::ColliderChanged(this); }
@@ -75,12 +68,8 @@ Collider* PhysicsAccess::ColliderOfChild(const Actor* a, int child) {
 
 void PhysicsAccess::RegisterCollider(Collider* c) {
     if (c->world_) return;
-    PhysicsWorld* w = PhysicsWorld::Current();
-    if (!w) {
-        if (!gWarnedNoWorld) Log::Warning("Collider enabled with no PhysicsWorld for the current World; it stays inert");
-        gWarnedNoWorld = true;
-        return;
-    }
+    PhysicsWorld* w = WorldToJoin("Collider", gWarnedNoWorld);
+    if (!w) return;
     c->world_ = w;
     PhysicsImpl& impl = w->impl();
     c->pendingResolve_ = true;

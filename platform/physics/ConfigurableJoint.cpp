@@ -1,7 +1,6 @@
 #include "platform/physics/ConfigurableJoint.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,12 +14,11 @@ namespace engine {
 namespace {
 bool gWarnedNoWorld = false;
 
-bool Same(const SoftJointLimit& a, const SoftJointLimit& b) {
-    return a.limit == b.limit && a.bounciness == b.bounciness && a.contactDistance == b.contactDistance;
-}
-bool Same(const JointDrive& a, const JointDrive& b) {
-    return a.positionSpring == b.positionSpring && a.positionDamper == b.positionDamper &&
-           a.maximumForce == b.maximumForce;
+// Stores v in field; whether that changed it.
+template <class T> bool Assign(T& field, const T& v) {
+    if (field == v) return false;
+    field = v;
+    return true;
 }
 
 // Columns X, Y, Z of the joint frame in the own object's local frame.
@@ -90,34 +88,22 @@ void ConfigurableJoint::SetAutoConfigureConnectedAnchor(bool on) {
 }
 
 void ConfigurableJoint::SetMotion(int dof, ConfigurableJointMotion m) {
-    if (motion_[dof] == m) return;
-    motion_[dof] = m;
-    MarkLimits();
+    if (Assign(motion_[dof], m)) MarkLimits();
 }
 void ConfigurableJoint::SetLinearLimit(SoftJointLimit l) {
-    if (Same(l, linearLimit_)) return;
-    linearLimit_ = l;
-    MarkLimits();
+    if (Assign(linearLimit_, l)) MarkLimits();
 }
 void ConfigurableJoint::SetLowAngularXLimit(SoftJointLimit l) {
-    if (Same(l, lowAngularXLimit_)) return;
-    lowAngularXLimit_ = l;
-    MarkLimits();
+    if (Assign(lowAngularXLimit_, l)) MarkLimits();
 }
 void ConfigurableJoint::SetHighAngularXLimit(SoftJointLimit l) {
-    if (Same(l, highAngularXLimit_)) return;
-    highAngularXLimit_ = l;
-    MarkLimits();
+    if (Assign(highAngularXLimit_, l)) MarkLimits();
 }
 void ConfigurableJoint::SetAngularYLimit(SoftJointLimit l) {
-    if (Same(l, angularYLimit_)) return;
-    angularYLimit_ = l;
-    MarkLimits();
+    if (Assign(angularYLimit_, l)) MarkLimits();
 }
 void ConfigurableJoint::SetAngularZLimit(SoftJointLimit l) {
-    if (Same(l, angularZLimit_)) return;
-    angularZLimit_ = l;
-    MarkLimits();
+    if (Assign(angularZLimit_, l)) MarkLimits();
 }
 void ConfigurableJoint::SetTargetRotation(Quaternion q) {
     q = q.normalized();
@@ -127,14 +113,10 @@ void ConfigurableJoint::SetTargetRotation(Quaternion q) {
     MarkLimits();
 }
 void ConfigurableJoint::SetAngularXDrive(JointDrive d) {
-    if (Same(d, angularXDrive_)) return;
-    angularXDrive_ = d;
-    MarkLimits();
+    if (Assign(angularXDrive_, d)) MarkLimits();
 }
 void ConfigurableJoint::SetAngularYZDrive(JointDrive d) {
-    if (Same(d, angularYZDrive_)) return;
-    angularYZDrive_ = d;
-    MarkLimits();
+    if (Assign(angularYZDrive_, d)) MarkLimits();
 }
 void ConfigurableJoint::SetEnableCollision(bool on) {
     if (on == enableCollision_) return;
@@ -173,12 +155,8 @@ namespace detail {
 
 void PhysicsAccess::RegisterJoint(ConfigurableJoint* j) {
     if (j->world_) return;
-    PhysicsWorld* w = PhysicsWorld::Current();
-    if (!w) {
-        if (!gWarnedNoWorld) Log::Warning("ConfigurableJoint enabled with no PhysicsWorld; it stays inert");
-        gWarnedNoWorld = true;
-        return;
-    }
+    PhysicsWorld* w = WorldToJoin("ConfigurableJoint", gWarnedNoWorld);
+    if (!w) return;
     j->world_ = w;
     w->impl().joints.push_back(j);
     w->impl().jointsDirty = true;

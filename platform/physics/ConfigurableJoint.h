@@ -51,6 +51,7 @@ struct SoftJointLimit {
     float limit = 0.0f;
     float bounciness = 0.0f;
     float contactDistance = 0.0f;
+    bool operator==(const SoftJointLimit&) const = default;
 };
 
 // Spring (newton-metres per radian) and damper (newton-metre-seconds per radian). Bullet's springs
@@ -59,6 +60,7 @@ struct JointDrive {
     float positionSpring = 0.0f;
     float positionDamper = 0.0f;
     float maximumForce = 3.402823e38f;
+    bool operator==(const JointDrive&) const = default;
 };
 
 class ConfigurableJoint : public Component {

@@ -121,6 +121,24 @@ void PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMas
 
 namespace detail {
 
+PhysicsWorld* WorldToJoin(const char* kind, bool& warned) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!w && !warned) {
+        Log::Warning(Str(kind, " enabled with no PhysicsWorld for the current World; it stays inert"));
+        warned = true;
+    }
+    return w;
+}
+
+Rigidbody* EnabledBodyAbove(GameObject* o) {
+    Rigidbody* rb = o->GetComponentInParent<Rigidbody>();
+    while (rb && !rb->isActiveAndEnabled()) {
+        GameObject* above = rb->gameObject()->ParentObject();
+        rb = above ? above->GetComponentInParent<Rigidbody>() : nullptr;
+    }
+    return rb;
+}
+
 btTransform Actor::FrameFromTransforms() const {
     btTransform t;
     t.setIdentity();

@@ -15,7 +15,6 @@ namespace engine {
 
 namespace {
 bool gWarnedNoWorld = false;
-Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 btRigidBody* RigidOf(detail::Actor* a) { return a ? a->rigid() : nullptr; }
 
 // Impulses act at once, so the body must already have its mass and shape.
@@ -166,7 +165,7 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 Vector3 Rigidbody::position() const { return hasPose_ ? currentPosition_ : transform()->position(); }
 Quaternion Rigidbody::rotation() const { return hasPose_ ? currentRotation_ : transform()->rotation(); }
 Vector3 Rigidbody::InterpolatedPosition(float a) const {
-    return Vector3::LerpUnclamped(previousPosition_, position(), a < 0 ? 0 : (a > 1 ? 1 : a));
+    return Vector3::Lerp(previousPosition_, position(), a);
 }
 Quaternion Rigidbody::InterpolatedRotation(float a) const { return Quaternion::Slerp(previousRotation_, rotation(), a); }
 void Rigidbody::MovePosition(Vector3 p) { transform()->SetPosition(p); }
@@ -198,12 +197,8 @@ Actor* PhysicsAccess::ActorOf(const Rigidbody* b) { return b->actor_; }
 
 void PhysicsAccess::RegisterBody(Rigidbody* b) {
     if (b->world_) return;
-    PhysicsWorld* w = PhysicsWorld::Current();
-    if (!w) {
-        if (!gWarnedNoWorld) Log::Warning("Rigidbody enabled with no PhysicsWorld for the current World; it stays inert");
-        gWarnedNoWorld = true;
-        return;
-    }
+    PhysicsWorld* w = WorldToJoin("Rigidbody", gWarnedNoWorld);
+    if (!w) return;
     PhysicsImpl& impl = w->impl();
     b->world_ = w;
     auto* a = new Actor;

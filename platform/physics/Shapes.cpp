@@ -23,7 +23,7 @@ constexpr float kMinSize = 1e-4f;
 // ---- box -----------------------------------------------------------------------------------------
 
 void BoxCollider::SetSize(Vector3 size) {
-    size_ = Vector3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z));
+    size_ = detail::AbsScale(size);
     MarkShapeDirty();
 }
 void BoxCollider::SetCenter(Vector3 c) {
@@ -73,7 +73,7 @@ void CapsuleCollider::SetHeight(float h) {
     MarkShapeDirty();
 }
 void CapsuleCollider::SetDirection(int axis) {
-    direction_ = axis < 0 ? 0 : (axis > 2 ? 2 : axis);
+    direction_ = Mathf::Clamp(axis, 0, 2);
     MarkShapeDirty();
 }
 void CapsuleCollider::SetCenter(Vector3 c) {

@@ -1,7 +1,6 @@
 #include "platform/physics/WheelPhysics.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
@@ -35,12 +34,7 @@ Collider* WheelPhysics::groundCollider() const { return groundCollider_.get(); }
 WheelPhysics::~WheelPhysics() { detail::PhysicsAccess::UnregisterWheel(this); }
 
 Rigidbody* WheelPhysics::attachedRigidbody() const {
-    Rigidbody* rb = gameObject()->GetComponentInParent<Rigidbody>();
-    while (rb && !rb->isActiveAndEnabled()) {
-        GameObject* above = rb->gameObject()->ParentObject();
-        rb = above ? above->GetComponentInParent<Rigidbody>() : nullptr;
-    }
-    return rb;
+    return detail::EnabledBodyAbove(gameObject());
 }
 
 void WheelPhysics::OnEnable() { detail::PhysicsAccess::RegisterWheel(this); }
@@ -51,12 +45,8 @@ namespace detail {
 
 void PhysicsAccess::RegisterWheel(WheelPhysics* w) {
     if (w->world_) return;
-    PhysicsWorld* pw = PhysicsWorld::Current();
-    if (!pw) {
-        if (!gWarnedNoWorld) Log::Warning("WheelPhysics enabled with no PhysicsWorld; it stays inert");
-        gWarnedNoWorld = true;
-        return;
-    }
+    PhysicsWorld* pw = WorldToJoin("WheelPhysics", gWarnedNoWorld);
+    if (!pw) return;
     w->world_ = pw;
     pw->impl().wheels.push_back(w);
     PlaceWheel(pw->impl(), w);
@@ -103,6 +93,14 @@ std::vector<WheelSolve> gSolves;
 
 void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
     if (impl.wheels.empty() || dt <= 0.0f) return;
+    // A wheel the ground does not hold: the net torque turns it and the brake holds it back.
+    auto spinFree = [dt](WheelPhysics* w, float radius, float netTorque) {
+        const float inertia = std::max(0.5f * w->mass * radius * radius, 1e-3f);
+        w->spin_ += netTorque / inertia * dt;
+        const float brake = std::max(w->BrakeTorque, 0.0f) / inertia * dt;
+        w->spin_ = std::fabs(w->spin_) <= brake ? 0.0f : w->spin_ - Mathf::Sign(w->spin_) * brake;
+        w->rpm_ = w->spin_ * kRadPerSecToRpm;
+    };
     gSolves.clear();
     for (WheelPhysics* w : impl.wheels) {
         if (!w->isActiveAndEnabled()) continue;
@@ -153,11 +151,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             w->compression_ = 0.0f;
             w->suspensionForce_ = 0.0f;
             w->forwardSlip_ = w->sidewaysSlip_ = 0.0f;
-            float inertia = std::max(0.5f * w->mass * radius * radius, 1e-3f);
-            w->spin_ += w->MotorTorque / inertia * dt;
-            float brake = std::max(w->BrakeTorque, 0.0f) / inertia * dt;
-            w->spin_ = std::fabs(w->spin_) <= brake ? 0.0f : w->spin_ - Mathf::Sign(w->spin_) * brake;
-            w->rpm_ = w->spin_ * kRadPerSecToRpm;
+            spinFree(w, radius, w->MotorTorque);
             continue;
         }
         float center = distance - radius;
@@ -308,17 +302,13 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             float radius = std::max(w->Radius, 0.01f);
             float vAfter = speed(ws.fwd, ws.rxF, ws.groundF);
             bool saturated = ws.gripF > 0 ? std::fabs(ws.accF) >= ws.gripF * 0.999f : true;
-            float inertia = std::max(0.5f * w->mass * radius * radius, 1e-3f);
+            w->slipping_ = saturated;
             if (!saturated) {
                 w->spin_ = vAfter / radius;
-                w->slipping_ = false;
+                w->rpm_ = w->spin_ * kRadPerSecToRpm;
             } else {
-                w->spin_ += (w->MotorTorque - ws.accF / dt * radius) / inertia * dt;
-                float b = std::max(w->BrakeTorque, 0.0f) / inertia * dt;
-                w->spin_ = std::fabs(w->spin_) <= b ? 0.0f : w->spin_ - Mathf::Sign(w->spin_) * b;
-                w->slipping_ = true;
+                spinFree(w, radius, w->MotorTorque - ws.accF / dt * radius);
             }
-            w->rpm_ = w->spin_ * kRadPerSecToRpm;
         }
         begin = end;
     }

@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/render/Registry.h"
 #include "platform/render/RenderSettings.h"
@@ -12,6 +13,13 @@ namespace engine {
 namespace {
 detail::LiveList<Camera>& Cameras() { static detail::LiveList<Camera> l; return l; }
 detail::LiveList<Light>& Lights() { static detail::LiveList<Light> l; return l; }
+
+// The camera's viewport in screen pixels.
+Rect PixelRect(const Rect& normalised) {
+    const Overlay2D& o = Overlay2D::Get();
+    const float sw = static_cast<float>(o.screenWidth()), sh = static_cast<float>(o.screenHeight());
+    return {normalised.x * sw, normalised.y * sh, normalised.width * sw, normalised.height * sh};
+}
 }  // namespace
 
 Camera* Camera::main() {
@@ -48,18 +56,14 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Vector3 v = worldToCameraMatrix().MultiplyPoint3x4(world);
     const Vector4 clip = projectionMatrix() * Vector4{v.x, v.y, v.z, 1};
     const float w = clip.w != 0 ? clip.w : 1e-6f;
-    const Overlay2D& o = Overlay2D::Get();
-    const float vx = rect.x * o.screenWidth(), vy = rect.y * o.screenHeight();
-    const float vw = rect.width * o.screenWidth(), vh = rect.height * o.screenHeight();
-    return {vx + (clip.x / w * 0.5f + 0.5f) * vw, vy + (clip.y / w * 0.5f + 0.5f) * vh, v.z};
+    const Rect px = PixelRect(rect);
+    return {px.x + (clip.x / w * 0.5f + 0.5f) * px.width, px.y + (clip.y / w * 0.5f + 0.5f) * px.height, v.z};
 }
 
 void Camera::ScreenPointToRay(Vector2 s, Vector3* origin, Vector3* direction) const {
-    const Overlay2D& o = Overlay2D::Get();
-    const float vx = rect.x * o.screenWidth(), vy = rect.y * o.screenHeight();
-    const float vw = rect.width * o.screenWidth(), vh = rect.height * o.screenHeight();
-    const float nx = ((s.x - vx) / vw) * 2 - 1, ny = ((s.y - vy) / vh) * 2 - 1;
-    const float t = std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const Rect px = PixelRect(rect);
+    const float nx = ((s.x - px.x) / px.width) * 2 - 1, ny = ((s.y - px.y) / px.height) * 2 - 1;
+    const float t = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     const Vector3 dirCam = Vector3{nx * t * aspect(), ny * t, 1}.normalized();
     const Transform* tr = transform();
     const Vector3 d = tr->rotation() * dirCam;

@@ -5,6 +5,7 @@
 #include "platform/render/GLBackend.h"
 
 #include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -283,8 +284,7 @@ private:
             glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor_, 0);
         }
-        const int tierCap = 1024 << std::clamp(QualitySettings::qualityTier, 0, 2);
-        const int sres = std::clamp(std::min(QualitySettings::shadowResolution, tierCap), 256, 4096);
+        const int sres = QualitySettings::shadowMapResolution();
         if (shadowRes_ != sres) {
             shadowRes_ = sres;
             if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
@@ -674,7 +674,7 @@ private:
             for (; j < quads.size() && quads[j].texture == tex; ++j) {
                 const Quad2D& q = quads[j];
                 const float cx = q.x + q.w * 0.5f, cy = q.y + q.h * 0.5f;
-                const float a = q.rotationDeg * 3.14159265f / 180.0f, ca = std::cos(a), sa = std::sin(a);
+                const float a = q.rotationDeg * Mathf::Deg2Rad, ca = std::cos(a), sa = std::sin(a);
                 const float corners[4][4] = {{-0.5f, -0.5f, q.u0, q.v0}, {0.5f, -0.5f, q.u1, q.v0},
                                              {0.5f, 0.5f, q.u1, q.v1}, {-0.5f, 0.5f, q.u0, q.v1}};
                 const int order[6] = {0, 1, 2, 0, 2, 3};

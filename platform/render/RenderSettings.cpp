@@ -3,6 +3,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void RenderSettings::Reset() {
@@ -18,6 +20,11 @@ void RenderSettings::Reset() {
     customReflection.reset();
     reflectionIntensity = 1.0f;
     sun = nullptr;
+}
+
+int QualitySettings::shadowMapResolution() {
+    const int tierCap = 1024 << std::clamp(qualityTier, 0, 2);
+    return std::clamp(std::min(shadowResolution, tierCap), 256, 4096);
 }
 
 void QualitySettings::Reset() {

@@ -42,6 +42,8 @@ struct QualitySettings {
     static inline int qualityTier = 2;
     static inline int targetFrameRate = 60;          // 0 = unlimited; the app's loop paces to it
     static inline int vSyncCount = 1;                // 0 off, 1 on; the window's swap interval follows it
+    // The side of the shadow map as drawn: shadowResolution within the tier's cap, 256 ... 4096 texels.
+    static int shadowMapResolution();
     static void Reset();
 };
 

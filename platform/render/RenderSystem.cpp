@@ -1,5 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
@@ -40,6 +41,12 @@ struct RenderSystem::Impl {
 
 namespace {
 RenderSystem* gCurrent = nullptr;   // the newest render system, for Screen
+
+// The 3D picture's size over the window's, as QualitySettings::renderScale asks within what is allowed.
+float ClampRenderScale(float s) { return std::clamp(s, 0.25f, 1.0f); }
+int Scaled(int windowSize) {
+    return std::max(1, static_cast<int>(std::lround(windowSize * ClampRenderScale(QualitySettings::renderScale))));
+}
 }  // namespace
 
 RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
@@ -55,7 +62,7 @@ void Screen::SetResolution(int w, int h, bool fullscreen) {
     if (gCurrent && fullscreen != gCurrent->fullscreen()) gCurrent->SetFullscreen(fullscreen);
     const float sx = static_cast<float>(w) / std::max(windowWidth(), 1);
     const float sy = static_cast<float>(h) / std::max(windowHeight(), 1);
-    QualitySettings::renderScale = std::clamp(std::min(sx, sy), 0.25f, 1.0f);
+    QualitySettings::renderScale = ClampRenderScale(std::min(sx, sy));
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o) {
@@ -90,12 +97,8 @@ bool RenderSystem::headless() const { return impl_->backend->isNull(); }
 bool RenderSystem::fullscreen() const { return impl_->options.fullscreen; }
 int RenderSystem::width() const { return impl_->width; }
 int RenderSystem::height() const { return impl_->height; }
-int RenderSystem::renderWidth() const {
-    return std::max(1, static_cast<int>(std::lround(impl_->width * std::clamp(QualitySettings::renderScale, 0.25f, 1.0f))));
-}
-int RenderSystem::renderHeight() const {
-    return std::max(1, static_cast<int>(std::lround(impl_->height * std::clamp(QualitySettings::renderScale, 0.25f, 1.0f))));
-}
+int RenderSystem::renderWidth() const { return Scaled(impl_->width); }
+int RenderSystem::renderHeight() const { return Scaled(impl_->height); }
 const FrameStats& RenderSystem::lastFrameStats() const { return impl_->stats; }
 uint64_t RenderSystem::framesRendered() const { return impl_->frames; }
 RenderBackend& RenderSystem::backend() { return *impl_->backend; }
@@ -128,15 +131,11 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     Texture2D tex(w, h, TextureFormat::RGBA8, false);
     tex.SetPixels32(rgba.data());
     const std::vector<uint8_t> png = tex.EncodeToPNG();
-    FILE* f = png.empty() ? nullptr : std::fopen((path + ".tmp").c_str(), "wb");
-    bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    if (f) ok = (std::fclose(f) == 0) && ok;
-    ok = ok && std::rename((path + ".tmp").c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove((path + ".tmp").c_str());
+    if (png.empty() || !FileSystem::WriteBytes(path, png)) {
         Log::Error(Str("Screenshot failed: cannot write ", path));
+        return false;
     }
-    return ok;
+    return true;
 }
 
 namespace {
@@ -150,9 +149,10 @@ void PushRenderer(MeshRenderer* r, const CameraView& view, std::vector<DrawItem>
     const MeshFilter* f = r->GetComponent<MeshFilter>();
     if (!f || !f->mesh || f->mesh->vertexCount() == 0) return;
     if (shadowPass && !r->castShadows) return;
-    const Bounds b = r->worldBounds();
-    if (!view.frustum.Intersects(b)) return;
+    // worldBounds() from the filter and matrix already at hand (it would look the filter up again).
     const Matrix4x4 model = r->transform()->localToWorldMatrix();
+    const Bounds b = f->mesh->bounds().Transformed(model);
+    if (!view.frustum.Intersects(b)) return;
     const auto& mats = r->sharedMaterials();
     if (mats.empty()) return;
     for (int s = 0; s < f->mesh->subMeshCount(); ++s) {
@@ -333,8 +333,7 @@ void RenderSystem::Render(World& world) {
             // Snap the centre to shadow texels so edges do not crawl as the camera moves.
             const Quaternion lrot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
             Matrix4x4 lightView = Matrix4x4::TRS(centre - dir * back, lrot, Vector3::one()).inverse();
-            const int shadowRes = std::min(QualitySettings::shadowResolution, 1024 << std::clamp(QualitySettings::qualityTier, 0, 2));
-            const float texel = 2 * radius / std::max(shadowRes, 16);
+            const float texel = 2 * radius / QualitySettings::shadowMapResolution();
             Vector3 origin = lightView.MultiplyPoint3x4(Vector3::zero());
             lightView.m[12] = std::floor(origin.x / texel) * texel;
             lightView.m[13] = std::floor(origin.y / texel) * texel;

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Overlay2D.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
     float lw = std::log2(s.x / referenceResolution.x);
     float lh = std::log2(s.y / referenceResolution.y);
-    float m = matchWidthOrHeight < 0 ? 0 : (matchWidthOrHeight > 1 ? 1 : matchWidthOrHeight);
+    float m = Mathf::Clamp01(matchWidthOrHeight);
     return std::exp2(lw + (lh - lw) * m);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
@@ -120,8 +121,7 @@ void KeyBindings::Process(float dt) {
                 Slider* s = o->GetComponent<Slider>();
                 if (s && Input::GetKey(b.keys[0]) && o->activeInHierarchy()) {
                     float lo = s->minValue(), hi = s->maxValue();
-                    b.accumulated += b.direction * b.rate * (hi - lo) * dt;
-                    b.accumulated = b.accumulated < lo ? lo : (b.accumulated > hi ? hi : b.accumulated);
+                    b.accumulated = Mathf::Clamp(b.accumulated + b.direction * b.rate * (hi - lo) * dt, lo, hi);
                     s->SetValue(b.accumulated);
                 }
                 if (!Input::GetKey(b.keys[0]) || !o->activeInHierarchy()) {

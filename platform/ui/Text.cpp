@@ -255,12 +255,8 @@ Vector2 TextGraphic::preferredSize() const {
 
 const std::vector<PlacedGlyph>& TextGraphic::Layout(const Rect& rect) {
     TextLayoutSettings s = settings();
-    const TextLayoutSettings& c = cache_.settings;
-    bool same = cache_.valid && cache_.text == text_ && c.fontSize == s.fontSize &&
-                c.alignment == s.alignment && c.wordWrap == s.wordWrap && c.richText == s.richText &&
-                c.fontStyle == s.fontStyle && c.lineSpacing == s.lineSpacing && c.color == s.color &&
-                cache_.rect.x == rect.x && cache_.rect.y == rect.y && cache_.rect.width == rect.width &&
-                cache_.rect.height == rect.height;
+    bool same = cache_.valid && cache_.text == text_ && cache_.settings == s && cache_.rect.x == rect.x &&
+                cache_.rect.y == rect.y && cache_.rect.width == rect.width && cache_.rect.height == rect.height;
     if (!same) {
         cache_.glyphs = LayoutText(text_, s, rect);
         cache_.text = text_;

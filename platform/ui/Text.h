@@ -45,6 +45,7 @@ struct TextLayoutSettings {
     FontStyle fontStyle = FontStyle::Normal;
     float lineSpacing = 1;
     Color color = Color::white();
+    bool operator==(const TextLayoutSettings&) const = default;
 };
 
 // Lays out text in rect (local frame). usedSize, if given, receives the width of the widest line and the

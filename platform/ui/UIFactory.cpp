@@ -104,28 +104,28 @@ Slider* UIFactory::CreateSlider(GameObject* parent, std::string_view name, Vecto
     GameObject* o = Child(parent, name);
     AddRect(o, anchor, pos, size);
     float thick = vertical ? size.x : size.y;
+    // Fills the parent inset by k * thick on both sides, across the slider's direction or along it.
+    auto inset = [&](RectTransform* rt, float k, bool across) {
+        const float d = thick * k;
+        if (vertical == across)
+            rt->Stretch(d, 0, d, 0);
+        else
+            rt->Stretch(0, d, 0, d);
+    };
 
     Image* bg = CreatePanel(o, "Background", {0.1f, 0.1f, 0.1f, 0.7f});
     bg->SetSprite(ProceduralSprites::RoundedRect(64, 20));
     bg->type = ImageType::Sliced;
-    if (vertical)
-        bg->GetComponent<RectTransform>()->Stretch(thick * 0.3f, 0, thick * 0.3f, 0);
-    else
-        bg->GetComponent<RectTransform>()->Stretch(0, thick * 0.3f, 0, thick * 0.3f);
+    inset(bg->GetComponent<RectTransform>(), 0.3f, true);
 
     GameObject* fillArea = Child(o, "Fill Area");
-    fillArea->AddComponent<RectTransform>()->Stretch(vertical ? thick * 0.3f : 0, vertical ? 0 : thick * 0.3f,
-                                                     vertical ? thick * 0.3f : 0,
-                                                     vertical ? 0 : thick * 0.3f);
+    inset(fillArea->AddComponent<RectTransform>(), 0.3f, true);
     Image* fill = CreatePanel(fillArea, "Fill", {0.3f, 0.75f, 0.75f, 0.9f});
     fill->raycastTarget = false;
 
     GameObject* slideArea = Child(o, "Handle Slide Area");
     // Inset by half a handle so the handle stays inside the slider at both ends.
-    if (vertical)
-        slideArea->AddComponent<RectTransform>()->Stretch(0, thick * 0.5f, 0, thick * 0.5f);
-    else
-        slideArea->AddComponent<RectTransform>()->Stretch(thick * 0.5f, 0, thick * 0.5f, 0);
+    inset(slideArea->AddComponent<RectTransform>(), 0.5f, false);
     GameObject* handle = Child(slideArea, "Handle");
     auto* hrt = handle->AddComponent<RectTransform>();
     if (vertical) {

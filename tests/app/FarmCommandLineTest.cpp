@@ -65,9 +65,6 @@ TEST(FarmCommandLine, HeadlessScreenshotIsRefusedAtTheEnd) {
 }
 
 TEST(FarmCommandLine, NoWindowSystemEndsWithItsOwnExitCode) {
-#ifndef FARM_E2E_WINDOW
-    GTEST_SKIP() << "built without the renderer";
-#endif
     TempFolder dir;
     FarmResult r = RunFarm("--frames 1 --data-dir " + Quote(dir.path().string()),
                            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");

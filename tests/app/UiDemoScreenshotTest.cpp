@@ -1,13 +1,12 @@
 // The UI demo in a real window under Xvfb: the screenshot must show the labels, readable, and the
 // Turkish sample with every one of its letters.
 #include "FarmRun.h"
+#include "WindowRun.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
-
-#include <spng.h>
 
 #include <cstdlib>
 #include <map>
@@ -18,33 +17,11 @@ using namespace farmtest;
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // top row first, as PNG stores it
+struct Picture : DecodedPng {
     const uint8_t* At(int x, int yUp) const {  // y measured up from the bottom, like the UI
         return &rgba[(size_t(height - 1 - yUp) * size_t(width) + size_t(x)) * 4];
     }
 };
-
-// Decoded with libspng directly, not through the engine's texture code.
-bool DecodePng(const std::string& path, Picture& out) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return false;
-    spng_ctx* ctx = spng_ctx_new(0);
-    spng_set_png_buffer(ctx, bytes.data(), bytes.size());
-    spng_ihdr ihdr;
-    size_t size = 0;
-    bool ok = spng_get_ihdr(ctx, &ihdr) == 0 && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
-    if (ok) {
-        out.width = int(ihdr.width);
-        out.height = int(ihdr.height);
-        out.rgba.resize(size);
-        ok = spng_decode_image(ctx, out.rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0;
-    }
-    spng_ctx_free(ctx);
-    return ok;
-}
 
 int Difference(const uint8_t* a, const uint8_t* b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
@@ -81,12 +58,6 @@ double InkShare(const Picture& p, Box b, const std::vector<uint8_t>& background)
         for (int x = b.x0; x < b.x1; ++x, ++all) ink += Difference(p.At(x, y), background.data()) > 90;
     return all ? double(ink) / all : 0.0;
 }
-
-// The windowed path loads the system's GL and D-Bus libraries, which keep allocations until exit; leak
-// checks of our own code run headless.
-const char* kXvfb = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24'";
-
-bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
 // Without a script the game runs in real time; the screenshot is still taken when the run ends, at the
 // window size asked for.

@@ -29,17 +29,17 @@
 #include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Texture2D.h"
-#include "platform/terrain/Terrain.h"
-#include "platform/terrain/TerrainData.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelPhysics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -102,6 +102,7 @@ struct TractorCase {
     ::SteeringType steering;
     int drivenWheels;
 };
+void PrintTo(const TractorCase& c, std::ostream* os) { *os << c.name; }
 
 class FarmTractors : public FarmScene, public ::testing::WithParamInterface<TractorCase> {};
 

@@ -3,8 +3,7 @@
 // below, not one flat colour) with the red tractor and its black tyres in the middle of the frame.
 // Set FARM_KEEP_SCREENSHOTS to a folder to keep the pictures for a look.
 #include "FarmRun.h"
-
-#include <spng.h>
+#include "WindowRun.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,31 +14,9 @@ using namespace farmtest;
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // top row first
+struct Picture : DecodedPng {
     const uint8_t* At(int x, int yDown) const { return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4]; }
 };
-
-// Decoded with libspng itself, not through the engine.
-bool DecodePng(const std::string& path, Picture& out) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return false;
-    spng_ctx* ctx = spng_ctx_new(0);
-    spng_set_png_buffer(ctx, bytes.data(), bytes.size());
-    spng_ihdr ihdr;
-    size_t size = 0;
-    bool ok = spng_get_ihdr(ctx, &ihdr) == 0 && spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
-    if (ok) {
-        out.width = int(ihdr.width);
-        out.height = int(ihdr.height);
-        out.rgba.resize(size);
-        ok = spng_decode_image(ctx, out.rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0;
-    }
-    spng_ctx_free(ctx);
-    return ok;
-}
 
 // Share of the pixels in a box (fractions of the picture, y down) that pass a test.
 template <class Test> double Share(const Picture& p, double x0, double y0, double x1, double y1, Test test) {
@@ -53,9 +30,6 @@ template <class Test> double Share(const Picture& p, double x0, double y0, doubl
 bool Red(const uint8_t* c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
 bool Tyre(const uint8_t* c) { return c[0] < 45 && c[1] < 45 && c[2] < 45; }
 bool SkyBlue(const uint8_t* c) { return c[2] > 170 && c[2] > c[0] + 30; }
-
-const char* kXvfb = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24'";
-bool HaveXvfb() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
 class FarmScreenshot : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <set>
 
@@ -26,20 +27,35 @@ using namespace engine;
 
 namespace {
 bool NoDisplay() { return std::getenv("FARM_GUI_SKIP") || !std::getenv("DISPLAY"); }
+
+// A real window of w x h pixels (no vsync) in a fresh world. At the end the render system leaves the
+// world and the render settings go back to their defaults, also when an assertion stopped the test.
+struct GuiWindow {
+    World world;
+    std::unique_ptr<RenderSystem> rs;
+    GuiWindow(int w, int h) {
+        RenderOptions o;
+        o.width = w;
+        o.height = h;
+        o.vsync = false;
+        rs = RenderSystem::Create(o);
+        if (rs) world.AddSystem(rs.get());
+    }
+    ~GuiWindow() {
+        if (rs) world.RemoveSystem(rs.get());
+        RenderSettings::Reset();
+    }
+};
 }  // namespace
 
 TEST(RenderGui, DemoSceneScreenshotShowsAPicture) {
     if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
 
-    World world;
-    RenderOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.vsync = false;
-    auto rs = RenderSystem::Create(o);
+    GuiWindow window(640, 360);
+    World& world = window.world;
+    std::unique_ptr<RenderSystem>& rs = window.rs;
     ASSERT_NE(rs, nullptr) << "the window or the OpenGL ES 3 context could not be made";
     ASSERT_FALSE(rs->headless());
-    world.AddSystem(rs.get());
     demo::BuildRenderDemo();
     ManualDriver driver(world, 1.0f / 60.0f);
     driver.Step(60);
@@ -67,8 +83,6 @@ TEST(RenderGui, DemoSceneScreenshotShowsAPicture) {
         colours.insert((p[i * 4] >> 4) << 8 | (p[i * 4 + 1] >> 4) << 4 | (p[i * 4 + 2] >> 4));
     EXPECT_GT(colours.size(), 20u) << "the screenshot is blank or nearly a single colour";
 
-    world.RemoveSystem(rs.get());
-    RenderSettings::Reset();
 }
 
 // The changed-block upload on a real GPU: a texture drawn 1:1 on the overlay is painted in one block;
@@ -79,14 +93,10 @@ class RenderGuiBlock : public ::testing::TestWithParam<PaintCase> {};
 
 TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
     if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
-    World world;
-    RenderOptions o;
-    o.width = 128;
-    o.height = 96;
-    o.vsync = false;
-    auto rs = RenderSystem::Create(o);
+    GuiWindow window(128, 96);
+    World& world = window.world;
+    std::unique_ptr<RenderSystem>& rs = window.rs;
     ASSERT_NE(rs, nullptr);
-    world.AddSystem(rs.get());
     GameObject::Create("cam")->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
 
     const PaintCase p = GetParam();
@@ -119,7 +129,6 @@ TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
             const bool inside = x >= 7 && x < 12 && y >= 9 && y < 12;
             EXPECT_NEAR(red(10 + x, 20 + y), inside ? p.expect : 0, 1) << "texel " << x << "," << y;
         }
-    world.RemoveSystem(rs.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RenderGuiBlock, ::testing::Values(
@@ -133,14 +142,10 @@ class RenderGuiSky : public ::testing::TestWithParam<SkyCase> {};
 
 TEST_P(RenderGuiSky, BlendMixesTheTwoSkyTextures) {
     if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
-    World world;
-    RenderOptions o;
-    o.width = 64;
-    o.height = 48;
-    o.vsync = false;
-    auto rs = RenderSystem::Create(o);
+    GuiWindow window(64, 48);
+    World& world = window.world;
+    std::unique_ptr<RenderSystem>& rs = window.rs;
     ASSERT_NE(rs, nullptr);
-    world.AddSystem(rs.get());
     GameObject::Create("cam")->AddComponent<Camera>();   // clears with the sky
     auto solid = [](Color c) {
         auto t = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA8, false);
@@ -162,8 +167,6 @@ TEST_P(RenderGuiSky, BlendMixesTheTwoSkyTextures) {
     EXPECT_NEAR(c[0], GetParam().red, 2);
     EXPECT_NEAR(c[1], 0, 2);
     EXPECT_NEAR(c[2], GetParam().blue, 2);
-    world.RemoveSystem(rs.get());
-    RenderSettings::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Blends, RenderGuiSky, ::testing::Values(
@@ -173,14 +176,10 @@ INSTANTIATE_TEST_SUITE_P(Blends, RenderGuiSky, ::testing::Values(
 // "_Emission") shows it, and the other, drawn with the same program right after, does not.
 TEST(RenderGui, MaterialInstancesDrawIndependently) {
     if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
-    World world;
-    RenderOptions o;
-    o.width = 80;
-    o.height = 40;
-    o.vsync = false;
-    auto rs = RenderSystem::Create(o);
+    GuiWindow window(80, 40);
+    World& world = window.world;
+    std::unique_ptr<RenderSystem>& rs = window.rs;
     ASSERT_NE(rs, nullptr);
-    world.AddSystem(rs.get());
     RenderSettings::ambientSkyColor = Color::black();
     Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
@@ -209,6 +208,4 @@ TEST(RenderGui, MaterialInstancesDrawIndependently) {
         EXPECT_LE(right[0], 2) << shader;
         for (MeshRenderer* r : boxes) DestroyImmediate(r->gameObject());
     }
-    world.RemoveSystem(rs.get());
-    RenderSettings::Reset();
 }

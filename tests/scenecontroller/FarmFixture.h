@@ -17,6 +17,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -31,17 +32,57 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace farmtest {
 
-// The walking character (built in PlayerTemplate.cpp, away from the UI headers).
-engine::GameObject* BuildPlayer();
+// The walking character: a 2 m capsule whose lowest point is 1 below the object's origin, the ground
+// ray 5 cm above the feet, a camera 0.7 m up and a flashlight that starts switched off.
+inline engine::GameObject* BuildPlayer() {
+    using namespace engine;
+    GameObject* root = GameObject::Create("Player");
+    root->SetTag("Player");
+    auto* capsule = root->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(2.0f);
+    auto* body = root->AddComponent<Rigidbody>();
+    body->SetMass(1.0f);
+    body->SetFreezeRotation(true);
+    auto* controller = root->AddComponent<PlayerController>();
+
+    GameObject* cameraNode = GameObject::Create("PlayerCamera");
+    cameraNode->SetParent(root, false);
+    cameraNode->SetLocalPosition({0, 0.7f, 0});
+    cameraNode->AddComponent<Camera>();
+    controller->_camera = cameraNode;
+
+    GameObject* ray = GameObject::Create("GroundRay");
+    ray->SetParent(root, false);
+    ray->SetLocalPosition({0, -0.95f, 0});
+    controller->rayCastTransform = ray;
+
+    GameObject* lamp = GameObject::Create("Flashlight");
+    lamp->SetParent(cameraNode, false);
+    auto* light = lamp->AddComponent<Light>();
+    light->type = LightType::Spot;
+    light->SetEnabled(false);
+    controller->Flashlight = light;
+    return root;
+}
+
 // The far clip of the character's camera, and whether its flashlight shines.
-float CameraFarClip(const PlayerController* player);
-bool FlashlightOn(const PlayerController* player);
+inline float CameraFarClip(const PlayerController* player) {
+    const engine::Camera* camera = player->_camera->gameObject()->GetComponent<engine::Camera>();
+    return camera ? camera->farClipPlane : -1.0f;
+}
+
+inline bool FlashlightOn(const PlayerController* player) {
+    const engine::Light* light = player->Flashlight.get();
+    return light && light->enabled();
+}
 
 class FarmFixture : public ::testing::Test {
 protected:
@@ -65,7 +106,17 @@ protected:
         world->RemoveSystem(&input);
         engine::Input::Reset();
         engine::Overlay2D::Get().Clear();
+        if (!preferencesDir.empty()) engine::PreferenceStore::DeleteAll();
         engine::PreferenceStore::Close();
+        if (!preferencesDir.empty()) std::filesystem::remove_all(preferencesDir);
+    }
+
+    // An empty preference store of this test's own, emptied and removed again at the end.
+    void UseFreshPreferences(const std::string& folderName) {
+        preferencesDir = std::filesystem::temp_directory_path() / folderName;
+        std::filesystem::create_directories(preferencesDir);
+        engine::PreferenceStore::Open((preferencesDir / "prefs.txt").string());
+        engine::PreferenceStore::DeleteAll();
     }
 
     // Builds the scene aside and wakes it, as a scene load does. The tractors are created after the
@@ -210,6 +261,7 @@ protected:
     engine::UISystem ui;
     engine::ManualDriver driver{*world, 1.0f / 60.0f};
     engine::Template playerTemplate;
+    std::filesystem::path preferencesDir;  // set by UseFreshPreferences
 
     engine::Scene* scene = nullptr;
     engine::GameObject* spawnPoint = nullptr;

@@ -10,8 +10,12 @@
 namespace {
 
 struct Hitch : engine::Component {
+    static inline int calls = 0;  // every Attach of any Hitch, readable after the target is gone
     int attached = 0;
-    void Attach() { ++attached; }
+    void Attach() {
+        ++attached;
+        ++calls;
+    }
     void Detach() {}
 };
 struct OtherHitch : engine::Component {
@@ -62,6 +66,7 @@ TEST_F(DelegateFixture, InvokingCallsTheTargetAndAnEmptyOneDoesNothing) {
 TEST_F(DelegateFixture, AnOfferWhoseTargetIsGoneDoesNothing) {
     MethodDelegate offer(a, &Hitch::Attach);
     engine::DestroyImmediate(a->gameObject());
+    const int before = Hitch::calls;
     offer.Invoke();  // would touch freed memory if it followed the pointer
-    SUCCEED();
+    EXPECT_EQ(Hitch::calls, before) << "the operation ran on a destroyed target";
 }

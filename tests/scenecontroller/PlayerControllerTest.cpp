@@ -4,7 +4,6 @@
 #include "platform/math/Mathf.h"
 
 #include <cmath>
-#include <filesystem>
 
 using namespace farmtest;
 using engine::Quaternion;
@@ -31,10 +30,7 @@ protected:
 } // namespace
 
 TEST_F(PlayerFixture, CameraSeesAsFarAsTheViewDistanceSetting) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "scenecontroller_view";
-    std::filesystem::create_directories(dir);
-    engine::PreferenceStore::Open((dir / "prefs.txt").string());
-    engine::PreferenceStore::DeleteAll();
+    UseFreshPreferences("scenecontroller_view");
     struct Case {
         int stored;  // -1: nothing stored
         float farClip;
@@ -46,8 +42,6 @@ TEST_F(PlayerFixture, CameraSeesAsFarAsTheViewDistanceSetting) {
         Build({});
         EXPECT_EQ(CameraFarClip(Player()), c.farClip);
     }
-    engine::PreferenceStore::DeleteAll();
-    std::filesystem::remove_all(dir);
 }
 
 // The push is normalised: only the direction of the stick counts, not how far it is deflected.
@@ -308,7 +302,9 @@ TEST_F(PlayerFixture, LeavingPlacesAFreshCharacterUprightAtTheExitPoint) {
         const Quaternion q = exit->rotation();
         const Quaternion twist = Quaternion(0, q.y, 0, q.w).normalized();
         EXPECT_LT(Quaternion::Angle(t->rotation(), twist), 0.01f);
-        if (!std::isnan(c.yaw)) EXPECT_NEAR(engine::Mathf::DeltaAngle(Yaw(t), c.yaw), 0.0f, 0.01f);
+        if (!std::isnan(c.yaw)) {
+            EXPECT_NEAR(engine::Mathf::DeltaAngle(Yaw(t), c.yaw), 0.0f, 0.01f);
+        }
         // Its heading points where the exit point's forward points, seen from above.
         Vector3 f = exit->forward();
         f.y = 0;

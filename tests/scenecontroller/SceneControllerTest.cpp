@@ -6,7 +6,6 @@
 #include "platform/math/Mathf.h"
 
 #include <cmath>
-#include <filesystem>
 
 using namespace farmtest;
 using engine::Vector3;
@@ -64,10 +63,7 @@ TEST_F(FarmFixture, TimeRunsFromTheStartOnlyOnTheFarm) {
 }
 
 TEST_F(FarmFixture, StartSetsTheMasterVolumeFromTheSoundLevel) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "scenecontroller_prefs";
-    std::filesystem::create_directories(dir);
-    engine::PreferenceStore::Open((dir / "prefs.txt").string());
-    engine::PreferenceStore::DeleteAll();
+    UseFreshPreferences("scenecontroller_prefs");
     struct Case {
         int stored;  // -1: no stored value
         float volume;
@@ -84,8 +80,6 @@ TEST_F(FarmFixture, StartSetsTheMasterVolumeFromTheSoundLevel) {
         Frame();
         EXPECT_FLOAT_EQ(engine::AudioListener::volume(), c.volume);
     }
-    engine::PreferenceStore::DeleteAll();
-    std::filesystem::remove_all(dir);
 }
 
 // Released below full forward the slider springs back at rate 2 per second and snaps to 0 below 0.01;
@@ -125,8 +119,12 @@ TEST_F(FarmFixture, AccelerateSliderSpringsBackUnlessReleasedAtFullForward) {
         EXPECT_EQ(accelerate->value(), 0.0f);
         EXPECT_EQ(v->VerticalInput(), 0.0f);
         // Rate 2 per second: 0.5 needs ln(50) / ln(1 / (1 - 1/30)) ~ 115 frames to fall below 0.01.
-        if (c.released == 0.5f) EXPECT_NEAR(frames, 116, 2);
-        if (c.released == 0.005f) EXPECT_EQ(frames, 1);
+        if (c.released == 0.5f) {
+            EXPECT_NEAR(frames, 116, 2);
+        }
+        if (c.released == 0.005f) {
+            EXPECT_EQ(frames, 1);
+        }
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace engine;
 
 struct TerrainFixture : ::testing::Test {
@@ -29,6 +31,24 @@ struct TerrainFixture : ::testing::Test {
         object = GameObject::Create("BaseTerrain");
         object->SetPosition({-32, 5, 100});
     }
+    void TearDown() override {
+        if (rs) world->RemoveSystem(rs.get());
+    }
+
+    // A headless renderer in the world, and the terrain drawn with it in chunks of 8 cells (32 cells
+    // a side: 4 x 4 chunks).
+    Terrain* DrawnTerrain() {
+        RenderOptions o;
+        o.headless = true;
+        rs = RenderSystem::Create(o);
+        world->AddSystem(rs.get());
+        Terrain* t = object->AddComponent<Terrain>();
+        t->chunkCells = 8;
+        t->SetTerrainData(data);
+        t->SetMaterialTemplate(Material::Create("Custom/Terrain"));
+        return t;
+    }
+    std::unique_ptr<RenderSystem> rs;
 };
 
 TEST_F(TerrainFixture, SampleHeightIsRelativeToTheTerrainsPosition) {
@@ -77,14 +97,7 @@ TEST_F(TerrainFixture, MaterialTemplateGetsTheSplatControlTextures) {
 }
 
 TEST_F(TerrainFixture, DrawsInCulledChunksAndUploadsPaintedBlocksOnly) {
-    RenderOptions o;
-    o.headless = true;
-    auto rs = RenderSystem::Create(o);
-    world->AddSystem(rs.get());
-    Terrain* t = object->AddComponent<Terrain>();
-    t->chunkCells = 8;   // 32 cells a side: 4 x 4 chunks
-    t->SetTerrainData(data);
-    t->SetMaterialTemplate(Material::Create("Custom/Terrain"));
+    Terrain* t = DrawnTerrain();
     GameObject* cam = GameObject::Create("cam");
     cam->SetPosition({0, 20, 90});
     cam->LookAt({0, 5, 132});
@@ -111,18 +124,10 @@ TEST_F(TerrainFixture, DrawsInCulledChunksAndUploadsPaintedBlocksOnly) {
     cam->LookAt({0, 5, -500});       // looking away: no chunk drawn
     driver.Step();
     EXPECT_EQ(rs->lastFrameStats().drawCalls, 0);
-    world->RemoveSystem(rs.get());
 }
 
 TEST_F(TerrainFixture, DistantChunksDrawWithFewerTriangles) {
-    RenderOptions o;
-    o.headless = true;
-    auto rs = RenderSystem::Create(o);
-    world->AddSystem(rs.get());
-    Terrain* t = object->AddComponent<Terrain>();
-    t->chunkCells = 8;
-    t->SetTerrainData(data);
-    t->SetMaterialTemplate(Material::Create("Custom/Terrain"));
+    Terrain* t = DrawnTerrain();
     GameObject* cam = GameObject::Create("cam");
     cam->SetPosition({0, 60, 60});
     cam->LookAt({0, 0, 132});
@@ -140,5 +145,4 @@ TEST_F(TerrainFixture, DistantChunksDrawWithFewerTriangles) {
     driver.Step();
     EXPECT_EQ(rs->lastFrameStats().drawCalls, chunks);
     EXPECT_EQ(rs->lastFrameStats().triangles, int64_t(chunks) * (1 * 1 * 2 + 4 * 4));
-    world->RemoveSystem(rs.get());
 }

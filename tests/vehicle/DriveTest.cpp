@@ -130,6 +130,7 @@ struct OpposeCase {
     float travelThrottle;
     float opposingThrottle;
 };
+void PrintTo(const OpposeCase& c, std::ostream* os) { *os << c.name; }
 
 class BrakingAgainstTravel : public VehicleFixture, public ::testing::WithParamInterface<OpposeCase> {};
 
@@ -245,6 +246,7 @@ struct DividerCase {
     std::vector<bool> driven;
     int divider;
 };
+void PrintTo(const DividerCase& c, std::ostream* os) { *os << c.name; }
 
 class TorqueDivider : public VehicleFixture, public ::testing::WithParamInterface<DividerCase> {};
 

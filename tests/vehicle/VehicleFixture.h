@@ -1,8 +1,7 @@
 #pragma once
 // A small drivable vehicle on the real engine, headless: a 5 t box body on four wheels (front pair
 // steering) on a flat box ground, with one motor variant, two cameras, sounds, lamps and gauges.
-// Frames run at 1/60 s; physics steps at 0.02 s. (Built in VehicleFixture.cpp, which alone includes the
-// render camera: its Rect clashes with the UI's in one translation unit.)
+// Frames run at 1/60 s; physics steps at 0.02 s. Built in VehicleFixture.cpp.
 #include "game/TractorController.h"
 #include "game/configurations/MotorConfigurations.h"
 #include "platform/audio/AudioClip.h"

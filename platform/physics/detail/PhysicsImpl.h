@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -30,6 +31,8 @@ inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
 inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
 inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+// Sizes follow the magnitude of a (lossy) scale: a mirrored object collides like the original.
+inline Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
 // A hash of the local poses from t up to (not including) stop; null stop runs to the root. It changes
 // whenever a pose on the chain is written with a different value, which is how the world notices
@@ -170,6 +173,13 @@ struct PhysicsAccess {
     static void UpdateTriggers(PhysicsImpl& impl);
     static void DropPairsOf(PhysicsImpl& impl, const Collider* c);
 };
+
+// The physics world a component joins when it is enabled: the current World's. Without one the
+// component stays inert, and the first of each kind (its own warned flag) to find none says so.
+PhysicsWorld* WorldToJoin(const char* kind, bool& warned);
+
+// The nearest active and enabled body on o or above it, or null.
+Rigidbody* EnabledBodyAbove(GameObject* o);
 
 // Ray test that sees colliders, not Bullet objects: layer mask and trigger flag per collider,
 // optionally ignoring one object (a wheel's own body).
