@@ -130,20 +130,7 @@ void DeviceSystem::Render(World& world) {
     band.y = area.y + (area.height - band.h) * 0.5f;
     band.color = {0.1f, 0.1f, 0.1f, 0.8f * alpha};
     o.Submit(band);
-    for (const PlacedGlyph& g : glyphs) {
-        Quad2D q;
-        q.x = g.x;
-        q.y = g.y;
-        q.w = g.w;
-        q.h = g.h;
-        q.u0 = g.u0;
-        q.v0 = g.v0;
-        q.u1 = g.u1;
-        q.v1 = g.v1;
-        q.color = g.color;
-        q.texture = g.font->atlas();
-        o.Submit(q);
-    }
+    SubmitGlyphs(glyphs);
 }
 
 void DeviceSystem::FrameEnd(World&) {

@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Layers.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/PhysicsImpl.h"
@@ -91,10 +90,6 @@ void PhysicsAccess::UnregisterCollider(Collider* c) {
     DropPairsOf(impl, c);
     delete c->shape_;
     c->shape_ = nullptr;
-    if (auto* m = dynamic_cast<MeshCollider*>(c)) {
-        delete m->meshData_;
-        m->meshData_ = nullptr;
-    }
     c->world_ = nullptr;
     ++impl.topologyVersion;
 }

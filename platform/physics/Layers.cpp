@@ -1,5 +1,7 @@
 #include "platform/physics/Layers.h"
 
+#include <array>
+
 namespace engine {
 
 namespace {
@@ -10,15 +12,14 @@ constexpr std::string_view kNames[Layers::Count] = {
     "", "", "", "", "", "", "", "",
 };
 
-uint32_t gMatrix[Layers::Count] = {};
-uint32_t gVersion = 1;
-bool gInitialised = false;
-
-void EnsureMatrix() {
-    if (gInitialised) return;
-    for (uint32_t& row : gMatrix) row = 0xFFFFFFFFu;
-    gInitialised = true;
+// Every layer collides with every layer until told otherwise.
+constexpr std::array<uint32_t, Layers::Count> AllCollide() {
+    std::array<uint32_t, Layers::Count> m{};
+    for (uint32_t& row : m) row = 0xFFFFFFFFu;
+    return m;
 }
+std::array<uint32_t, Layers::Count> gMatrix = AllCollide();  // constant-initialised
+uint32_t gVersion = 1;
 bool Valid(int layer) { return layer >= 0 && layer < Layers::Count; }
 } // namespace
 
@@ -42,7 +43,6 @@ uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
 
 void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!Valid(a) || !Valid(b)) return;
-    EnsureMatrix();
     if (ignore) {
         gMatrix[a] &= ~(1u << b);
         gMatrix[b] &= ~(1u << a);
@@ -55,19 +55,16 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 bool Layers::GetIgnoreLayerCollision(int a, int b) {
     if (!Valid(a) || !Valid(b)) return false;
-    EnsureMatrix();
     return (gMatrix[a] & (1u << b)) == 0;
 }
 
 uint32_t Layers::CollisionMask(int layer) {
     if (!Valid(layer)) return 0;
-    EnsureMatrix();
     return gMatrix[layer];
 }
 
 void Layers::ResetCollisionMatrix() {
-    gInitialised = false;
-    EnsureMatrix();
+    gMatrix = AllCollide();
     ++gVersion;
 }
 

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-class btTriangleIndexVertexArray;
-
 namespace engine {
 
 class MeshCollider : public Collider {
@@ -32,7 +30,6 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<float> packedPositions_;     // what Bullet reads, kept alive with the shape
     std::vector<int> packedIndices_;
-    btTriangleIndexVertexArray* meshData_ = nullptr;
     bool convex_ = false;
     bool forcedConvex_ = false;              // set by the world when a dynamic body carries it
 };

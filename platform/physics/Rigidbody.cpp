@@ -362,12 +362,11 @@ void PhysicsAccess::BuildBody(PhysicsImpl& impl, Actor* a) {
     rb->setFriction(friction);
     rb->setRestitution(restitution);
     b->SetConstraints(b->constraints_);
-    rb->updateInertiaTensor();
     btTransform t = a->FrameFromTransforms();
     rb->setWorldTransform(t);
     rb->setInterpolationWorldTransform(t);
     rb->setCenterOfMassTransform(t);
-    rb->updateInertiaTensor();
+    rb->updateInertiaTensor();   // the world inertia follows the pose just set
     a->poseStamp = ChainStamp(a->owner, nullptr);
     if (!b->hasPose_) {
         b->currentPosition_ = b->previousPosition_ = owner->position();

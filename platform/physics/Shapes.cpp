@@ -12,12 +12,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace engine {
 
 namespace {
 float MaxAxis(Vector3 s) { return std::max(s.x, std::max(s.y, s.z)); }
 constexpr float kMinSize = 1e-4f;
+
+// A triangle mesh shape that owns the index and vertex description it reads, so deleting the shape
+// (wherever that happens) frees both. The holder is the first base: built before the shape, gone after.
+struct MeshDataHolder {
+    explicit MeshDataHolder(const btIndexedMesh& mesh) { data->addIndexedMesh(mesh, PHY_INTEGER); }
+    std::unique_ptr<btTriangleIndexVertexArray> data = std::make_unique<btTriangleIndexVertexArray>();
+};
+struct OwningTriangleMeshShape : MeshDataHolder, btBvhTriangleMeshShape {
+    explicit OwningTriangleMeshShape(const btIndexedMesh& mesh)
+        : MeshDataHolder(mesh), btBvhTriangleMeshShape(data.get(), true) {}
+};
 } // namespace
 
 // ---- box -----------------------------------------------------------------------------------------
@@ -102,8 +114,8 @@ float CapsuleCollider::Volume(Vector3 s) const {
 // ---- mesh ----------------------------------------------------------------------------------------
 
 MeshCollider::~MeshCollider() {
+    // Before the packed arrays go: the shape reads them.
     detail::PhysicsAccess::UnregisterCollider(this);
-    delete meshData_;
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> positions, std::vector<uint32_t> indices) {
@@ -131,8 +143,6 @@ void MeshCollider::SetConvex(bool convex) {
 bool MeshCollider::IsConcave() const { return !convex_ && !forcedConvex_; }
 
 btCollisionShape* MeshCollider::CreateShape(Vector3 s) {
-    delete meshData_;
-    meshData_ = nullptr;
     if (positions_.empty()) return nullptr;
     if (convex_ || forcedConvex_ || indices_.empty()) {
         auto* hull = new btConvexHullShape();
@@ -160,9 +170,7 @@ btCollisionShape* MeshCollider::CreateShape(Vector3 s) {
     mesh.m_vertexStride = 3 * sizeof(float);
     mesh.m_indexType = PHY_INTEGER;
     mesh.m_vertexType = PHY_FLOAT;
-    meshData_ = new btTriangleIndexVertexArray();
-    meshData_->addIndexedMesh(mesh, PHY_INTEGER);
-    return new btBvhTriangleMeshShape(meshData_, true);
+    return new OwningTriangleMeshShape(mesh);
 }
 
 float MeshCollider::Volume(Vector3 s) const {

@@ -8,6 +8,21 @@
 
 namespace engine {
 
+namespace {
+// The grid cell under normalised (u, v), clamped to the grid, and the position within it (0 ... 1).
+struct Cell {
+    int x0, z0;
+    float tx, tz;
+};
+Cell CellAt(float u, float v, int resolution) {
+    const float fx = std::clamp(u, 0.0f, 1.0f) * (resolution - 1);
+    const float fz = std::clamp(v, 0.0f, 1.0f) * (resolution - 1);
+    const int x0 = std::min(static_cast<int>(fx), resolution - 2);
+    const int z0 = std::min(static_cast<int>(fz), resolution - 2);
+    return {x0, z0, fx - x0, fz - z0};
+}
+}  // namespace
+
 TerrainData::TerrainData() {
     SetHeightmapResolution(33);
     SetAlphamapResolution(64);
@@ -62,11 +77,7 @@ float TerrainData::GetHeight(int x, int z) const {
 float TerrainData::GetInterpolatedHeight(float u, float v) const {
     // On the triangles the mesh and the heightfield collider use (each cell split from (x, z) to
     // (x + 1, z + 1)), so a sampled height is where wheels and feet actually stand.
-    const float fx = std::clamp(u, 0.0f, 1.0f) * (resolution_ - 1);
-    const float fz = std::clamp(v, 0.0f, 1.0f) * (resolution_ - 1);
-    const int x0 = std::min(static_cast<int>(fx), resolution_ - 2);
-    const int z0 = std::min(static_cast<int>(fz), resolution_ - 2);
-    const float tx = fx - x0, tz = fz - z0;
+    const auto [x0, z0, tx, tz] = CellAt(u, v, resolution_);
     const float a = GetHeight(x0, z0), b = GetHeight(x0 + 1, z0);
     const float c = GetHeight(x0, z0 + 1), d = GetHeight(x0 + 1, z0 + 1);
     if (tx >= tz) return a + (b - a) * tx + (d - b) * tz;
@@ -83,11 +94,7 @@ Vector3 TerrainData::GetInterpolatedNormal(float u, float v) const {
         const float dz = (GetHeight(x, zu) - GetHeight(x, zd)) / ((zu - zd) * cellZ);
         return std::pair<float, float>(dx, dz);
     };
-    const float fx = std::clamp(u, 0.0f, 1.0f) * (resolution_ - 1);
-    const float fz = std::clamp(v, 0.0f, 1.0f) * (resolution_ - 1);
-    const int x0 = std::min(static_cast<int>(fx), resolution_ - 2);
-    const int z0 = std::min(static_cast<int>(fz), resolution_ - 2);
-    const float tx = fx - x0, tz = fz - z0;
+    const auto [x0, z0, tx, tz] = CellAt(u, v, resolution_);
     const auto a = slope(x0, z0), b = slope(x0 + 1, z0), c = slope(x0, z0 + 1), d = slope(x0 + 1, z0 + 1);
     const float sx = (a.first * (1 - tx) + b.first * tx) * (1 - tz) + (c.first * (1 - tx) + d.first * tx) * tz;
     const float sz = (a.second * (1 - tx) + b.second * tx) * (1 - tz) + (c.second * (1 - tx) + d.second * tx) * tz;

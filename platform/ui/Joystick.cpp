@@ -24,13 +24,10 @@ void Joystick::SetInput(Vector2 raw) {
 float Joystick::Snap(float value, bool horizontalAxis) const {
     if (value == 0) return 0;
     if (axisOptions == AxisOptions::Both) {
+        // Within 22.5 degrees of the other axis, this one reads nothing.
         float angle = Vector3::Angle({input_.x, input_.y, 0}, {0, 1, 0});
-        if (horizontalAxis) {
-            if (angle < 22.5f || angle > 157.5f) return 0;
-            return value > 0 ? 1.0f : -1.0f;
-        }
-        if (angle > 67.5f && angle < 112.5f) return 0;
-        return value > 0 ? 1.0f : -1.0f;
+        bool nearOtherAxis = horizontalAxis ? (angle < 22.5f || angle > 157.5f) : (angle > 67.5f && angle < 112.5f);
+        if (nearOtherAxis) return 0;
     }
     return value > 0 ? 1.0f : -1.0f;
 }

@@ -269,7 +269,10 @@ const std::vector<PlacedGlyph>& TextGraphic::Layout(const Rect& rect) {
 
 void TextGraphic::Draw(const UILayout& layout) {
     if (text_.empty()) return;
-    const std::vector<PlacedGlyph>& glyphs = Layout(layout.local);
+    SubmitGlyphs(Layout(layout.local), layout, tint);
+}
+
+void SubmitGlyphs(const std::vector<PlacedGlyph>& glyphs, const UILayout& layout, Color tint) {
     Overlay2D& o = Overlay2D::Get();
     for (const PlacedGlyph& g : glyphs) {
         Vector2 a = layout.ToScreen({g.x, g.y});

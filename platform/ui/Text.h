@@ -52,6 +52,10 @@ struct TextLayoutSettings {
 // height of all lines. Whitespace places no glyph.
 std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSettings& settings,
                                     const Rect& rect, Vector2* usedSize = nullptr);
+// Sends placed glyphs to the overlay, one quad each: positions through layout to the screen (the
+// default layout takes them as pixels), colours times tint.
+void SubmitGlyphs(const std::vector<PlacedGlyph>& glyphs, const UILayout& layout = {},
+                  Color tint = Color::white());
 
 class TextGraphic : public Graphic {
 public:
