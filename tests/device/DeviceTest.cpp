@@ -136,7 +136,7 @@ TEST(OpenURL, PassesTheAddressAsOneArgumentWithoutAShell) {
         "https://example.org/?q=a b;touch " + marker + "&x=$(touch " + marker + ")`touch " + marker + "`";
     ASSERT_TRUE(Device::OpenURL(url));
     std::optional<std::string> text;
-    for (int i = 0; i < 200 && !(text = FileSystem::ReadText(out)); ++i)
+    for (int i = 0; i < 1000 && !(text = FileSystem::ReadText(out)); ++i)  // up to 10 s on a busy machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(text) << "the stand-in was not started";
     EXPECT_EQ(*text, "1\n" + url + "\n");
