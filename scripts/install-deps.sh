@@ -12,8 +12,8 @@ PACKAGES=(
   # engine libraries
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libspng-dev
   nlohmann-json3-dev libcli11-dev libstb-dev fonts-dejavu-core
-  # headless GUI runs, shader validation, picture checks
-  xvfb xauth libgl1-mesa-dri libegl-mesa0 glslang-tools imagemagick python3
+  # headless GUI runs, shader validation, the independent PNG reader of the tests (python3)
+  xvfb xauth libgl1-mesa-dri libegl-mesa0 glslang-tools python3
 )
 
 missing=()
