@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/physics/Collider.h"
+#include "platform/physics/PrimitiveCollider.h"
 
 namespace engine {
 
 // A capsule along a local axis (direction 0 = X, 1 = Y, 2 = Z): height is the full length including
 // both caps (metres); a height below 2 x radius gives a sphere.
-class CapsuleCollider : public Collider {
+class CapsuleCollider : public PrimitiveCollider {
 public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
@@ -13,19 +13,15 @@ public:
     void SetHeight(float height);
     int direction() const { return direction_; }
     void SetDirection(int axis);
-    Vector3 center() const { return center_; }
-    void SetCenter(Vector3 center);
 
 protected:
     btCollisionShape* CreateShape(Vector3 scale) override;
-    Vector3 ShapeCenter() const override { return center_; }
     float Volume(Vector3 scale) const override;
 
 private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
-    Vector3 center_{0, 0, 0};
 };
 
 } // namespace engine

@@ -38,10 +38,6 @@ void BoxCollider::SetSize(Vector3 size) {
     size_ = detail::AbsScale(size);
     MarkShapeDirty();
 }
-void BoxCollider::SetCenter(Vector3 c) {
-    center_ = c;
-    MarkShapeDirty();
-}
 btCollisionShape* BoxCollider::CreateShape(Vector3 s) {
     Vector3 half = Vector3::Scale(size_, s) * 0.5f;
     auto* shape = new btBoxShape(btVector3(std::max(half.x, kMinSize), std::max(half.y, kMinSize),
@@ -60,10 +56,6 @@ float BoxCollider::Volume(Vector3 s) const {
 
 void SphereCollider::SetRadius(float r) {
     radius_ = std::fabs(r);
-    MarkShapeDirty();
-}
-void SphereCollider::SetCenter(Vector3 c) {
-    center_ = c;
     MarkShapeDirty();
 }
 btCollisionShape* SphereCollider::CreateShape(Vector3 s) {
@@ -86,10 +78,6 @@ void CapsuleCollider::SetHeight(float h) {
 }
 void CapsuleCollider::SetDirection(int axis) {
     direction_ = Mathf::Clamp(axis, 0, 2);
-    MarkShapeDirty();
-}
-void CapsuleCollider::SetCenter(Vector3 c) {
-    center_ = c;
     MarkShapeDirty();
 }
 btCollisionShape* CapsuleCollider::CreateShape(Vector3 s) {
