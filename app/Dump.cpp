@@ -1,8 +1,8 @@
 #include "app/Dump.h"
 
-#include "game/GameController.h"
-#include "game/PlayerController.h"
-#include "game/TractorController.h"
+#include "game/farm/GameController.h"
+#include "game/farm/PlayerController.h"
+#include "game/vehicles/TractorController.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"

@@ -1,6 +1,6 @@
 #include "game/configurations/MotorConfigurations.h"
 
-#include "game/TractorController.h"
+#include "game/specializations/MotorDataListener.h"
 #include "game/configurations/VariantIndex.h"
 
 void MotorConfigurations::SetCurrentMotorConfigurationIndex(int32_t value) {
@@ -19,7 +19,7 @@ std::tuple<int32_t, float, float, float, float> MotorConfigurations::GetEngineVa
 }
 
 void MotorConfigurations::MotorConfigurationChanged() {
-    if (TractorController* tractor = GetComponent<TractorController>()) tractor->UpdateMotorData();
+    if (MotorDataListener* drive = GetComponent<MotorDataListener>()) drive->UpdateMotorData();
     for (std::size_t i = 0; i < motorConfiguration.size(); ++i)
         if (engine::GameObject* parts = motorConfiguration[i].parts.get())
             parts->SetActive(static_cast<int32_t>(i) == currentMotorConfigurationIndex);

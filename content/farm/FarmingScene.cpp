@@ -1,0 +1,142 @@
+#include "content/farm/FarmingScene.h"
+
+#include "content/farm/FarmHud.h"
+#include "content/farm/FarmTerrain.h"
+#include "content/common/LowPolyMeshes.h"
+#include "content/farm/PlayerTemplate.h"
+#include "content/vehicles/TractorTemplates.h"
+
+#include "game/specializations/WellKnownNames.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/SceneManager.h"
+
+using namespace engine;
+
+namespace farming {
+
+namespace {
+
+// Where the tractors stand in the yard, facing down the yard (+Z) towards the open plateau.
+const Vector3 kSmallTractorAt{0.0f, kPlateauHeight, 0.0f};
+const Vector3 kLargeTractorAt{7.0f, kPlateauHeight, 1.5f};
+
+void Sky() {
+    auto sky = Material::Create("Skybox/Blended");
+    sky->SetFloat("_GradientSky", 1.0f);
+    sky->SetColor("_ZenithColor", {0.3f, 0.5f, 0.85f, 1});
+    sky->SetColor("_HorizonColor", {0.8f, 0.86f, 0.93f, 1});
+    sky->SetFloat("_Blend", 0.0f);
+    RenderSettings::skybox = sky;
+    RenderSettings::ambientSkyColor = {0.45f, 0.48f, 0.56f, 1};
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.78f, 0.84f, 0.9f, 1};
+    RenderSettings::fogStartDistance = 120.0f;
+    RenderSettings::fogEndDistance = 600.0f;
+
+    // The clock turns the pivot; the light itself keeps its elevation below it.
+    GameObject* pivot = GameObject::Create("SunPivot");
+    pivot->SetRotation(Quaternion::Euler(0, 40, 0));
+    GameObject* sunObject = AddNode(pivot, WellKnownNames::sunLight, {0, 0, 0}, {45, 0, 0});
+    Light* sun = sunObject->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->color = {1.0f, 0.95f, 0.86f, 1};
+    sun->intensity = 1.15f;
+    sun->shadows = LightShadows::Hard;
+    RenderSettings::sun = sun;
+}
+
+// Static scenery with a box collider around it (static: no body).
+GameObject* Solid(GameObject* o, Vector3 size, Vector3 centre) {
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(centre);
+    return o;
+}
+
+void Farmyard() {
+    const float g = kPlateauHeight;
+    auto barnRed = PlainMaterial("BarnRed", {0.58f, 0.14f, 0.1f, 1}, 0.1f);
+    auto white = PlainMaterial("Trim", {0.92f, 0.9f, 0.85f, 1}, 0.1f);
+    auto roof = PlainMaterial("RoofGrey", {0.32f, 0.33f, 0.36f, 1}, 0.3f);
+    auto wood = PlainMaterial("Wood", {0.45f, 0.32f, 0.2f, 1}, 0.1f);
+    auto concrete = PlainMaterial("Concrete", {0.7f, 0.7f, 0.68f, 1}, 0.15f);
+    auto steel = PlainMaterial("Steel", {0.66f, 0.68f, 0.7f, 1}, 0.6f);
+
+    // The barn along the yard's west side, its doors facing the yard.
+    GameObject* barn = AddNode(nullptr, "Barn", {-30.0f, g, 10.0f});
+    AddBox(barn, "BarnWalls", {14, 7, 22}, barnRed, {0, 3.5f, 0});
+    AddPart(barn, "BarnRoof", GableRoofMesh(14, 22, 4.5f), roof, {0, 7, 0});
+    AddBox(barn, "BarnGable", {0.2f, 3.0f, 8.0f}, barnRed, {7.0f, 8.2f, 0});
+    AddBox(barn, "BarnDoor", {0.2f, 5.0f, 6.0f}, wood, {7.05f, 2.5f, 0});
+    AddBox(barn, "DoorCrossA", {0.1f, 0.3f, 7.6f}, white, {7.2f, 2.5f, 0}, {40, 0, 0});
+    AddBox(barn, "DoorCrossB", {0.1f, 0.3f, 7.6f}, white, {7.2f, 2.5f, 0}, {-40, 0, 0});
+    Solid(barn, {14, 11, 22}, {0, 5.5f, 0});
+
+    // Two grain silos behind the barn.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* silo = AddNode(nullptr, "Silo", {-34.0f + i * 7.5f, g, -16.0f});
+        AddCylinder(silo, "SiloTank", 3.0f, 13, steel, {0, 6.5f, 0}, {0, 0, 0}, 24);
+        AddPart(silo, "SiloDome", Meshes::Sphere(3.05f, 20, 10), steel, {0, 13, 0});
+        AddCylinder(silo, "SiloBase", 3.3f, 0.6f, concrete, {0, 0.3f, 0}, {0, 0, 0}, 24);
+        Solid(silo, {6, 16, 6}, {0, 8, 0});
+    }
+
+    // The machine shed: a roof on posts, open to the yard.
+    GameObject* shed = AddNode(nullptr, "MachineShed", {6.0f, g, -24.0f});
+    for (float x : {-9.0f, 0.0f, 9.0f})
+        for (float z : {-5.0f, 5.0f}) Solid(AddBox(shed, "ShedPost", {0.3f, 5, 0.3f}, wood, {x, 2.5f, z}), {0.3f, 5, 0.3f}, {0, 0, 0});
+    AddPart(shed, "ShedRoof", GableRoofMesh(10, 18.5f, 1.5f), roof, {0, 5, 0}, {0, 90, 0});
+    AddBox(shed, "ShedBackWall", {18.6f, 5, 0.2f}, barnRed, {0, 2.5f, -5.1f});
+
+    // A paddock fence along the lane to the field, and some bales by the barn.
+    for (int i = 0; i < 12; ++i) {
+        const float x = kYardX1 + 1.0f + i * 1.0f * ((kFieldX0 - kYardX1 - 2.0f) / 11.0f);
+        AddBox(nullptr, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {x, g + 0.6f, 7.0f});
+        AddBox(nullptr, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {x, g + 0.6f, -7.0f});
+    }
+    for (float z : {7.0f, -7.0f}) {
+        const float mid = (kYardX1 + kFieldX0) * 0.5f, len = kFieldX0 - kYardX1 - 1.0f;
+        AddBox(nullptr, "FenceRail", {len, 0.12f, 0.08f}, wood, {mid, g + 0.95f, z});
+        AddBox(nullptr, "FenceRail", {len, 0.12f, 0.08f}, wood, {mid, g + 0.5f, z});
+    }
+    auto straw = PlainMaterial("Straw", {0.86f, 0.74f, 0.42f, 1}, 0.05f);
+    for (int i = 0; i < 4; ++i) {
+        GameObject* bale = AddCylinder(nullptr, "HayBale", 0.75f, 1.2f, straw, {-21.0f, g + 0.75f, -2.0f - i * 1.7f}, {0, 0, 90}, 16);
+        Solid(bale, {1.5f, 1.2f, 1.5f}, {0, 0, 0});
+    }
+}
+
+} // namespace
+
+void BuildFarmingScene(SceneBuildContext& context) {
+    Sky();
+    // The terrain is the heavy part: its own loading step.
+    context.AddStep([] { BuildFarmTerrain(); });
+    context.AddStep([] {
+        Farmyard();
+        Instantiate(SmallTractorTemplate(), kSmallTractorAt, Quaternion::identity());
+        Instantiate(LargeTractorTemplate(), kLargeTractorAt, Quaternion::identity());
+
+        // Behind and to the left of the small tractor, within reach of its enter button, looking past it
+        // at both tractors: the first thing a new player sees is what they can drive.
+        GameObject* spawn = AddNode(nullptr, "playerSpawnPoint", kSmallTractorAt + Vector3{-1.8f, 0.05f, -2.6f}, {0, 42, 0});
+        GameObject* store = AddNode(nullptr, "vehicleSpawnArea", {14.0f, kPlateauHeight, -24.0f});
+        AddNode(store, "SpawnPoint", {0, 0.1f, 0});
+
+        FarmHudSetup setup;
+        setup.player = &PlayerTemplate();
+        setup.playerSpawnPoint = spawn->transform();
+        setup.vehicleSpawnArea = store;
+        BuildFarmCanvas(setup);
+    });
+}
+
+} // namespace farming

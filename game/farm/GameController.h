@@ -1,0 +1,156 @@
+#pragma once
+// The farm scene's central component, on the "Canvas" object. It places the walking player, collects
+// the driven vehicles, knows whether the player walks or drives and which vehicle is active, routes the
+// driving sliders to that vehicle, holds the pending attach offer, switches vehicles, reacts to the back
+// key and passes night changes on to the driven vehicle's lamps. The HUD read-outs live here too.
+//
+// Scene references are public handles set by the content builder and never assigned by this code.
+// Runtime state is public as well so the script dump and tests can read it; only this component writes it.
+#include "game/farm/MethodDelegate.h"
+#include "game/specializations/CropType.h"
+#include "game/specializations/VehicleHud.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Template.h"
+#include "platform/math/Vector3.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class Image;
+class Joystick;
+class RectTransform;
+class Slider;
+class TextGraphic;
+struct Sprite;
+}
+
+class PlayerController;
+class TractorController;
+
+class GameController : public VehicleHud {
+public:
+    engine::Handle<engine::Slider> timeSpeedChanger;
+    const engine::Template* player = nullptr;
+    engine::Handle<PlayerController> playerController;
+    engine::Handle<engine::Transform> playerSpawnPoint;
+    engine::Handle<engine::Slider> accelerateSlider;   // -0.2 ... 1; negative values x5 reach the vehicle
+    engine::Handle<engine::Slider> steeringSlider;     // -1 ... 1: the vehicle's target HorizontalInput
+    engine::Handle<engine::TextGraphic> activeImplementIndexText;
+    engine::Handle<engine::GameObject> vehicleControlPanel;
+    engine::Handle<engine::GameObject> playerControlPanel;
+    engine::Handle<engine::Joystick> playerMoveJoyStick;
+    engine::Handle<engine::GameObject> fillVolumeBar;
+    engine::Handle<engine::TextGraphic> volumePercentageText;
+    engine::Handle<engine::RectTransform> volumePercentageBar;  // pivot at its left end
+    engine::Handle<engine::GameObject> levelCompletedPanel;
+    engine::Handle<engine::Image> cropIcon;
+    engine::Handle<engine::Image> seedIcon;
+    engine::Handle<engine::Image> workIcon;
+    // Every driven vehicle, in the order found; the index is the vehicle number. Only grows.
+    std::vector<engine::Handle<TractorController>> tractorController;
+    engine::Handle<engine::GameObject> attachButton;
+    engine::Handle<engine::GameObject> indexButton;
+    engine::Handle<engine::GameObject> workButton;
+    engine::Handle<engine::GameObject> changeSeedButton;
+    engine::Handle<engine::GameObject> changeTractorButton;
+    engine::Handle<engine::GameObject> tractorChangeButton;
+    engine::Handle<engine::GameObject> enterTractorButton;
+    engine::Handle<engine::GameObject> exitTractorButton;
+    engine::Handle<engine::GameObject> pipeOpenClose;
+    int32_t activeVehicleNumber = 0;
+    bool resetAccelerate = false;
+    bool resetSteering = false;
+    bool isWalking = false;
+    engine::Handle<engine::TextGraphic> kphText;
+    engine::Handle<engine::GameObject> pauseMenu;
+    engine::Handle<engine::TextGraphic> timeMultiplierText;
+    engine::Handle<engine::GameObject> storeMenu;
+    engine::Handle<engine::GameObject> vehicleSpawnArea;
+    engine::Handle<engine::Image> mapImage;
+    engine::Handle<engine::GameObject> closestTractor;
+    bool isNight = false;
+    MethodDelegate attachDelegate;
+    std::shared_ptr<engine::AudioClip> attachDetachSound;
+    std::vector<std::shared_ptr<engine::Sprite>> cropIcons;  // index = crop value - 1 (0 is wheat)
+    float horizontal = 0;
+    bool workButtonChecked = false;
+    bool isTractorSelected = false;
+    int32_t currentSelectedIndex = 0;
+    std::vector<const engine::Template*> templatesToInstantiate;
+    engine::Handle<engine::GameObject> previewObject;
+    engine::Handle<engine::TextGraphic> motorInfoText;
+    engine::Handle<engine::TextGraphic> designInfoText;
+    engine::Handle<engine::TextGraphic> selectButtonText;
+    engine::Handle<engine::Image> colorConfigIcon;
+
+    // Engine calls.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Driving controls (bound to the sliders' events).
+    void AccelerateSlider();
+    void AccelerateSliderDown();
+    void AccelerateSliderUp();
+    void SteerSlider();
+    void SteerSliderDown();
+    void SteerSliderUp();
+    void ChangeTractor();
+    void ChangeCamerButton();
+
+    // Walking controls.
+    void PlayerJump();
+    void PlayerFlasLight();
+    void EnterTractor();
+    void ExitTractor();
+
+    // Pause and store entry points reached by the back key.
+    void PauseButton();
+    void BackButton();
+    void CloseStore();
+
+    // Attach offer and night state.
+    void DelegateCheck(MethodDelegate m, bool isActive);
+    bool IsNight() const override { return isNight; }
+    void SetIsNight(bool value);
+    void OnIsNightChanged(bool value);
+
+    void CheckTractorChangeButton();
+    // Finds the nearest vehicle within 2.5 of the player and shows the enter button when there is one.
+    void VehicleFinder();
+    // "(active hitched object + 1)/(number hitched)" of the active vehicle.
+    void UpdateImplementIndexText();
+
+    // HUD read-outs, called by vehicles and implements.
+    void UpdateFillVolume(float fillVolume, float maxCapacity) override;
+    void FillVolumeBarShowHide(bool state) override;
+    void UpdateCropIcon(CropType cropType) override;
+    void UpdateSeedIcon(int index);
+    void UpdateWorkIcon();
+    void PlayAttachSound(engine::Vector3 position);
+
+    // The active vehicle, or null while none is valid.
+    TractorController* ActiveVehicle() const;
+
+    static constexpr float kVehicleSearchRadius = 2.5f;
+    static constexpr float kAccelerateSpringRate = 2.0f;   // per second
+    static constexpr float kSteeringSpringRate = 3.0f;     // per second
+    static constexpr float kSteeringLagRate = 4.0f;        // per second
+    static constexpr float kReverseGain = 5.0f;
+    static constexpr float kSnapToZero = 0.01f;
+
+private:
+    void WalkingFrame();
+    void DrivingFrame();
+    // Walking to driving vehicle `index`: it is entered, the character destroyed, the driving panel shown.
+    void StartDriving(int32_t index);
+    // The attach offer withdrawn, then ZeroDrivingSliders().
+    void ResetDrivingSliders();
+    // Spring-back off, both driving sliders at 0 (their value-changed events reach the vehicle).
+    void ZeroDrivingSliders();
+};

@@ -1,0 +1,395 @@
+// The farm scene loaded in-process on the real engine (headless, fixed 1/60 s frames): what the two
+// tractor templates are made of and how they differ, that their visible wheels follow the physics
+// wheels, that the HUD is wired to the scene controller under the names scripts use, that every label
+// that localizes itself names a key both string tables hold, and that the engine loops are seamless.
+#include "content/common/FarmSounds.h"
+#include "content/farm/FarmTerrain.h"
+#include "content/farm/FarmingScene.h"
+#include "content/vehicles/TractorTemplates.h"
+#include "content/vehicles/WheelVisuals.h"
+
+#include "game/farm/GameController.h"
+#include "game/frontend/LocalizeText.h"
+#include "game/farm/PlayerController.h"
+#include "game/frontend/TextUpdater.h"
+#include "game/vehicles/TractorController.h"
+#include "game/configurations/BaseColorConfiguration.h"
+#include "game/configurations/DesignConfigurations.h"
+#include "game/configurations/MotorConfigurations.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Driver.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/HeightfieldCollider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelPhysics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A named object under root, hidden ones too.
+const GameObject* FindUnder(const GameObject* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return root;
+    for (const GameObject* c = root->FirstChildObject(); c; c = c->NextSiblingObject())
+        if (const GameObject* found = FindUnder(c, name)) return found;
+    return nullptr;
+}
+
+class FarmScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::ResetForTesting();
+        SceneManager::Register("Farming", farming::BuildFarmingScene);
+        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
+        driver.Step(2);
+    }
+    void TearDown() override { SceneManager::ResetForTesting(); }
+
+    TractorController* Tractor(const char* name) {
+        GameObject* o = GameObject::Find(name);
+        return o ? o->GetComponent<TractorController>() : nullptr;
+    }
+    GameController* Controller() {
+        GameObject* o = GameObject::Find("Canvas");
+        return o ? o->GetComponent<GameController>() : nullptr;
+    }
+
+    std::unique_ptr<World> world = std::make_unique<World>();
+    InputSystem input;
+    UISystem ui;
+    PhysicsWorld physics{*world};
+    SceneManager scenes{*world};
+    ManualDriver driver{*world, 1.0f / 60.0f};
+    bool joined = [this] {
+        world->AddSystem(&input);
+        world->AddSystem(&ui);
+        return true;
+    }();
+};
+
+struct TractorCase {
+    const char* name;
+    ::SteeringType steering;
+    int drivenWheels;
+};
+void PrintTo(const TractorCase& c, std::ostream* os) { *os << c.name; }
+
+class FarmTractors : public FarmScene, public ::testing::WithParamInterface<TractorCase> {};
+
+TEST_P(FarmTractors, CarryEverythingTheDriveAndPresentationNeed) {
+    const TractorCase& c = GetParam();
+    TractorController* tc = Tractor(c.name);
+    ASSERT_NE(tc, nullptr);
+    GameObject* root = tc->gameObject();
+    // The tag sits on the object with the controller and the body's collider: what the enter search finds.
+    EXPECT_EQ(root->tag(), "tractor");
+    EXPECT_NE(root->GetComponent<BoxCollider>(), nullptr);
+    ASSERT_EQ(tc->rigidbodies.size(), 1u);
+    EXPECT_EQ(tc->rigidbodies[0].get(), root->GetComponent<Rigidbody>());
+    EXPECT_GE(tc->rigidbodies[0]->mass(), 3000.0f);
+    EXPECT_LE(tc->rigidbodies[0]->mass(), 6000.0f);
+    EXPECT_EQ(tc->SteeringType, c.steering);
+
+    ASSERT_EQ(tc->wheels.size(), 4u);
+    int driven = 0, steered = 0;
+    for (const Wheels& w : tc->wheels) {
+        ASSERT_NE(w.wheelCollider.get(), nullptr);
+        ASSERT_NE(w.wheel.get(), nullptr);
+        // The visible wheel is not the physics wheel's object: that one must not spin or steer.
+        EXPECT_NE(w.wheel.get(), w.wheelCollider->transform());
+        driven += w.addTorque;
+        steered += w.rotSpeed != 0.0f;
+    }
+    EXPECT_EQ(driven, c.drivenWheels);
+    EXPECT_EQ(steered, 2);
+    EXPECT_GT(tc->maxSteeringAngle, 20.0f);
+
+    auto* motors = root->GetComponent<MotorConfigurations>();
+    ASSERT_NE(motors, nullptr);
+    ASSERT_GE(motors->motorConfiguration.size(), 2u);
+    for (const MotorConfiguration& m : motors->motorConfiguration) {
+        EXPECT_GT(m.hp, 0);
+        EXPECT_GT(m.maxMagnitude, 2.0f);
+        EXPECT_LT(m.minMagnitude, 0.0f);  // reversing: minMagnitude x a negative smoothed throttle caps positive
+        EXPECT_GT(m.brakeTorque, 0.0f);
+        EXPECT_NE(m.parts.get(), nullptr);
+    }
+    EXPECT_NE(motors->motorConfiguration[0].hp, motors->motorConfiguration[1].hp);
+    // The selected variant reached the drive model before the first frame.
+    EXPECT_EQ(tc->hp, motors->motorConfiguration[0].hp);
+    EXPECT_FLOAT_EQ(tc->maxTorque, 200.0f * tc->hp);
+
+    auto* designs = root->GetComponent<DesignConfigurations>();
+    ASSERT_NE(designs, nullptr);
+    ASSERT_GE(designs->designConfiguration.size(), 2u);
+    for (const DesignConfiguration& d : designs->designConfiguration) {
+        EXPECT_FALSE(d.parts.empty());
+        for (const ObjectChange& change : d.parts) ASSERT_NE(change.node.get(), nullptr);
+    }
+    // The starting design was applied before the first frame.
+    const DesignConfiguration& current = designs->designConfiguration[size_t(designs->CurrentDesignConfigurationIndex())];
+    for (const ObjectChange& change : current.parts) EXPECT_EQ(change.node->activeSelf(), change.visibilityActive);
+    auto* colours = root->GetComponent<BaseColorConfiguration>();
+    ASSERT_NE(colours, nullptr);
+    EXPECT_GE(colours->color.size(), 2u);
+    EXPECT_FALSE(colours->materials.empty());
+
+    ASSERT_EQ(tc->cameras.size(), 2u);
+    for (const auto& cam : tc->cameras) {
+        ASSERT_NE(cam.get(), nullptr);
+        EXPECT_NE(cam->gameObject()->GetComponent<Camera>(), nullptr);
+        EXPECT_FALSE(cam->gameObject()->activeSelf());  // parked: both cameras off
+    }
+    ASSERT_NE(tc->outdoorCameraTarget.get(), nullptr);
+    EXPECT_LT(tc->cameraMinDistance, tc->cameraMaxDistance);
+    for (const Handle<AudioSource>* s : {&tc->startAudio, &tc->stopAudio, &tc->idleAudio, &tc->loadAudio}) {
+        ASSERT_NE(s->get(), nullptr);
+        EXPECT_NE((*s)->clip(), nullptr);
+    }
+    EXPECT_TRUE(tc->idleAudio->loop());
+    EXPECT_TRUE(tc->loadAudio->loop());
+    EXPECT_FALSE(tc->startAudio->loop());
+    EXPECT_NE(tc->exitPoint.get(), nullptr);
+    EXPECT_NE(tc->steeringWheel.get(), nullptr);
+    EXPECT_NE(tc->needleRpm.get(), nullptr);
+    EXPECT_NE(tc->exhaustFlap.get(), nullptr);
+    EXPECT_GT(tc->exhaustFlapMaxRot, 0.0f);
+    EXPECT_NE(tc->exhaustEffect.get(), nullptr);
+    EXPECT_FALSE(tc->lights.empty());
+    EXPECT_FALSE(tc->lightsSellfulum.empty());
+    EXPECT_FALSE(tc->brakeLights.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Farm, FarmTractors,
+                         ::testing::Values(TractorCase{"SmallTractor", ::SteeringType::TwoWheelDrive, 2},
+                                           TractorCase{"LargeTractor", ::SteeringType::FourWheelDrive, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FarmScene, TerrainHasAFlatYardHillsAroundAndOneMarkedField) {
+    GameObject* o = GameObject::Find("BaseTerrain");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tag(), "terrain");
+    EXPECT_EQ(o->layer(), Layers::NameToLayer("terrain"));
+    EXPECT_NE(o->GetComponent<HeightfieldCollider>(), nullptr);
+    Terrain* terrain = o->GetComponent<Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    const TerrainData& data = *terrain->terrainData();
+    EXPECT_FLOAT_EQ(data.size().x, 512.0f);
+    EXPECT_FLOAT_EQ(data.size().z, 512.0f);
+    EXPECT_EQ(data.alphamapResolution(), 1024);
+    // Flat where the tractors stand and across the field; higher ground towards the edges.
+    for (Vector3 p : {Vector3{0, 0, 0}, Vector3{7, 0, 1.5f}, Vector3{70, 0, 0}, Vector3{100, 0, 40}})
+        EXPECT_NEAR(terrain->SampleHeight(p), farming::kPlateauHeight, 0.01f) << p.x << ", " << p.z;
+    EXPECT_GT(terrain->SampleHeight({-200, 0, 200}), farming::kPlateauHeight + 3.0f);
+    // The collider answers a wheel's ray on the terrain layer.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({70, 20, 0}, {0, -1, 0}, 40, hit, 1u << Layers::Terrain));
+    EXPECT_NEAR(hit.point.y, farming::kPlateauHeight, 0.01f);
+    // The field mask (control texture 3's alpha) marks the field and nothing else.
+    Texture2D& mask = *data.alphamapTexture(3);
+    auto texel = [](float world) { return int((world + 256.0f) / 0.5f); };
+    struct Spot {
+        float x, z;
+        bool field;
+    };
+    for (const Spot& s : {Spot{70, 0, true}, Spot{31, -49, true}, Spot{109, 49, true}, Spot{0, 0, false},
+                          Spot{28, 0, false}, Spot{112, 0, false}, Spot{70, 52, false}}) {
+        SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.z));
+        EXPECT_EQ(mask.GetPixel(texel(s.x), texel(s.z)).a > 0.5f, s.field);
+        EXPECT_EQ(farming::OnField(s.x, s.z), s.field);
+    }
+}
+
+TEST_F(FarmScene, TheTwoTractorsAreOfClearlyDifferentBuild) {
+    TractorController* small = Tractor("SmallTractor");
+    TractorController* large = Tractor("LargeTractor");
+    ASSERT_TRUE(small && large);
+    EXPECT_GT(large->rigidbodies[0]->mass(), 1.5f * small->rigidbodies[0]->mass());
+    EXPECT_GT(large->wheels[2].wheelCollider->Radius, 1.2f * small->wheels[2].wheelCollider->Radius);
+    // Small front wheels on the small one, nearly rear-sized ones on the big one.
+    EXPECT_LT(small->wheels[0].wheelCollider->Radius / small->wheels[2].wheelCollider->Radius, 0.65f);
+    EXPECT_GT(large->wheels[0].wheelCollider->Radius / large->wheels[2].wheelCollider->Radius, 0.7f);
+    EXPECT_GT(large->hp, small->hp);
+}
+
+TEST_F(FarmScene, VisibleWheelsRollWithThePhysicsWheelsAndSteer) {
+    TractorController* tc = Tractor("SmallTractor");
+    ASSERT_NE(tc, nullptr);
+    // Drive it by hand on the wheels (the drive model is not entered here).
+    Wheels& front = tc->wheels[0];
+    Wheels& rear = tc->wheels[2];
+    for (Wheels& w : tc->wheels) {
+        w.wheelCollider->BrakeTorque = 0;
+        if (w.addTorque) w.wheelCollider->MotorTorque = 3000;
+    }
+    front.wheelCollider->SteerAngle = 20;
+    tc->wheels[1].wheelCollider->SteerAngle = 20;
+    const Quaternion rearBefore = rear.wheel->localRotation();
+    driver.Step(60);
+    EXPECT_GT(rear.wheelCollider->RPM(), 1.0f);
+    // The rear tyre turned about its axle, and sits on the wheel centre of the physics wheel.
+    EXPECT_GT(Quaternion::Angle(rearBefore, rear.wheel->localRotation()), 5.0f);
+    EXPECT_LT((rear.wheel->position() - rear.wheelCollider->WheelPosition()).magnitude(), 1e-3f);
+    // The front tyre points 20 degrees to the right of the body: its axle (local X) is turned.
+    const Vector3 axle = Quaternion::Inverse(tc->transform()->rotation()) * (front.wheel->rotation() * Vector3::right());
+    EXPECT_NEAR(std::atan2(-axle.z, axle.x) * 180.0 / 3.14159265, 20.0, 1.0);
+}
+
+TEST_F(FarmScene, HudIsWiredToTheControllerUnderTheFieldNames) {
+    GameController* gc = Controller();
+    ASSERT_NE(gc, nullptr);
+    EXPECT_TRUE(gc->isWalking);
+    ASSERT_EQ(gc->tractorController.size(), 2u);
+    EXPECT_EQ(gc->tractorController[0].get(), Tractor("SmallTractor"));
+    ASSERT_NE(gc->playerController.get(), nullptr);
+    EXPECT_EQ(gc->playerController->gameObject()->tag(), "Player");
+    // The player spawns close enough to the small tractor to be offered it.
+    EXPECT_EQ(gc->closestTractor.get(), Tractor("SmallTractor")->gameObject());
+
+    struct Named {
+        const char* name;
+        const GameObject* object;
+    };
+    const Named fields[] = {
+        {"accelerateSlider", gc->accelerateSlider->gameObject()},
+        {"steeringSlider", gc->steeringSlider->gameObject()},
+        {"kphText", gc->kphText->gameObject()},
+        {"activeImplementIndexText", gc->activeImplementIndexText->gameObject()},
+        {"vehicleControlPanel", gc->vehicleControlPanel.get()},
+        {"playerControlPanel", gc->playerControlPanel.get()},
+        {"playerMoveJoyStick", gc->playerMoveJoyStick->gameObject()},
+        {"fillVolumeBar", gc->fillVolumeBar.get()},
+        {"volumePercentageText", gc->volumePercentageText->gameObject()},
+        {"volumePercentageBar", gc->volumePercentageBar->gameObject()},
+        {"cropIcon", gc->cropIcon->gameObject()},
+        {"seedIcon", gc->seedIcon->gameObject()},
+        {"workIcon", gc->workIcon->gameObject()},
+        {"enterTractorButton", gc->enterTractorButton.get()},
+        {"exitTractorButton", gc->exitTractorButton.get()},
+        {"changeTractorButton", gc->changeTractorButton.get()},
+        {"tractorChangeButton", gc->tractorChangeButton.get()},
+        {"attachButton", gc->attachButton.get()},
+        {"workButton", gc->workButton.get()},
+        {"pauseMenu", gc->pauseMenu.get()},
+        {"storeMenu", gc->storeMenu.get()},
+        {"timeSpeedChanger", gc->timeSpeedChanger->gameObject()},
+    };
+    for (const Named& f : fields) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NE(f.object, nullptr);
+        EXPECT_EQ(f.object->name(), f.name);
+    }
+    EXPECT_FLOAT_EQ(gc->accelerateSlider->minValue(), -0.2f);
+    EXPECT_FLOAT_EQ(gc->accelerateSlider->maxValue(), 1.0f);
+    EXPECT_TRUE(gc->accelerateSlider->direction() == SliderDirection::BottomToTop);
+    EXPECT_FLOAT_EQ(gc->steeringSlider->minValue(), -1.0f);
+    EXPECT_FLOAT_EQ(gc->steeringSlider->maxValue(), 1.0f);
+    EXPECT_TRUE(gc->steeringSlider->direction() == SliderDirection::LeftToRight);
+    EXPECT_EQ(gc->cropIcons.size(), 5u);  // wheat ... silage
+    EXPECT_NE(gc->attachDetachSound, nullptr);
+    // Controls bound to operations without a field carry the operation's name (hidden panels included).
+    for (const char* op : {"PauseButton", "ChangeCamerButton", "PlayerJump", "PlayerFlasLight"})
+        EXPECT_NE(FindUnder(GameObject::Find("Canvas"), op), nullptr) << op;
+}
+
+TEST_F(FarmScene, CamerasSeeAsFarAsTheDefaultViewDistance) {
+    // No stored setting: "viewDistance" 7, so 700 m for the player's eye and both tractor cameras.
+    GameController* gc = Controller();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_NE(gc->playerController.get(), nullptr);
+    Camera* eye = gc->playerController->_camera->gameObject()->GetComponent<Camera>();
+    ASSERT_NE(eye, nullptr);
+    EXPECT_FLOAT_EQ(eye->farClipPlane, 700.0f);
+    for (const char* name : {"SmallTractor", "LargeTractor"})
+        for (const auto& cam : Tractor(name)->cameras) {
+            SCOPED_TRACE(std::string(name) + " " + cam->gameObject()->name());
+            EXPECT_FLOAT_EQ(cam->gameObject()->GetComponent<Camera>()->farClipPlane, 700.0f);
+        }
+    // The ground ray starts inside the reach of its 0.12 m test while the player stands.
+    const float rayHeight = gc->playerController->rayCastTransform->position().y - gc->playerController->transform()->position().y;
+    EXPECT_GT(rayHeight, 0.0f);
+    EXPECT_LT(rayHeight, 0.12f);
+}
+
+TEST_F(FarmScene, SelfLocalizingLabelsNameKeysOfBothTables) {
+    std::vector<StringTable> tables;
+    for (const char* path : {"stringtable/lang-en", "stringtable/lang-tr"}) {
+        auto text = Resources::LoadText(path);
+        ASSERT_TRUE(text) << path;
+        tables.push_back(LocalizeText::ParseINI(*text));
+    }
+    GameObject* canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<TextUpdater*> updaters = canvas->GetComponentsInChildren<TextUpdater>(true);
+    EXPECT_GT(updaters.size(), 10u);
+    for (TextUpdater* u : updaters) {
+        const std::string& key = u->gameObject()->name();
+        SCOPED_TRACE(key);
+        for (const StringTable& t : tables) EXPECT_TRUE(t.count(key)) << "missing in a table";
+    }
+}
+
+TEST(FarmSounds, EngineLoopsRepeatWithoutAClick) {
+    const farming::EngineVoice voices[] = {{34.0f, 0.45f}, {26.0f, 0.6f}};
+    for (const farming::EngineVoice& v : voices)
+        for (auto make : {farming::EngineIdleClip, farming::EngineLoadClip}) {
+            auto clip = make(v);
+            ASSERT_NE(clip, nullptr);
+            const std::vector<int16_t>& s = clip->data();
+            ASSERT_EQ(clip->samples(), farming::kSoundRate);  // one second
+            // The jump from the last sample back to the first is no bigger than the note's own steps.
+            int largestStep = 0;
+            long long energy = 0;
+            for (size_t i = 1; i < s.size(); ++i) {
+                largestStep = std::max(largestStep, std::abs(int(s[i]) - int(s[i - 1])));
+                energy += std::llabs(s[i]);
+            }
+            EXPECT_LE(std::abs(int(s.front()) - int(s.back())), largestStep);
+            EXPECT_GT(energy / static_cast<long long>(s.size()), 1000) << "silent";
+        }
+    auto start = farming::EngineStartClip({34.0f, 0.45f});
+    auto stop = farming::EngineStopClip({34.0f, 0.45f});
+    ASSERT_TRUE(start && stop);
+    EXPECT_GT(start->length(), 1.0f);
+    EXPECT_GT(stop->length(), 0.5f);
+    // The stop sound dies away: its last tenth is far quieter than its first.
+    auto loudness = [](const std::vector<int16_t>& s, size_t from, size_t to) {
+        long long e = 0;
+        for (size_t i = from; i < to; ++i) e += std::llabs(s[i]);
+        return double(e) / double(to - from);
+    };
+    const std::vector<int16_t>& st = stop->data();
+    EXPECT_LT(loudness(st, st.size() * 9 / 10, st.size()), 0.3 * loudness(st, 0, st.size() / 10));
+}
+
+} // namespace

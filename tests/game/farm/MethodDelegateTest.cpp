@@ -1,0 +1,72 @@
+// The attach offer's action: identity by target and operation, and safe to invoke after its target died.
+#include "game/farm/MethodDelegate.h"
+
+#include "platform/core/Driver.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Hitch : engine::Component {
+    static inline int calls = 0;  // every Attach of any Hitch, readable after the target is gone
+    int attached = 0;
+    void Attach() {
+        ++attached;
+        ++calls;
+    }
+    void Detach() {}
+};
+struct OtherHitch : engine::Component {
+    void Attach() {}
+};
+
+struct DelegateFixture : ::testing::Test {
+    engine::World world;
+    Hitch* a = engine::GameObject::Create("a")->AddComponent<Hitch>();
+    Hitch* b = engine::GameObject::Create("b")->AddComponent<Hitch>();
+    OtherHitch* c = engine::GameObject::Create("c")->AddComponent<OtherHitch>();
+};
+
+} // namespace
+
+TEST_F(DelegateFixture, EqualOnlyWithTheSameTargetAndOperation) {
+    const MethodDelegate offer(a, &Hitch::Attach);
+    struct Case {
+        const char* what;
+        MethodDelegate other;
+        bool equal;
+    };
+    const std::vector<Case> cases = {
+        {"same target and operation", MethodDelegate(a, &Hitch::Attach), true},
+        {"other target", MethodDelegate(b, &Hitch::Attach), false},
+        {"other operation", MethodDelegate(a, &Hitch::Detach), false},
+        {"other class", MethodDelegate(c, &OtherHitch::Attach), false},
+        {"empty", MethodDelegate(), false},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(offer == k.other, k.equal) << k.what;
+        EXPECT_EQ(k.other == offer, k.equal) << k.what;
+    }
+    EXPECT_TRUE(MethodDelegate() == MethodDelegate(nullptr));
+    EXPECT_TRUE(MethodDelegate() == nullptr);
+    EXPECT_FALSE(offer == nullptr);
+}
+
+TEST_F(DelegateFixture, InvokingCallsTheTargetAndAnEmptyOneDoesNothing) {
+    MethodDelegate offer(a, &Hitch::Attach);
+    offer.Invoke();
+    offer();
+    EXPECT_EQ(a->attached, 2);
+    EXPECT_EQ(b->attached, 0);
+    MethodDelegate().Invoke();
+}
+
+TEST_F(DelegateFixture, AnOfferWhoseTargetIsGoneDoesNothing) {
+    MethodDelegate offer(a, &Hitch::Attach);
+    engine::DestroyImmediate(a->gameObject());
+    const int before = Hitch::calls;
+    offer.Invoke();  // would touch freed memory if it followed the pointer
+    EXPECT_EQ(Hitch::calls, before) << "the operation ran on a destroyed target";
+}
