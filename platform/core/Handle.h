@@ -68,7 +68,8 @@ template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* target) { Reset(target); }
+    // Explicit both ways: a weak reference must not turn into a raw pointer (or back) unnoticed.
+    explicit Handle(T* target) { Reset(target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Handle(const Handle<U>& other) : Handle(other.get()) {}
 
@@ -91,7 +92,6 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
