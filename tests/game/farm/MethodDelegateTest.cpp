@@ -81,13 +81,15 @@ struct ReusedHitch : Hitch {
 
 TEST_F(DelegateFixture, AStaleOfferNeverEqualsAnOfferToANewTargetAtTheSameAddress) {
     // Through the pool: destroy the target and create components of the same class until one lands on
-    // the freed block (the pool hands freed blocks out again, so the first one normally does).
+    // the freed block. The pool hands freed blocks out again, so the first one normally does; under the
+    // address sanitizer allocations are plain and the address may never come back, which is why the
+    // second half makes the same address by construction.
     const MethodDelegate stale(a, &Hitch::Attach);
     const void* freed = a;
     engine::DestroyImmediate(a->gameObject());
     Hitch* fresh = nullptr;
     for (int i = 0; i < 64 && fresh != freed; ++i) fresh = engine::GameObject::Create("again")->AddComponent<Hitch>();
-    EXPECT_EQ(static_cast<const void*>(fresh), freed) << "the pool no longer reuses freed component memory";
+    RecordProperty("freedAddressReused", fresh == freed ? "yes" : "no");
     EXPECT_FALSE(stale == MethodDelegate(fresh, &Hitch::Attach));
     EXPECT_FALSE(MethodDelegate(fresh, &Hitch::Attach) == stale);
 
