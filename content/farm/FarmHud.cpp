@@ -120,30 +120,30 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     };
 
     gc->player = setup.player;
-    gc->playerSpawnPoint = setup.playerSpawnPoint;
-    gc->vehicleSpawnArea = setup.vehicleSpawnArea;
+    gc->playerSpawnPoint.Reset(setup.playerSpawnPoint);
+    gc->vehicleSpawnArea.Reset(setup.vehicleSpawnArea);
     gc->attachDetachSound = HitchClunkClip();
     gc->cropIcons = CropIcons();
 
     // ---- Walking panel.
     GameObject* walking = Panel(root, "playerControlPanel");
-    gc->playerControlPanel = walking;
+    gc->playerControlPanel.Reset(walking);
     Joystick* stick = UIFactory::CreateJoystick(walking, "playerMoveJoyStick", {0, 0}, {250, 260}, 320);
     stick->deadZone = 0.1f;
-    gc->playerMoveJoyStick = stick;
+    gc->playerMoveJoyStick.Reset(stick);
     LocalizedButton(walking, "PlayerJump", TextKeys::jump, {1, 0}, {-170, 170}, {220, 180}, call(&GameController::PlayerJump));
     LocalizedButton(walking, "PlayerFlasLight", TextKeys::flashlight, {1, 0}, {-430, 130}, {250, 110},
                     call(&GameController::PlayerFlasLight), kButtonDark);
-    gc->enterTractorButton = LocalizedButton(walking, "enterTractorButton", TextKeys::getIn, {1, 0}, {-300, 390}, {330, 130},
+    gc->enterTractorButton.Reset(LocalizedButton(walking, "enterTractorButton", TextKeys::getIn, {1, 0}, {-300, 390}, {330, 130},
                                              call(&GameController::EnterTractor), {0.75f, 0.45f, 0.05f, 0.92f})
-                                 ->gameObject();
-    gc->tractorChangeButton = LocalizedButton(walking, "tractorChangeButton", TextKeys::changeVehicle, {1, 1}, {-230, -90},
+                                 ->gameObject());
+    gc->tractorChangeButton.Reset(LocalizedButton(walking, "tractorChangeButton", TextKeys::changeVehicle, {1, 1}, {-230, -90},
                                               {380, 100}, call(&GameController::ChangeTractor), kButtonDark)
-                                  ->gameObject();
+                                  ->gameObject());
 
     // ---- Driving panel.
     GameObject* driving = Panel(root, "vehicleControlPanel");
-    gc->vehicleControlPanel = driving;
+    gc->vehicleControlPanel.Reset(driving);
     // A driving slider: its value changes, presses and releases each reach one controller operation.
     auto bindSlider = [&call](Slider* slider, void (GameController::*changed)(), void (GameController::*down)(),
                               void (GameController::*up)()) {
@@ -153,30 +153,30 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
         events->AddEntry(PointerEventType::PointerUp, [onUp = call(up)](const PointerEventData&) { onUp(); });
         return slider;
     };
-    gc->accelerateSlider = bindSlider(
+    gc->accelerateSlider.Reset(bindSlider(
         UIFactory::CreateSlider(driving, "accelerateSlider", {1, 0}, {-140, 360}, {150, 560}, -0.2f, 1.0f, 0.0f, true),
-        &GameController::AccelerateSlider, &GameController::AccelerateSliderDown, &GameController::AccelerateSliderUp);
-    gc->steeringSlider = bindSlider(
+        &GameController::AccelerateSlider, &GameController::AccelerateSliderDown, &GameController::AccelerateSliderUp));
+    gc->steeringSlider.Reset(bindSlider(
         UIFactory::CreateSlider(driving, "steeringSlider", {0, 0}, {360, 140}, {600, 120}, -1.0f, 1.0f, 0.0f),
-        &GameController::SteerSlider, &GameController::SteerSliderDown, &GameController::SteerSliderUp);
+        &GameController::SteerSlider, &GameController::SteerSliderDown, &GameController::SteerSliderUp));
     LocalizedButton(driving, "ChangeCamerButton", TextKeys::camera, {1, 1}, {-220, -90}, {360, 100},
                     call(&GameController::ChangeCamerButton), kButtonDark);
-    gc->changeTractorButton = LocalizedButton(driving, "changeTractorButton", TextKeys::changeVehicle, {1, 1}, {-220, -200},
+    gc->changeTractorButton.Reset(LocalizedButton(driving, "changeTractorButton", TextKeys::changeVehicle, {1, 1}, {-220, -200},
                                               {360, 100}, call(&GameController::ChangeTractor), kButtonDark)
-                                  ->gameObject();
-    gc->exitTractorButton = LocalizedButton(driving, "exitTractorButton", TextKeys::getOut, {1, 0}, {-400, 120}, {260, 110},
+                                  ->gameObject());
+    gc->exitTractorButton.Reset(LocalizedButton(driving, "exitTractorButton", TextKeys::getOut, {1, 0}, {-400, 120}, {260, 110},
                                             call(&GameController::ExitTractor), {0.75f, 0.45f, 0.05f, 0.92f})
-                                ->gameObject();
+                                ->gameObject());
     // Work controls: shown by the controller when the hitched objects allow them.
-    gc->attachButton = LocalizedButton(driving, "attachButton", TextKeys::attach, {1, 0.5f}, {-430, 170}, {260, 90}, {})->gameObject();
-    gc->indexButton = LocalizedButton(driving, "indexButton", TextKeys::next, {1, 0.5f}, {-430, 70}, {260, 90}, {})->gameObject();
+    gc->attachButton.Reset(LocalizedButton(driving, "attachButton", TextKeys::attach, {1, 0.5f}, {-430, 170}, {260, 90}, {})->gameObject());
+    gc->indexButton.Reset(LocalizedButton(driving, "indexButton", TextKeys::next, {1, 0.5f}, {-430, 70}, {260, 90}, {})->gameObject());
     Button* work = LocalizedButton(driving, "workButton", TextKeys::startWork, {1, 0.5f}, {-430, -30}, {260, 90}, {});
-    gc->workButton = work->gameObject();
+    gc->workButton.Reset(work->gameObject());
     Image* workIcon = UIFactory::CreateImage(work->gameObject(), "workIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
     workIcon->SetSprite(WorkIcon());
-    gc->workIcon = workIcon;
-    gc->changeSeedButton = LocalizedButton(driving, "changeSeedButton", TextKeys::seed, {1, 0.5f}, {-430, -130}, {260, 90}, {})->gameObject();
-    gc->pipeOpenClose = LocalizedButton(driving, "pipeOpenClose", TextKeys::unload, {1, 0.5f}, {-430, -230}, {260, 90}, {})->gameObject();
+    gc->workIcon.Reset(workIcon);
+    gc->changeSeedButton.Reset(LocalizedButton(driving, "changeSeedButton", TextKeys::seed, {1, 0.5f}, {-430, -130}, {260, 90}, {})->gameObject());
+    gc->pipeOpenClose.Reset(LocalizedButton(driving, "pipeOpenClose", TextKeys::unload, {1, 0.5f}, {-430, -230}, {260, 90}, {})->gameObject());
     gc->pipeOpenClose->SetActive(false);
     // Shown by the controller once something is hitched that they act on.
     for (const auto& b : {gc->attachButton, gc->indexButton, gc->workButton, gc->changeSeedButton}) b->SetActive(false);
@@ -185,23 +185,23 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     Backdrop(driving, "SpeedBackdrop", {0.5f, 0}, {0, 95}, {300, 150}, kPanel);
     TextLabel* kph = UIFactory::CreateLabel(driving, "kphText", "00", {0.5f, 0}, {0, 110}, {260, 100}, 84);
     kph->fontStyle = FontStyle::Bold;
-    gc->kphText = kph;
+    gc->kphText.Reset(kph);
     Localized(driving, TextKeys::kilometresPerHour, {0.5f, 0}, {0, 45}, {200, 40}, 30);
-    gc->activeImplementIndexText =
-        UIFactory::CreateLabel(driving, "activeImplementIndexText", "1/0", {0.5f, 0}, {210, 110}, {120, 60}, 40);
+    gc->activeImplementIndexText.Reset(
+        UIFactory::CreateLabel(driving, "activeImplementIndexText", "1/0", {0.5f, 0}, {210, 110}, {120, 60}, 40));
     GameObject* bar = Backdrop(driving, "fillVolumeBar", {0.5f, 1}, {0, -70}, {460, 64}, kPanel)->gameObject();
-    gc->fillVolumeBar = bar;
+    gc->fillVolumeBar.Reset(bar);
     Image* barFill = UIFactory::CreateImage(bar, "volumePercentageBar", {0, 0.5f}, {12, 0}, {436, 40}, {0.95f, 0.7f, 0.1f, 1});
     barFill->GetComponent<RectTransform>()->pivot = {0, 0.5f};
     barFill->transform()->SetLocalScale({0, 1, 1});
-    gc->volumePercentageBar = barFill->GetComponent<RectTransform>();
-    gc->volumePercentageText = UIFactory::CreateLabel(bar, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {200, 50}, 36);
+    gc->volumePercentageBar.Reset(barFill->GetComponent<RectTransform>());
+    gc->volumePercentageText.Reset(UIFactory::CreateLabel(bar, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {200, 50}, 36));
     Image* crop = UIFactory::CreateImage(driving, "cropIcon", {0.5f, 1}, {-290, -70}, {72, 72}, Color::white());
     crop->SetSprite(gc->cropIcons.front());
-    gc->cropIcon = crop;
+    gc->cropIcon.Reset(crop);
     Image* seed = UIFactory::CreateImage(driving, "seedIcon", {0.5f, 1}, {290, -70}, {72, 72}, Color::white());
     seed->SetSprite(SeedIcon());
-    gc->seedIcon = seed;
+    gc->seedIcon.Reset(seed);
     driving->SetActive(false);
 
     // ---- Always there: pause and the help hint.
@@ -211,44 +211,44 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
 
     // ---- Hidden panels.
     Image* pause = UIFactory::CreatePanel(root, "pauseMenu", {0, 0, 0, 0.6f});
-    gc->pauseMenu = pause->gameObject();
+    gc->pauseMenu.Reset(pause->gameObject());
     Localized(pause->gameObject(), TextKeys::paused, {0.5f, 0.5f}, {0, 260}, {900, 100}, 72);
     LocalizedButton(pause->gameObject(), "BackButton", TextKeys::resume, {0.5f, 0.5f}, {0, 100}, {420, 120},
                     call(&GameController::BackButton));
     Localized(pause->gameObject(), TextKeys::timeSpeed, {0.5f, 0.5f}, {0, -40}, {600, 60}, 40);
     Slider* timeSpeed = UIFactory::CreateSlider(pause->gameObject(), "timeSpeedChanger", {0.5f, 0.5f}, {0, -120}, {600, 80}, 1, 10, 1);
     timeSpeed->SetWholeNumbers(true);
-    gc->timeSpeedChanger = timeSpeed;
-    gc->timeMultiplierText = UIFactory::CreateLabel(pause->gameObject(), "timeMultiplierText", "1x", {0.5f, 0.5f}, {0, -200},
-                                                    {300, 60}, 44);
+    gc->timeSpeedChanger.Reset(timeSpeed);
+    gc->timeMultiplierText.Reset(UIFactory::CreateLabel(pause->gameObject(), "timeMultiplierText", "1x", {0.5f, 0.5f}, {0, -200},
+                                                    {300, 60}, 44));
     pause->gameObject()->SetActive(false);
 
     Image* store = UIFactory::CreatePanel(root, "storeMenu", {0.03f, 0.06f, 0.05f, 0.9f});
-    gc->storeMenu = store->gameObject();
+    gc->storeMenu.Reset(store->gameObject());
     Localized(store->gameObject(), TextKeys::store, {0.5f, 1}, {0, -80}, {800, 100}, 64);
-    gc->motorInfoText = UIFactory::CreateLabel(store->gameObject(), "motorInfoText", "", {0.5f, 0}, {-400, 260}, {600, 60}, 40);
-    gc->designInfoText = UIFactory::CreateLabel(store->gameObject(), "designInfoText", "", {0.5f, 0}, {-400, 180}, {600, 60}, 40);
+    gc->motorInfoText.Reset(UIFactory::CreateLabel(store->gameObject(), "motorInfoText", "", {0.5f, 0}, {-400, 260}, {600, 60}, 40));
+    gc->designInfoText.Reset(UIFactory::CreateLabel(store->gameObject(), "designInfoText", "", {0.5f, 0}, {-400, 180}, {600, 60}, 40));
     // The store writes the select caption itself, so it is the controller's label, not a self-localizing one.
     Button* select = UIFactory::CreateButton(store->gameObject(), "SelectButton", TextKeys::select, {0.5f, 0}, {400, 140},
                                              {360, 120}, kButton);
     if (Transform* caption = select->transform()->GetChild(0)) {
         caption->gameObject()->SetName("selectButtonText");
-        gc->selectButtonText = caption->gameObject()->GetComponent<TextLabel>();
+        gc->selectButtonText.Reset(caption->gameObject()->GetComponent<TextLabel>());
     }
-    gc->colorConfigIcon = UIFactory::CreateImage(store->gameObject(), "colorConfigIcon", {0.5f, 0}, {-400, 100}, {80, 80}, Color::white());
+    gc->colorConfigIcon.Reset(UIFactory::CreateImage(store->gameObject(), "colorConfigIcon", {0.5f, 0}, {-400, 100}, {80, 80}, Color::white()));
     LocalizedButton(store->gameObject(), "CloseStore", TextKeys::close, {1, 1}, {-170, -80}, {260, 100}, call(&GameController::CloseStore),
                     kButtonDark);
     store->gameObject()->SetActive(false);
 
     Image* completed = UIFactory::CreatePanel(root, "levelCompletedPanel", {0, 0, 0, 0.6f});
-    gc->levelCompletedPanel = completed->gameObject();
+    gc->levelCompletedPanel.Reset(completed->gameObject());
     Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
     completed->gameObject()->SetActive(false);
 
     Image* map = UIFactory::CreateImage(root, "mapImage", {0.5f, 0.5f}, {0, 0}, {800, 800}, {0.3f, 0.45f, 0.2f, 1});
     Image* playerIcon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0.5f, 0.5f}, {0, 0}, {30, 30}, {1, 0.2f, 0.1f, 1});
     playerIcon->SetSprite(ProceduralSprites::Circle());
-    gc->mapImage = map;
+    gc->mapImage.Reset(map);
     map->gameObject()->SetActive(false);
 
     // ---- F1 help, over everything else.
@@ -264,7 +264,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
         y -= 62;
     }
     help->gameObject()->SetActive(false);
-    root->AddComponent<HelpOverlayToggle>()->overlay = help->gameObject();
+    root->AddComponent<HelpOverlayToggle>()->overlay.Reset(help->gameObject());
 
     BindFarmKeys();
     return gc;

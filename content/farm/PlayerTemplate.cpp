@@ -65,9 +65,9 @@ GameObject* BuildPlayer() {
     GameObject* ray = AddNode(root, "GroundRayOrigin", {0, 0.05f, 0});
 
     auto* pc = root->AddComponent<PlayerController>();
-    pc->_camera = eye->transform();
-    pc->rayCastTransform = ray->transform();
-    pc->Flashlight = light;
+    pc->_camera.Reset(eye->transform());
+    pc->rayCastTransform.Reset(ray->transform());
+    pc->Flashlight.Reset(light);
     return root;
 }
 

@@ -168,13 +168,13 @@ void AddWheel(Built& b, const TractorModel& s, WheelVisuals& visuals, const char
     Renderer(visual)->SetSharedMaterials({rubber, rim});
 
     Wheels w;
-    w.wheelCollider = wheel;
-    w.wheel = visual->transform();
+    w.wheelCollider.Reset(wheel);
+    w.wheel.Reset(visual->transform());
     w.isLeft = x < 0;
     w.addTorque = front ? s.frontDriven : true;
     w.rotSpeed = front ? 1.0f : 0.0f;
     b.tc->wheels.push_back(w);
-    visuals.wheels.push_back({wheel, visual->transform(), 0.0f});
+    visuals.wheels.push_back({Handle(wheel), Handle(visual->transform()), 0.0f});
 }
 
 AudioSource* AddSound(GameObject* root, const char* name, std::shared_ptr<AudioClip> clip, bool loop) {
@@ -274,7 +274,7 @@ GameObject* BuildTractor(const TractorModel& s) {
     AddCylinder(root, "SteeringColumn", 0.035f, 0.55f, dark, wheelAt + Vector3{0, -0.22f, 0.16f}, {-40, 0, 0}, 8);
     GameObject* wheelPivot = AddNode(root, "SteeringWheelPivot", wheelAt, {-40, 0, 0});
     GameObject* steering = AddPart(wheelPivot, "SteeringWheel", SteeringWheelMesh(0.16f), black, {0, 0, 0});
-    tc.steeringWheel = steering->transform();
+    tc.steeringWheel.Reset(steering->transform());
 
     // The rev counter on the dashboard, facing the driver; its needle turns about its local Y.
     const Vector3 gaugeAt{0.0f, s.cabFloorY + 0.66f, s.cabFrontZ - 0.31f};
@@ -282,7 +282,7 @@ GameObject* BuildTractor(const TractorModel& s) {
     GameObject* needlePivot = AddNode(root, "RevNeedlePivot", gaugeAt + Vector3{0, 0.004f, -0.012f}, {-70, 0, 0});
     GameObject* needle = AddNode(needlePivot, "RevNeedle", {0, 0.012f, 0});
     AddBox(needle, "NeedleBlade", {0.012f, 0.006f, 0.075f}, PlainMaterial("Needle", {1, 0.35f, 0.1f, 1}, 0.3f), {0, 0, 0.03f});
-    tc.needleRpm = needle->transform();
+    tc.needleRpm.Reset(needle->transform());
     tc.needleRpmMaxRot = 240;
 
     // The cab (one design) and the roll bar (the other, on the small tractor).
@@ -321,7 +321,7 @@ GameObject* BuildTractor(const TractorModel& s) {
     AddCylinder(root, "Muffler", 0.09f, s.exhaustHeight * 0.4f, dark, {s.exhaustX, pipeBase + s.exhaustHeight * 0.3f, pipeZ}, {0, 0, 0}, 10);
     GameObject* flapPivot = AddNode(root, "ExhaustFlap", {s.exhaustX, pipeBase + s.exhaustHeight + 0.01f, pipeZ - 0.06f});
     AddCylinder(flapPivot, "FlapLid", 0.065f, 0.012f, chrome, {0, 0, 0.06f}, {0, 0, 0}, 10);
-    tc.exhaustFlap = flapPivot->transform();
+    tc.exhaustFlap.Reset(flapPivot->transform());
     tc.exhaustFlapMaxRot = 70;
     GameObject* smokeObject = AddNode(root, "ExhaustSmoke", {s.exhaustX, pipeBase + s.exhaustHeight + 0.05f, pipeZ});
     auto* smoke = smokeObject->AddComponent<ParticleSystem>();
@@ -333,7 +333,7 @@ GameObject* BuildTractor(const TractorModel& s) {
     smoke->emissionRate = 24;
     smoke->coneAngle = 12;
     smoke->gravityModifier = -0.15f;
-    tc.exhaustEffect = smoke;
+    tc.exhaustEffect.Reset(smoke);
 
     // Motor variants: each shows its own air intake beside the exhaust.
     for (size_t i = 0; i < s.motors.size(); ++i) {
@@ -344,7 +344,7 @@ GameObject* BuildTractor(const TractorModel& s) {
         AddCylinder(parts, "PreCleaner", 0.1f + 0.03f * static_cast<float>(i), 0.1f, i ? chrome : black, {0, h, 0}, {0, 0, 0}, 12);
         MotorConfiguration c;
         c.name = m.name;
-        c.parts = parts;
+        c.parts.Reset(parts);
         c.hp = m.hp;
         c.accelerateSpeed = m.accelerateSpeed;
         c.maxMagnitude = m.maxMagnitude;
@@ -379,10 +379,10 @@ GameObject* BuildTractor(const TractorModel& s) {
 
     // Rear hitch points: the drawbar and the end of the three-point linkage.
     AddBox(root, "Drawbar", {0.16f, 0.08f, 0.5f}, dark, {0, s.rearRadius * 0.6f, s.rearZ - 0.55f});
-    tc.attacherJointLow = AddNode(root, "AttacherJointLow", {0, s.rearRadius * 0.6f, s.rearZ - 0.8f})->transform();
+    tc.attacherJointLow.Reset(AddNode(root, "AttacherJointLow", {0, s.rearRadius * 0.6f, s.rearZ - 0.8f})->transform());
     for (int side = -1; side <= 1; side += 2)
         AddBox(root, "BottomArm", {0.07f, 0.08f, 0.8f}, dark, {side * 0.35f, s.rearRadius * 0.7f, s.rearZ - 0.65f}, {-10, 0, 0});
-    tc.attacherJointBack = AddNode(root, "AttacherJointBack", {0, s.rearRadius * 0.65f, s.rearZ - 1.05f})->transform();
+    tc.attacherJointBack.Reset(AddNode(root, "AttacherJointBack", {0, s.rearRadius * 0.65f, s.rearZ - 1.05f})->transform());
 
     // Wheels: front pair steers, the rear pair (and on the big tractor the front too) is driven.
     auto* visuals = root->AddComponent<WheelVisuals>();
@@ -409,40 +409,40 @@ GameObject* BuildTractor(const TractorModel& s) {
     auto* camTrigger = outdoor->AddComponent<SphereCollider>();
     camTrigger->SetRadius(0.35f);
     camTrigger->SetIsTrigger(true);
-    outdoor->AddComponent<cameraCollisionControl>()->tc = b.tc;
+    outdoor->AddComponent<cameraCollisionControl>()->tc.Reset(b.tc);
     outdoor->SetActive(false);
     GameObject* indoor = AddNode(root, "CabCamera", s.seat + Vector3{0, 0.95f, -0.1f}, {12, 0, 0});
     auto* indoorCam = indoor->AddComponent<Camera>();
     indoorCam->fieldOfView = 65;
     indoorCam->nearClipPlane = 0.05f;
     indoor->SetActive(false);
-    tc.cameras = {outdoor->transform(), indoor->transform()};
-    tc.outdoorCameraTarget = target->transform();
+    tc.cameras = {Handle(outdoor->transform()), Handle(indoor->transform())};
+    tc.outdoorCameraTarget.Reset(target->transform());
     tc.cameraMinDistance = s.cameraDistance * 0.5f;
     tc.cameraMaxDistance = s.cameraDistance * 2.0f;
 
     // Engine sounds.
-    tc.startAudio = AddSound(root, "StartAudio", EngineStartClip(s.voice), false);
-    tc.stopAudio = AddSound(root, "StopAudio", EngineStopClip(s.voice), false);
-    tc.idleAudio = AddSound(root, "IdleAudio", EngineIdleClip(s.voice), true);
-    tc.loadAudio = AddSound(root, "LoadAudio", EngineLoadClip(s.voice), true);
+    tc.startAudio.Reset(AddSound(root, "StartAudio", EngineStartClip(s.voice), false));
+    tc.stopAudio.Reset(AddSound(root, "StopAudio", EngineStopClip(s.voice), false));
+    tc.idleAudio.Reset(AddSound(root, "IdleAudio", EngineIdleClip(s.voice), true));
+    tc.loadAudio.Reset(AddSound(root, "LoadAudio", EngineLoadClip(s.voice), true));
 
     // Where the player stands after climbing out: beside the cab on the left, facing forward.
-    tc.exitPoint = AddNode(root, "ExitPoint", {-(s.rearHalfTrack + s.rearWidth * 0.5f + 0.6f), 0.05f, s.rearZ + s.rearRadius + 0.3f})
-                       ->transform();
+    tc.exitPoint.Reset(AddNode(root, "ExitPoint", {-(s.rearHalfTrack + s.rearWidth * 0.5f + 0.6f), 0.05f, s.rearZ + s.rearRadius + 0.3f})
+                       ->transform());
 
     // Designs. The small tractor comes with a cab or with a roll bar; the big one always has its cab
     // and may carry front weights.
     auto* designs = root->AddComponent<DesignConfigurations>();
     if (s.steering == ::SteeringType::TwoWheelDrive) {
         designs->designConfiguration = {
-            {std::string(TextKeys::designCab), {{cab, true}, {rollBar, false}, {frontWeight, false}}},
-            {std::string(TextKeys::designNoCab), {{cab, false}, {rollBar, true}, {frontWeight, false}}},
+            {std::string(TextKeys::designCab), {{Handle(cab), true}, {Handle(rollBar), false}, {Handle(frontWeight), false}}},
+            {std::string(TextKeys::designNoCab), {{Handle(cab), false}, {Handle(rollBar), true}, {Handle(frontWeight), false}}},
         };
     } else {
         designs->designConfiguration = {
-            {std::string(TextKeys::designStandard), {{cab, true}, {rollBar, false}, {frontWeight, false}}},
-            {std::string(TextKeys::designFrontWeight), {{cab, true}, {rollBar, false}, {frontWeight, true}}},
+            {std::string(TextKeys::designStandard), {{Handle(cab), true}, {Handle(rollBar), false}, {Handle(frontWeight), false}}},
+            {std::string(TextKeys::designFrontWeight), {{Handle(cab), true}, {Handle(rollBar), false}, {Handle(frontWeight), true}}},
         };
     }
 

@@ -46,7 +46,7 @@ void GameController::Awake() {
     engine::GameObject* character =
         engine::Instantiate(player, spawn ? spawn->position() : engine::Vector3::zero(),
                             spawn ? spawn->rotation() : engine::Quaternion::identity());
-    playerController = character ? character->GetComponentInChildren<PlayerController>(true) : nullptr;
+    playerController.Reset(character ? character->GetComponentInChildren<PlayerController>(true) : nullptr);
     isWalking = true;
     for (engine::GameObject* vehicle : engine::GameObject::FindGameObjectsWithTag(ObjectTags::tractor))
         if (TractorController* controller = vehicle->GetComponentInChildren<TractorController>())
@@ -259,7 +259,7 @@ void GameController::ExitTractor() {
         heading = engine::Quaternion(0.0f, q.y, 0.0f, q.w).normalized();
     }
     engine::GameObject* character = engine::Instantiate(player, position, heading);
-    playerController = character ? character->GetComponentInChildren<PlayerController>(true) : nullptr;
+    playerController.Reset(character ? character->GetComponentInChildren<PlayerController>(true) : nullptr);
 
     vehicle->ExitTractor();
     SetShown(vehicleControlPanel, false);
@@ -314,7 +314,7 @@ void GameController::VehicleFinder() {
             const float distance = engine::Vector3::Distance(from, collider->transform()->position());
             if (distance < best) {
                 best = distance;
-                closestTractor = collider->gameObject();
+                closestTractor.Reset(collider->gameObject());
             }
         }
     }

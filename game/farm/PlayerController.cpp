@@ -13,7 +13,7 @@ void PlayerController::Awake() {
     if (camera) camera->farClipPlane = engine::PreferenceStore::GetInt("viewDistance", 7) * 100.0f;
 }
 
-void PlayerController::Start() { rb = GetComponent<engine::Rigidbody>(); }
+void PlayerController::Start() { rb.Reset(GetComponent<engine::Rigidbody>()); }
 
 void PlayerController::FixedUpdate() {
     engine::Transform* rayOrigin = rayCastTransform.get();

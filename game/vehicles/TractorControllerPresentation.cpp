@@ -37,12 +37,12 @@ void TractorController::Awake() {
 
 void TractorController::Start() {
     if (engine::GameObject* canvas = engine::GameObject::Find(WellKnownNames::canvas))
-        gameController = canvas->GetComponent<VehicleHud>();
+        gameController.Reset(canvas->GetComponent<VehicleHud>());
 
     // The camera target leaves the vehicle's hierarchy so that it can follow it smoothly.
     if (outdoorCameraTarget) {
         engine::Transform* p = outdoorCameraTarget->parent();
-        outdoorCameraTargetObject = p ? p->parent() : nullptr;
+        outdoorCameraTargetObject.Reset(p ? p->parent() : nullptr);
         outdoorCameraTarget->SetParent(transform()->parent(), true);
     }
 

@@ -68,7 +68,8 @@ template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* target) { Reset(target); }
+    // Explicit both ways: a weak reference must not turn into a raw pointer (or back) unnoticed.
+    explicit Handle(T* target) { Reset(target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Handle(const Handle<U>& other) : Handle(other.get()) {}
 
@@ -91,12 +92,18 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    // Identity rather than target: the same slot and the same generation. Two handles to one object
+    // that has since died stay identical, and a handle never matches one to a newer object that took
+    // over the freed memory (or the slot), which comparing addresses cannot tell apart.
+    template <class U> bool SameIdentity(const Handle<U>& o) const {
+        return slot_ == o.slot_ && generation_ == o.generation_;
+    }
 
 private:
+    template <class U> friend class Handle;
     static Object* AsObject(T* t) { return static_cast<Object*>(t); }
     static T* FromObject(Object* o) { return static_cast<T*>(o); }
     uint32_t slot_ = 0;

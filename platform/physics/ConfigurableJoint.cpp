@@ -47,7 +47,7 @@ Rigidbody* ConfigurableJoint::connectedBody() const { return connectedBody_.get(
 
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
     if (body == connectedBody_.get() && (body != nullptr) == hadConnectedBody_) return;
-    connectedBody_ = body;
+    connectedBody_.Reset(body);
     hadConnectedBody_ = body != nullptr;
     hasRest_ = false;
     MarkRebuild();

@@ -415,8 +415,8 @@ void PhysicsAccess::UpdateTriggers(PhysicsImpl& impl) {
             auto it = impl.pairs.find(key);
             if (it == impl.pairs.end()) {
                 TriggerPair p;
-                p.trigger = t;
-                p.other = o;
+                p.trigger.Reset(t);
+                p.other.Reset(o);
                 it = impl.pairs.emplace(key, p).first;
             }
             it->second.lastSeenStep = impl.step;

@@ -106,7 +106,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         if (!w->isActiveAndEnabled()) continue;
         const Transform* t = w->transform();
         if (w->bodyTopology_ != impl.topologyVersion) {
-            w->body_ = w->attachedRigidbody();
+            w->body_.Reset(w->attachedRigidbody());
             w->bodyTopology_ = impl.topologyVersion;
         }
         Rigidbody* body = w->body_.get();
@@ -145,7 +145,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         bool hit = RayTest(impl, mount, down, travel + radius, mask, false, rb, point, normal, distance, hitCollider,
                            &hitActor);
         w->grounded_ = hit;
-        w->groundCollider_ = hitCollider;
+        w->groundCollider_.Reset(hitCollider);
         if (!hit) {
             w->centerDistance_ = travel;
             w->compression_ = 0.0f;

@@ -93,7 +93,7 @@ void KeyBindings::Process(float dt) {
             if (Input::GetKeyDown(b.keys[0]) && !b.held) {
                 GameObject* o = GameObject::Find(b.target);
                 if (o && o->GetComponent<Button>()) {
-                    b.held = o;
+                    b.held.Reset(o);
                     Send(o, PointerEventType::PointerDown, finger);
                 }
             }
@@ -112,7 +112,7 @@ void KeyBindings::Process(float dt) {
                 GameObject* o = GameObject::Find(b.target);
                 Slider* s = o ? o->GetComponent<Slider>() : nullptr;
                 if (s && s->interactable) {
-                    b.held = o;
+                    b.held.Reset(o);
                     b.accumulated = s->value();
                     Send(o, PointerEventType::PointerDown, finger);
                 }
@@ -140,7 +140,7 @@ void KeyBindings::Process(float dt) {
             GameObject* o = b.held.get();
             if (!o || !o->activeInHierarchy()) {
                 o = GameObject::Find(b.target);
-                b.held = o;
+                b.held.Reset(o);
             }
             Joystick* j = o ? o->GetComponent<Joystick>() : nullptr;
             if (!j || j->isPressed()) break; // a finger on the stick wins

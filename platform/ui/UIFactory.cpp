@@ -92,7 +92,7 @@ Button* UIFactory::CreateButton(GameObject* parent, std::string_view name, std::
     img->SetSprite(ProceduralSprites::RoundedRect(64, 20));
     img->type = ImageType::Sliced;
     auto* b = o->AddComponent<Button>();
-    b->targetGraphic = img;
+    b->targetGraphic.Reset(img);
     TextLabel* label = CreateLabel(o, std::string(name) + "Text", caption, {0.5f, 0.5f}, {0, 0}, size,
                                    size.y * 0.45f, textColor);
     label->GetComponent<RectTransform>()->Stretch(8, 4, 8, 4);
@@ -142,8 +142,8 @@ Slider* UIFactory::CreateSlider(GameObject* parent, std::string_view name, Vecto
     himg->SetColor(Color{0.95f, 0.95f, 0.95f, 1});
 
     auto* s = o->AddComponent<Slider>();
-    s->fillRect = fill->GetComponent<RectTransform>();
-    s->handleRect = hrt;
+    s->fillRect.Reset(fill->GetComponent<RectTransform>());
+    s->handleRect.Reset(hrt);
     if (vertical) s->SetDirection(SliderDirection::BottomToTop);
     s->SetMinValue(minValue);
     s->SetMaxValue(maxValue);
@@ -167,7 +167,7 @@ Joystick* UIFactory::CreateJoystick(GameObject* parent, std::string_view name, V
     himg->SetColor({1, 1, 1, 0.85f});
     himg->raycastTarget = false;
     auto* j = o->AddComponent<Joystick>();
-    j->handle = hrt;
+    j->handle.Reset(hrt);
     return j;
 }
 

@@ -141,8 +141,8 @@ void UISystem::FrameBegin(World& world) {
             f.pressPosition = t.position;
             GameObject* down = FindHandler(hit, PointerEventType::PointerDown);
             GameObject* press = down ? down : FindHandler(hit, PointerEventType::PointerClick);
-            f.press = press;
-            f.drag = FindHandler(hit, PointerEventType::Drag);
+            f.press.Reset(press);
+            f.drag.Reset(FindHandler(hit, PointerEventType::Drag));
             im.fingers[t.fingerId] = f;
             data.pressPosition = t.position;
             data.pointerPress = press;

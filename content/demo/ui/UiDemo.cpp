@@ -155,9 +155,9 @@ void BuildUiDemo() {
                            {0.05f, 0.05f, 0.05f, 0.85f});
 
     auto* ctl = root->AddComponent<UiDemoController>();
-    ctl->joystick = joy;
-    ctl->joystickLabel = joyLabel;
-    ctl->accelerate = accel;
+    ctl->joystick.Reset(joy);
+    ctl->joystickLabel.Reset(joyLabel);
+    ctl->accelerate.Reset(accel);
     Handle<UiDemoController> ctlH(ctl);
     auto* trigger = accel->GetComponent<EventTrigger>();
     trigger->AddEntry(PointerEventType::PointerDown, [ctlH](const PointerEventData&) {

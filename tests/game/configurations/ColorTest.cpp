@@ -44,7 +44,7 @@ ColorVehicle MakeColorVehicle(World& world, const std::shared_ptr<Material>& bod
     v.tyres = VariantsFixture::Node("tyres", v.root)->AddComponent<MeshRenderer>();
     v.tyres->SetSharedMaterial(body);
     v.colors = v.root->AddComponent<BaseColorConfiguration>();
-    v.colors->materials = {v.bonnet, v.cab};
+    v.colors->materials = {Handle(v.bonnet), Handle(v.cab)};
     v.colors->parameter = "_BaseColor";
     v.colors->color = {kRed, kGreen, kBlue};
     v.colors->currentColorConfigurationIndex = startIndex;
@@ -140,7 +140,7 @@ TEST_F(VariantsFixture, APaintAuthoredAsAColourReadsBackAsTheVariantColour) {
     auto* bonnet = Node("bonnet", root)->AddComponent<MeshRenderer>();
     bonnet->SetSharedMaterial(paint);
     auto* colors = root->AddComponent<BaseColorConfiguration>();
-    colors->materials = {bonnet};
+    colors->materials = {Handle(bonnet)};
     colors->parameter = "_Color";
     colors->color = {kRed, kGreen};
     world->EndBuild(root);

@@ -37,9 +37,9 @@ DesignVehicle MakeDesignVehicle(World& world, int startIndex) {
     v.unlistedHidden = VariantsFixture::Node("unlistedHidden", v.root, false);
     v.designs = v.root->AddComponent<DesignConfigurations>();
     v.designs->designConfiguration = {
-        {"text_designClassic", {{v.a, true}, {v.b, false}}},
-        {"text_designCab", {{v.b, true}, {v.c, true}}},
-        {"text_designPlain", {{v.a, false}}},
+        {"text_designClassic", {{Handle(v.a), true}, {Handle(v.b), false}}},
+        {"text_designCab", {{Handle(v.b), true}, {Handle(v.c), true}}},
+        {"text_designPlain", {{Handle(v.a), false}}},
     };
     v.designs->currentDesignConfigurationIndex = startIndex;
     world.EndBuild(v.root);

@@ -41,7 +41,7 @@ MotorVehicle MakeMotorVehicle(World& world, std::vector<MotorConfiguration> vari
     body->SetIsKinematic(true);  // it only has to hold still; the engine data is what is checked
     for (size_t i = 0; i < variants.size(); ++i) {
         GameObject* p = VariantsFixture::Node("engine" + std::to_string(i), v.root, true);
-        variants[i].parts = p;
+        variants[i].parts.Reset(p);
         v.parts.push_back(p);
     }
     v.motors = v.root->AddComponent<MotorConfigurations>();
@@ -49,7 +49,7 @@ MotorVehicle MakeMotorVehicle(World& world, std::vector<MotorConfiguration> vari
     v.motors->currentMotorConfigurationIndex = startIndex;
     if (withTractor) {
         v.tractor = v.root->AddComponent<TractorController>();
-        v.tractor->rigidbodies = {body};
+        v.tractor->rigidbodies = {Handle(body)};
         v.tractor->SteeringType = SteeringType::TwoWheelDrive;
     }
     world.EndBuild(v.root);

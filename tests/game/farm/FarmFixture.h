@@ -57,19 +57,19 @@ inline engine::GameObject* BuildPlayer() {
     cameraNode->SetParent(root, false);
     cameraNode->SetLocalPosition({0, 0.7f, 0});
     cameraNode->AddComponent<Camera>();
-    controller->_camera = cameraNode;
+    controller->_camera.Reset(cameraNode);
 
     GameObject* ray = GameObject::Create("GroundRay");
     ray->SetParent(root, false);
     ray->SetLocalPosition({0, -0.95f, 0});
-    controller->rayCastTransform = ray;
+    controller->rayCastTransform.Reset(ray);
 
     GameObject* lamp = GameObject::Create("Flashlight");
     lamp->SetParent(cameraNode, false);
     auto* light = lamp->AddComponent<Light>();
     light->type = LightType::Spot;
     light->SetEnabled(false);
-    controller->Flashlight = light;
+    controller->Flashlight.Reset(light);
     return root;
 }
 
@@ -138,15 +138,15 @@ protected:
         GameObject* root = canvas->gameObject();
         gc = root->AddComponent<GameController>();
         gc->player = &playerTemplate;
-        gc->playerSpawnPoint = spawnPoint;
+        gc->playerSpawnPoint.Reset(spawnPoint);
 
         vehiclePanel = UIFactory::CreateRect(root, "vehicleControlPanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080})
                            ->gameObject();
         vehiclePanel->SetActive(false);
         walkPanel = UIFactory::CreateRect(root, "playerControlPanel", {0.5f, 0.5f}, {0, 0}, {1920, 1080})
                         ->gameObject();
-        gc->vehicleControlPanel = vehiclePanel;
-        gc->playerControlPanel = walkPanel;
+        gc->vehicleControlPanel.Reset(vehiclePanel);
+        gc->playerControlPanel.Reset(walkPanel);
 
         accelerate = UIFactory::CreateSlider(vehiclePanel, "accelerateSlider", {1, 0}, {-150, 300}, {80, 400},
                                              -0.2f, 1.0f, 0.0f, true);
@@ -155,48 +155,48 @@ protected:
         GameController* g = gc;
         accelerate->onValueChanged.AddListener([g](float) { g->AccelerateSlider(); });
         steering->onValueChanged.AddListener([g](float) { g->SteerSlider(); });
-        gc->accelerateSlider = accelerate;
-        gc->steeringSlider = steering;
-        gc->kphText = UIFactory::CreateText(vehiclePanel, "kphText", "00", {0.5f, 1}, {0, -60}, {200, 80});
-        gc->activeImplementIndexText =
-            UIFactory::CreateText(vehiclePanel, "activeImplementIndexText", "", {0.5f, 1}, {0, -140}, {200, 80});
+        gc->accelerateSlider.Reset(accelerate);
+        gc->steeringSlider.Reset(steering);
+        gc->kphText.Reset(UIFactory::CreateText(vehiclePanel, "kphText", "00", {0.5f, 1}, {0, -60}, {200, 80}));
+        gc->activeImplementIndexText.Reset(
+            UIFactory::CreateText(vehiclePanel, "activeImplementIndexText", "", {0.5f, 1}, {0, -140}, {200, 80}));
         exitButton = UIFactory::CreateButton(vehiclePanel, "exitTractorButton", "Exit", {1, 1}, {-100, -100},
                                              {150, 100})->gameObject();
-        gc->exitTractorButton = exitButton;
+        gc->exitTractorButton.Reset(exitButton);
         changeButton = UIFactory::CreateButton(root, "changeTractorButton", "Tab", {1, 1}, {-100, -250},
                                                {150, 100})->gameObject();
         secondChangeButton = UIFactory::CreateButton(root, "tractorChangeButton", "Tab", {1, 1}, {-100, -400},
                                                      {150, 100})->gameObject();
-        gc->changeTractorButton = changeButton;
-        gc->tractorChangeButton = secondChangeButton;
+        gc->changeTractorButton.Reset(changeButton);
+        gc->tractorChangeButton.Reset(secondChangeButton);
 
         joystick = UIFactory::CreateJoystick(walkPanel, "playerMoveJoyStick", {0, 0}, {250, 250}, 300);
-        gc->playerMoveJoyStick = joystick;
+        gc->playerMoveJoyStick.Reset(joystick);
         jumpButton = UIFactory::CreateButton(walkPanel, "PlayerJump", "Jump", {1, 0}, {-150, 150}, {200, 200});
         enterButton = UIFactory::CreateButton(walkPanel, "enterTractorButton", "Enter", {1, 1}, {-100, -100},
                                               {150, 100})->gameObject();
-        gc->enterTractorButton = enterButton;
+        gc->enterTractorButton.Reset(enterButton);
 
         fillGroup = UIFactory::CreateRect(vehiclePanel, "fillVolumeBar", {0, 1}, {200, -60}, {300, 40})
                         ->gameObject();
-        gc->fillVolumeBar = fillGroup;
-        gc->volumePercentageBar = UIFactory::CreateRect(fillGroup, "volumePercentageBar", {0, 0.5f}, {0, 0},
-                                                        {300, 40});
-        gc->volumePercentageText =
-            UIFactory::CreateText(fillGroup, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {300, 40});
-        gc->cropIcon = UIFactory::CreateImage(vehiclePanel, "cropIcon", {0, 1}, {400, -60}, {60, 60},
-                                              Color::white());
-        gc->seedIcon = UIFactory::CreateImage(vehiclePanel, "seedIcon", {0, 1}, {470, -60}, {60, 60},
-                                              Color::white());
-        gc->workIcon = UIFactory::CreateImage(vehiclePanel, "workIcon", {0, 1}, {540, -60}, {60, 60},
-                                              Color::white());
+        gc->fillVolumeBar.Reset(fillGroup);
+        gc->volumePercentageBar.Reset(UIFactory::CreateRect(fillGroup, "volumePercentageBar", {0, 0.5f}, {0, 0},
+                                                        {300, 40}));
+        gc->volumePercentageText.Reset(
+            UIFactory::CreateText(fillGroup, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {300, 40}));
+        gc->cropIcon.Reset(UIFactory::CreateImage(vehiclePanel, "cropIcon", {0, 1}, {400, -60}, {60, 60},
+                                              Color::white()));
+        gc->seedIcon.Reset(UIFactory::CreateImage(vehiclePanel, "seedIcon", {0, 1}, {470, -60}, {60, 60},
+                                              Color::white()));
+        gc->workIcon.Reset(UIFactory::CreateImage(vehiclePanel, "workIcon", {0, 1}, {540, -60}, {60, 60},
+                                              Color::white()));
 
         pauseMenu = UIFactory::CreatePanel(root, "pauseMenu", {0, 0, 0, 0.6f})->gameObject();
         pauseMenu->SetActive(false);
         storeMenu = UIFactory::CreatePanel(root, "storeMenu", {0, 0, 0, 0.6f})->gameObject();
         storeMenu->SetActive(false);
-        gc->pauseMenu = pauseMenu;
-        gc->storeMenu = storeMenu;
+        gc->pauseMenu.Reset(pauseMenu);
+        gc->storeMenu.Reset(storeMenu);
 
         for (size_t i = 0; i < specs.size(); ++i) {
             GameObject* t = GameObject::Create("tractor" + std::to_string(i));
@@ -209,7 +209,7 @@ protected:
             exit->SetParent(t, false);
             exit->SetLocalPosition({-1.5f, 0, 0});
             exit->SetLocalRotation(Quaternion::Euler(specs[i].exitEuler));
-            controller->exitPoint = exit;
+            controller->exitPoint.Reset(exit);
             tractors.push_back(controller);
         }
 

@@ -70,3 +70,36 @@ TEST_F(DelegateFixture, AnOfferWhoseTargetIsGoneDoesNothing) {
     offer.Invoke();  // would touch freed memory if it followed the pointer
     EXPECT_EQ(Hitch::calls, before) << "the operation ran on a destroyed target";
 }
+
+namespace {
+// A target that can start a new life in the same memory, the way a pooled block is handed to a new
+// component: the old handles die, the address stays.
+struct ReusedHitch : Hitch {
+    void StartNewLife() { ReleaseHandles(); }
+};
+} // namespace
+
+TEST_F(DelegateFixture, AStaleOfferNeverEqualsAnOfferToANewTargetAtTheSameAddress) {
+    // Through the pool: destroy the target and create components of the same class until one lands on
+    // the freed block. The pool hands freed blocks out again, so the first one normally does; under the
+    // address sanitizer allocations are plain and the address may never come back, which is why the
+    // second half makes the same address by construction.
+    const MethodDelegate stale(a, &Hitch::Attach);
+    const void* freed = a;
+    engine::DestroyImmediate(a->gameObject());
+    Hitch* fresh = nullptr;
+    for (int i = 0; i < 64 && fresh != freed; ++i) fresh = engine::GameObject::Create("again")->AddComponent<Hitch>();
+    RecordProperty("freedAddressReused", fresh == freed ? "yes" : "no");
+    EXPECT_FALSE(stale == MethodDelegate(fresh, &Hitch::Attach));
+    EXPECT_FALSE(MethodDelegate(fresh, &Hitch::Attach) == stale);
+
+    // The same address by construction, whatever the pool does.
+    ReusedHitch* r = engine::GameObject::Create("r")->AddComponent<ReusedHitch>();
+    Hitch* same = r;
+    const MethodDelegate before(same, &Hitch::Attach);
+    r->StartNewLife();
+    const MethodDelegate after(same, &Hitch::Attach);
+    EXPECT_EQ(before.target(), after.target());
+    EXPECT_FALSE(before == after);
+    EXPECT_TRUE(after == MethodDelegate(same, &Hitch::Attach)) << "one life, one target";
+}

@@ -307,7 +307,7 @@ TEST_F(FarmFixture, TheImplementIndexLabelCountsFromOne) {
     EXPECT_EQ(gc->activeImplementIndexText->text(), "1/0");
     engine::GameObject* a = engine::GameObject::Create("hitchA");
     engine::GameObject* b = engine::GameObject::Create("hitchB");
-    tractors[0]->attachedObjects = {a, b};
+    tractors[0]->attachedObjects = {engine::Handle(a), engine::Handle(b)};
     tractors[0]->activeAttachedObject = 1;
     gc->UpdateImplementIndexText();
     EXPECT_EQ(gc->activeImplementIndexText->text(), "2/2");
@@ -442,8 +442,8 @@ TEST_F(FarmFixture, NightReachesTheDrivenVehiclesLampsOnEverySet) {
     Build({{}, {{10, 1, 10}}});
     engine::GameObject* lamp0 = engine::GameObject::Create("lamp0");
     engine::GameObject* lamp1 = engine::GameObject::Create("lamp1");
-    tractors[0]->lights = {lamp0};
-    tractors[1]->lights = {lamp1};
+    tractors[0]->lights = {engine::Handle(lamp0)};
+    tractors[1]->lights = {engine::Handle(lamp1)};
     lamp0->SetActive(false);
     lamp1->SetActive(false);
     Frame();
@@ -468,7 +468,7 @@ TEST_F(FarmFixture, TheCameraButtonGoesToTheActiveVehicle) {
     Build({{}, {{10, 1, 10}}});
     engine::GameObject* outdoor = engine::GameObject::Create("outdoor");
     engine::GameObject* cab = engine::GameObject::Create("cab");
-    tractors[1]->cameras = {outdoor, cab};
+    tractors[1]->cameras = {engine::Handle(outdoor), engine::Handle(cab)};
     DriveVehicle(1);
     const int before = tractors[1]->activeCam;
     gc->ChangeCamerButton();

@@ -131,7 +131,7 @@ TEST_F(VehicleCameraTest, CollisionPushRespectsTheMinimumDistanceAndIgnoredColli
     Build();
     tc->EnterTractor();
     auto* control = outdoorCam->AddComponent<cameraCollisionControl>();
-    control->tc = tc;
+    control->tc.Reset(tc);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " at " + std::to_string(c.distance));
         GameObject* wall = GameObject::Create("wall");
@@ -165,7 +165,7 @@ TEST_F(VehicleCameraTest, SceneryInsideTheCameraTriggerPushesTheCameraInUpToTheM
         auto* trigger = outdoorCam->AddComponent<SphereCollider>();
         trigger->SetIsTrigger(true);
         trigger->SetRadius(0.5f);
-        outdoorCam->AddComponent<cameraCollisionControl>()->tc = tc;
+        outdoorCam->AddComponent<cameraCollisionControl>()->tc.Reset(tc);
         // A wall behind the vehicle, around the camera, reaching well past the minimum distance.
         GameObject* wall = GameObject::Create("wall");
         wall->SetTag(tag);

@@ -326,7 +326,7 @@ TEST_F(VehicleFixture, ArticulatedFrameTurnsByTheSteeringInputWithoutSpeedReduct
     auto* joint = root->AddComponent<ConfigurableJoint>();
     joint->SetConnectedBody(rear->GetComponent<Rigidbody>());
     joint->SetTargetRotation(Quaternion::Euler(5, 0, 0));
-    tc->articulatedJoint = joint;
+    tc->articulatedJoint.Reset(joint);
     tc->EnterTractor();
     tc->SetHorizontalInput(0.5f);
     Step(3);

@@ -17,7 +17,7 @@ struct EnterHudTest : VehicleFixture {
         gc = canvas->AddComponent<GameController>();
         fillBar = GameObject::Create("fillVolumeBar");
         fillBar->SetParent(canvas, false);
-        gc->fillVolumeBar = fillBar;
+        gc->fillVolumeBar.Reset(fillBar);
         canvas->SetActive(true);
     }
 };

@@ -26,9 +26,9 @@ TEST_F(PartsTest, LinkageAimsAtItsTargetAndStretchesFromItsFirstLength) {
     GameObject* eye = At("eye", {0, 0, 2});
     GameObject* frame = At("frame", {0, 0, 0});
     MovingParts link;
-    link._part = ram;
-    link._targetPart = eye;
-    link._mainFrame = frame;
+    link._part.Reset(ram);
+    link._targetPart.Reset(eye);
+    link._mainFrame.Reset(frame);
     link.scaleZ = true;
     link.UpdateParts();
     EXPECT_FLOAT_EQ(link._distance, 2.0f);  // the first measurement is the rest length
@@ -45,8 +45,8 @@ TEST_F(PartsTest, PresetRestLengthIsNeverMeasured) {
     GameObject* ram = At("ram", {0, 0, 0});
     GameObject* eye = At("eye", {0, 0, 2});
     MovingParts link;
-    link._part = ram;
-    link._targetPart = eye;
+    link._part.Reset(ram);
+    link._targetPart.Reset(eye);
     link._distance = 4.0f;
     EXPECT_FLOAT_EQ(link.CalculateDistance(), 4.0f);
     link.scaleZ = true;
@@ -59,8 +59,8 @@ TEST_F(PartsTest, LinkageWithoutTargetCopiesItsFrame) {
     GameObject* frame = At("frame", {0, 0, 0});
     frame->SetRotation(Quaternion::Euler(0, 40, 0));
     MovingParts link;
-    link._part = ram;
-    link._mainFrame = frame;
+    link._part.Reset(ram);
+    link._mainFrame.Reset(frame);
     link.UpdateParts();
     EXPECT_LT(Quaternion::Angle(ram->rotation(), frame->rotation()), 1e-3f);
 }
@@ -68,7 +68,7 @@ TEST_F(PartsTest, LinkageWithoutTargetCopiesItsFrame) {
 TEST_F(PartsTest, SpinningPartIgnoresTheSlideAndSlidingPartPingPongs) {
     GameObject* fan = At("fan", {0, 0, 0});
     AnimationNodes spin;
-    spin._part = fan;
+    spin._part.Reset(fan);
     spin.rotating = true;
     spin.transLoop = true;  // ignored while rotating
     spin.rotSpeed = 100.0f;
@@ -82,7 +82,7 @@ TEST_F(PartsTest, SpinningPartIgnoresTheSlideAndSlidingPartPingPongs) {
 
     GameObject* piston = At("piston", {0, 0, 0});
     AnimationNodes slide;
-    slide._part = piston;
+    slide._part.Reset(piston);
     slide.transLoop = true;
     slide.startStrans = {0, 0, 0};
     slide.endStrans = {0, 1, 0};

@@ -212,7 +212,7 @@ TEST_F(VehicleFixture, MotorPartsMoveOnlyWhileDriven) {
     GameObject* fan = GameObject::Create("fan");
     fan->SetParent(root, false);
     AnimationNodes node;
-    node._part = fan;
+    node._part.Reset(fan);
     node.rotating = true;
     node.rotSpeed = 90.0f;
     node.rotAxis = {0, 0, 1};
@@ -248,7 +248,7 @@ TEST(VehicleAttachedIndex, WrapsAroundTheHitchedObjects) {
     const Case cases[] = {{2, 3, 0}, {2, 2, 0}, {2, -1, 1}, {2, 1, 1}, {0, 5, 0}, {0, -1, 0}};
     for (const Case& c : cases) {
         tc->attachedObjects.clear();
-        for (int i = 0; i < c.count; ++i) tc->attachedObjects.push_back(GameObject::Create("hitch"));
+        for (int i = 0; i < c.count; ++i) tc->attachedObjects.push_back(Handle(GameObject::Create("hitch")));
         tc->SetActiveAttachedObject(c.value);
         EXPECT_EQ(tc->ActiveAttachedObject(), c.expected) << c.count << " " << c.value;
     }

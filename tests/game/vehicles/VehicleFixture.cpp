@@ -50,7 +50,7 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
     tc = root->AddComponent<TractorController>();
     tc->SteeringType = layout;
     tc->maxSteeringAngle = 30.0f;
-    tc->rigidbodies.push_back(body);
+    tc->rigidbodies.push_back(Handle(body));
     for (int i = 0; i < 4; ++i) {
         GameObject* w = Child(root, "wheel", {i % 2 ? 1.1f : -1.1f, 1.0f, i < 2 ? 1.5f : -1.5f});
         auto* wp = w->AddComponent<WheelPhysics>();
@@ -59,8 +59,8 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
         wp->suspensionDamper = 15000;
         wheelPhysics.push_back(wp);
         Wheels record;
-        record.wheelCollider = wp;
-        record.wheel = Child(w, "tyre");
+        record.wheelCollider.Reset(wp);
+        record.wheel.Reset(Child(w, "tyre"));
         record.addTorque = driven[static_cast<size_t>(i)];
         record.rotSpeed = i < 2 ? 1.0f : 0.0f;
         tc->wheels.push_back(record);
@@ -76,8 +76,8 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
     indoorCam->AddComponent<Camera>();
     outdoorCam->SetActive(false);
     indoorCam->SetActive(false);
-    tc->cameras = {outdoorCam, indoorCam};
-    tc->outdoorCameraTarget = cameraTarget;
+    tc->cameras = {Handle(outdoorCam), Handle(indoorCam)};
+    tc->outdoorCameraTarget.Reset(cameraTarget);
     tc->cameraMinDistance = 4.0f;
     tc->cameraMaxDistance = 12.0f;
 
@@ -91,30 +91,30 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
     stopSound = sound("stop", 0.5f, false);
     idleSound = sound("idle", 1.0f, true);
     loadSound = sound("load", 1.0f, true);
-    tc->startAudio = startSound;
-    tc->stopAudio = stopSound;
-    tc->idleAudio = idleSound;
-    tc->loadAudio = loadSound;
+    tc->startAudio.Reset(startSound);
+    tc->stopAudio.Reset(stopSound);
+    tc->idleAudio.Reset(idleSound);
+    tc->loadAudio.Reset(loadSound);
 
     exhaust = Child(root, "exhaust", {0.8f, 2.5f, 1.2f});
-    tc->exhaustEffect = exhaust->AddComponent<ParticleSystem>();
+    tc->exhaustEffect.Reset(exhaust->AddComponent<ParticleSystem>());
     lamp = Child(root, "headLamp");
-    tc->lights = {lamp};
+    tc->lights = {Handle(lamp)};
     lampGlass = Child(root, "lampGlass")->AddComponent<MeshRenderer>();
-    tc->lightsSellfulum = {lampGlass};
+    tc->lightsSellfulum = {Handle(lampGlass)};
     brakeLamp = Child(root, "brakeLamp")->AddComponent<MeshRenderer>();
-    tc->brakeLights = {brakeLamp};
+    tc->brakeLights = {Handle(brakeLamp)};
     // Lamps share one template material; the controller lights each renderer's own copy.
     auto lampMaterial = std::make_shared<Material>();
     lampGlass->SetSharedMaterial(lampMaterial);
     brakeLamp->SetSharedMaterial(lampMaterial);
     steeringWheelNode = Child(root, "steeringWheel");
-    tc->steeringWheel = steeringWheelNode;
+    tc->steeringWheel.Reset(steeringWheelNode);
     flap = Child(exhaust, "flap");
-    tc->exhaustFlap = flap;
+    tc->exhaustFlap.Reset(flap);
     tc->exhaustFlapMaxRot = 60.0f;
     needle = Child(root, "needle");
-    tc->needleRpm = needle;
+    tc->needleRpm.Reset(needle);
     tc->needleRpmMaxRot = 270.0f;
 
     root->SetActive(true);

@@ -27,8 +27,8 @@ struct WheelsTest : ::testing::Test {
         collider = mount->AddComponent<WheelPhysics>();
         tyre = GameObject::Create("tyre");
         tyre->SetParent(mount, false);
-        w.wheelCollider = collider;
-        w.wheel = tyre;
+        w.wheelCollider.Reset(collider);
+        w.wheel.Reset(tyre);
     }
     GameObject* Node(const char* name) {
         GameObject* o = GameObject::Create(name);
@@ -88,7 +88,7 @@ TEST_F(WheelsTest, SteeringRatioScalesThePhysicsWheel) {
 
 TEST_F(WheelsTest, DriveNodeSteersVisuallyAndTheTyreKeepsOnlyItsSpin) {
     GameObject* pivot = Node("pivot");
-    w.driveNode = pivot;
+    w.driveNode.Reset(pivot);
     w.rotSpeed = 0.5f;
     collider->SteerAngle = 3.0f;
     tyre->SetLocalRotation(Quaternion::Euler(40, 25, 10));  // a spin plus stray turns
@@ -108,7 +108,7 @@ TEST_F(WheelsTest, DriveNodeSteersVisuallyAndTheTyreKeepsOnlyItsSpin) {
 
 TEST_F(WheelsTest, TwinWheelCopiesTheTyre) {
     GameObject* twin = Node("twin");
-    w.additionalWheel = twin;
+    w.additionalWheel.Reset(twin);
     tyre->SetLocalRotation(Quaternion::Euler(73, 0, 0));
     w.UpdateWheel(0.0f, 0.0f, 0.0f, 0.0f);
     EXPECT_LT(Quaternion::Angle(twin->localRotation(), tyre->localRotation()), 1e-3f);
@@ -116,7 +116,7 @@ TEST_F(WheelsTest, TwinWheelCopiesTheTyre) {
 
 TEST_F(WheelsTest, SteeringLinkageUsesTheAngleOfItsSide) {
     GameObject* link = Node("link");
-    w.steeringNode = link;
+    w.steeringNode.Reset(link);
     w.nodeMinRotY = -20.0f;
     w.nodeMaxRotY = 35.0f;
     struct Case {
@@ -131,7 +131,7 @@ TEST_F(WheelsTest, SteeringLinkageUsesTheAngleOfItsSide) {
 
 TEST_F(WheelsTest, MissingOptionalNodesAreSkipped) {
     Wheels bare;
-    bare.wheelCollider = collider;
+    bare.wheelCollider.Reset(collider);
     bare.addTorque = true;
     bare.rotSpeed = 1.0f;
     bare.UpdateWheel(10.0f, 100.0f, 5.0f, 1.0f);

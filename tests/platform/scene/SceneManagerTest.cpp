@@ -80,7 +80,7 @@ TEST_F(SceneManagerTest, AsyncLoadRisesToNineTenthsThenActivatesOnceAndDestroysT
         for (int i = 0; i < 3; ++i) ctx.AddStep([i] { MakeProbe("step" + std::to_string(i)); });
     });
     ASSERT_TRUE(SceneManager::LoadScene("old"));
-    Handle<GameObject> oldObject = GameObject::Find("old");
+    Handle<GameObject> oldObject(GameObject::Find("old"));
     ASSERT_TRUE(oldObject);
     driver.Step();
 
