@@ -196,17 +196,18 @@ int main(int argc, char** argv) {
     // last, so a scene change happens after everything else has finished with the old scene.
     InputSystem input;
     input.SetPumpEvents(window);
-    world.AddSystem(&input);
+    SystemRegistration inputJoined(world, input);
     UISystem ui;
     ui.drawEnabled = window;  // headless, nobody looks at the quads
-    world.AddSystem(&ui);
+    SystemRegistration uiJoined(world, ui);
     DeviceSystem device;      // toasts draw over the UI, before the renderer presents
-    world.AddSystem(&device);
+    SystemRegistration deviceJoined(world, device);
     PhysicsWorld physics(world);
     // Headless there is no renderer at all (its null backend would still paint a picture every frame);
     // the overlay that the UI and toasts fill is emptied at each frame end instead.
     std::unique_ptr<RenderSystem> render;
     OverlaySink overlaySink;
+    SystemRegistration drawJoined;  // the renderer, or the overlay sink headless
     if (window) {
         RenderOptions renderOptions;
         renderOptions.width = opt.width;
@@ -214,14 +215,14 @@ int main(int argc, char** argv) {
         render = RenderSystem::Create(renderOptions);
         if (!render)
             return Fail(kExitNoWindow, "could not open a window with an OpenGL ES 3.0 context (see the log above)");
-        world.AddSystem(render.get());
+        drawJoined = SystemRegistration(world, *render);
         input.onResize = [&render](int w, int h) { render->OnWindowResized(w, h); };
     } else {
         Overlay2D::Get().SetScreenSize(opt.width, opt.height);
-        world.AddSystem(&overlaySink);
+        drawJoined = SystemRegistration(world, overlaySink);
     }
     std::unique_ptr<AudioSystem> audio = AudioSystem::Create({!window});
-    world.AddSystem(audio.get());
+    SystemRegistration audioJoined(world, *audio);
     SceneManager scenes(world);
     RegisterScenes();
 
@@ -300,12 +301,6 @@ int main(int argc, char** argv) {
     for (const auto& s : world.scenes())
         if (s) all.push_back(s.get());
     for (Scene* s : all) world.UnloadScene(s);
-    world.RemoveSystem(audio.get());
-    if (render) world.RemoveSystem(render.get());
-    world.RemoveSystem(&overlaySink);
-    world.RemoveSystem(&device);
-    world.RemoveSystem(&ui);
-    world.RemoveSystem(&input);
     Log::Info(Str("farm: ran ", world.frameCount(), " frames"));
     return exitCode;
 }

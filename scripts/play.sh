@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release game and starts it on the main menu.
+# Installs what is missing, builds the player's game (release, no tests, no asserts) and starts it.
 # Extra arguments go to the game (for example --data-dir DIR or --lang tr).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset release
-cmake --build --preset release --target farm
-exec ./build/release/app/farm "$@"
+cmake --preset player
+cmake --build --preset player --target farm
+exec ./build/player/app/farm "$@"

@@ -148,7 +148,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     auto bindSlider = [&call](Slider* slider, void (GameController::*changed)(), void (GameController::*down)(),
                               void (GameController::*up)()) {
         slider->onValueChanged.AddListener([onChange = call(changed)](float) { onChange(); });
-        auto* events = slider->GetComponent<EventTrigger>();
+        auto* events = slider->RequireComponent<EventTrigger>();
         events->AddEntry(PointerEventType::PointerDown, [onDown = call(down)](const PointerEventData&) { onDown(); });
         events->AddEntry(PointerEventType::PointerUp, [onUp = call(up)](const PointerEventData&) { onUp(); });
         return slider;
@@ -192,7 +192,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     GameObject* bar = Backdrop(driving, "fillVolumeBar", {0.5f, 1}, {0, -70}, {460, 64}, kPanel)->gameObject();
     gc->fillVolumeBar.Reset(bar);
     Image* barFill = UIFactory::CreateImage(bar, "volumePercentageBar", {0, 0.5f}, {12, 0}, {436, 40}, {0.95f, 0.7f, 0.1f, 1});
-    barFill->GetComponent<RectTransform>()->pivot = {0, 0.5f};
+    barFill->RequireComponent<RectTransform>()->pivot = {0, 0.5f};
     barFill->transform()->SetLocalScale({0, 1, 1});
     gc->volumePercentageBar.Reset(barFill->GetComponent<RectTransform>());
     gc->volumePercentageText.Reset(UIFactory::CreateLabel(bar, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {200, 50}, 36));

@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Check.h"
 #include "platform/core/Log.h"
 #include "platform/core/Pool.h"
 #include "platform/core/World.h"
@@ -50,7 +51,7 @@ void Component::RegisterOperation(std::string_view name, std::function<void()> o
 
 void Component::Invoke(std::string_view name, float delay) {
     World* w = World::Current();
-    if (!w) return;
+    FARM_CHECK_OR_RETURN_VOID(w, "Invoke with no world");
     NameId id = Names::Intern(name);
     std::function<void()>* op = w->FindOperation(this, id);
     if (!op) {
@@ -62,7 +63,7 @@ void Component::Invoke(std::string_view name, float delay) {
 
 void Component::Invoke(std::string_view name, float delay, std::function<void()> operation) {
     World* w = World::Current();
-    if (!w) return;
+    FARM_CHECK_OR_RETURN_VOID(w, "Invoke with no world");
     NameId id = Names::Intern(name);
     if (!w->FindOperation(this, id)) RegisterOperation(name, operation);
     w->AddInvoke(this, id, delay, std::move(operation));

@@ -36,6 +36,7 @@ public:
     bool isDestroyed() const { return flags_ & kDestroyed; }
 
     template <class T> T* GetComponent() const;
+    template <class T> T* RequireComponent() const;  // asserts it is there (GameObject::RequireComponent)
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 

@@ -26,6 +26,10 @@ void GameObject::operator delete(void* p, std::size_t size) { pool::Free(p, size
 
 GameObject::~GameObject() = default;
 
+std::string GameObject::MissingComponentMessage(std::string_view type) const {
+    return Str("'", name(), "' has no ", type);
+}
+
 GameObject* GameObject::Create(std::string_view name, Scene* scene) {
     World& w = RequireWorld();
     if (!scene) scene = w.CreationScene();

@@ -51,6 +51,13 @@ public:
                 if (T* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
+    // A component the code relies on (its own builder put it there): asserts that it is there, naming
+    // the object and the type, instead of a null dereference one line later.
+    template <class T> T* RequireComponent() const {
+        T* c = GetComponent<T>();
+        FARM_ASSERT(c, MissingComponentMessage(detail::TemplateArgument(__PRETTY_FUNCTION__)));
+        return c;
+    }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (Component* c = components_; c; c = c->next_)
             if (!(c->flags_ & Component::kDestroyed))
@@ -72,6 +79,7 @@ public:
     // This object first, then each parent up to the root.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     Component* firstComponent() const { return components_; }
+    std::string MissingComponentMessage(std::string_view type) const;
     static Component* NextComponent(Component* c) { return c->next_; }
 
     // Active objects of the live scenes, by exact name or tag. Tags come back in creation order.
@@ -113,6 +121,7 @@ private:
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::RequireComponent() const { return gameObject_->RequireComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }

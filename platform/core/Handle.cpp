@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace engine::detail {
 
@@ -39,6 +40,10 @@ void HandleTable::Release(uint32_t slot) {
     ++s.generation;  // every handle taken so far now misses
     s.nextFree = freeHead_;
     freeHead_ = slot;
+}
+
+std::string DeadHandleMessage(std::string_view prettyFunction) {
+    return "Handle<" + std::string(TemplateArgument(prettyFunction)) + ">: the target is destroyed or was never set";
 }
 
 } // namespace engine::detail

@@ -3,7 +3,11 @@
 // is destroyed the slot's generation moves on and every old handle reads as null. Handles are how
 // anything refers to another object across frames: nothing dangles, and a stale reference is caught,
 // not followed.
+#include "platform/core/Check.h"
+
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace engine {
@@ -35,6 +39,9 @@ private:
     static uint32_t capacity_;
     static uint32_t freeHead_;
 };
+// "Handle<engine::Rigidbody>: the target is destroyed or was never set", the type read from the
+// compiler's own spelling of the dereferencing function.
+std::string DeadHandleMessage(std::string_view prettyFunction);
 } // namespace detail
 
 // Base of everything a handle can name (scene objects and components).
@@ -89,8 +96,17 @@ public:
         Object* o = detail::HandleTable::Resolve(slot_, generation_);
         return o ? FromObject(o) : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Following a dead handle is a bug, not a null check: say which kind of target was gone.
+    T* operator->() const {
+        T* p = get();
+        FARM_ASSERT(p, detail::DeadHandleMessage(__PRETTY_FUNCTION__));
+        return p;
+    }
+    T& operator*() const {
+        T* p = get();
+        FARM_ASSERT(p, detail::DeadHandleMessage(__PRETTY_FUNCTION__));
+        return *p;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <unordered_set>
 #include <utility>
 
 namespace engine {
@@ -12,6 +13,7 @@ struct LogState {
     std::deque<LogEntry> recent;
     std::vector<std::pair<int, std::function<void(const LogEntry&)>>> listeners;
     int nextListener = 1;
+    std::unordered_set<std::string> onceKeys;
 };
 LogState& State() {
     static LogState s;
@@ -25,6 +27,7 @@ const char* LevelName(LogLevel l) {
     }
     return "?";
 }
+bool FirstTime(std::string_view key) { return State().onceKeys.emplace(key).second; }
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
@@ -41,6 +44,19 @@ void Log::Write(LogLevel level, std::string_view message) {
 
 void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
 void Log::SetEcho(bool echo) { State().echo = echo; }
+bool Log::Echo() { return State().echo; }
+
+bool Log::WarnOnce(std::string_view key, std::string_view message) {
+    if (!FirstTime(key)) return false;
+    Warning(message);
+    return true;
+}
+
+bool Log::ErrorOnce(std::string_view key, std::string_view message) {
+    if (!FirstTime(key)) return false;
+    Error(message);
+    return true;
+}
 std::vector<LogEntry> Log::Recent() { return {State().recent.begin(), State().recent.end()}; }
 void Log::ClearRecent() { State().recent.clear(); }
 

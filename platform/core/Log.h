@@ -22,11 +22,16 @@ public:
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
+    // Once per key for the whole process: the first call writes and returns true, later calls with the
+    // same key write nothing. For warnings a frame or a component would otherwise repeat.
+    static bool WarnOnce(std::string_view key, std::string_view message);
+    static bool ErrorOnce(std::string_view key, std::string_view message);
 
     // Messages below this level are dropped (default: Info, everything).
     static void SetMinimumLevel(LogLevel level);
     // Whether messages also go to standard error (default: true).
     static void SetEcho(bool echo);
+    static bool Echo();
     // The last messages (at most 256), oldest first.
     static std::vector<LogEntry> Recent();
     static void ClearRecent();

@@ -1,5 +1,6 @@
 #include "platform/core/World.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -54,6 +55,7 @@ World::World() {
 }
 
 World::~World() {
+    FARM_ASSERT(systems_.empty(), "the world is destroyed with WorldSystems still registered");
     World* saved = gCurrent;
     gCurrent = this;
     for (auto& s : scenes_)
@@ -402,7 +404,9 @@ void World::StartRoutine(Component* owner, Routine& r) {
     auto& p = r.h_.promise();
     if (p.state == Routine::State::Running || p.state == Routine::State::Done) return;
     if (!owner->gameObject_->activeInHierarchy()) {
-        Log::Warning(Str("routine not started: '", owner->name(), "' is inactive"));
+        // Once per object: a component that retries every frame must not flood the log.
+        const std::string text = Str("routine not started: '", owner->name(), "' is inactive");
+        Log::WarnOnce(text, text);
         return;
     }
     BusyScope busy(*this);
@@ -507,11 +511,20 @@ void World::RunInvokes() {
 
 // ---- the frame ----
 
-void World::AddSystem(WorldSystem* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+WorldSystem::~WorldSystem() {
+    FARM_ASSERT(registrations_ == 0, "a WorldSystem is destroyed while still registered in a world");
 }
 
-void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+void World::AddSystem(WorldSystem* system) {
+    FARM_CHECK_OR_RETURN_VOID(system, "AddSystem of no system");
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    systems_.push_back(system);
+    ++system->registrations_;
+}
+
+void World::RemoveSystem(WorldSystem* system) {
+    if (std::erase(systems_, system) > 0) --system->registrations_;
+}
 
 void World::NotifyApplicationPause(bool paused) {
     BusyScope busy(*this);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -32,11 +33,20 @@ class World;
 
 class WorldSystem {
 public:
-    virtual ~WorldSystem() = default;
+    WorldSystem() = default;
+    WorldSystem(const WorldSystem&) = delete;
+    WorldSystem& operator=(const WorldSystem&) = delete;
+    // A system still registered in a world when it goes away leaves that world calling freed memory:
+    // asserts it has been removed (SystemRegistration does that by scope).
+    virtual ~WorldSystem();
     virtual void FrameBegin(World&) {}
     virtual void PhysicsStep(World&, float fixedDeltaTime) { (void)fixedDeltaTime; }
     virtual void Render(World&) {}
     virtual void FrameEnd(World&) {}
+
+private:
+    friend class World;
+    int registrations_ = 0;  // worlds it is registered in
 };
 
 class World {
@@ -85,7 +95,8 @@ public:
     int maxFixedStepsPerFrame = 8;
     bool inFixedStep() const { return inFixedStep_; }
 
-    // Systems are not owned; remove them before destroying them.
+    // Systems are not owned: remove them before destroying them, and before the world goes (both are
+    // asserted). SystemRegistration below does it by scope.
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
 
@@ -171,6 +182,41 @@ private:
     double time_ = 0.0, unscaledTime_ = 0.0, fixedTime_ = 0.0, fixedAccumulator_ = 0.0;
     Pcg32 random_;
     World* previousCurrent_ = nullptr;
+};
+
+// A system's place in a world for as long as this object lives. Declared after the world and the system
+// it names, it is destroyed before either, so the system always leaves the world first:
+//   engine::World world;
+//   engine::InputSystem input;
+//   engine::SystemRegistration inputJoined{world, input};
+class SystemRegistration {
+public:
+    SystemRegistration() = default;
+    SystemRegistration(World& world, WorldSystem& system) : world_(&world), system_(&system) {
+        world.AddSystem(&system);
+    }
+    ~SystemRegistration() { Reset(); }
+    SystemRegistration(SystemRegistration&& o) noexcept
+        : world_(std::exchange(o.world_, nullptr)), system_(std::exchange(o.system_, nullptr)) {}
+    SystemRegistration& operator=(SystemRegistration&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            world_ = std::exchange(o.world_, nullptr);
+            system_ = std::exchange(o.system_, nullptr);
+        }
+        return *this;
+    }
+    // Removes the system now (nothing when already done).
+    void Reset() {
+        if (world_) world_->RemoveSystem(system_);
+        world_ = nullptr;
+        system_ = nullptr;
+    }
+    explicit operator bool() const { return world_ != nullptr; }
+
+private:
+    World* world_ = nullptr;
+    WorldSystem* system_ = nullptr;
 };
 
 } // namespace engine

@@ -14,7 +14,6 @@ namespace engine {
 
 namespace {
 uint64_t gNextColliderIndex = 1;
-bool gWarnedNoWorld = false;
 } // namespace
 
 Collider::Collider() : creationIndex_(gNextColliderIndex++) {}
@@ -67,7 +66,7 @@ Collider* PhysicsAccess::ColliderOfChild(const Actor* a, int child) {
 
 void PhysicsAccess::RegisterCollider(Collider* c) {
     if (c->world_) return;
-    PhysicsWorld* w = WorldToJoin("Collider", gWarnedNoWorld);
+    PhysicsWorld* w = WorldToJoin("Collider");
     if (!w) return;
     c->world_ = w;
     PhysicsImpl& impl = w->impl();

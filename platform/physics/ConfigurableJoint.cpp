@@ -12,7 +12,6 @@
 namespace engine {
 
 namespace {
-bool gWarnedNoWorld = false;
 
 // Stores v in field; whether that changed it.
 template <class T> bool Assign(T& field, const T& v) {
@@ -155,7 +154,7 @@ namespace detail {
 
 void PhysicsAccess::RegisterJoint(ConfigurableJoint* j) {
     if (j->world_) return;
-    PhysicsWorld* w = WorldToJoin("ConfigurableJoint", gWarnedNoWorld);
+    PhysicsWorld* w = WorldToJoin("ConfigurableJoint");
     if (!w) return;
     j->world_ = w;
     w->impl().joints.push_back(j);

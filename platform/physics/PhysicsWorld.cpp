@@ -121,12 +121,11 @@ void PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMas
 
 namespace detail {
 
-PhysicsWorld* WorldToJoin(const char* kind, bool& warned) {
+PhysicsWorld* WorldToJoin(const char* kind) {
     PhysicsWorld* w = PhysicsWorld::Current();
-    if (!w && !warned) {
-        Log::Warning(Str(kind, " enabled with no PhysicsWorld for the current World; it stays inert"));
-        warned = true;
-    }
+    if (!w)
+        Log::WarnOnce(Str("physics.noWorld.", kind),
+                      Str(kind, " enabled with no PhysicsWorld for the current World; it stays inert"));
     return w;
 }
 

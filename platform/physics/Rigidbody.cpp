@@ -14,7 +14,6 @@
 namespace engine {
 
 namespace {
-bool gWarnedNoWorld = false;
 btRigidBody* RigidOf(detail::Actor* a) { return a ? a->rigid() : nullptr; }
 
 // Impulses act at once, so the body must already have its mass and shape.
@@ -197,7 +196,7 @@ Actor* PhysicsAccess::ActorOf(const Rigidbody* b) { return b->actor_; }
 
 void PhysicsAccess::RegisterBody(Rigidbody* b) {
     if (b->world_) return;
-    PhysicsWorld* w = WorldToJoin("Rigidbody", gWarnedNoWorld);
+    PhysicsWorld* w = WorldToJoin("Rigidbody");
     if (!w) return;
     PhysicsImpl& impl = w->impl();
     b->world_ = w;

@@ -15,7 +15,6 @@
 namespace engine {
 
 namespace {
-bool gWarnedNoWorld = false;
 constexpr int kFrictionIterations = 6;
 constexpr float kRadPerSecToRpm = 60.0f / (2.0f * Mathf::PI);
 } // namespace
@@ -45,7 +44,7 @@ namespace detail {
 
 void PhysicsAccess::RegisterWheel(WheelPhysics* w) {
     if (w->world_) return;
-    PhysicsWorld* pw = WorldToJoin("WheelPhysics", gWarnedNoWorld);
+    PhysicsWorld* pw = WorldToJoin("WheelPhysics");
     if (!pw) return;
     w->world_ = pw;
     pw->impl().wheels.push_back(w);

@@ -95,7 +95,7 @@ Button* UIFactory::CreateButton(GameObject* parent, std::string_view name, std::
     b->targetGraphic.Reset(img);
     TextLabel* label = CreateLabel(o, std::string(name) + "Text", caption, {0.5f, 0.5f}, {0, 0}, size,
                                    size.y * 0.45f, textColor);
-    label->GetComponent<RectTransform>()->Stretch(8, 4, 8, 4);
+    label->RequireComponent<RectTransform>()->Stretch(8, 4, 8, 4);
     return b;
 }
 

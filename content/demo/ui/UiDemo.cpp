@@ -159,7 +159,7 @@ void BuildUiDemo() {
     ctl->joystickLabel.Reset(joyLabel);
     ctl->accelerate.Reset(accel);
     Handle<UiDemoController> ctlH(ctl);
-    auto* trigger = accel->GetComponent<EventTrigger>();
+    auto* trigger = accel->RequireComponent<EventTrigger>();
     trigger->AddEntry(PointerEventType::PointerDown, [ctlH](const PointerEventData&) {
         if (UiDemoController* c = ctlH.get()) c->springing = false;
     });

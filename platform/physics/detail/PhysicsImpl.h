@@ -175,8 +175,8 @@ struct PhysicsAccess {
 };
 
 // The physics world a component joins when it is enabled: the current World's. Without one the
-// component stays inert, and the first of each kind (its own warned flag) to find none says so.
-PhysicsWorld* WorldToJoin(const char* kind, bool& warned);
+// component stays inert, and the first of each kind to find none says so.
+PhysicsWorld* WorldToJoin(const char* kind);
 
 // The nearest active and enabled body on o or above it, or null.
 Rigidbody* EnabledBodyAbove(GameObject* o);

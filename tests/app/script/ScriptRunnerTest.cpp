@@ -29,14 +29,10 @@ protected:
     void SetUp() override {
         Input::Reset();
         Overlay2D::Get().SetScreenSize(1280, 720);
-        world.AddSystem(&input);
-        world.AddSystem(&ui);
         content::BuildUiDemo();
         world.Tick(dt); // first frame: starts, layout
     }
     void TearDown() override {
-        world.RemoveSystem(&ui);
-        world.RemoveSystem(&input);
         KeyBindings::Clear();
         Input::Reset();
     }
@@ -63,6 +59,8 @@ protected:
     World world;
     InputSystem input;
     UISystem ui;
+    SystemRegistration inputJoined{world, input};
+    SystemRegistration uiJoined{world, ui};
     std::unique_ptr<ScriptRunner> runner = std::make_unique<ScriptRunner>();
     void Fresh() { runner = std::make_unique<ScriptRunner>(); }
     bool loaded = false;

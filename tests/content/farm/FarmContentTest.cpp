@@ -87,14 +87,11 @@ protected:
     std::unique_ptr<World> world = std::make_unique<World>();
     InputSystem input;
     UISystem ui;
+    SystemRegistration inputJoined{*world, input};
+    SystemRegistration uiJoined{*world, ui};
     PhysicsWorld physics{*world};
     SceneManager scenes{*world};
     ManualDriver driver{*world, 1.0f / 60.0f};
-    bool joined = [this] {
-        world->AddSystem(&input);
-        world->AddSystem(&ui);
-        return true;
-    }();
 };
 
 struct TractorCase {

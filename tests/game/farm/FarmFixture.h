@@ -96,14 +96,10 @@ protected:
         engine::Input::Reset();
         engine::KeyBindings::Clear();
         engine::Overlay2D::Get().SetScreenSize(1920, 1080);
-        world->AddSystem(&input);
-        world->AddSystem(&ui);
         playerTemplate = engine::Template("player", [] { return BuildPlayer(); });
     }
 
     void TearDown() override {
-        world->RemoveSystem(&ui);
-        world->RemoveSystem(&input);
         engine::Input::Reset();
         engine::Overlay2D::Get().Clear();
         if (!preferencesDir.empty()) engine::PreferenceStore::DeleteAll();
@@ -259,6 +255,8 @@ protected:
     engine::PhysicsWorld physics{*world};
     engine::InputSystem input;
     engine::UISystem ui;
+    engine::SystemRegistration inputJoined{*world, input};
+    engine::SystemRegistration uiJoined{*world, ui};
     engine::ManualDriver driver{*world, 1.0f / 60.0f};
     engine::Template playerTemplate;
     std::filesystem::path preferencesDir;  // set by UseFreshPreferences

@@ -22,20 +22,18 @@ float Yaw(GameObject* cam) { return Mathf::WrapAngle180(cam->localEulerAngles().
 struct VehicleCameraHudTest : VehicleFixture {
     InputSystem input;
     UISystem ui;
+    SystemRegistration inputJoined{*world, input};
+    SystemRegistration uiJoined{*world, ui};
     Image* button = nullptr;
 
     void SetUp() override {
         Input::Reset();
         Overlay2D::Get().SetScreenSize(1920, 1080);
-        world->AddSystem(&input);
-        world->AddSystem(&ui);
         Canvas* canvas = UIFactory::CreateCanvas("Hud");
         button = UIFactory::CreateImage(canvas->gameObject(), "button", {0, 0}, {200, 200}, {300, 300},
                                         {0, 0, 0, 0.5f});
     }
     void TearDown() override {
-        world->RemoveSystem(&ui);
-        world->RemoveSystem(&input);
         Input::Reset();
         Overlay2D::Get().Clear();
     }

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     World world;
     auto system = AudioSystem::Create({false});
-    world.AddSystem(system.get());
+    SystemRegistration joined(world, *system);
     std::printf("backend=%s\n", system->backendName());
     if (std::strcmp(argv[1], "sweep") == 0) {
         const int rate = 44100;
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         source->Stop();
         world.Tick(0.01f);
     }
-    world.RemoveSystem(system.get());
+    joined.Reset();
     system.reset();  // closes the device: the wave writer finishes its file
     return 0;
 }

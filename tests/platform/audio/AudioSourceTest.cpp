@@ -206,14 +206,11 @@ protected:
     void SetUp() override {
         AudioSourceTest::SetUp();
         system = AudioSystem::CreateWithBackend(std::make_unique<RecordingBackend>(calls));
-        world.AddSystem(system.get());
-    }
-    void TearDown() override {
-        world.RemoveSystem(system.get());
-        AudioSourceTest::TearDown();
+        systemJoined = SystemRegistration(world, *system);
     }
     Calls calls;
     std::unique_ptr<AudioSystem> system;
+    SystemRegistration systemJoined;
 };
 
 TEST_F(AudioSystemTest, VoicesFollowTheSourcesOncePerFrame) {

@@ -144,9 +144,8 @@ TEST(OpenURL, PassesTheAddressAsOneArgumentWithoutAShell) {
 
     World world;
     DeviceSystem device;
-    world.AddSystem(&device);
+    SystemRegistration joined(world, device);
     world.Tick(1.0f / 60.0f); // collects the finished child
-    world.RemoveSystem(&device);
     FileSystem::Delete(out);
     FileSystem::Delete(dir + "/xdg-open");
     rmdir(dir.c_str());
@@ -156,7 +155,7 @@ TEST(Toasts, AreLoggedDrawnAndExpire) {
     Overlay2D::Get().SetScreenSize(1280, 720);
     World world;
     DeviceSystem device;
-    world.AddSystem(&device);
+    SystemRegistration joined(world, device);
     Device::ShowToast("Kaydedildi: çiftlik", 0.5f);
     EXPECT_TRUE(Log::Contains("Kaydedildi: çiftlik"));
     Overlay2D::Get().Clear();
@@ -174,7 +173,6 @@ TEST(Toasts, AreLoggedDrawnAndExpire) {
     Overlay2D::Get().Clear();
     world.Tick(0.1f);
     EXPECT_TRUE(Overlay2D::Get().quads().empty());
-    world.RemoveSystem(&device);
 }
 
 TEST(Quit, AsksTheCurrentWorldToStop) {

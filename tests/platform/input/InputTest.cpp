@@ -11,10 +11,8 @@ class InputFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::Reset();
-        world.AddSystem(&input);
     }
     void TearDown() override {
-        world.RemoveSystem(&input);
         Input::Reset();
     }
     void Frame() { world.Tick(1.0f / 60.0f); }
@@ -26,6 +24,7 @@ protected:
     }
     World world;
     InputSystem input;
+    SystemRegistration inputJoined{world, input};
 };
 
 TEST_F(InputFixture, FingerGoesThroughEveryPhaseWithDeltasSinceTheLastFrame) {

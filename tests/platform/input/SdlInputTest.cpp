@@ -22,11 +22,11 @@ protected:
         if (!window) GTEST_SKIP() << "no dummy window: " << SDL_GetError();
         Overlay2D::Get().SetScreenSize(1280, 720);
         Input::Reset();
-        world.AddSystem(&input);
+        inputJoined = SystemRegistration(world, input);
         Frame(); // drain whatever SDL queued at start-up
     }
     void TearDown() override {
-        world.RemoveSystem(&input);
+        inputJoined.Reset();
         Input::Reset();
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -74,6 +74,7 @@ protected:
     SDL_Window* window = nullptr;
     World world;
     InputSystem input;
+    SystemRegistration inputJoined;
 };
 
 TEST_F(SdlInput, MouseIsFingerZeroInGamePixelsWithYUp) {

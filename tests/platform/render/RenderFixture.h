@@ -19,6 +19,7 @@
 struct RenderFixture : ::testing::Test {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     std::unique_ptr<engine::RenderSystem> rs;
+    engine::SystemRegistration rsJoined;
     engine::ManualDriver driver{*world, 1.0f / 60.0f};
     engine::Camera* camera = nullptr;
 
@@ -29,7 +30,7 @@ struct RenderFixture : ::testing::Test {
         o.height = 200;
         rs = engine::RenderSystem::Create(o);
         ASSERT_NE(rs, nullptr);
-        world->AddSystem(rs.get());
+        rsJoined = engine::SystemRegistration(*world, *rs);
         engine::QualitySettings::Reset();
         engine::RenderSettings::Reset();
         camera = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
@@ -37,7 +38,6 @@ struct RenderFixture : ::testing::Test {
         camera->farClipPlane = 100.0f;
     }
     void TearDown() override {
-        world->RemoveSystem(rs.get());
         engine::Overlay2D::Get().Clear();
         engine::RenderSettings::Reset();
         engine::QualitySettings::Reset();

@@ -33,16 +33,16 @@ bool NoDisplay() { return std::getenv("FARM_GUI_SKIP") || !std::getenv("DISPLAY"
 struct GuiWindow {
     World world;
     std::unique_ptr<RenderSystem> rs;
+    SystemRegistration rsJoined;
     GuiWindow(int w, int h) {
         RenderOptions o;
         o.width = w;
         o.height = h;
         o.vsync = false;
         rs = RenderSystem::Create(o);
-        if (rs) world.AddSystem(rs.get());
+        if (rs) rsJoined = SystemRegistration(world, *rs);
     }
     ~GuiWindow() {
-        if (rs) world.RemoveSystem(rs.get());
         RenderSettings::Reset();
     }
 };

@@ -31,9 +31,6 @@ struct TerrainFixture : ::testing::Test {
         object = GameObject::Create("BaseTerrain");
         object->SetPosition({-32, 5, 100});
     }
-    void TearDown() override {
-        if (rs) world->RemoveSystem(rs.get());
-    }
 
     // A headless renderer in the world, and the terrain drawn with it in chunks of 8 cells (32 cells
     // a side: 4 x 4 chunks).
@@ -41,7 +38,7 @@ struct TerrainFixture : ::testing::Test {
         RenderOptions o;
         o.headless = true;
         rs = RenderSystem::Create(o);
-        world->AddSystem(rs.get());
+        rsJoined = SystemRegistration(*world, *rs);
         Terrain* t = object->AddComponent<Terrain>();
         t->chunkCells = 8;
         t->SetTerrainData(data);
@@ -49,6 +46,7 @@ struct TerrainFixture : ::testing::Test {
         return t;
     }
     std::unique_ptr<RenderSystem> rs;
+    SystemRegistration rsJoined;
 };
 
 TEST_F(TerrainFixture, SampleHeightIsRelativeToTheTerrainsPosition) {

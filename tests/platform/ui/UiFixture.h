@@ -19,14 +19,10 @@ protected:
         engine::Input::Reset();
         engine::KeyBindings::Clear();
         engine::Overlay2D::Get().SetScreenSize(1920, 1080);
-        world.AddSystem(&input);
-        world.AddSystem(&ui);
         canvas = engine::UIFactory::CreateCanvas("Canvas");
         root = canvas->gameObject();
     }
     void TearDown() override {
-        world.RemoveSystem(&ui);
-        world.RemoveSystem(&input);
         engine::Input::Reset();
         engine::KeyBindings::Clear();
         engine::Overlay2D::Get().Clear();
@@ -60,6 +56,8 @@ protected:
     engine::World world;
     engine::InputSystem input;
     engine::UISystem ui;
+    engine::SystemRegistration inputJoined{world, input};
+    engine::SystemRegistration uiJoined{world, ui};
     engine::Canvas* canvas = nullptr;
     engine::GameObject* root = nullptr;
 };

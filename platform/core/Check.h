@@ -1,0 +1,68 @@
+#pragma once
+// The engine's two answers to a broken rule.
+//
+// FARM_ASSERT(cond, "message"): a rule the code relies on (a live handle, a component that must be
+// there). When it fails the log gets file, line, the condition and the message, and the process aborts.
+// Active where FARM_ASSERTS is 1: debug, sanitizer and every build that compiles the tests (so the
+// release test run checks them too); compiled out of a player's build (release without tests), where
+// neither the condition nor the message is evaluated.
+//
+// FARM_CHECK_OR_RETURN(cond, value, "message") and FARM_CHECK_OR_RETURN_VOID(cond, "message"): misuse
+// the code can survive at run time (a call with no world, a missing part). The first failure at each
+// call site logs an error with file, line, condition and message; every failure returns. Always active.
+//
+// The message is any expression that converts to std::string_view (a literal, a std::string, Str(...))
+// and is only built when the check fails. This header is included by Handle.h, so it stays light.
+#include <atomic>
+#include <string_view>
+
+#ifndef FARM_ASSERTS
+#define FARM_ASSERTS 0
+#endif
+
+namespace engine::detail {
+
+[[noreturn]] void AssertFailed(const char* file, int line, const char* condition, std::string_view message);
+// Logs the failed check when `logged` was still false (and sets it).
+void CheckFailed(std::atomic<bool>& logged, const char* file, int line, const char* condition,
+                 std::string_view message);
+// The source path from the project root ("platform/core/World.cpp"), for log lines.
+const char* SourcePath(const char* file);
+// The type a template was instantiated with, read from the compiler's spelling of the function
+// (__PRETTY_FUNCTION__, "... [with T = engine::Rigidbody]"): "engine::Rigidbody", or "?".
+std::string_view TemplateArgument(std::string_view prettyFunction);
+
+} // namespace engine::detail
+
+#if FARM_ASSERTS
+#define FARM_ASSERT(cond, message)                                                                          \
+    do {                                                                                                   \
+        if (!(cond)) [[unlikely]]                                                                          \
+            ::engine::detail::AssertFailed(__FILE__, __LINE__, #cond, (message));                          \
+    } while (0)
+#else
+// Unevaluated, but still compiled: an assert cannot rot in the builds that leave it out.
+#define FARM_ASSERT(cond, message)                                                                          \
+    do {                                                                                                   \
+        (void)sizeof(!(cond));                                                                             \
+        (void)sizeof(message);                                                                             \
+    } while (0)
+#endif
+
+#define FARM_CHECK_OR_RETURN(cond, value, message)                                                          \
+    do {                                                                                                   \
+        if (!(cond)) [[unlikely]] {                                                                        \
+            static std::atomic<bool> farmCheckLogged_{false};                                              \
+            ::engine::detail::CheckFailed(farmCheckLogged_, __FILE__, __LINE__, #cond, (message));         \
+            return value;                                                                                  \
+        }                                                                                                  \
+    } while (0)
+
+#define FARM_CHECK_OR_RETURN_VOID(cond, message)                                                            \
+    do {                                                                                                   \
+        if (!(cond)) [[unlikely]] {                                                                        \
+            static std::atomic<bool> farmCheckLogged_{false};                                              \
+            ::engine::detail::CheckFailed(farmCheckLogged_, __FILE__, __LINE__, #cond, (message));         \
+            return;                                                                                        \
+        }                                                                                                  \
+    } while (0)
