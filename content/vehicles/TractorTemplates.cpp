@@ -391,13 +391,18 @@ GameObject* BuildTractor(const TractorModel& s) {
     AddWheel(b, s, *visuals, "RL", -s.rearHalfTrack, s.rearZ, false);
     AddWheel(b, s, *visuals, "RR", s.rearHalfTrack, s.rearZ, false);
 
-    // Cameras. The outdoor camera orbits a target that follows the tractor smoothly (the target's
-    // grandparent, the follow node, rides on the body); its own trigger pushes it out of scenery.
-    GameObject* follow = AddNode(root, "CameraFollow", {0, s.cabRoofY * 0.6f, 0.2f});
-    GameObject* pivot = AddNode(follow, "CameraPivot", {0, 0, 0});
-    GameObject* target = AddNode(pivot, "OutdoorCameraTarget", {0, 0, 0});
+    // Cameras. The outdoor camera orbits a target that leaves the tractor at start-up and then follows
+    // its former grandparent. That grandparent has to be the root itself: the target turns with the
+    // grandparent's rotation relative to the tractor's parent, and only the root's local rotation is
+    // the tractor's heading there (a node inside the tractor never turns relative to the root). So the
+    // target sits on a mount straight under the root, at the root's origin on the ground, and the
+    // camera's own offset carries the height of the point it looks at.
+    GameObject* mount = AddNode(root, "CameraTargetMount", {0, 0, 0});
+    GameObject* target = AddNode(mount, "OutdoorCameraTarget", {0, 0, 0});
+    const Vector3 lookAt{0, s.cabRoofY * 0.6f, 0.2f};
     const float pitch = std::atan2(s.cameraHeight, s.cameraDistance) * Mathf::Rad2Deg;
-    GameObject* outdoor = AddNode(target, "OutdoorCamera", {0, s.cameraHeight, -s.cameraDistance}, {pitch, 0, 0});
+    GameObject* outdoor =
+        AddNode(target, "OutdoorCamera", lookAt + Vector3{0, s.cameraHeight, -s.cameraDistance}, {pitch, 0, 0});
     auto* outdoorCam = outdoor->AddComponent<Camera>();
     outdoorCam->fieldOfView = 55;
     outdoorCam->nearClipPlane = 0.2f;

@@ -22,7 +22,7 @@ TEST_F(VehicleFixture, ParkedVehicleShowsNoSmokeNoCamerasAndNoSound) {
     EXPECT_FALSE(idleSound->isPlaying());
     // The camera target left the vehicle so it can follow it smoothly.
     EXPECT_EQ(cameraTarget->parent(), nullptr);
-    EXPECT_EQ(tc->outdoorCameraTargetObject.get(), cameraAnchor);
+    EXPECT_EQ(tc->outdoorCameraTargetObject.get(), root);
 }
 
 TEST_F(VehicleFixture, EnteringStartsTheEngineThenTheRunningSounds) {

@@ -66,18 +66,18 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
         tc->wheels.push_back(record);
     }
 
-    // Outdoor rig: vehicle -> anchor -> mount -> target -> camera 8 m behind, looking at the target.
-    // The target leaves the rig at start-up and follows the anchor, its former grandparent.
-    cameraAnchor = Child(root, "cameraAnchor", {0, 2, 0});
-    cameraTarget = Child(Child(cameraAnchor, "cameraMount"), "cameraTarget");
-    outdoorCam = Child(cameraTarget, "outdoorCamera", {0, 0, -8});
+    // Outdoor rig as the tractors have it: vehicle -> mount -> target -> camera 2 m up and 8 m back,
+    // looking level. The target leaves the rig at start-up and follows the vehicle, its former
+    // grandparent, in position and heading.
+    cameraTarget = Child(Child(root, "cameraMount"), "cameraTarget");
+    outdoorCam = Child(cameraTarget, "outdoorCamera", cameraRest);
     outdoorCam->AddComponent<Camera>();
     indoorCam = Child(root, "indoorCamera", {0, 2.2f, 0.3f});
     indoorCam->AddComponent<Camera>();
     outdoorCam->SetActive(false);
     indoorCam->SetActive(false);
-    tc->cameras = {outdoorCam, indoorCam};
-    tc->outdoorCameraTarget = cameraTarget;
+    tc->cameras = {Handle<Transform>(outdoorCam), Handle<Transform>(indoorCam)};
+    tc->outdoorCameraTarget.Reset(cameraTarget);
     tc->cameraMinDistance = 4.0f;
     tc->cameraMaxDistance = 12.0f;
 

@@ -41,8 +41,9 @@ struct VehicleFixture : ::testing::Test {
     std::vector<engine::WheelPhysics*> wheelPhysics;  // front left, front right, rear left, rear right
     engine::GameObject* outdoorCam = nullptr;
     engine::GameObject* indoorCam = nullptr;
-    engine::GameObject* cameraAnchor = nullptr;
     engine::GameObject* cameraTarget = nullptr;
+    // The outdoor camera's rest offset from its target, in the target's frame.
+    const engine::Vector3 cameraRest{0, 2, -8};
     engine::GameObject* exhaust = nullptr;
     engine::GameObject* lamp = nullptr;
     engine::MeshRenderer* lampGlass = nullptr;
@@ -67,5 +68,6 @@ struct VehicleFixture : ::testing::Test {
     // Takes the vehicle off the ground and out of gravity, so a velocity set on it stays as it is.
     void Float();
 
+    float CameraRestDistance() const { return cameraRest.magnitude(); }
     float ForwardSpeed() const { return engine::Vector3::Dot(body->velocity(), root->forward()); }
 };
