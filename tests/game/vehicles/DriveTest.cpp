@@ -18,7 +18,7 @@ Color Emission(MeshRenderer* r) { return r->material()->GetColor("_Emission"); }
 
 TEST_F(VehicleFixture, MotorDataComesFromTheSelectedVariant) {
     Ground();
-    Build({120, 4000.0f, 6.0f, -2.5f, 3500.0f});
+    Build(Motor(120, 4000.0f, 6.0f, -2.5f, 3500.0f));
     EXPECT_EQ(tc->Hp(), 120);
     EXPECT_FLOAT_EQ(tc->MaxTorque(), 24000.0f);
     EXPECT_FLOAT_EQ(tc->MinTorque(), -18000.0f);
@@ -198,7 +198,7 @@ TEST_F(VehicleFixture, SpeedReadOutIsTruncatedAfterTheDisplayFactor) {
         {{0, 0, -3.99f}, 20.0f},  // backwards: the speed, not the signed forward part
         {{3.0f, 0, 0}, 15.0f},    // sideways 15.3
     };
-    Build({100, 5000.0f, 10.0f, -10.0f, 3000.0f});
+    Build(Motor(100, 5000.0f, 10.0f, -10.0f, 3000.0f));
     Float();
     tc->EnterTractor();
     tc->SetVerticalInput(1.0f);
@@ -216,7 +216,7 @@ TEST_F(VehicleFixture, SteeringLockShrinksToThreeQuartersAtTheMotorsTopSpeed) {
     };
     // Top speed 10 m/s shows as 51.
     const Case cases[] = {{0.0f, 0.0f}, {5.0f, 25.0f}, {10.05f, 51.0f}};
-    Build({100, 5000.0f, 10.0f, -10.0f, 3000.0f});
+    Build(Motor(100, 5000.0f, 10.0f, -10.0f, 3000.0f));
     Float();
     tc->maxMagnitude = 20.0f;  // a lowered or raised working cap does not change the steering
     tc->EnterTractor();
@@ -252,7 +252,7 @@ class TorqueDivider : public VehicleFixture, public ::testing::WithParamInterfac
 
 TEST_P(TorqueDivider, FollowsTheLayoutNotTheNumberOfDrivenWheels) {
     const DividerCase& c = GetParam();
-    Build({100, 1e9f, 10.0f, -10.0f, 3000.0f}, c.layout, c.driven);
+    Build(Motor(100, 1e9f, 10.0f, -10.0f, 3000.0f), c.layout, c.driven);
     Float();
     EXPECT_EQ(tc->Is4WD(), c.divider);
     tc->EnterTractor();
@@ -318,7 +318,7 @@ TEST_F(VehicleFixture, LeavingCapsTheSpeedAndParksTheWheels) {
 
 TEST_F(VehicleFixture, ArticulatedFrameTurnsByTheSteeringInputWithoutSpeedReduction) {
     Ground();
-    Build({100, 5000.0f, 10.0f, -10.0f, 3000.0f}, SteeringType::Articulated);
+    Build(Motor(100, 5000.0f, 10.0f, -10.0f, 3000.0f), SteeringType::Articulated);
     GameObject* rear = GameObject::Create("rearFrame");
     rear->SetPosition(root->position() + Vector3{0, 1, -4});
     rear->AddComponent<BoxCollider>()->SetSize({2, 1, 2});

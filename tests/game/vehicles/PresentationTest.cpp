@@ -119,7 +119,7 @@ TEST_F(VehicleFixture, ExhaustSmokeDarkensWithTheTorque) {
 }
 
 TEST_F(VehicleFixture, WithoutMotorDataSoundSmokeAndNeedleStayFinite) {
-    Build({0, 0.0f, 0.0f, 0.0f, 0.0f});
+    Build(Motor(0, 0.0f, 0.0f, 0.0f, 0.0f));
     tc->EnterTractor();
     Step(5);
     Color smoke = tc->exhaustEffect->startColor;

@@ -24,7 +24,7 @@ engine::GameObject* VehicleFixture::Child(engine::GameObject* parent, const char
     return o;
 }
 
-void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> driven, engine::Vector3 position) {
+void VehicleFixture::Build(MotorConfiguration m, SteeringType layout, std::vector<bool> driven, engine::Vector3 position) {
     using namespace engine;
     root = GameObject::Create("vehicle");
     root->SetTag("tractor");
@@ -38,19 +38,12 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
     body->SetCenterOfMass({0, 0.8f, 0});
 
     motor = root->AddComponent<MotorConfigurations>();
-    MotorConfiguration variant;
-    variant.name = "test";
-    variant.hp = m.hp;
-    variant.accelerateSpeed = m.accelerateSpeed;
-    variant.maxMagnitude = m.maxMagnitude;
-    variant.minMagnitude = m.minMagnitude;
-    variant.brakeTorque = m.brakeTorque;
-    motor->motorConfiguration.push_back(variant);
+    motor->motorConfiguration.push_back(std::move(m));
 
     tc = root->AddComponent<TractorController>();
     tc->SteeringType = layout;
     tc->maxSteeringAngle = 30.0f;
-    tc->rigidbodies.push_back(body);
+    tc->rigidbodies.emplace_back(body);
     for (int i = 0; i < 4; ++i) {
         GameObject* w = Child(root, "wheel", {i % 2 ? 1.1f : -1.1f, 1.0f, i < 2 ? 1.5f : -1.5f});
         auto* wp = w->AddComponent<WheelPhysics>();
@@ -59,8 +52,8 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
         wp->suspensionDamper = 15000;
         wheelPhysics.push_back(wp);
         Wheels record;
-        record.wheelCollider = wp;
-        record.wheel = Child(w, "tyre");
+        record.wheelCollider.Reset(wp);
+        record.wheel.Reset(Child(w, "tyre"));
         record.addTorque = driven[static_cast<size_t>(i)];
         record.rotSpeed = i < 2 ? 1.0f : 0.0f;
         tc->wheels.push_back(record);
@@ -91,30 +84,30 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
     stopSound = sound("stop", 0.5f, false);
     idleSound = sound("idle", 1.0f, true);
     loadSound = sound("load", 1.0f, true);
-    tc->startAudio = startSound;
-    tc->stopAudio = stopSound;
-    tc->idleAudio = idleSound;
-    tc->loadAudio = loadSound;
+    tc->startAudio.Reset(startSound);
+    tc->stopAudio.Reset(stopSound);
+    tc->idleAudio.Reset(idleSound);
+    tc->loadAudio.Reset(loadSound);
 
     exhaust = Child(root, "exhaust", {0.8f, 2.5f, 1.2f});
-    tc->exhaustEffect = exhaust->AddComponent<ParticleSystem>();
+    tc->exhaustEffect.Reset(exhaust->AddComponent<ParticleSystem>());
     lamp = Child(root, "headLamp");
-    tc->lights = {lamp};
+    tc->lights = {Handle<GameObject>(lamp)};
     lampGlass = Child(root, "lampGlass")->AddComponent<MeshRenderer>();
-    tc->lightsSellfulum = {lampGlass};
+    tc->lightsSellfulum = {Handle<MeshRenderer>(lampGlass)};
     brakeLamp = Child(root, "brakeLamp")->AddComponent<MeshRenderer>();
-    tc->brakeLights = {brakeLamp};
+    tc->brakeLights = {Handle<MeshRenderer>(brakeLamp)};
     // Lamps share one template material; the controller lights each renderer's own copy.
     auto lampMaterial = std::make_shared<Material>();
     lampGlass->SetSharedMaterial(lampMaterial);
     brakeLamp->SetSharedMaterial(lampMaterial);
     steeringWheelNode = Child(root, "steeringWheel");
-    tc->steeringWheel = steeringWheelNode;
+    tc->steeringWheel.Reset(steeringWheelNode);
     flap = Child(exhaust, "flap");
-    tc->exhaustFlap = flap;
+    tc->exhaustFlap.Reset(flap);
     tc->exhaustFlapMaxRot = 60.0f;
     needle = Child(root, "needle");
-    tc->needleRpm = needle;
+    tc->needleRpm.Reset(needle);
     tc->needleRpmMaxRot = 270.0f;
 
     root->SetActive(true);
