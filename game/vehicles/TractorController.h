@@ -42,7 +42,8 @@ public:
     float maxSteeringAngle = 0.0f;                                  // degrees, at full steering input
     std::vector<engine::Handle<engine::Rigidbody>> rigidbodies;     // [0] is the main body
     std::vector<engine::Handle<engine::Transform>> cameras;         // [0] outdoor, [1] indoor
-    // Its grandparent must be this object: the target follows that node's heading (see ControlCameras).
+    // Its grandparent must be this component's own object, the vehicle's root: the target follows that
+    // node's rotation relative to the vehicle's parent, which is the heading only for the root.
     engine::Handle<engine::Transform> outdoorCameraTarget;
     float cameraMinDistance = 0.0f;
     float cameraMaxDistance = 0.0f;
