@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -124,6 +125,15 @@ void FarmJson(ordered_json& d) {
         if (const TractorController* tc = handle.get()) d["vehicles"].push_back(VehicleJson(*tc));
 }
 
+// The camera the scene is seen through (the farmer's eye on foot, the vehicle's active camera while
+// driving); null when none is active.
+ordered_json CameraJson() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return nullptr;
+    const engine::Transform* t = camera->transform();
+    return {{"position", Vec3Json(t->position())}, {"forward", Vec3Json(t->forward())}};
+}
+
 ordered_json UiJson(engine::World& world) {
     ordered_json ui = ordered_json::object();
     std::map<std::string, int> seen;
@@ -155,6 +165,7 @@ ordered_json BuildDump(engine::World& world) {
     // Who walks or drives and where the vehicles are, from the farm's scene controller (null and empty
     // in scenes without one). The field joins here as it is built.
     FarmJson(d);
+    d["camera"] = CameraJson();
     d["implements"] = ordered_json::array();
     d["field"] = ordered_json::object();
     d["language"] = engine::Device::systemLanguageCode();

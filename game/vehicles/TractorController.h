@@ -35,90 +35,60 @@ class TopArmController;
 
 class TractorController : public engine::Component, public MotorDataListener {
 public:
-    // ---- fields, in declaration order ----
-    bool isEntered = false;
-    engine::Handle<VehicleHud> gameController;                    // found through "Canvas" at start-up
-    VehicleType vehicleType = VehicleType::Tractor;                 // editor
-    std::vector<Wheels> wheels;                                     // editor, in update order
-    ::SteeringType SteeringType = ::SteeringType::Tricycle;        // editor
-    float maxSteeringAngle = 0.0f;                                  // editor, degrees
-    std::vector<engine::Handle<engine::Rigidbody>> rigidbodies;     // editor; [0] is the main body
-    std::vector<engine::Handle<engine::Transform>> cameras;         // editor; [0] outdoor, [1] indoor
-    engine::Handle<engine::Transform> outdoorCameraTarget;          // editor
-    engine::Handle<engine::Transform> outdoorCameraTargetObject;    // start-up
-    float cameraMinDistance = 0.0f;                                 // editor
-    float cameraMaxDistance = 0.0f;                                 // editor
-    engine::Handle<engine::AudioSource> startAudio;                 // editor
-    engine::Handle<engine::AudioSource> stopAudio;                  // editor
-    engine::Handle<engine::AudioSource> idleAudio;                  // editor
-    engine::Handle<engine::AudioSource> loadAudio;                  // editor
-    std::vector<MovingParts> movingParts;                           // editor
-    engine::Handle<engine::Transform> exitPoint;                    // editor
-    int hp = 0;
-    float accelerateSpeed = 0.0f;
-    float maxMagnitude = 0.0f;
-    float minMagnitude = 0.0f;
-    float brakeTorque = 0.0f;
-    engine::Handle<engine::ConfigurableJoint> articulatedJoint;     // editor
-    engine::Handle<engine::Transform> steeringWheel;                // editor
-    engine::Handle<engine::Transform> exhaustFlap;                  // editor
-    float exhaustFlapMaxRot = 0.0f;                                 // editor, degrees
-    std::vector<engine::Handle<engine::GameObject>> lights;         // editor
-    std::vector<engine::Handle<engine::MeshRenderer>> lightsSellfulum;  // editor
-    std::vector<engine::Handle<engine::MeshRenderer>> brakeLights;  // editor
-    engine::Handle<engine::ParticleSystem> exhaustEffect;           // editor
-    engine::Handle<TopArmController> topArm;                        // editor
-    engine::Handle<engine::Transform> needleRpm;                    // editor
-    float needleRpmMaxRot = 0.0f;                                   // editor, degrees
-    std::vector<AnimationNodes> motorAnimationNodes;                // editor
-    float maxTorque = 0.0f;
-    float minTorque = 0.0f;
-    engine::Handle<engine::Transform> attacherJointLow;             // editor
-    engine::Handle<engine::Transform> attacherJointBack;            // editor
-    engine::Handle<engine::Transform> attacherJointBackRotNode;     // editor
-    engine::Handle<engine::Transform> BottomArmBack;                // editor
-    float BottomBackMinRot = 0.0f;                                  // editor, degrees
-    float BottomBackMaxRot = 0.0f;                                  // editor, degrees
-    engine::Quaternion BottomBackStartRot{};                        // start-up
-    std::vector<engine::Handle<engine::GameObject>> attachedObjects;
-    engine::Handle<engine::GameObject> readyObjectToAttach;
-    bool updateJoints = false;
-    std::vector<engine::Handle<engine::ConfigurableJoint>> bottomAttacherJoints;
-    bool backBottomArmLower = false;
-    float verticalInput = 0.0f;
-    float horizontalInput = 0.0f;
-    float currentTorque = 0.0f;
-    float currentBrakeTorque = 0.0f;
-    bool isBrake = false;
-    float tractorDirection = 0.0f;
-    int is4WD = 0;
-    float kph = 0.0f;
-    float verticalInputMagnitude = 1.0f;
-    float distanceBetweenTractorAndCamera = 0.0f;
-    int activeCam = 0;
-    int activeAttachedObject = 0;
-    engine::Vector3 cameraStartPos{0, 0, 0};
-    engine::Quaternion outdoorCamStartRot{};
-    engine::Quaternion indoorCamStartRot{};
-    float currentMagnitude = 0.0f;
-    engine::Handle<engine::ParticleSystem> exhaustEffectMain;       // start-up
-    float colorCode = 0.0f;
-    float y = 0.0f;
-    float saveMaxMagnitude = 0.0f;
-    engine::Routine attachRoutine;                                  // start-up
-    float bottomArmMinRot = 0.0f;
-    float bottomArmMaxRot = 0.0f;
-    float rotationAmount = 0.0f;
-    float tankCapacity = 0.0f;                                      // editor
-    std::vector<engine::Handle<engine::Transform>> workAreas;       // editor
-    std::vector<engine::Handle<engine::GameObject>> harvestParts;   // editor
-    std::vector<engine::Handle<engine::GameObject>> strawParts;     // editor
-    CropType currentCrop = CropType::noCrop;
-    float currentFillUnit = 0.0f;
-    float tempWindrow = 0.0f;
-    engine::Routine createStraw;
+    // ======== Set in the template; the code reads them and never writes them ========
+    VehicleType vehicleType = VehicleType::Tractor;                 // decides the hitch search
+    std::vector<Wheels> wheels;                                     // in update order
+    ::SteeringType SteeringType = ::SteeringType::Tricycle;
+    float maxSteeringAngle = 0.0f;                                  // degrees, at full steering input
+    std::vector<engine::Handle<engine::Rigidbody>> rigidbodies;     // [0] is the main body
+    std::vector<engine::Handle<engine::Transform>> cameras;         // [0] outdoor, [1] indoor
+    // Its grandparent must be this component's own object, the vehicle's root: the target follows that
+    // node's rotation relative to the vehicle's parent, which is the heading only for the root.
+    engine::Handle<engine::Transform> outdoorCameraTarget;
+    float cameraMinDistance = 0.0f;
+    float cameraMaxDistance = 0.0f;
+    engine::Handle<engine::AudioSource> startAudio;
+    engine::Handle<engine::AudioSource> stopAudio;
+    engine::Handle<engine::AudioSource> idleAudio;
+    engine::Handle<engine::AudioSource> loadAudio;
+    std::vector<MovingParts> movingParts;
+    engine::Handle<engine::Transform> exitPoint;                    // where the player climbs out
+    engine::Handle<engine::ConfigurableJoint> articulatedJoint;
+    engine::Handle<engine::Transform> steeringWheel;
+    engine::Handle<engine::Transform> exhaustFlap;
+    float exhaustFlapMaxRot = 0.0f;                                 // degrees
+    std::vector<engine::Handle<engine::GameObject>> lights;
+    std::vector<engine::Handle<engine::MeshRenderer>> lightsSellfulum;
+    std::vector<engine::Handle<engine::MeshRenderer>> brakeLights;
+    engine::Handle<engine::ParticleSystem> exhaustEffect;
+    engine::Handle<TopArmController> topArm;
+    engine::Handle<engine::Transform> needleRpm;
+    float needleRpmMaxRot = 0.0f;                                   // degrees at the speed cap
+    std::vector<AnimationNodes> motorAnimationNodes;
+    engine::Handle<engine::Transform> attacherJointLow;
+    engine::Handle<engine::Transform> attacherJointBack;
+    engine::Handle<engine::Transform> attacherJointBackRotNode;
+    engine::Handle<engine::Transform> BottomArmBack;
+    float BottomBackMinRot = 0.0f;                                  // degrees, either order
+    float BottomBackMaxRot = 0.0f;
+    float tankCapacity = 0.0f;                                      // 0 without a tank
+    std::vector<engine::Handle<engine::Transform>> workAreas;
+    std::vector<engine::Handle<engine::GameObject>> harvestParts;
+    std::vector<engine::Handle<engine::GameObject>> strawParts;
+    // Set by a loader before start-up.
     float fillUnitFromSave = 0.0f;
     CropType cropTypeFromSave = CropType::noCrop;
+
+    // ======== Changed while playing, and read or set from outside ========
+    bool isEntered = false;                                         // by EnterTractor / ExitTractor
+    float maxMagnitude = 0.0f;          // the speed cap of the moment: the motor's, an implement's at work
+    std::vector<engine::Handle<engine::GameObject>> attachedObjects;  // hitch points, direct one first
+    engine::Handle<engine::GameObject> readyObjectToAttach;
+    bool backBottomArmLower = false;
+    int activeAttachedObject = 0;
+    float kph = 0.0f;                                               // displayed speed, whole numbers
+    float distanceBetweenTractorAndCamera = 0.0f;
+    int activeCam = 0;                                              // 0 outdoor, 1 indoor
 
     // ---- properties ----
     float VerticalInput() const { return verticalInput; }
@@ -140,6 +110,22 @@ public:
     void SetCurrentCrop(CropType value);       // stores, then CurrentCropChanged()
     float TempWindrow() const { return tempWindrow; }
     void SetTempWindrow(float value);          // clamps to 0 ... largest float
+
+    // ---- read-only views of the state below ----
+    VehicleHud* Hud() const { return gameController.get(); }
+    engine::Transform* OutdoorCameraTargetObject() const { return outdoorCameraTargetObject.get(); }
+    int Hp() const { return hp; }
+    float AccelerateSpeed() const { return accelerateSpeed; }
+    float MinMagnitude() const { return minMagnitude; }
+    float BrakeTorque() const { return brakeTorque; }
+    float MaxTorque() const { return maxTorque; }
+    float MinTorque() const { return minTorque; }
+    float SaveMaxMagnitude() const { return saveMaxMagnitude; }
+    int Is4WD() const { return is4WD; }
+    bool IsBrake() const { return isBrake; }
+    float TractorDirection() const { return tractorDirection; }
+    float ColorCode() const { return colorCode; }
+    float PitchStep() const { return y; }
 
     // ---- engine calls ----
     void Awake() override;
@@ -185,6 +171,45 @@ public:
     engine::Rigidbody* MainBody() const;
 
 private:
+    // ======== Computed at start-up (the motor data again whenever the motor variant changes) ========
+    engine::Handle<VehicleHud> gameController;                      // found through "Canvas"
+    engine::Handle<engine::Transform> outdoorCameraTargetObject;    // the camera target's grandparent
+    int hp = 0;
+    float accelerateSpeed = 0.0f;
+    float minMagnitude = 0.0f;
+    float brakeTorque = 0.0f;
+    float maxTorque = 0.0f;                                         // 200 x hp
+    float minTorque = 0.0f;                                         // -150 x hp
+    float saveMaxMagnitude = 0.0f;                                  // the motor's own speed cap
+    engine::Quaternion BottomBackStartRot{};
+    int is4WD = 0;                                                  // torque divider of the layout
+    engine::Vector3 cameraStartPos{0, 0, 0};
+    engine::Quaternion outdoorCamStartRot{};
+    engine::Quaternion indoorCamStartRot{};
+    engine::Handle<engine::ParticleSystem> exhaustEffectMain;
+    engine::Routine attachRoutine;
+    float bottomArmMinRot = 0.0f;
+    float bottomArmMaxRot = 0.0f;
+
+    // ======== Changed every frame or step, inside the controller ========
+    bool updateJoints = false;
+    std::vector<engine::Handle<engine::ConfigurableJoint>> bottomAttacherJoints;
+    float verticalInput = 0.0f;
+    float horizontalInput = 0.0f;
+    float currentTorque = 0.0f;
+    float currentBrakeTorque = 0.0f;
+    bool isBrake = false;
+    float tractorDirection = 0.0f;                                  // forward speed in the own frame
+    float verticalInputMagnitude = 1.0f;                            // throttle smoothed
+    float currentMagnitude = 0.0f;
+    float colorCode = 0.0f;
+    float y = 0.0f;                                                 // last pitch step of the outdoor camera
+    float rotationAmount = 0.0f;
+    CropType currentCrop = CropType::noCrop;
+    float currentFillUnit = 0.0f;
+    float tempWindrow = 0.0f;
+    engine::Routine createStraw;
+
     // Limits the main body's speed to |limit|; a negative limit turns the velocity around.
     void CapMainBodySpeed(float limit);
     // Sets the "_Emission" colour of each renderer's own material.

@@ -37,7 +37,9 @@ void TractorController::ControlCameras() {
     }
     if (target && cam0) distanceBetweenTractorAndCamera = Vector3::Distance(cam0->position(), target->position());
 
-    // The target follows the vehicle's heading and pitch but not its roll.
+    // The target follows the vehicle's heading and pitch but not its roll. Its former grandparent's local
+    // rotation is relative to the vehicle's parent, so it is the vehicle's own pose only when that
+    // grandparent is the vehicle's root (the rigs are built that way).
     if (target && targetObject) {
         engine::Transform* parent = transform()->parent();
         Quaternion P = parent ? parent->rotation() : Quaternion::identity();

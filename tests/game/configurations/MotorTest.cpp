@@ -57,14 +57,14 @@ MotorVehicle MakeMotorVehicle(World& world, std::vector<MotorConfiguration> vari
 }
 
 void ExpectDriveModelHas(const TractorController& t, const MotorConfiguration& m) {
-    EXPECT_EQ(t.hp, m.hp);
-    EXPECT_FLOAT_EQ(t.accelerateSpeed, m.accelerateSpeed);
+    EXPECT_EQ(t.Hp(), m.hp);
+    EXPECT_FLOAT_EQ(t.AccelerateSpeed(), m.accelerateSpeed);
     EXPECT_FLOAT_EQ(t.maxMagnitude, m.maxMagnitude);
-    EXPECT_FLOAT_EQ(t.minMagnitude, m.minMagnitude);
-    EXPECT_FLOAT_EQ(t.brakeTorque, m.brakeTorque);
-    EXPECT_FLOAT_EQ(t.maxTorque, 200.0f * static_cast<float>(m.hp));
-    EXPECT_FLOAT_EQ(t.minTorque, -150.0f * static_cast<float>(m.hp));
-    EXPECT_FLOAT_EQ(t.saveMaxMagnitude, m.maxMagnitude);
+    EXPECT_FLOAT_EQ(t.MinMagnitude(), m.minMagnitude);
+    EXPECT_FLOAT_EQ(t.BrakeTorque(), m.brakeTorque);
+    EXPECT_FLOAT_EQ(t.MaxTorque(), 200.0f * static_cast<float>(m.hp));
+    EXPECT_FLOAT_EQ(t.MinTorque(), -150.0f * static_cast<float>(m.hp));
+    EXPECT_FLOAT_EQ(t.SaveMaxMagnitude(), m.maxMagnitude);
 }
 
 } // namespace
@@ -95,7 +95,7 @@ TEST_F(VariantsFixture, TheStoredVariantReachesTheDriveModelBeforeTheFirstFrame)
         ExpectDriveModelHas(*v.tractor, variants[stored]);
         // The motor component sits before the drive model on the object, so the drive model's own
         // start-up already finds the variant's brake for its parking hold.
-        EXPECT_FLOAT_EQ(v.tractor->currentBrakeTorque, variants[stored].brakeTorque);
+        EXPECT_FLOAT_EQ(v.tractor->CurrentBrakeTorque(), variants[stored].brakeTorque);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(v.PartShown(i), i == stored) << "engine parts " << i;
         Destroy(v.root);
         Step();

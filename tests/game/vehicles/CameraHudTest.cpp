@@ -75,5 +75,5 @@ TEST_F(VehicleCameraHudTest, SecondFingerOffTheHudStillTurnsTheCamera) {
     Step();
     DragFrom({1500, 800}, 1, 6);
     EXPECT_GT(std::fabs(Mathf::WrapAngle180(Yaw(outdoorCam) - yaw)), 1.0f);
-    EXPECT_NEAR(Distance(), 8.0f, 0.05f);  // a one-finger turn, not a pinch
+    EXPECT_NEAR(Distance(), CameraRestDistance(), 0.05f);  // a one-finger turn, not a pinch
 }

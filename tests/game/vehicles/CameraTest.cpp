@@ -52,10 +52,10 @@ TEST_F(VehicleCameraTest, OutdoorPitchStaysInItsBandAndOnlyComesBackFromOutside)
         PitchTo(c.start);
         ASSERT_NEAR(Pitch(outdoorCam), c.start, 1e-2f);
         tc->CameraControlAndZoom(Drag({0, c.dy}));
-        EXPECT_FLOAT_EQ(tc->y, dt * c.dy * -6.0f);
-        float expected = c.moves ? c.start + tc->y : c.start;
+        EXPECT_FLOAT_EQ(tc->PitchStep(), dt * c.dy * -6.0f);
+        float expected = c.moves ? c.start + tc->PitchStep() : c.start;
         EXPECT_NEAR(Pitch(outdoorCam), expected, 1e-2f);
-        EXPECT_NEAR(Distance(), 8.0f, 1e-3f);  // an orbit keeps the distance
+        EXPECT_NEAR(Distance(), CameraRestDistance(), 1e-3f);  // an orbit keeps the distance
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(VehicleCameraTest, SidewaysDragOrbitsAroundTheTargetOnlyWhileMoving) {
     EXPECT_NEAR(Yaw(outdoorCam), 0.0f, 1e-3f);
     tc->CameraControlAndZoom(Drag({30, 0}));
     EXPECT_NEAR(Yaw(outdoorCam), dt * 30 * 10, 1e-2f);
-    EXPECT_NEAR(Distance(), 8.0f, 1e-3f);
+    EXPECT_NEAR(Distance(), CameraRestDistance(), 1e-3f);
 }
 
 TEST_F(VehicleCameraTest, PinchZoomRespectsTheDistanceLimits) {
@@ -161,7 +161,7 @@ TEST_F(VehicleCameraTest, SceneryInsideTheCameraTriggerPushesTheCameraInUpToTheM
         Float();
         tc->EnterTractor();
         Seconds(1);  // the camera target catches up with the lifted vehicle
-        ASSERT_NEAR(Distance(), 8.0f, 0.05f);
+        ASSERT_NEAR(Distance(), CameraRestDistance(), 0.05f);
         auto* trigger = outdoorCam->AddComponent<SphereCollider>();
         trigger->SetIsTrigger(true);
         trigger->SetRadius(0.5f);
@@ -176,7 +176,7 @@ TEST_F(VehicleCameraTest, SceneryInsideTheCameraTriggerPushesTheCameraInUpToTheM
         wallBody->SetMass(1000);
         Seconds(2);
         if (std::string(tag) == "ignoreCollision") {
-            EXPECT_NEAR(Distance(), 8.0f, 0.05f);
+            EXPECT_NEAR(Distance(), CameraRestDistance(), 0.05f);
         } else {
             EXPECT_LE(Distance(), 4.0f + 1e-3f);
             EXPECT_GT(Distance(), 4.0f - 0.3f);  // stops within one push of the minimum
@@ -231,4 +231,56 @@ TEST_F(VehicleCameraTest, FarClipComesFromTheViewDistanceSetting) {
     Build();
     EXPECT_FLOAT_EQ(outdoorCam->GetComponent<Camera>()->farClipPlane, 700.0f);  // default 7 x 100
     EXPECT_FLOAT_EQ(indoorCam->GetComponent<Camera>()->farClipPlane, 700.0f);
+}
+
+namespace {
+
+// Heading about the vertical axis in degrees, 0 along +Z and 90 along +X.
+float Heading(Vector3 forward) { return std::atan2(forward.x, forward.z) * Mathf::Rad2Deg; }
+
+} // namespace
+
+// Driving round a bend forwards or backwards swings the outdoor camera round behind the vehicle again,
+// looking the way the vehicle points: the target follows the vehicle's heading, not just its position.
+TEST_F(VehicleCameraTest, OutdoorCameraEndsBehindTheVehicleAfterATurn) {
+    struct Case {
+        const char* name;
+        float throttle;
+        float steering;
+        float turnSign;  // expected sign of the heading change
+    };
+    const Case cases[] = {
+        {"left", 1.0f, -1.0f, -1.0f},
+        {"right", 1.0f, 1.0f, 1.0f},
+        {"reversing, steered right", -1.0f, 1.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* ground = Ground();
+        Build();
+        tc->EnterTractor();
+        const float startHeading = Heading(root->forward());
+        tc->SetVerticalInput(c.throttle);
+        Seconds(1);
+        tc->SetHorizontalInput(c.steering);
+        Seconds(4);
+        tc->SetHorizontalInput(0);
+        Seconds(1.5f);
+        ASSERT_GT(std::fabs(ForwardSpeed()), 0.5f);  // still driving: the camera has to keep up
+        const float turned = Mathf::WrapAngle180(Heading(root->forward()) - startHeading);
+        ASSERT_GT(turned * c.turnSign, 45.0f);
+
+        const Vector3 camForward = outdoorCam->forward();
+        EXPECT_LT(std::fabs(Mathf::WrapAngle180(Heading(camForward) - Heading(root->forward()))), 8.0f);
+        const Vector3 offset = outdoorCam->position() - root->position();
+        EXPECT_LT(Vector3::Dot(offset, root->forward()), 0.8f * cameraRest.z);  // well behind it
+        EXPECT_NEAR(Distance(), CameraRestDistance(), 0.5f);
+
+        tc->ExitTractor();
+        Destroy(cameraTarget);  // it left the vehicle at start-up
+        Destroy(root);
+        Destroy(ground);
+        wheelPhysics.clear();
+        Step();
+    }
 }

@@ -24,7 +24,7 @@ engine::GameObject* VehicleFixture::Child(engine::GameObject* parent, const char
     return o;
 }
 
-void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> driven, engine::Vector3 position) {
+void VehicleFixture::Build(MotorConfiguration m, SteeringType layout, std::vector<bool> driven, engine::Vector3 position) {
     using namespace engine;
     root = GameObject::Create("vehicle");
     root->SetTag("tractor");
@@ -38,19 +38,12 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
     body->SetCenterOfMass({0, 0.8f, 0});
 
     motor = root->AddComponent<MotorConfigurations>();
-    MotorConfiguration variant;
-    variant.name = "test";
-    variant.hp = m.hp;
-    variant.accelerateSpeed = m.accelerateSpeed;
-    variant.maxMagnitude = m.maxMagnitude;
-    variant.minMagnitude = m.minMagnitude;
-    variant.brakeTorque = m.brakeTorque;
-    motor->motorConfiguration.push_back(variant);
+    motor->motorConfiguration.push_back(std::move(m));
 
     tc = root->AddComponent<TractorController>();
     tc->SteeringType = layout;
     tc->maxSteeringAngle = 30.0f;
-    tc->rigidbodies.push_back(Handle(body));
+    tc->rigidbodies.emplace_back(body);
     for (int i = 0; i < 4; ++i) {
         GameObject* w = Child(root, "wheel", {i % 2 ? 1.1f : -1.1f, 1.0f, i < 2 ? 1.5f : -1.5f});
         auto* wp = w->AddComponent<WheelPhysics>();
@@ -66,17 +59,17 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
         tc->wheels.push_back(record);
     }
 
-    // Outdoor rig: vehicle -> anchor -> mount -> target -> camera 8 m behind, looking at the target.
-    // The target leaves the rig at start-up and follows the anchor, its former grandparent.
-    cameraAnchor = Child(root, "cameraAnchor", {0, 2, 0});
-    cameraTarget = Child(Child(cameraAnchor, "cameraMount"), "cameraTarget");
-    outdoorCam = Child(cameraTarget, "outdoorCamera", {0, 0, -8});
+    // Outdoor rig as the tractors have it: vehicle -> mount -> target -> camera 2 m up and 8 m back,
+    // looking level. The target leaves the rig at start-up and follows the vehicle, its former
+    // grandparent, in position and heading.
+    cameraTarget = Child(Child(root, "cameraMount"), "cameraTarget");
+    outdoorCam = Child(cameraTarget, "outdoorCamera", cameraRest);
     outdoorCam->AddComponent<Camera>();
     indoorCam = Child(root, "indoorCamera", {0, 2.2f, 0.3f});
     indoorCam->AddComponent<Camera>();
     outdoorCam->SetActive(false);
     indoorCam->SetActive(false);
-    tc->cameras = {Handle(outdoorCam), Handle(indoorCam)};
+    tc->cameras = {Handle<Transform>(outdoorCam), Handle<Transform>(indoorCam)};
     tc->outdoorCameraTarget.Reset(cameraTarget);
     tc->cameraMinDistance = 4.0f;
     tc->cameraMaxDistance = 12.0f;
@@ -99,11 +92,11 @@ void VehicleFixture::Build(MotorData m, SteeringType layout, std::vector<bool> d
     exhaust = Child(root, "exhaust", {0.8f, 2.5f, 1.2f});
     tc->exhaustEffect.Reset(exhaust->AddComponent<ParticleSystem>());
     lamp = Child(root, "headLamp");
-    tc->lights = {Handle(lamp)};
+    tc->lights = {Handle<GameObject>(lamp)};
     lampGlass = Child(root, "lampGlass")->AddComponent<MeshRenderer>();
-    tc->lightsSellfulum = {Handle(lampGlass)};
+    tc->lightsSellfulum = {Handle<MeshRenderer>(lampGlass)};
     brakeLamp = Child(root, "brakeLamp")->AddComponent<MeshRenderer>();
-    tc->brakeLights = {Handle(brakeLamp)};
+    tc->brakeLights = {Handle<MeshRenderer>(brakeLamp)};
     // Lamps share one template material; the controller lights each renderer's own copy.
     auto lampMaterial = std::make_shared<Material>();
     lampGlass->SetSharedMaterial(lampMaterial);

@@ -21,14 +21,6 @@
 #include <memory>
 #include <vector>
 
-struct MotorData {
-    int hp = 100;
-    float accelerateSpeed = 5000.0f;
-    float maxMagnitude = 4.0f;
-    float minMagnitude = -2.0f;  // negative: the reverse cap x (negative) throttle comes out positive
-    float brakeTorque = 3000.0f;
-};
-
 struct VehicleFixture : ::testing::Test {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     std::unique_ptr<engine::PhysicsWorld> physics = std::make_unique<engine::PhysicsWorld>(*world);
@@ -41,8 +33,9 @@ struct VehicleFixture : ::testing::Test {
     std::vector<engine::WheelPhysics*> wheelPhysics;  // front left, front right, rear left, rear right
     engine::GameObject* outdoorCam = nullptr;
     engine::GameObject* indoorCam = nullptr;
-    engine::GameObject* cameraAnchor = nullptr;
     engine::GameObject* cameraTarget = nullptr;
+    // The outdoor camera's rest offset from its target, in the target's frame.
+    const engine::Vector3 cameraRest{0, 2, -8};
     engine::GameObject* exhaust = nullptr;
     engine::GameObject* lamp = nullptr;
     engine::MeshRenderer* lampGlass = nullptr;
@@ -61,11 +54,18 @@ struct VehicleFixture : ::testing::Test {
     engine::GameObject* Ground();
     static std::shared_ptr<engine::AudioClip> Clip(float seconds);
     engine::GameObject* Child(engine::GameObject* parent, const char* name, engine::Vector3 local = {0, 0, 0});
+    // The fixture's one motor variant. The default minMagnitude is negative: the reverse cap times the
+    // (negative) throttle comes out positive.
+    static MotorConfiguration Motor(int hp = 100, float accelerateSpeed = 5000.0f, float maxMagnitude = 4.0f,
+                                    float minMagnitude = -2.0f, float brakeTorque = 3000.0f) {
+        return {"test", {}, hp, accelerateSpeed, maxMagnitude, minMagnitude, brakeTorque};
+    }
     // Builds the vehicle and lets its start-up run. driven[i] says whether wheel i gets torque.
-    void Build(MotorData m = {}, SteeringType layout = SteeringType::FourWheelDrive,
+    void Build(MotorConfiguration m = Motor(), SteeringType layout = SteeringType::FourWheelDrive,
                std::vector<bool> driven = {true, true, true, true}, engine::Vector3 position = {0, 0.3f, 0});
     // Takes the vehicle off the ground and out of gravity, so a velocity set on it stays as it is.
     void Float();
 
+    float CameraRestDistance() const { return cameraRest.magnitude(); }
     float ForwardSpeed() const { return engine::Vector3::Dot(body->velocity(), root->forward()); }
 };
