@@ -63,9 +63,11 @@ void Texture2D::Record(const TextureUpload& region) {
     ++version_;
     if (region.full) changeCount_ = 0;   // nobody needs what came before a whole image
     if (changeCount_ == kKeptChanges) {
-        // Fold the two oldest together: whoever is that far behind gets their union.
-        changes_[1].region = Merge(changes_[0].region, changes_[1].region);
-        for (int i = 1; i < changeCount_; ++i) changes_[i - 1] = changes_[i];
+        // Fold the two oldest blocks together: whoever is that far behind gets their union. A whole
+        // image at the front stays apart, or everyone past it would be sent the whole image again.
+        const int k = changes_[0].region.full ? 1 : 0;
+        changes_[k + 1].region = Merge(changes_[k].region, changes_[k + 1].region);
+        for (int i = k + 1; i < changeCount_; ++i) changes_[i - 1] = changes_[i];
         --changeCount_;
     }
     changes_[changeCount_++] = {version_, region};
