@@ -245,3 +245,39 @@ TEST(RenderGui, MaterialChangesAfterTheFirstDrawReachTheScreen) {
     EXPECT_LE(c[1], 2);
     EXPECT_EQ(c[2], 255);
 }
+
+// A mesh whose vertices move (same count) is rewritten in place on the GPU; one that grows is sent
+// anew. Either way the next frame shows the new shape.
+TEST(RenderGui, MeshChangesReachTheScreen) {
+    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
+    GuiWindow window(40, 40);
+    World& world = window.world;
+    std::unique_ptr<RenderSystem>& rs = window.rs;
+    ASSERT_NE(rs, nullptr);
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    auto mat = Material::Create("Unlit/Color");
+    mat->SetColor(Color::white());
+    auto mesh = Meshes::Box({1, 1, 1});
+    GameObject* b = GameObject::Create("box");
+    b->SetPosition({0, 0, 4});
+    b->AddComponent<MeshFilter>()->SetMesh(mesh);
+    b->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    auto centreLit = [&]() {
+        world.Tick(1.0f / 60.0f);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(rs->backend().ReadPixels(px, w, h));
+        return px[(size_t(h / 2) * w + w / 2) * 4] > 128;
+    };
+    EXPECT_TRUE(centreLit());
+    std::vector<Vector3> moved = mesh->vertices();
+    for (Vector3& v : moved) v.x += 5;   // out of view, same vertex count
+    mesh->SetVertices(moved);
+    EXPECT_FALSE(centreLit());
+    moved.push_back(Vector3::zero());    // one more vertex: new buffers; moved back into view
+    for (Vector3& v : moved) v.x -= 5;
+    mesh->SetVertices(moved);
+    EXPECT_TRUE(centreLit());
+}
