@@ -273,11 +273,11 @@ TEST(RenderGui, MeshChangesReachTheScreen) {
     };
     EXPECT_TRUE(centreLit());
     std::vector<Vector3> moved = mesh->vertices();
-    for (Vector3& v : moved) v.x += 5;   // out of view, same vertex count
+    for (Vector3& v : moved) v.x += 1.2f;   // off the centre but still in view, same vertex count
     mesh->SetVertices(moved);
     EXPECT_FALSE(centreLit());
     moved.push_back(Vector3::zero());    // one more vertex: new buffers; moved back into view
-    for (Vector3& v : moved) v.x -= 5;
+    for (Vector3& v : moved) v.x -= 1.2f;
     mesh->SetVertices(moved);
     EXPECT_TRUE(centreLit());
 }
