@@ -39,6 +39,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UISystem.h"
+#include "platform/window/Window.h"
 
 #include <CLI/CLI.hpp>
 
@@ -192,10 +193,18 @@ int main(int argc, char** argv) {
     if (!opt.lang.empty()) Device::SetLanguageOverride(opt.lang);
 
     World world;
+    // The window outlives the systems below: input reads its events, the renderer draws into it.
+    WindowOptions windowOptions;
+    windowOptions.width = opt.width;
+    windowOptions.height = opt.height;
+    std::string windowError;
+    std::unique_ptr<Window> appWindow =
+        window ? Window::CreateSdl(windowOptions, &windowError) : Window::CreateNull(windowOptions);
+    if (!appWindow) return Fail(kExitNoWindow, "could not open a window with an OpenGL ES 3.0 context: " + windowError);
     // Systems run in the order they join: input and UI events first in the frame; the scene manager
     // last, so a scene change happens after everything else has finished with the old scene.
     InputSystem input;
-    input.SetPumpEvents(window);
+    input.SetWindow(appWindow.get());
     SystemRegistration inputJoined(world, input);
     UISystem ui;
     ui.drawEnabled = window;  // headless, nobody looks at the quads
@@ -212,11 +221,10 @@ int main(int argc, char** argv) {
         RenderOptions renderOptions;
         renderOptions.width = opt.width;
         renderOptions.height = opt.height;
-        render = RenderSystem::Create(renderOptions);
+        render = RenderSystem::Create(renderOptions, appWindow.get());
         if (!render)
             return Fail(kExitNoWindow, "could not open a window with an OpenGL ES 3.0 context (see the log above)");
         drawJoined = SystemRegistration(world, *render);
-        input.onResize = [&render](int w, int h) { render->OnWindowResized(w, h); };
     } else {
         Overlay2D::Get().SetScreenSize(opt.width, opt.height);
         drawJoined = SystemRegistration(world, overlaySink);

@@ -3,6 +3,8 @@
 // calls per frame, to show they do not grow with the number of crops, and the CPU time per frame
 // spent collecting and submitting, as a ratio to an empty frame measured in the same run. With a software
 // GL (llvmpipe) the submit time includes the driver's vertex work; "collect" is the engine's own part.
+// Two more figures stress the backend's own bookkeeping: many small objects each with a material of its
+// own (a material bind per draw), and a UI of many overlay quads.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" bench_render [crops] [frames]
 //   bench_render --headless [crops] [frames]      (null backend: collection cost only)
@@ -12,9 +14,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Overlay2D.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +112,46 @@ void AddVehicles(int count) {
     }
 }
 
+// Small boxes in a grid in front of the camera, each with a material of its own and a few properties.
+void AddProps(int count) {
+    auto mesh = Meshes::Box({0.6f, 0.6f, 0.6f});
+    for (int i = 0; i < count; ++i) {
+        GameObject* o = GameObject::Create("Prop");
+        o->SetPosition({(i % 40) * 1.5f - 30.0f, 0.3f, 10.0f + (i / 40) * 1.5f});
+        o->AddComponent<MeshFilter>()->SetMesh(mesh);
+        auto m = Material::Create("Standard");
+        m->SetColor({0.3f + 0.001f * i, 0.4f, 0.5f, 1});
+        m->SetFloat("_Glossiness", 0.2f);
+        m->SetColor("_Emission", Color::black());
+        m->SetVector("offsetUV", {0, 0, 0, 0});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->castShadows = false;
+        r->SetSharedMaterial(m);
+    }
+}
+
+// A UI's worth of plain and textured quads, submitted every frame as the UI system does.
+class OverlayLoad : public WorldSystem {
+public:
+    explicit OverlayLoad(int quads) : quads_(quads), icon_(std::make_shared<Texture2D>(16, 16)) {}
+    void FrameBegin(World&) override {
+        for (int i = 0; i < quads_; ++i) {
+            Quad2D q;
+            q.x = float((i * 37) % 1200);
+            q.y = float((i * 53) % 680);
+            q.w = 24;
+            q.h = 18;
+            q.texture = (i / 8) % 2 ? icon_.get() : nullptr;   // runs of eight share a texture
+            q.color = Color(0.2f, 0.6f, 0.9f, 0.8f);
+            Overlay2D::Get().Submit(q);
+        }
+    }
+
+private:
+    int quads_;
+    std::shared_ptr<Texture2D> icon_;
+};
+
 void Print(const char* what, const Figures& f, double baseline) {
     std::printf("%-30s draw calls %4d (scene %3d, shadow %3d)  instances %7d  submit %8.3f ms = %7.2f x empty"
                 " (collect %6.3f ms)  present %7.3f ms\n",
@@ -139,8 +183,11 @@ int main(int argc, char** argv) {
                 rs->width(), rs->height(), frames);
 
     // Each figure in a fresh world with the same camera and sun.
-    auto run = [&](const char* label, int cropCount, int vehicleCount, double baseline) {
+    auto run = [&](const char* label, int cropCount, int vehicleCount, double baseline, int props = 0,
+                   int quads = 0) {
         World world;
+        OverlayLoad overlay(quads);
+        if (quads) world.AddSystem(&overlay);
         world.AddSystem(rs.get());
         GameObject* cam = GameObject::Create("Camera");
         cam->SetPosition({0, 25, -30});
@@ -151,15 +198,19 @@ int main(int argc, char** argv) {
         sun->AddComponent<Light>()->shadows = LightShadows::Hard;
         if (vehicleCount) AddVehicles(vehicleCount);
         if (cropCount) AddCrops(cropCount, 8);
+        if (props) AddProps(props);
         const Figures f = Measure(world, *rs, frames);
         Print(label, f, baseline > 0 ? baseline : f.submitMs);
         world.RemoveSystem(rs.get());
+        if (quads) world.RemoveSystem(&overlay);
         return f;
     };
     const Figures empty = run("empty frame (camera and sun)", 0, 0, 0);
     const Figures vehicles = run("50 vehicles", 0, 50, empty.submitMs);
     const Figures some = run((std::to_string(crops / 4) + " crops + 50 vehicles").c_str(), crops / 4, 50, empty.submitMs);
     const Figures all = run((std::to_string(crops) + " crops + 50 vehicles").c_str(), crops, 50, empty.submitMs);
+    run("800 props, own materials", 0, 0, empty.submitMs, 800);
+    run("3000 overlay quads", 0, 0, empty.submitMs, 0, 3000);
     std::printf("draw calls: %d with %d crops, %d with %d crops (crop chunks drawn: %d and %d)\n", some.drawCalls,
                 crops / 4, all.drawCalls, crops, some.drawCalls - vehicles.drawCalls, all.drawCalls - vehicles.drawCalls);
     return 0;

@@ -1,9 +1,6 @@
 #include "platform/input/Input.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/Overlay2D.h"
-
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cctype>
@@ -200,12 +197,13 @@ void Input::Reset() {
     s.keysUp.clear();
 }
 
-// SDL finger ids are 64-bit and device-specific; the game sees small ids from 1 up (0 is the mouse).
-struct InputSystem::SdlState {
+// Touch devices' finger ids are 64-bit and device-specific; the game sees small ids from 1 up (0 is
+// the mouse).
+struct InputSystem::DeviceState {
     std::unordered_map<int64_t, int> fingerIds;
     bool mouseDown = false;
-    int AssignFinger(int64_t sdlId) {
-        auto it = fingerIds.find(sdlId);
+    int AssignFinger(int64_t deviceId) {
+        auto it = fingerIds.find(deviceId);
         if (it != fingerIds.end()) return it->second;
         int id = 1;
         for (;;) {
@@ -215,104 +213,84 @@ struct InputSystem::SdlState {
             if (!used) break;
             ++id;
         }
-        fingerIds[sdlId] = id;
+        fingerIds[deviceId] = id;
         return id;
     }
 };
 
-InputSystem::InputSystem() : sdl_(std::make_unique<SdlState>()) {}
-InputSystem::~InputSystem() = default;
+InputSystem::InputSystem() : devices_(std::make_unique<DeviceState>()) {}
+InputSystem::~InputSystem() {
+    if (window_) window_->RemoveListener(this);
+}
+
+void InputSystem::SetWindow(Window* window) {
+    if (window_) window_->RemoveListener(this);
+    window_ = window;
+    if (window_) window_->AddListener(this);
+}
 
 void InputSystem::FrameBegin(World& world) {
-    if (pumpEvents_ && SDL_WasInit(SDL_INIT_VIDEO)) PumpSdl(world);
+    if (window_ && pumpEvents_) {
+        pumping_ = &world;
+        window_->PumpEvents();
+        pumping_ = nullptr;
+    }
     State().BuildFrame();
 }
 
-namespace {
-// SDL window coordinates are top-left, y down, in window units; the game's are pixels bottom-left, y up.
-Vector2 ToGame(SDL_Window* window, float wx, float wy) {
-    int ww = 0, wh = 0;
-    if (window) SDL_GetWindowSize(window, &ww, &wh);
-    const Overlay2D& o = Overlay2D::Get();
-    float sx = ww > 0 ? static_cast<float>(o.screenWidth()) / ww : 1.0f;
-    float sy = wh > 0 ? static_cast<float>(o.screenHeight()) / wh : 1.0f;
-    float h = wh > 0 ? static_cast<float>(wh) : static_cast<float>(o.screenHeight());
-    return {wx * sx, (h - wy) * sy};
-}
-} // namespace
-
-void InputSystem::PumpSdl(World& world) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-        case SDL_QUIT:
-            quitRequested_ = true;
-            world.RequestQuit();
-            break;
-        case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-                if (onResize) onResize(ev.window.data1, ev.window.data2);
-            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && sdl_->mouseDown) {
-                // The button's release goes to another window: let go here, or the finger stays down.
-                sdl_->mouseDown = false;
-                Input::InjectFingerUp(0);
-            } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                world.NotifyApplicationPause(true);
-                if (onPause) onPause(true);
-            } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-                world.NotifyApplicationPause(false);
-                if (onPause) onPause(false);
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            sdl_->mouseDown = true;
-            Input::InjectFingerDown(
-                0, ToGame(SDL_GetWindowFromID(ev.button.windowID), ev.button.x, ev.button.y));
-            break;
-        case SDL_MOUSEMOTION:
-            if (ev.motion.which == SDL_TOUCH_MOUSEID || !sdl_->mouseDown) break;
-            Input::InjectFingerMove(
-                0, ToGame(SDL_GetWindowFromID(ev.motion.windowID), ev.motion.x, ev.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            if (!sdl_->mouseDown) break;
-            sdl_->mouseDown = false;
-            Input::InjectFingerMove(
-                0, ToGame(SDL_GetWindowFromID(ev.button.windowID), ev.button.x, ev.button.y));
-            Input::InjectFingerUp(0);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Touch positions are normalised to the window.
-            int ww = Overlay2D::Get().screenWidth(), wh = Overlay2D::Get().screenHeight();
-            Vector2 p{ev.tfinger.x * ww, (1.0f - ev.tfinger.y) * wh};
-            int id = sdl_->AssignFinger(static_cast<int64_t>(ev.tfinger.fingerId));
-            if (ev.type == SDL_FINGERDOWN)
-                Input::InjectFingerDown(id, p);
-            else if (ev.type == SDL_FINGERMOTION)
-                Input::InjectFingerMove(id, p);
-            else {
-                Input::InjectFingerMove(id, p);
-                Input::InjectFingerUp(id);
-                sdl_->fingerIds.erase(static_cast<int64_t>(ev.tfinger.fingerId));
-            }
-            break;
-        }
-        case SDL_KEYDOWN:
-            if (ev.key.repeat) break;
-            Input::InjectKey(SDL_GetKeyName(ev.key.keysym.sym), true);
-            break;
-        case SDL_KEYUP:
-            Input::InjectKey(SDL_GetKeyName(ev.key.keysym.sym), false);
-            break;
-        default:
-            break;
-        }
+void InputSystem::OnWindowInput(const WindowEvent& e) {
+    using K = WindowEvent::Kind;
+    DeviceState& d = *devices_;
+    switch (e.kind) {
+    case K::KeyDown:
+    case K::KeyUp:
+        Input::InjectKey(e.key, e.kind == K::KeyDown);
+        return;
+    default:
+        break;
     }
+    if (e.device == WindowEvent::Device::Mouse) {
+        // Only the held button is a finger; moving without it is hover.
+        if (e.kind == K::PointerDown) {
+            d.mouseDown = true;
+            Input::InjectFingerDown(0, e.position);
+        } else if (e.kind == K::PointerMove) {
+            if (d.mouseDown) Input::InjectFingerMove(0, e.position);
+        } else if (d.mouseDown) {
+            d.mouseDown = false;
+            Input::InjectFingerMove(0, e.position);
+            Input::InjectFingerUp(0);
+        }
+        return;
+    }
+    const int id = d.AssignFinger(e.pointerId);
+    if (e.kind == K::PointerDown) {
+        Input::InjectFingerDown(id, e.position);
+    } else if (e.kind == K::PointerMove) {
+        Input::InjectFingerMove(id, e.position);
+    } else {
+        Input::InjectFingerMove(id, e.position);
+        Input::InjectFingerUp(id);
+        d.fingerIds.erase(e.pointerId);
+    }
+}
+
+void InputSystem::OnWindowFocus(bool focused) {
+    // The button's release goes to another window: let go here, or the finger stays down.
+    if (!focused && devices_->mouseDown) {
+        devices_->mouseDown = false;
+        Input::InjectFingerUp(0);
+    }
+}
+
+void InputSystem::OnWindowMinimized(bool minimized) {
+    if (pumping_) pumping_->NotifyApplicationPause(minimized);
+    if (onPause) onPause(minimized);
+}
+
+void InputSystem::OnWindowCloseRequested() {
+    quitRequested_ = true;
+    if (pumping_) pumping_->RequestQuit();
 }
 
 } // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
-// The game's view of input: the touch model plus keys. On desktop the mouse is finger 0 and SDL touch
-// devices add further fingers; headless, everything comes from injection. Injection and real devices
-// share one queue, and the queue is turned into touches once a frame by the InputSystem's FrameBegin,
-// so an injected finger behaves exactly like a real one from the next frame on.
+// The game's view of input: the touch model plus keys. On desktop the mouse is finger 0 and touch
+// devices add further fingers; headless, everything comes from injection. The window's events and
+// injection share one queue, and the queue is turned into touches once a frame by the InputSystem's
+// FrameBegin, so an injected finger behaves exactly like a real one from the next frame on.
 #include "platform/core/World.h"
 #include "platform/math/Vector2.h"
+#include "platform/window/Window.h"
 
 #include <functional>
 #include <memory>
@@ -47,28 +48,37 @@ struct Input {
 };
 
 // Builds the frame's touches and key edges in FrameBegin. Add it to the world before the UI system.
-class InputSystem : public WorldSystem {
+// With a window it first pumps the window's events: pointer and key events join the queue, closing
+// the window asks the world to quit, and minimising it pauses the application until it is restored.
+class InputSystem : public WorldSystem, private WindowListener {
 public:
     InputSystem();
     ~InputSystem() override;
     void FrameBegin(World& world) override;
 
-    // Whether SDL events are read: on when a window exists (SDL video is initialised), unless switched off.
+    // The window whose events are read (it must outlive this system, or tell it it is going); null
+    // for injection only.
+    void SetWindow(Window* window);
+    // Whether the window is pumped at all (on by default).
     void SetPumpEvents(bool pump) { pumpEvents_ = pump; }
 
-    // The window was closed (SDL_QUIT); also asks the world to quit.
+    // The window was closed; also asks the world to quit.
     bool quitRequested() const { return quitRequested_; }
-    // Window resized, in pixels.
-    std::function<void(int, int)> onResize;
     // The application went to the background (true) or came back (false); forwarded to the world too.
     std::function<void(bool)> onPause;
 
 private:
-    void PumpSdl(World& world);
+    void OnWindowInput(const WindowEvent& e) override;
+    void OnWindowFocus(bool focused) override;
+    void OnWindowMinimized(bool minimized) override;
+    void OnWindowCloseRequested() override;
+    void OnWindowDestroyed() override { window_ = nullptr; }
+    Window* window_ = nullptr;
+    World* pumping_ = nullptr;   // the world of the FrameBegin that is pumping
     bool pumpEvents_ = true;
     bool quitRequested_ = false;
-    struct SdlState;
-    std::unique_ptr<SdlState> sdl_;
+    struct DeviceState;
+    std::unique_ptr<DeviceState> devices_;
 };
 
 } // namespace engine

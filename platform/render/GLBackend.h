@@ -1,6 +1,5 @@
 #pragma once
-// Factory of the real backend (SDL2 window + OpenGL ES 3.0). Kept apart so nothing outside
-// GLBackend.cpp sees SDL or GL.
+// Factory of the OpenGL ES 3.0 backend (platform/render/gl/). Kept apart so nothing outside gl/ sees GL.
 #include "platform/render/RenderBackend.h"
 
 #include <memory>
@@ -8,17 +7,10 @@
 
 namespace engine {
 
-struct RenderOptions;
+class Window;
 
-class WindowBackend : public RenderBackend {
-public:
-    virtual void SetFullscreen(bool on) = 0;
-    virtual void SetVsync(bool on) = 0;
-    // The drawable size in pixels (may differ from the requested window size).
-    virtual void DrawableSize(int& w, int& h) = 0;
-};
-
-// Null (with *error set) when the window or the GL ES 3 context cannot be made.
-std::unique_ptr<WindowBackend> CreateGLBackend(const RenderOptions& options, std::string* error);
+// Draws into the window's GL context, which must stay alive (and current) while the backend lives.
+// Null (with *error set) when the window has no context or the context is not OpenGL ES 3.0.
+std::unique_ptr<RenderBackend> CreateGLBackend(Window& window, std::string* error);
 
 }  // namespace engine

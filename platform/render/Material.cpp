@@ -9,6 +9,24 @@ Material::Material(const Shader* shader) : shader_(shader) {
     if (shader_) renderQueue = shader_->defaultRenderQueue();
 }
 
+Material::Material(const Material& o)
+    : name(o.name), renderQueue(o.renderQueue), doubleSided(o.doubleSided), shader_(o.shader_),
+      properties_(o.properties_) {}
+
+Material& Material::operator=(const Material& o) {
+    if (this == &o) return *this;
+    name = o.name;
+    renderQueue = o.renderQueue;
+    doubleSided = o.doubleSided;
+    shader_ = o.shader_;
+    properties_ = o.properties_;
+    ++version_;
+    ++layoutVersion_;
+    return *this;
+}
+
+Material::~Material() { ResourceIds::Release(id_); }
+
 std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
     auto m = std::make_shared<Material>(Shader::Find(shaderName));
     m->name = std::string(shaderName);
@@ -19,6 +37,7 @@ void Material::SetShader(const Shader* s) {
     shader_ = s;
     if (s) renderQueue = s->defaultRenderQueue();
     ++version_;
+    ++layoutVersion_;
 }
 
 Material::Property* Material::Find(std::string_view n) {
@@ -38,7 +57,9 @@ Material::Property& Material::Slot(std::string_view n, PropertyType type) {
         properties_.push_back({});
         p = &properties_.back();
         p->name = std::string(n);
+        ++layoutVersion_;
     }
+    if (p->type != type) ++layoutVersion_;
     p->type = type;
     return *p;
 }

@@ -4,6 +4,7 @@
 // its properties and shares its textures; that is how renderers get their own instances.
 #include "platform/math/Color.h"
 #include "platform/math/Vector4.h"
+#include "platform/render/ResourceId.h"
 
 #include <memory>
 #include <string>
@@ -28,8 +29,10 @@ public:
 
     explicit Material(const Shader* shader = nullptr);
     static std::shared_ptr<Material> Create(std::string_view shaderName);
-    Material(const Material&) = default;
-    Material& operator=(const Material&) = default;
+    // A copy is a new material (its own id) with the same shader and properties.
+    Material(const Material& other);
+    Material& operator=(const Material& other);
+    ~Material();
 
     std::string name;
     const Shader* shader() const { return shader_; }
@@ -61,6 +64,10 @@ public:
 
     // Bumped on every change; the backend refreshes uniforms only when it moved.
     uint32_t version() const { return version_; }
+    // Bumped only when the set of properties (a name added, a type changed) or the shader changes: a
+    // backend's cached map from shader uniforms to properties stays valid until then.
+    uint32_t layoutVersion() const { return layoutVersion_; }
+    ResourceId id() const { return id_; }
 
 private:
     Property* Find(std::string_view name);
@@ -68,7 +75,8 @@ private:
     Property& Slot(std::string_view name, PropertyType type);
     const Shader* shader_ = nullptr;
     std::vector<Property> properties_;
-    uint32_t version_ = 1;
+    ResourceId id_ = ResourceIds::Next();
+    uint32_t version_ = 1, layoutVersion_ = 1;
 };
 
 }  // namespace engine

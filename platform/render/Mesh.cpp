@@ -24,12 +24,14 @@ Mesh::Mesh(const Mesh& o)
     : name(o.name), vertices_(o.vertices_), normals_(o.normals_), uv_(o.uv_), uv2_(o.uv2_), colors_(o.colors_),
       submeshes_(o.submeshes_), bounds_(o.bounds_) {}
 
-Mesh::~Mesh() = default;
+Mesh::~Mesh() { ResourceIds::Release(id_); }
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
+    const bool resized = v.size() != vertices_.size();
     vertices_ = std::move(v);
     RecalculateBounds();
-    MarkChanged();
+    if (resized) MarkIndicesChanged();
+    else MarkChanged();
 }
 void Mesh::SetNormals(std::vector<Vector3> n) { normals_ = std::move(n); MarkChanged(); }
 void Mesh::SetUVs(int channel, std::vector<Vector2> uv) {
@@ -40,7 +42,7 @@ void Mesh::SetColors(std::vector<Color> c) { colors_ = std::move(c); MarkChanged
 
 void Mesh::SetSubMeshCount(int n) {
     submeshes_.resize(static_cast<size_t>(std::max(n, 1)));
-    MarkChanged();
+    MarkIndicesChanged();
 }
 
 void Mesh::SetTriangles(std::vector<uint32_t> tris, int submesh) {
@@ -56,7 +58,7 @@ void Mesh::SetTriangles(std::vector<uint32_t> tris, int submesh) {
         tris = std::move(kept);
     }
     submeshes_[submesh] = std::move(tris);
-    MarkChanged();
+    MarkIndicesChanged();
 }
 
 const std::vector<uint32_t>& Mesh::GetTriangles(int submesh) const {
@@ -106,7 +108,7 @@ void Mesh::Clear() {
     vertices_.clear(); normals_.clear(); uv_.clear(); uv2_.clear(); colors_.clear();
     submeshes_.assign(1, {});
     bounds_ = Bounds();
-    MarkChanged();
+    MarkIndicesChanged();
 }
 
 void Mesh::Append(const Mesh& o, const Matrix4x4& m, bool asNewSubmesh) {
@@ -143,7 +145,7 @@ void Mesh::Append(const Mesh& o, const Matrix4x4& m, bool asNewSubmesh) {
         for (uint32_t i : o.submeshes_[s]) submeshes_[target].push_back(i + base);
     }
     RecalculateBounds();
-    MarkChanged();
+    MarkIndicesChanged();
 }
 
 namespace Meshes {

@@ -1,11 +1,14 @@
 #pragma once
 // Triangle mesh kept on the CPU: positions, normals, two texture channels, optional vertex colours and
 // submeshes (one index list each, drawn with the renderer's material of the same index). Any change
-// bumps version(); the backend uploads a mesh whose version moved since the last upload.
+// bumps version(); a change of the index lists (or of the vertex count) also bumps indexVersion(). A
+// backend keeps the versions it uploaded, in its own table keyed by id(): a vertex-only change rewrites
+// the vertex buffer in place and leaves the index buffer alone.
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/ResourceId.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,10 +57,9 @@ public:
     void Append(const Mesh& other, const Matrix4x4& transform, bool asNewSubmesh = false);
 
     uint32_t version() const { return version_; }
+    uint32_t indexVersion() const { return indexVersion_; }
     void MarkChanged() { ++version_; }
-
-    struct GpuHandle { virtual ~GpuHandle() = default; };
-    std::unique_ptr<GpuHandle> gpu;   // backend-owned
+    ResourceId id() const { return id_; }
 
 private:
     std::vector<Vector3> vertices_, normals_;
@@ -65,7 +67,9 @@ private:
     std::vector<Color> colors_;
     std::vector<std::vector<uint32_t>> submeshes_{std::vector<uint32_t>{}};
     Bounds bounds_;
-    uint32_t version_ = 1;
+    void MarkIndicesChanged() { ++indexVersion_; MarkChanged(); }
+    ResourceId id_ = ResourceIds::Next();
+    uint32_t version_ = 1, indexVersion_ = 1;
 };
 
 // Small procedural shapes for content and the demo. Each returns a fresh mesh with normals and uvs.

@@ -49,7 +49,10 @@ const std::vector<MeshRenderer*>& MeshRenderer::all() { return Renderers().items
 void MeshRenderer::OnEnable() { Renderers().Add(this); }
 void MeshRenderer::OnDisable() { Renderers().Remove(this); }
 
-InstancedRenderer::~InstancedRenderer() { Instancers().Remove(this); }
+InstancedRenderer::~InstancedRenderer() {
+    Instancers().Remove(this);
+    ResourceIds::Release(id_);
+}
 
 int InstancedRenderer::Add(const Matrix4x4& m) {
     instances_.push_back(m);

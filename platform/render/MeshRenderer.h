@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/ResourceId.h"
 
 #include <memory>
 #include <vector>
@@ -72,8 +73,8 @@ public:
     uint32_t version() const { return version_; }
     Bounds worldBounds() const;                   // around every instance's mesh bounds
 
-    struct GpuHandle { virtual ~GpuHandle() = default; };
-    std::unique_ptr<GpuHandle> gpu;               // backend-owned instance buffer
+    // The instance list as a GPU resource: a backend keeps its buffer under this id.
+    ResourceId id() const { return id_; }
 
     static const std::vector<InstancedRenderer*>& all();
     ~InstancedRenderer() override;
@@ -84,6 +85,7 @@ private:
     std::vector<Matrix4x4> instances_;
     mutable Bounds bounds_;
     mutable bool boundsDirty_ = true;
+    ResourceId id_ = ResourceIds::Next();
     uint32_t version_ = 1;
 };
 

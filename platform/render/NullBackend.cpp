@@ -11,26 +11,8 @@
 
 namespace engine {
 
-void RenderBackend::PrepareTexture(Texture2D& t, FrameStats& stats) {
-    const TextureUpload& u = t.pendingUpload();
-    if (!u.pending) return;
-    UploadRecord r;
-    r.texture = &t;
-    r.full = u.full;
-    r.mipmaps = u.full && u.updateMipmaps;
-    if (u.full) { r.x = 0; r.y = 0; r.w = t.width(); r.h = t.height(); }
-    else { r.x = u.x; r.y = u.y; r.w = u.w; r.h = u.h; }
-    const uint64_t texel = t.format() == TextureFormat::RGBAFloat ? 16 : 4;
-    r.bytes = static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h) * texel;
-    SendTexture(t, r);
-    uploads_.push_back(r);
-    stats.textureUploads++;
-    stats.textureBytesUploaded += r.bytes;
-    t.ClearPendingUpload();
-}
-
 namespace {
-void PrepareMaterialTextures(const Material* m, std::vector<Texture2D*>& out) {
+void PrepareMaterialTextures(const Material* m, std::vector<const Texture2D*>& out) {
     if (!m) return;
     for (const auto& p : m->properties())
         if (p.type == Material::PropertyType::Texture && p.texture) out.push_back(p.texture.get());
@@ -48,9 +30,10 @@ void Count(const DrawItem& d, FrameStats& s) {
 }  // namespace
 
 void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
-    BeginUploads();
-    std::vector<Texture2D*> textures;
-    if (frame.reflection) textures.push_back(const_cast<Texture2D*>(frame.reflection));
+    BeginFrame();
+    std::vector<const Texture2D*>& textures = textures_;
+    textures.clear();
+    if (frame.reflection) textures.push_back(frame.reflection);
     for (const ViewPass& v : frame.views) {
         PrepareMaterialTextures(v.sky, textures);
         for (const DrawItem& d : v.opaque) PrepareMaterialTextures(d.material, textures);
@@ -58,12 +41,16 @@ void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
         if (v.sky) stats.drawCalls++;
         for (const DrawItem& d : v.opaque) Count(d, stats);
         for (const DrawItem& d : v.transparent) Count(d, stats);
-        for (const DrawItem& d : v.shadowCasters) { Count(d, stats); stats.shadowDrawCalls++; }
+        for (const DrawItem& d : v.shadowCasters) {
+            if (!d.castShadows) continue;
+            Count(d, stats);
+            stats.shadowDrawCalls++;
+        }
     }
     if (frame.overlay)
         for (const Quad2D& q : *frame.overlay)
-            if (q.texture) textures.push_back(const_cast<Texture2D*>(q.texture));
-    for (Texture2D* t : textures) PrepareTexture(*t, stats);
+            if (q.texture) textures.push_back(q.texture);
+    for (const Texture2D* t : textures) PrepareTexture(*t, stats);
 
     if (frame.overlay) stats.drawCalls += static_cast<int>(frame.overlay->size());
     lastW_ = std::max(frame.windowWidth, 1);

@@ -16,7 +16,7 @@ public:
     void OnResize(int w, int h) override { width_ = w; height_ = h; }
 
 protected:
-    void SendTexture(Texture2D&, const UploadRecord&) override {}
+    void SendTexture(const Texture2D&, const UploadRecord&, bool) override {}
 
 private:
     // The picture is made only when asked for (a screenshot), from what the last frame kept.
@@ -25,6 +25,7 @@ private:
     bool haveFrame_ = false;
     Color lastBackground_;
     std::vector<Quad2D> lastQuads_;
+    std::vector<const Texture2D*> textures_;   // this frame's, kept for its storage
 };
 
 }  // namespace engine

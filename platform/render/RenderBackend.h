@@ -3,12 +3,17 @@
 // that is the same with and without a GPU (collecting, culling, sorting, settings); a backend turns
 // a FrameData into pixels. The null backend does the same bookkeeping (uploads, draw counts) without
 // a GPU, which is what headless tests read.
+//
+// Backends own every GPU object, in tables keyed by the CPU resource's id (ResourceId.h); the frame's
+// meshes, materials and textures are read through const pointers and never written to.
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/render/ResourceId.h"
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -75,9 +80,13 @@ struct UploadRecord {
     bool full = false, mipmaps = false;
 };
 
-class RenderBackend {
+class RenderBackend : private ResourceReleaseListener {
 public:
-    virtual ~RenderBackend() = default;
+    RenderBackend();
+    ~RenderBackend() override;
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+
     virtual bool isNull() const = 0;
     virtual void RenderFrame(const FrameData& frame, FrameStats& stats) = 0;
     // The last frame's pixels, RGBA8, rows bottom to top.
@@ -89,11 +98,24 @@ public:
     const std::vector<UploadRecord>& lastUploads() const { return uploads_; }
 
 protected:
-    // Sends a texture's pending upload (if any) through SendTexture and records it.
-    void PrepareTexture(Texture2D& t, FrameStats& stats);
-    virtual void SendTexture(Texture2D& t, const UploadRecord& region) = 0;
-    void BeginUploads() { uploads_.clear(); }
+    // Sends what changed in a texture since this backend last sent it (all of it the first time it sees
+    // it, or when its size changed) through SendTexture, and records it.
+    void PrepareTexture(const Texture2D& t, FrameStats& stats);
+    // newStorage: the texture is new to this backend or changed size; region.full is then set too.
+    virtual void SendTexture(const Texture2D& t, const UploadRecord& region, bool newStorage) = 0;
+    // Starts a frame: forgets the last frame's upload records and frees what died since (FreeResource).
+    void BeginFrame();
+    // A resource with this id is gone; free whatever GPU object the backend keeps for it.
+    virtual void FreeResource(ResourceId id) { (void)id; }
+    // Releases seen but not yet handed to FreeResource (the GL backend drains them when it closes).
+    void FreeReleased();
     std::vector<UploadRecord> uploads_;
+
+private:
+    void OnResourceReleased(ResourceId id) override { released_.push_back(id); }
+    struct SentTexture { uint32_t version = 0, storage = 0; };
+    std::unordered_map<ResourceId, SentTexture> sentTextures_;
+    std::vector<ResourceId> released_;
 };
 
 }  // namespace engine

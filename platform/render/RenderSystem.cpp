@@ -15,6 +15,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,10 +23,13 @@
 
 namespace engine {
 
-struct RenderSystem::Impl {
+struct RenderSystem::Impl : WindowListener {
+    RenderSystem* owner = nullptr;
     RenderOptions options;
+    // Declared before the backend, so an owned window outlives the GL objects made in its context.
+    std::unique_ptr<Window> ownedWindow;
+    Window* window = nullptr;
     std::unique_ptr<RenderBackend> backend;
-    WindowBackend* window = nullptr;
     int width = 0, height = 0;
     FrameStats stats;
     uint64_t frames = 0;
@@ -37,6 +41,13 @@ struct RenderSystem::Impl {
     std::vector<DrawItem> scratch;
     std::shared_ptr<Material> particleMaterial;
     int appliedVsync = -1;
+
+    void OnWindowResized(int w, int h) override { owner->OnWindowResized(w, h); }
+    void OnWindowDestroyed() override {
+        // The context goes with the window: free the GL objects now, and draw nowhere from here on.
+        backend = std::make_unique<NullBackend>(width, height);
+        window = nullptr;
+    }
 };
 
 namespace {
@@ -49,9 +60,11 @@ int Scaled(int windowSize) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {}
+RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
 RenderSystem::~RenderSystem() {
     if (gCurrent == this) gCurrent = nullptr;
+    if (impl_->window) impl_->window->RemoveListener(impl_.get());
+    impl_->backend.reset();   // while the window and its context are still there
 }
 
 int Screen::windowWidth() { return gCurrent ? gCurrent->width() : Overlay2D::Get().screenWidth(); }
@@ -65,28 +78,44 @@ void Screen::SetResolution(int w, int h, bool fullscreen) {
     QualitySettings::renderScale = ClampRenderScale(std::min(sx, sy));
 }
 
-std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o) {
+std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o, Window* window) {
     std::unique_ptr<RenderSystem> rs(new RenderSystem());
     Impl& im = *rs->impl_;
     im.options = o;
-    im.width = std::max(o.width, 1);
-    im.height = std::max(o.height, 1);
-    if (o.headless) {
-        im.backend = std::make_unique<NullBackend>(im.width, im.height);
-    } else {
+    if (!window) {
+        WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.fullscreen = o.fullscreen;
+        wo.vsync = o.vsync;
+        wo.title = o.title;
         std::string error;
-        auto gl = CreateGLBackend(o, &error);
-        if (!gl) {
+        im.ownedWindow = o.headless ? Window::CreateNull(wo) : Window::CreateSdl(wo, &error);
+        if (!im.ownedWindow) {
             Log::Error(Str("Could not create the window: ", error));
             return nullptr;
         }
-        gl->DrawableSize(im.width, im.height);
-        im.window = gl.get();
+        window = im.ownedWindow.get();
+    }
+    im.window = window;
+    im.options.fullscreen = window->fullscreen();
+    im.width = window->width();
+    im.height = window->height();
+    if (window->isNull()) {
+        im.backend = std::make_unique<NullBackend>(im.width, im.height);
+    } else {
+        std::string error;
+        im.backend = CreateGLBackend(*window, &error);
+        if (!im.backend) {
+            Log::Error(Str("Could not start the renderer: ", error));
+            return nullptr;
+        }
         // The option seeds the setting; later changes of the setting switch vsync.
         QualitySettings::vSyncCount = o.vsync ? 1 : 0;
         im.appliedVsync = QualitySettings::vSyncCount;
-        im.backend = std::move(gl);
+        window->SetVsync(o.vsync);
     }
+    window->AddListener(&im);
     Overlay2D::Get().SetScreenSize(im.width, im.height);
     im.particleMaterial = Material::Create("Particles/Standard");
     gCurrent = rs.get();
@@ -104,7 +133,6 @@ uint64_t RenderSystem::framesRendered() const { return impl_->frames; }
 RenderBackend& RenderSystem::backend() { return *impl_->backend; }
 
 void RenderSystem::OnWindowResized(int w, int h) {
-    if (impl_->window) impl_->window->DrawableSize(w, h);
     impl_->width = std::max(w, 1);
     impl_->height = std::max(h, 1);
     impl_->backend->OnResize(impl_->width, impl_->height);
@@ -113,12 +141,8 @@ void RenderSystem::OnWindowResized(int w, int h) {
 
 void RenderSystem::SetFullscreen(bool on) {
     impl_->options.fullscreen = on;
-    if (impl_->window) {
-        impl_->window->SetFullscreen(on);
-        int w = 0, h = 0;
-        impl_->window->DrawableSize(w, h);
-        OnWindowResized(w, h);
-    }
+    // The window reports its new size to us (OnWindowResized) if it has one.
+    if (impl_->window) impl_->window->SetFullscreen(on);
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
@@ -217,7 +241,7 @@ void RenderSystem::Render(World& world) {
     Impl& im = *impl_;
     FrameData& fr = im.frame;
     fr.lamps.clear();
-    if (im.window && im.appliedVsync != (QualitySettings::vSyncCount > 0 ? 1 : 0)) {
+    if (im.window && !im.backend->isNull() && im.appliedVsync != (QualitySettings::vSyncCount > 0 ? 1 : 0)) {
         im.appliedVsync = QualitySettings::vSyncCount > 0 ? 1 : 0;
         im.window->SetVsync(im.appliedVsync == 1);
     }

@@ -9,21 +9,28 @@
 
 namespace engine {
 
+// The window to make when the render system is not given one (width, height, fullscreen, title), and
+// the vsync the quality setting starts from.
 struct RenderOptions { bool headless = false; int width = 1280, height = 720; bool vsync = true;
                        bool fullscreen = false; std::string title = "Farm"; };
 
 class RenderBackend;
+class Window;
 struct FrameStats;
 
 class RenderSystem : public WorldSystem {   // renders in Render(World&): cameras, then Overlay2D; presents
 public:
-    // headless -> null backend, no window. Non-headless: SDL2 window + OpenGL ES 3.0 context; if that fails the
+    // Draws into the given window, which must outlive the render system: the GL backend on a real
+    // window's OpenGL ES 3.0 context, the null backend on a null window. Without a window it makes its
+    // own from the options (a null one when headless) and keeps it. If the GL backend cannot start the
     // error is logged and nullptr returned (the caller decides: the app exits non-zero with the message).
-    static std::unique_ptr<RenderSystem> Create(const RenderOptions&);
+    // The render system follows the window's size; resizing and fullscreen go through the window.
+    static std::unique_ptr<RenderSystem> Create(const RenderOptions& options, Window* window = nullptr);
     ~RenderSystem() override;
 
     bool headless() const;
     bool SaveScreenshot(const std::string& pngPath);   // the last rendered frame, PNG; false + log on failure
+    // The drawable's new size in pixels (the window reports it; tests call it directly).
     void OnWindowResized(int w, int h);
     void SetFullscreen(bool on);
     int width() const; int height() const;

@@ -24,7 +24,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
     if (format_ == TextureFormat::RGBAFloat) filterMode = FilterMode::Point;
 }
 
-Texture2D::~Texture2D() = default;
+Texture2D::~Texture2D() { ResourceIds::Release(id_); }
 
 void Texture2D::Resize(int w, int h) {
     width_ = std::max(w, 0);
@@ -34,10 +34,50 @@ void Texture2D::Resize(int w, int h) {
     if (format_ == TextureFormat::RGBAFloat) floats_.assign(n, 0.0f);
     bytesStale_ = false;
     ++storageVersion_;
-    upload_ = {};
-    upload_.pending = true;
-    upload_.full = true;
-    upload_.updateMipmaps = mipmaps_;
+    TextureUpload all;
+    all.pending = all.full = true;
+    all.updateMipmaps = mipmaps_;
+    Record(all);
+}
+
+namespace {
+// The union of two pending uploads: a whole image swallows any block.
+TextureUpload Merge(const TextureUpload& a, const TextureUpload& b) {
+    if (!a.pending) return b;
+    if (!b.pending) return a;
+    TextureUpload m;
+    m.pending = true;
+    m.updateMipmaps = a.updateMipmaps || b.updateMipmaps;
+    if (a.full || b.full) {
+        m.full = true;
+        return m;
+    }
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    m.x = x0; m.y = y0; m.w = x1 - x0; m.h = y1 - y0;
+    return m;
+}
+}  // namespace
+
+void Texture2D::Record(const TextureUpload& region) {
+    ++version_;
+    if (region.full) changeCount_ = 0;   // nobody needs what came before a whole image
+    if (changeCount_ == kKeptChanges) {
+        // Fold the two oldest blocks together: whoever is that far behind gets their union. A whole
+        // image at the front stays apart, or everyone past it would be sent the whole image again.
+        const int k = changes_[0].region.full ? 1 : 0;
+        changes_[k + 1].region = Merge(changes_[k].region, changes_[k + 1].region);
+        for (int i = k + 1; i < changeCount_; ++i) changes_[i - 1] = changes_[i];
+        --changeCount_;
+    }
+    changes_[changeCount_++] = {version_, region};
+}
+
+TextureUpload Texture2D::ChangesSince(uint32_t since) const {
+    TextureUpload u;
+    if (since >= version_) return u;
+    for (int i = changeCount_ - 1; i >= 0 && changes_[i].upTo > since; --i) u = Merge(changes_[i].region, u);
+    return u;
 }
 
 void Texture2D::SyncBytes() const {
@@ -112,9 +152,10 @@ void Texture2D::SetPixels(int x, int y, int w, int h, const Color* block) {
 }
 
 void Texture2D::Apply(bool updateMipmaps) {
-    upload_.pending = true;
-    upload_.full = true;
-    upload_.updateMipmaps = upload_.updateMipmaps || (updateMipmaps && mipmaps_);
+    TextureUpload all;
+    all.pending = all.full = true;
+    all.updateMipmaps = updateMipmaps && mipmaps_;
+    Record(all);
 }
 
 void Texture2D::ApplyBlock(int x, int y, int w, int h) {
@@ -122,15 +163,10 @@ void Texture2D::ApplyBlock(int x, int y, int w, int h) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
     if (x1 <= x0 || y1 <= y0) return;
-    if (upload_.pending && upload_.full) return;  // the whole image goes anyway
-    if (upload_.pending) {
-        // Two blocks in one frame: send their bounding rectangle.
-        x0 = std::min(x0, upload_.x); y0 = std::min(y0, upload_.y);
-        x1 = std::max(x1, upload_.x + upload_.w); y1 = std::max(y1, upload_.y + upload_.h);
-    }
-    upload_.pending = true;
-    upload_.full = false;
-    upload_.x = x0; upload_.y = y0; upload_.w = x1 - x0; upload_.h = y1 - y0;
+    TextureUpload block;
+    block.pending = true;
+    block.x = x0; block.y = y0; block.w = x1 - x0; block.h = y1 - y0;
+    Record(block);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {

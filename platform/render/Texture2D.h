@@ -7,7 +7,15 @@
 // rectangle (union of several calls). A painted field texture of 1024 x 1024 changes by a few dozen
 // texels ten times a second, so sending only the block, and not regenerating its mip chain, is what keeps
 // painting cheap.
+//
+// The texture never learns what a backend sent: each Apply or ApplyBlock is a new version with its dirty
+// rectangle, and a backend keeps (in its own table, by id()) the version it has. ChangesSince answers
+// what to send from there. The last few changes are kept apart; older ones are merged into one
+// rectangle, so a backend that fell behind sends a larger block, never a wrong one.
 #include "platform/math/Color.h"
+#include "platform/render/ResourceId.h"
+
+#include <array>
 
 #include <cstdint>
 #include <memory>
@@ -65,14 +73,16 @@ public:
     WrapMode wrapMode = WrapMode::Repeat;
     std::string name;
 
-    // Backend use: what must be sent before the next draw, and clearing it once sent.
-    const TextureUpload& pendingUpload() const { return upload_; }
-    void ClearPendingUpload() { upload_ = {}; }
-    // Backend-owned GPU object (opaque to everything else); destroyed with the texture.
-    struct GpuHandle { virtual ~GpuHandle() = default; };
-    std::unique_ptr<GpuHandle> gpu;
+    ResourceId id() const { return id_; }
+    // Bumped by every Apply, ApplyBlock and resize.
+    uint32_t version() const { return version_; }
+    // What changed after the given version (nothing when it is current; everything from version 0).
+    TextureUpload ChangesSince(uint32_t version) const;
     // Bumped when the size or format changes, so a backend knows to re-create storage.
     uint32_t storageVersion() const { return storageVersion_; }
+    // The changes since the caller last cleared them (for code that checks what a write marked).
+    TextureUpload pendingUpload() const { return ChangesSince(clearedAt_); }
+    void ClearPendingUpload() { clearedAt_ = version_; }
 
 private:
     void Resize(int w, int h);
@@ -83,7 +93,14 @@ private:
     mutable std::vector<uint8_t> bytes_;   // RGBA8 store (or clamped mirror of floats)
     std::vector<float> floats_;            // RGBAFloat store
     mutable bool bytesStale_ = false;
-    TextureUpload upload_;
+    // Changes oldest first; change i covers the versions after change i-1 (the first: from 0) up to upTo.
+    struct Change { uint32_t upTo; TextureUpload region; };
+    static constexpr int kKeptChanges = 8;
+    void Record(const TextureUpload& region);
+    std::array<Change, kKeptChanges> changes_{};
+    int changeCount_ = 0;
+    ResourceId id_ = ResourceIds::Next();
+    uint32_t version_ = 0, clearedAt_ = 0;
     uint32_t storageVersion_ = 0;
 };
 

@@ -147,7 +147,7 @@ TEST_F(InputFixture, RepeatedKeyDownDoesNotRetrigger) {
     EXPECT_TRUE(Input::GetKey("W"));
 }
 
-TEST_F(InputFixture, HeadlessInputSystemIgnoresSdlAndReportsNoQuit) {
+TEST_F(InputFixture, WithoutAWindowNothingAsksToQuit) {
     Frame();
     EXPECT_FALSE(input.quitRequested());
     EXPECT_FALSE(world.quitRequested());

@@ -1,7 +1,8 @@
-// Desktop input through SDL, without a display: SDL's dummy video driver gives a window whose events we push.
+// Desktop input through the real SDL window, without a display: SDL's dummy video driver gives a window
+// (without a GL context) whose events we push; the window translates them and input reads them.
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/render/Overlay2D.h"
+#include "platform/window/Window.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -16,23 +17,27 @@ class SdlInput : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL dummy video unavailable: " << SDL_GetError();
-        // A window of 640 x 360 whose drawable is 1280 x 720 pixels (as on a high-density screen).
-        window = SDL_CreateWindow("t", 0, 0, 640, 360, 0);
-        if (!window) GTEST_SKIP() << "no dummy window: " << SDL_GetError();
-        Overlay2D::Get().SetScreenSize(1280, 720);
+        // 640 x 360; the dummy driver's drawable is the same size (density is WindowToPixels' business).
+        WindowOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.glContext = false;
+        std::string error;
+        window = Window::CreateSdl(o, &error);
+        if (!window) GTEST_SKIP() << "no dummy window: " << error;
         Input::Reset();
+        input.SetWindow(window.get());
         inputJoined = SystemRegistration(world, input);
         Frame(); // drain whatever SDL queued at start-up
     }
     void TearDown() override {
         inputJoined.Reset();
+        input.SetWindow(nullptr);
         Input::Reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        window.reset();
     }
     void Frame() { world.Tick(1.0f / 60.0f); }
-    uint32_t windowId() const { return SDL_GetWindowID(window); }
+    uint32_t windowId() const { return 1; }
     void Mouse(uint32_t type, int x, int y, uint32_t which = 0) {
         SDL_Event e{};
         e.type = type;
@@ -71,9 +76,9 @@ protected:
         return nullptr;
     }
 
-    SDL_Window* window = nullptr;
     World world;
     InputSystem input;
+    std::unique_ptr<Window> window;
     SystemRegistration inputJoined;
 };
 
@@ -82,11 +87,11 @@ TEST_F(SdlInput, MouseIsFingerZeroInGamePixelsWithYUp) {
     Frame();
     ASSERT_NE(Find(0), nullptr);
     EXPECT_EQ(Find(0)->phase, TouchPhase::Began);
-    EXPECT_EQ(Find(0)->position, Vector2(200, 600)); // window units doubled, y flipped
+    EXPECT_EQ(Find(0)->position, Vector2(100, 300)); // y flipped
     Mouse(SDL_MOUSEMOTION, 110, 50);
     Frame();
     EXPECT_EQ(Find(0)->phase, TouchPhase::Moved);
-    EXPECT_EQ(Find(0)->deltaPosition, Vector2(20, 20));
+    EXPECT_EQ(Find(0)->deltaPosition, Vector2(10, 10));
     Mouse(SDL_MOUSEBUTTONUP, 110, 50);
     Frame();
     EXPECT_EQ(Find(0)->phase, TouchPhase::Ended);
@@ -107,8 +112,8 @@ TEST_F(SdlInput, TouchScreenFingersGetTheirOwnIdsAndTheirMouseEchoesAreIgnored) 
     EXPECT_EQ(Find(0), nullptr);
     ASSERT_NE(Find(1), nullptr);
     ASSERT_NE(Find(2), nullptr);
-    EXPECT_EQ(Find(1)->position, Vector2(320, 360));
-    EXPECT_EQ(Find(2)->position, Vector2(960, 540));
+    EXPECT_EQ(Find(1)->position, Vector2(160, 180));
+    EXPECT_EQ(Find(2)->position, Vector2(480, 270));
     Finger(SDL_FINGERUP, 987654321, 0.25f, 0.5f);
     Frame();
     EXPECT_EQ(Find(1)->phase, TouchPhase::Ended);
@@ -142,11 +147,11 @@ TEST_F(SdlInput, KeysArriveBySdlNameAndRepeatsAreDropped) {
 }
 
 TEST_F(SdlInput, WindowCloseAndResizeReachTheApp) {
-    int w = 0, h = 0;
-    input.onResize = [&](int nw, int nh) {
-        w = nw;
-        h = nh;
-    };
+    struct SizeWatch : WindowListener {
+        int w = 0, h = 0;
+        void OnWindowResized(int nw, int nh) override { w = nw; h = nh; }
+    } watch;
+    window->AddListener(&watch);
     SDL_Event r{};
     r.type = SDL_WINDOWEVENT;
     r.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
@@ -155,8 +160,10 @@ TEST_F(SdlInput, WindowCloseAndResizeReachTheApp) {
     r.window.data2 = 600;
     SDL_PushEvent(&r);
     Frame();
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
+    EXPECT_EQ(watch.w, 800);
+    EXPECT_EQ(watch.h, 600);
+    EXPECT_EQ(window->width(), 800);
+    window->RemoveListener(&watch);
     EXPECT_FALSE(input.quitRequested());
     SDL_Event q{};
     q.type = SDL_QUIT;

@@ -75,3 +75,24 @@ TEST(Bounds, TransformedBoxContainsTheTurnedCorners) {
     EXPECT_NEAR(t.extents.x, std::sqrt(2.0f), 1e-5f);
     EXPECT_NEAR(t.center.x, 10.0f, 1e-5f);
 }
+
+// The index version moves only when the index buffer (or the vertex count) must be rebuilt, so a
+// backend rewrites the vertices of a mesh that only moved them in place.
+TEST(Mesh, OnlyChangesOfTheIndexListsOrVertexCountMoveTheIndexVersion) {
+    auto m = Meshes::Box({1, 1, 1});
+    struct Step { const char* what; void (*change)(Mesh&); bool indices; };
+    const Step steps[] = {
+        {"same number of vertices", [](Mesh& x) { std::vector<Vector3> v = x.vertices(); v[0].y += 1; x.SetVertices(v); }, false},
+        {"normals", [](Mesh& x) { x.RecalculateNormals(); }, false},
+        {"colours", [](Mesh& x) { x.SetColors(std::vector<Color>(x.vertices().size(), Color::red())); }, false},
+        {"more vertices", [](Mesh& x) { std::vector<Vector3> v = x.vertices(); v.push_back({}); x.SetVertices(v); }, true},
+        {"triangles", [](Mesh& x) { x.SetTriangles(x.GetTriangles(0), 0); }, true},
+        {"submesh count", [](Mesh& x) { x.SetSubMeshCount(2); }, true},
+    };
+    for (const Step& s : steps) {
+        const uint32_t v = m->version(), i = m->indexVersion();
+        s.change(*m);
+        EXPECT_NE(m->version(), v) << s.what;
+        EXPECT_EQ(m->indexVersion() != i, s.indices) << s.what;
+    }
+}

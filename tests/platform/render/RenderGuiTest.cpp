@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -208,4 +209,75 @@ TEST(RenderGui, MaterialInstancesDrawIndependently) {
         EXPECT_LE(right[0], 2) << shader;
         for (MeshRenderer* r : boxes) DestroyImmediate(r->gameObject());
     }
+}
+
+// The map from uniforms to properties is made once per material; values set afterwards, and a
+// property the material gains later, must still reach the GPU on the next frame.
+TEST(RenderGui, MaterialChangesAfterTheFirstDrawReachTheScreen) {
+    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
+    GuiWindow window(40, 40);
+    World& world = window.world;
+    std::unique_ptr<RenderSystem>& rs = window.rs;
+    ASSERT_NE(rs, nullptr);
+    RenderSettings::ambientSkyColor = Color::black();
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    auto mat = Material::Create("Standard");
+    mat->SetColor(Color::black());
+    GameObject* b = GameObject::Create("box");
+    b->SetPosition({0, 0, 4});
+    b->AddComponent<MeshFilter>()->SetMesh(Meshes::Box({4, 4, 1}));
+    b->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    auto centre = [&]() {
+        world.Tick(1.0f / 60.0f);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(rs->backend().ReadPixels(px, w, h));
+        const uint8_t* c = &px[(size_t(h / 2) * w + w / 2) * 4];
+        return std::array<int, 3>{c[0], c[1], c[2]};
+    };
+    EXPECT_LE(centre()[1], 2);
+    mat->SetColor("_Emission", Color(0, 200, 0, 1));   // a new property: the map is made again
+    EXPECT_EQ(centre()[1], 255);
+    mat->SetColor("_Emission", Color(0, 0, 200, 1));   // a new value only
+    const auto c = centre();
+    EXPECT_LE(c[1], 2);
+    EXPECT_EQ(c[2], 255);
+}
+
+// A mesh whose vertices move (same count) is rewritten in place on the GPU; one that grows is sent
+// anew. Either way the next frame shows the new shape.
+TEST(RenderGui, MeshChangesReachTheScreen) {
+    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
+    GuiWindow window(40, 40);
+    World& world = window.world;
+    std::unique_ptr<RenderSystem>& rs = window.rs;
+    ASSERT_NE(rs, nullptr);
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    auto mat = Material::Create("Unlit/Color");
+    mat->SetColor(Color::white());
+    auto mesh = Meshes::Box({1, 1, 1});
+    GameObject* b = GameObject::Create("box");
+    b->SetPosition({0, 0, 4});
+    b->AddComponent<MeshFilter>()->SetMesh(mesh);
+    b->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    auto centreLit = [&]() {
+        world.Tick(1.0f / 60.0f);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(rs->backend().ReadPixels(px, w, h));
+        return px[(size_t(h / 2) * w + w / 2) * 4] > 128;
+    };
+    EXPECT_TRUE(centreLit());
+    std::vector<Vector3> moved = mesh->vertices();
+    for (Vector3& v : moved) v.x += 1.2f;   // off the centre but still in view, same vertex count
+    mesh->SetVertices(moved);
+    EXPECT_FALSE(centreLit());
+    moved.push_back(Vector3::zero());    // one more vertex: new buffers; moved back into view
+    for (Vector3& v : moved) v.x -= 1.2f;
+    mesh->SetVertices(moved);
+    EXPECT_TRUE(centreLit());
 }

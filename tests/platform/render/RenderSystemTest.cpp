@@ -223,3 +223,92 @@ TEST_F(RenderFixture, ScreenResolutionBecomesTheRenderScale) {
     Screen::SetResolution(1000, 1000, false);   // never above the window
     EXPECT_EQ(Screen::height(), 200);
 }
+
+// Shadow casting is the draw item's own flag, whatever its shader: a renderable (the terrain) decides
+// per item, and an item that says no is not drawn into the shadow map.
+TEST_F(RenderFixture, ShadowCastingFollowsEachDrawItemsFlag) {
+    struct Casters : Renderable {
+        std::shared_ptr<Mesh> mesh = Meshes::Box({1, 1, 1});
+        std::shared_ptr<Material> ground = Material::Create("Custom/Terrain");
+        std::shared_ptr<Material> lit = Material::Create("Standard");
+        bool groundCasts = false;
+        void CollectDrawItems(const CameraView&, std::vector<DrawItem>&) override {}
+        void CollectShadowCasters(const CameraView&, std::vector<DrawItem>& out) override {
+            DrawItem d;
+            d.mesh = mesh.get();
+            d.model = Matrix4x4::Translate({0, 0, 10});
+            d.material = ground.get();
+            d.castShadows = groundCasts;
+            out.push_back(d);
+            d.material = lit.get();
+            d.castShadows = false;   // listed, but says no
+            out.push_back(d);
+        }
+    } casters;
+    casters.renderEnabled = true;
+    GameObject* s = GameObject::Create("sun");
+    s->SetRotation(Quaternion::Euler(50, 0, 0));
+    s->AddComponent<Light>()->shadows = LightShadows::Hard;
+    MeshRenderer* box = AddBox({0, 0, 10}, Lit());
+    box->castShadows = false;
+    Step();
+    EXPECT_EQ(stats().shadowDrawCalls, 0);
+    casters.groundCasts = true;   // a terrain-shaded item that casts is drawn like any other
+    box->castShadows = true;
+    Step();
+    EXPECT_EQ(stats().shadowDrawCalls, 2);
+    casters.renderEnabled = false;
+}
+
+// Two backends (two render systems) each send a texture whole on first sight and then only what
+// changed since they last sent it: neither hides a change from the other.
+TEST_F(RenderFixture, EachBackendSendsWhatItHasNotSeen) {
+    RenderOptions o;
+    o.headless = true;
+    o.width = 64;
+    o.height = 64;
+    auto other = RenderSystem::Create(o);
+    ASSERT_NE(other, nullptr);
+    auto tex = std::make_shared<Texture2D>(32, 32);
+    auto mat = Lit();
+    mat->SetMainTexture(tex);
+    AddBox({0, 0, 5}, mat);
+    Step();   // only the fixture's render system draws
+    ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
+    tex->ApplyBlock(1, 2, 3, 4);
+    world->AddSystem(other.get());
+    Step();   // the fixture's: the block; the newcomer's: everything
+    ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
+    EXPECT_FALSE(rs->backend().lastUploads()[0].full);
+    EXPECT_EQ(rs->backend().lastUploads()[0].w * rs->backend().lastUploads()[0].h, 12);
+    ASSERT_EQ(other->backend().lastUploads().size(), 1u);
+    EXPECT_TRUE(other->backend().lastUploads()[0].full);
+    tex->ApplyBlock(5, 5, 2, 2);
+    Step();
+    for (RenderSystem* r : {rs.get(), other.get()}) {
+        ASSERT_EQ(r->backend().lastUploads().size(), 1u);
+        EXPECT_EQ(r->backend().lastUploads()[0].x, 5);
+        EXPECT_EQ(r->backend().lastUploads()[0].w * r->backend().lastUploads()[0].h, 4);
+    }
+    world->RemoveSystem(other.get());
+}
+
+// Every GPU-mirrored resource tells the backends when it dies, so they can free what they keep for it.
+TEST(ResourceIds, DyingResourcesAreAnnouncedByTheirIds) {
+    struct Heard : ResourceReleaseListener {
+        std::vector<ResourceId> ids;
+        void OnResourceReleased(ResourceId id) override { ids.push_back(id); }
+    } heard;
+    ResourceIds::AddListener(&heard);
+    std::vector<ResourceId> expected;
+    {
+        Mesh mesh;
+        Mesh copy(mesh);
+        Texture2D tex(2, 2);
+        Material mat;
+        EXPECT_NE(copy.id(), mesh.id());
+        expected = {mat.id(), tex.id(), copy.id(), mesh.id()};   // destroyed in reverse order
+    }
+    ResourceIds::RemoveListener(&heard);
+    EXPECT_EQ(heard.ids, expected);
+}

@@ -111,3 +111,43 @@ TEST(Texture2D, ApplyBlockMergesBlocksAndClipsToTheTexture) {
     t.ApplyBlock(1, 1, 1, 1);      // a whole upload is already due
     EXPECT_TRUE(t.pendingUpload().full);
 }
+
+// What a backend at a given version still has to send. Each entry: the changes made (in order), the
+// version asked from (counted from the texture's creation, which is version 1), and the answer.
+TEST(Texture2D, ChangesSinceAVersionAreTheUnionOfTheLaterOnes) {
+    struct Block { int x, y, w, h; };   // w = 0: a whole Apply
+    struct Case { const char* what; std::vector<Block> changes; uint32_t since; bool pending, full; Block region; };
+    const Case cases[] = {
+        {"current: nothing", {{1, 1, 2, 2}}, 2, false, false, {}},
+        {"one block", {{1, 1, 2, 2}}, 1, true, false, {1, 1, 2, 2}},
+        {"two blocks: their bounds", {{1, 1, 2, 2}, {6, 3, 1, 1}}, 1, true, false, {1, 1, 6, 3}},
+        {"only the blocks after the version", {{1, 1, 2, 2}, {6, 3, 1, 1}}, 2, true, false, {6, 3, 1, 1}},
+        {"a whole image swallows blocks", {{1, 1, 2, 2}, {0, 0, 0, 0}, {6, 3, 1, 1}}, 1, true, true, {}},
+        {"blocks after the whole image", {{1, 1, 2, 2}, {0, 0, 0, 0}, {6, 3, 1, 1}}, 3, true, false, {6, 3, 1, 1}},
+        {"from the start: the creation", {{1, 1, 2, 2}}, 0, true, true, {}},
+        // Far more changes than are kept apart: the old ones are folded, never lost.
+        {"twelve blocks", {{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 1, 1}, {3, 0, 1, 1}, {4, 0, 1, 1}, {5, 0, 1, 1},
+                           {6, 0, 1, 1}, {7, 0, 1, 1}, {8, 0, 1, 1}, {9, 0, 1, 1}, {10, 0, 1, 1}, {11, 0, 1, 1}},
+         1, true, false, {0, 0, 12, 1}},
+        {"twelve blocks, the last two", {{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 1, 1}, {3, 0, 1, 1}, {4, 0, 1, 1},
+                                         {5, 0, 1, 1}, {6, 0, 1, 1}, {7, 0, 1, 1}, {8, 0, 1, 1}, {9, 0, 1, 1},
+                                         {10, 0, 1, 1}, {11, 0, 1, 1}},
+         11, true, false, {10, 0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        Texture2D t(16, 16, TextureFormat::RGBA8, false);
+        for (const Block& b : c.changes) {
+            if (b.w == 0) t.Apply(false);
+            else t.ApplyBlock(b.x, b.y, b.w, b.h);
+        }
+        const TextureUpload u = t.ChangesSince(c.since);
+        EXPECT_EQ(u.pending, c.pending) << c.what;
+        EXPECT_EQ(u.full, c.full) << c.what;
+        if (c.pending && !c.full) {
+            EXPECT_EQ(u.x, c.region.x) << c.what;
+            EXPECT_EQ(u.y, c.region.y) << c.what;
+            EXPECT_EQ(u.w, c.region.w) << c.what;
+            EXPECT_EQ(u.h, c.region.h) << c.what;
+        }
+    }
+}
