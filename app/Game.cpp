@@ -43,8 +43,8 @@ bool CheckPlace(const std::vector<std::string>& args, std::string* error) {
         float v = 0;
         const float limit = i < 3 ? kMaxPlaceDistance : 360.0f;
         if (!ParseNumber(args[i + 1], v) || std::fabs(v) > limit) {
-            *error = Str("place: ", what[i], " must be a number from ", -limit, " to ", limit, ", got '", args[i + 1],
-                         "'");
+            *error = Str("place: ", what[i], " must be a number from ", -limit, " to ", limit, ", got '",
+                         args[i + 1], "'");
             return false;
         }
     }
@@ -60,7 +60,8 @@ bool PlaceCommand(const std::vector<std::string>& args, std::string* error) {
         return false;
     }
     float v[4];
-    for (size_t i = 0; i < 4; ++i) ParseNumber(args[i + 1], v[i]);
+    for (size_t i = 0; i < 4; ++i)
+        ParseNumber(args[i + 1], v[i]);
     Transform* root = object->root();
     root->SetPositionAndRotation(Vector3(v[0], v[1], v[2]), Quaternion::Euler(Vector3(0, v[3], 0)));
     for (Rigidbody* body : root->gameObject()->GetComponentsInChildren<Rigidbody>(true)) {
@@ -96,13 +97,16 @@ bool OpenDisplay(Game& game, const Options& options) {
 
 } // namespace
 
-void OverlaySink::FrameEnd(World&) { Overlay2D::Get().Clear(); }
+void OverlaySink::FrameEnd(World&) {
+    Overlay2D::Get().Clear();
+}
 
 Game::~Game() {
     std::vector<Scene*> all;
     for (const auto& s : world.scenes())
         if (s) all.push_back(s.get());
-    for (Scene* s : all) world.UnloadScene(s);
+    for (Scene* s : all)
+        world.UnloadScene(s);
     if (audio) world.RemoveSystem(audio.get());
     if (render) world.RemoveSystem(render.get());
     world.RemoveSystem(&overlaySink);
@@ -121,7 +125,8 @@ void RegisterScenes() {
 
 std::vector<std::string> SceneNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i) names.push_back(SceneManager::GetSceneName(i));
+    for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        names.push_back(SceneManager::GetSceneName(i));
     return names;
 }
 
@@ -157,7 +162,9 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
         [&world](const std::vector<std::string>& args, std::string* err) {
             return NeedsOneFile("dump", args, err) && WriteDump(world, args[0], err);
         },
-        [](const std::vector<std::string>& args, std::string* err) { return NeedsOneFile("dump", args, err); });
+        [](const std::vector<std::string>& args, std::string* err) {
+            return NeedsOneFile("dump", args, err);
+        });
     game.runner->RegisterCommand("place", PlaceCommand, CheckPlace);
     game.runner->RegisterCommand(
         "screenshot",
@@ -174,7 +181,9 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
             }
             return true;
         },
-        [](const std::vector<std::string>& args, std::string* err) { return NeedsOneFile("screenshot", args, err); });
+        [](const std::vector<std::string>& args, std::string* err) {
+            return NeedsOneFile("screenshot", args, err);
+        });
     return game.runner->Load(options.script, error);
 }
 

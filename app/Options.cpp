@@ -40,7 +40,8 @@ int ResolveScene(const std::string& arg, const std::vector<std::string>& names) 
 
 std::string SceneList(const std::vector<std::string>& names) {
     std::string list;
-    for (size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + std::to_string(i) + " " + names[i];
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i ? ", " : "") + std::to_string(i) + " " + names[i];
     return list;
 }
 
@@ -48,9 +49,10 @@ std::string SceneList(const std::vector<std::string>& names) {
 // (CLI11's own range text spells out the largest double).
 std::string Validate(Options& o, const std::string& frames, const std::string& dt, const std::string& size,
                      const std::vector<std::string>& sceneNames, const std::string& defaultScene) {
-    if (!frames.empty() && (!ParseWhole(frames, o.frames) || o.frames < 0 || o.frames > engine::ScriptRunner::kMaxFrames))
-        return "--frames: needs a whole number from 0 to " + std::to_string(engine::ScriptRunner::kMaxFrames) +
-               ", got '" + frames + "'";
+    if (!frames.empty() &&
+        (!ParseWhole(frames, o.frames) || o.frames < 0 || o.frames > engine::ScriptRunner::kMaxFrames))
+        return "--frames: needs a whole number from 0 to " +
+               std::to_string(engine::ScriptRunner::kMaxFrames) + ", got '" + frames + "'";
     if (!dt.empty()) {
         char* end = nullptr;
         float v = std::strtof(dt.c_str(), &end);
@@ -64,8 +66,8 @@ std::string Validate(Options& o, const std::string& frames, const std::string& d
                ", for example 1280x720; got '" + size + "'";
     o.sceneIndex = ResolveScene(o.scene.empty() ? defaultScene : o.scene, sceneNames);
     if (o.sceneIndex < 0)
-        return "unknown scene '" + (o.scene.empty() ? defaultScene : o.scene) + "'; the scenes are: " +
-               SceneList(sceneNames);
+        return "unknown scene '" + (o.scene.empty() ? defaultScene : o.scene) +
+               "'; the scenes are: " + SceneList(sceneNames);
     return {};
 }
 
@@ -81,7 +83,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, const std::vector<
     cli.add_option("--data-dir", o.dataDir, "folder for saves and settings");
     cli.add_option("--resources", o.resources, "folder of the game's read-only data");
     cli.add_option("--scene", o.scene, "first scene, by name or index");
-    cli.add_option("--lang", o.lang, "text language instead of the system's")->check(CLI::IsMember({"en", "tr"}));
+    cli.add_option("--lang", o.lang, "text language instead of the system's")
+        ->check(CLI::IsMember({"en", "tr"}));
     cli.add_option("--script", o.script, "play this script (fixed time steps)");
     cli.add_option("--frames", frames, "stop after this many frames (0 to 10000000)");
     cli.add_option("--dt", dt, "seconds per frame in fixed steps (0.0001 to 1)");

@@ -18,7 +18,7 @@ struct Options {
     int sceneIndex = -1; // resolved against the scene list
     std::string lang;
     std::string script;
-    long frames = 0;     // 0: no limit of its own
+    long frames = 0; // 0: no limit of its own
     float dt = 1.0f / 60.0f;
     std::string screenshot;
     int width = 1280, height = 720;

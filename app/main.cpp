@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
     std::string error;
     if (!app::LoadScript(game, options, &error)) return Fail(kExitUsage, error);
     if (!app::OpenSystems(game, options))
-        return Fail(kExitNoWindow, "could not open a window with an OpenGL ES 3.0 context (see the log above)");
-    if (!app::LoadFirstScene(options)) return Fail(kExitUsage, "cannot load scene " + std::to_string(options.sceneIndex));
+        return Fail(kExitNoWindow,
+                    "could not open a window with an OpenGL ES 3.0 context (see the log above)");
+    if (!app::LoadFirstScene(options))
+        return Fail(kExitUsage, "cannot load scene " + std::to_string(options.sceneIndex));
     return app::Run(game, options);
 }

@@ -91,8 +91,8 @@ std::string CheckBuiltin(const std::string& cmd, const std::vector<std::string>&
     float f = 0;
     long n = 0;
     if (cmd == "frames" && (!ParseInt(args[0], n) || n < 0 || n > ScriptRunner::kMaxFrames))
-        return "'frames' needs a whole number from 0 to " + std::to_string(ScriptRunner::kMaxFrames) + ", got '" +
-               args[0] + "'";
+        return "'frames' needs a whole number from 0 to " + std::to_string(ScriptRunner::kMaxFrames) +
+               ", got '" + args[0] + "'";
     if (cmd == "wait" && (!ParseFloat(args[0], f) || f < 0 || f > ScriptRunner::kMaxWaitSeconds))
         return "'wait' needs seconds from 0 to " + std::to_string(long(ScriptRunner::kMaxWaitSeconds)) +
                " (a day), got '" + args[0] + "'";
@@ -100,7 +100,8 @@ std::string CheckBuiltin(const std::string& cmd, const std::vector<std::string>&
         return "'slider' needs a number for the value, got '" + args[1] + "'";
     if (cmd == "joystick")
         for (const std::string& a : args)
-            if (!ParseFloat(a, f) || f < -1 || f > 1) return "'joystick' needs X and Y from -1 to 1, got '" + a + "'";
+            if (!ParseFloat(a, f) || f < -1 || f > 1)
+                return "'joystick' needs X and Y from -1 to 1, got '" + a + "'";
     if ((cmd == "key" || cmd == "keydown" || cmd == "keyup") && !Input::IsKeyName(args[0]))
         return "'" + cmd + "': no key is called '" + args[0] + "' (key names as in Escape, Space, Up, W, F1)";
     return {};

@@ -25,11 +25,15 @@ std::map<std::string_view, int>& Reported() {
     return reported;
 }
 
-bool Allowed(const SettingInfo& info, int value) { return value >= info.minValue && value <= info.maxValue; }
+bool Allowed(const SettingInfo& info, int value) {
+    return value >= info.minValue && value <= info.maxValue;
+}
 
 } // namespace
 
-std::span<const SettingInfo> GameSettings::All() { return kSettings; }
+std::span<const SettingInfo> GameSettings::All() {
+    return kSettings;
+}
 
 const SettingInfo& GameSettings::Info(Setting setting) {
     for (const SettingInfo& info : kSettings)
@@ -45,8 +49,9 @@ int GameSettings::Read(Setting setting) {
     auto [it, first] = Reported().try_emplace(info.key, stored);
     if (first || it->second != stored) {
         it->second = stored;
-        engine::Log::Warning(engine::Str("setting '", info.key, "' is stored as ", stored, ", outside ", info.minValue,
-                                         " to ", info.maxValue, "; using ", info.defaultValue));
+        engine::Log::Warning(engine::Str("setting '", info.key, "' is stored as ", stored, ", outside ",
+                                         info.minValue, " to ", info.maxValue, "; using ",
+                                         info.defaultValue));
     }
     return info.defaultValue;
 }
@@ -57,4 +62,6 @@ bool GameSettings::Write(Setting setting, int value) {
     return engine::PreferenceStore::SetInt(info.key, value);
 }
 
-void GameSettings::ResetForTesting() { Reported().clear(); }
+void GameSettings::ResetForTesting() {
+    Reported().clear();
+}

@@ -33,7 +33,7 @@ void LocalizeText::GetTextFile() {
     if (!text) {
         // A table that is there but cannot be read (a folder in its place, too large) says why.
         engine::Log::Error(error.kind == engine::ReadError::Kind::Missing ? "INI file not found: " + fileName
-                                                                           : error.message);
+                                                                          : error.message);
         return;
     }
     keyValuePairs = ParseINI(*text);

@@ -21,7 +21,8 @@ namespace engine {
 namespace {
 
 std::string SizeText(size_t bytes) {
-    if (bytes >= (size_t(1) << 20) && bytes % (size_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= (size_t(1) << 20) && bytes % (size_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
     if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
     return std::to_string(bytes) + " bytes";
 }
@@ -49,12 +50,15 @@ bool RefuseErrno(ReadError& error, const std::string& path, int err) {
 // Reads a regular file of at most maxBytes into out (std::string or std::vector<uint8_t>). The type is
 // checked before opening, so a pipe or a device is never opened at all, and again on the open file in
 // case the path was swapped in between; the open does not block either way.
-template <class Buffer> bool ReadWhole(const std::string& path, size_t maxBytes, Buffer& out, ReadError& error) {
+template <class Buffer>
+bool ReadWhole(const std::string& path, size_t maxBytes, Buffer& out, ReadError& error) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return RefuseErrno(error, path, errno);
-    if (!S_ISREG(st.st_mode)) return Refuse(error, ReadError::Kind::NotAFile, path, NotAFileReason(st.st_mode));
+    if (!S_ISREG(st.st_mode))
+        return Refuse(error, ReadError::Kind::NotAFile, path, NotAFileReason(st.st_mode));
     int fd = -1;
-    do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return RefuseErrno(error, path, errno);
     struct Closer {
@@ -62,7 +66,8 @@ template <class Buffer> bool ReadWhole(const std::string& path, size_t maxBytes,
         ~Closer() { ::close(fd); }
     } closer{fd};
     if (::fstat(fd, &st) != 0) return RefuseErrno(error, path, errno);
-    if (!S_ISREG(st.st_mode)) return Refuse(error, ReadError::Kind::NotAFile, path, NotAFileReason(st.st_mode));
+    if (!S_ISREG(st.st_mode))
+        return Refuse(error, ReadError::Kind::NotAFile, path, NotAFileReason(st.st_mode));
     const std::string tooLarge = "it is larger than " + SizeText(maxBytes) + ", the most this file may hold";
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes)
         return Refuse(error, ReadError::Kind::TooLarge, path, tooLarge);
@@ -150,7 +155,8 @@ bool FileSystem::IsDirectory(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const std::string& path, size_t maxBytes, ReadError* error) {
+std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const std::string& path, size_t maxBytes,
+                                                          ReadError* error) {
     return Read<std::vector<uint8_t>>(path, maxBytes, error);
 }
 
@@ -199,7 +205,9 @@ bool FileSystem::IsTemporaryName(std::string_view name, long* pid) {
     std::string_view rest = name.substr(mark + kTemporaryMark.size());
     size_t dash = rest.find('-');
     if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
-    auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
+    auto digits = [](std::string_view s) {
+        return s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
     if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return false;
     long value = 0;
     auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, value);
@@ -223,7 +231,9 @@ int FileSystem::RemoveStaleTemporaryFiles(const std::string& folder, int maxAgeS
         if (writerAlive && !old) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
-    if (removed > 0) Log::Info(Str("removed ", removed, " temporary file(s) left by an interrupted write in '", folder, "'"));
+    if (removed > 0)
+        Log::Info(
+            Str("removed ", removed, " temporary file(s) left by an interrupted write in '", folder, "'"));
     return removed;
 }
 
@@ -337,8 +347,8 @@ namespace {
 void ReportMissingResource(std::string_view relative, ReadError* error) {
     if (!error) return;
     error->kind = ReadError::Kind::Missing;
-    error->message =
-        Str("cannot read resource '", relative, "': not found in '", ApplicationPaths::resourcesFolder(), "'");
+    error->message = Str("cannot read resource '", relative, "': not found in '",
+                         ApplicationPaths::resourcesFolder(), "'");
 }
 } // namespace
 
@@ -351,7 +361,8 @@ std::optional<std::string> Resources::LoadText(std::string_view relative, size_t
     return FileSystem::ReadText(*p, maxBytes, error);
 }
 
-std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view relative, size_t maxBytes, ReadError* error) {
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view relative, size_t maxBytes,
+                                                         ReadError* error) {
     auto p = FindPath(relative);
     if (!p) {
         ReportMissingResource(relative, error);

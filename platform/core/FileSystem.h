@@ -31,9 +31,8 @@ struct FileSystem {
     // the failure; without one, every failure but a missing file is logged as a warning here.
     static std::optional<std::string> ReadText(const std::string& path, size_t maxBytes = kDefaultReadLimit,
                                                ReadError* error = nullptr);
-    static std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path,
-                                                         size_t maxBytes = kDefaultReadLimit,
-                                                         ReadError* error = nullptr);
+    static std::optional<std::vector<uint8_t>>
+    ReadBytes(const std::string& path, size_t maxBytes = kDefaultReadLimit, ReadError* error = nullptr);
     // Creates missing parent folders and syncs the file and its folder, so a finished write survives a
     // power cut. False (and a logged error naming the file and why) when it fails; the old file is then
     // untouched.

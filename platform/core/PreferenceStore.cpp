@@ -42,7 +42,8 @@ void PreferenceStore::Open(const std::string& filePath) {
     ReadError error;
     auto text = FileSystem::ReadText(filePath, kMaxFileBytes, &error);
     if (!text) {
-        if (error.kind != ReadError::Kind::Missing) Log::Warning(Str("preferences: ", error.message, "; using defaults"));
+        if (error.kind != ReadError::Kind::Missing)
+            Log::Warning(Str("preferences: ", error.message, "; using defaults"));
         return;
     }
     // Keep every line that reads well; report the rest once.

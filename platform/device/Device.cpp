@@ -94,14 +94,16 @@ std::string Device::EscapeForLog(std::string_view text) {
 
 std::string Device::WhyNotOpenable(std::string_view url) {
     if (url.empty()) return "it is empty";
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
         return "it holds control characters";
     // The scheme decides which program the desktop hands the address to: only web pages go out, so an
     // address in the game's data can never open a local file, run a program or a script.
     size_t colon = url.find(':');
     std::string scheme;
     if (colon != std::string_view::npos)
-        for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : url.substr(0, colon))
+            scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (scheme != "http" && scheme != "https") return "only http and https addresses are opened";
     std::string_view rest = url.substr(colon + 1);
     if (!rest.starts_with("//")) return "it names no host";

@@ -69,8 +69,10 @@ TEST(FarmCommandLine, BadScenesAndScriptsAreRefusedBeforeAWindowOpens) {
     std::string script = dir.Write("play.txt", "frames 1\nkey NoSuchKey\n");
     std::filesystem::create_directories(dir / "folder");
     const std::string data = " --data-dir " + Quote(dir / "data");
-    for (const std::string& args : {std::string("--scene nowhere"), "--script " + Quote(script), "--script " + Quote(dir / "folder")}) {
-        FarmResult r = RunFarm("--frames 1" + data + " " + args, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    for (const std::string& args :
+         {std::string("--scene nowhere"), "--script " + Quote(script), "--script " + Quote(dir / "folder")}) {
+        FarmResult r = RunFarm("--frames 1" + data + " " + args,
+                               "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
         EXPECT_EQ(r.output.find("could not open a window"), std::string::npos) << args << "\n" << r.output;
     }

@@ -30,8 +30,10 @@ TEST_F(FarmFiles, PreferencesThatAreNotAFileLeaveTheDefaultsAndOneLine) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); }, "it is a folder, not a file"},
-        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "it is a pipe, not a file"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); },
+         "it is a folder, not a file"},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "it is a pipe, not a file"},
         {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
          "it is a device, not a file"},
     };
@@ -57,11 +59,14 @@ TEST_F(FarmFiles, AScriptThatIsNotAFileEndsTheRunWithTheReason) {
         std::string path;
         const char* reason;
     };
-    for (const Case& c : {Case{dir / "play.d", "it is a folder, not a file"}, Case{"/dev/zero", "it is a device, not a file"}}) {
+    for (const Case& c : {Case{dir / "play.d", "it is a folder, not a file"},
+                          Case{"/dev/zero", "it is a device, not a file"}}) {
         SCOPED_TRACE(c.path);
-        FarmResult r = RunFarm("--headless --data-dir " + Quote(data()) + " --script " + Quote(c.path), "timeout 120");
+        FarmResult r =
+            RunFarm("--headless --data-dir " + Quote(data()) + " --script " + Quote(c.path), "timeout 120");
         EXPECT_EQ(r.exitCode, 2) << r.output;
-        EXPECT_NE(r.output.find("farm: cannot read '" + c.path + "': " + c.reason), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("farm: cannot read '" + c.path + "': " + c.reason), std::string::npos)
+            << r.output;
         EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
     }
 }
@@ -71,8 +76,9 @@ TEST_F(FarmFiles, AStringTableThatIsAFolderIsNamedAndTheKeysShow) {
     std::filesystem::create_directories(resources + "/stringtable/lang-en.ini");
     FarmResult r = Play("--lang en --resources " + Quote(resources));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("cannot read '" + resources + "/stringtable/lang-en.ini': it is a folder, not a file"),
-              std::string::npos)
+    EXPECT_NE(
+        r.output.find("cannot read '" + resources + "/stringtable/lang-en.ini': it is a folder, not a file"),
+        std::string::npos)
         << r.output;
     nlohmann::json d = ReadJson(dir / "d.json");
     ASSERT_TRUE(d.is_object()) << r.output;
@@ -103,7 +109,8 @@ TEST_F(FarmFiles, AStoredSettingNoPickerOffersPlaysAsItsDefault) {
 TEST_F(FarmFiles, AStartClearsWhatInterruptedWritesLeftAndNothingElse) {
     const std::string stale = "preferences.txt.tmp999999999-42";
     const std::string live = "preferences.txt.tmp" + std::to_string(::getpid()) + "-42";
-    for (const std::string& name : {stale, live, std::string("preferences.txt.tmp-notes"), std::string("save.tmp")})
+    for (const std::string& name :
+         {stale, live, std::string("preferences.txt.tmp-notes"), std::string("save.tmp")})
         dir.Write("data/" + name, "x");
     FarmResult r = Play();
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -143,20 +143,26 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"frames 1\n\n# comment\nfly away\n", "test.txt:4: unknown command 'fly'"},
         ErrorCase{"tap\n", "test.txt:1: 'tap' takes 1 argument, got 0"},
         ErrorCase{"frames 1\nslider demoSlider\n", "test.txt:2: 'slider' takes 2 arguments, got 1"},
-        ErrorCase{"frames many\n", "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got 'many'"},
+        ErrorCase{"frames many\n",
+                  "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got 'many'"},
         // Past an int, and past a long: neither may wrap round to a short run.
-        ErrorCase{"frames 4294967296\n", "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got '4294967296'"},
+        ErrorCase{"frames 4294967296\n",
+                  "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got '4294967296'"},
         ErrorCase{"frames 99999999999999999999\n",
                   "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got '99999999999999999999'"},
-        ErrorCase{"frames 10000001\n", "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got '10000001'"},
+        ErrorCase{"frames 10000001\n",
+                  "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got '10000001'"},
         ErrorCase{"wait -1\n", "test.txt:1: 'wait' needs seconds from 0 to 86400 (a day), got '-1'"},
         ErrorCase{"wait 1e10\n", "test.txt:1: 'wait' needs seconds from 0 to 86400 (a day), got '1e10'"},
         ErrorCase{"wait inf\n", "test.txt:1: 'wait' needs seconds from 0 to 86400 (a day), got 'inf'"},
         ErrorCase{"wait nan\n", "test.txt:1: 'wait' needs seconds from 0 to 86400 (a day), got 'nan'"},
-        ErrorCase{"key NoSuchKey\n",
-                  "test.txt:1: 'key': no key is called 'NoSuchKey' (key names as in Escape, Space, Up, W, F1)"},
-        ErrorCase{"keydown \"\"\n", "test.txt:1: 'keydown': no key is called '' (key names as in Escape, Space, Up, W, F1)"},
-        ErrorCase{"keyup Upp\n", "test.txt:1: 'keyup': no key is called 'Upp' (key names as in Escape, Space, Up, W, F1)"},
+        ErrorCase{
+            "key NoSuchKey\n",
+            "test.txt:1: 'key': no key is called 'NoSuchKey' (key names as in Escape, Space, Up, W, F1)"},
+        ErrorCase{"keydown \"\"\n",
+                  "test.txt:1: 'keydown': no key is called '' (key names as in Escape, Space, Up, W, F1)"},
+        ErrorCase{"keyup Upp\n",
+                  "test.txt:1: 'keyup': no key is called 'Upp' (key names as in Escape, Space, Up, W, F1)"},
         ErrorCase{"joystick 2 0\n", "test.txt:1: 'joystick' needs X and Y from -1 to 1, got '2'"},
         ErrorCase{"tap \"unclosed\n", "test.txt:1: unterminated quote"},
         ErrorCase{"frames 2\ntap noSuchButton\n", "test.txt:2: unknown object 'noSuchButton'"},
@@ -197,12 +203,14 @@ TEST_F(ScriptFixture, WaitAndFramesPassWholeFrames) {
 TEST_F(ScriptFixture, TheLongestWaitIsHeldInFullEvenAtTheShortestStep) {
     // A day at 0.1 ms a frame is 864 million frames: the count must neither wrap nor be skipped.
     ASSERT_TRUE(runner->LoadText("wait 86400\n", "test.txt", nullptr));
-    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(runner->BeforeFrame(world, 1e-4f)) << "frame " << i;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(runner->BeforeFrame(world, 1e-4f)) << "frame " << i;
     EXPECT_FALSE(runner->finished());
 }
 
 TEST_F(ScriptFixture, KeyNamesAreCheckedWithoutCaringForLetterCase) {
-    for (const char* script : {"key space\n", "key ESCAPE\n", "keydown w\nkeyup W\n", "key F1\n", "key Return\n"}) {
+    for (const char* script :
+         {"key space\n", "key ESCAPE\n", "keydown w\nkeyup W\n", "key F1\n", "key Return\n"}) {
         Fresh();
         std::string err;
         EXPECT_TRUE(runner->LoadText(script, "test.txt", &err)) << script << err;

@@ -16,7 +16,8 @@ namespace {
 class GameSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() / ("farm-settings-" + std::to_string(::getpid()) + ".txt");
+        path_ =
+            std::filesystem::temp_directory_path() / ("farm-settings-" + std::to_string(::getpid()) + ".txt");
         std::filesystem::remove(path_);
         engine::PreferenceStore::Open(path_.string());
         GameSettings::ResetForTesting();
@@ -60,7 +61,7 @@ TEST_F(GameSettingsTest, EachKeyTakesWhatItsPickerOffersAndNothingElse) {
             int reads;
         };
         const Stored stored[] = {
-            {c.minValue, c.minValue},     {c.maxValue, c.maxValue},         {c.minValue - 1, c.defaultValue},
+            {c.minValue, c.minValue},         {c.maxValue, c.maxValue},  {c.minValue - 1, c.defaultValue},
             {c.maxValue + 1, c.defaultValue}, {INT_MIN, c.defaultValue}, {INT_MAX, c.defaultValue},
         };
         for (const Stored& s : stored) {
@@ -87,7 +88,8 @@ TEST_F(GameSettingsTest, ViewDistanceZeroGivesTheDefaultFarClipNotOneInsideTheNe
 
 TEST_F(GameSettingsTest, AnOutOfRangeValueIsLoggedOnceHoweverOftenItIsRead) {
     engine::PreferenceStore::SetInt("viewDistance", 0);
-    for (int camera = 0; camera < 5; ++camera) GameSettings::ViewDistance();
+    for (int camera = 0; camera < 5; ++camera)
+        GameSettings::ViewDistance();
     EXPECT_EQ(Warnings("'viewDistance'"), 1);
     EXPECT_EQ(Warnings("stored as 0, outside 1 to 15; using 7"), 1);
     // Another bad value is news; an in-range one says nothing.

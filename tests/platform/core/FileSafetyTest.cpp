@@ -25,9 +25,8 @@ namespace {
 class FileSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("farm-files-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("farm-files-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         Log::ClearRecent();
@@ -46,7 +45,8 @@ protected:
     }
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
-        for (auto& e : fs::recursive_directory_iterator(dir)) names.push_back(e.path().lexically_relative(dir).string());
+        for (auto& e : fs::recursive_directory_iterator(dir))
+            names.push_back(e.path().lexically_relative(dir).string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -70,7 +70,8 @@ protected:
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
-    if (WIFSIGNALED(status)) return ::testing::AssertionFailure() << "the read was ended by signal " << WTERMSIG(status);
+    if (WIFSIGNALED(status))
+        return ::testing::AssertionFailure() << "the read was ended by signal " << WTERMSIG(status);
     return ::testing::AssertionFailure() << "the read gave data";
 }
 
@@ -88,7 +89,8 @@ TEST_F(FileSafety, OnlyRegularFilesWithinTheLimitAreRead) {
     const Case cases[] = {
         {"a folder", Path("preferences.txt"), ReadError::Kind::NotAFile, "it is a folder, not a file"},
         {"a pipe nobody writes", Path("fifo.txt"), ReadError::Kind::NotAFile, "it is a pipe, not a file"},
-        {"a link to an endless device", Path("zero.txt"), ReadError::Kind::NotAFile, "it is a device, not a file"},
+        {"a link to an endless device", Path("zero.txt"), ReadError::Kind::NotAFile,
+         "it is a device, not a file"},
         {"one byte over the limit", Path("big.txt"), ReadError::Kind::TooLarge,
          "it is larger than 16 bytes, the most this file may hold"},
         {"nothing there", Path("missing.txt"), ReadError::Kind::Missing, "no such file"},
@@ -167,7 +169,8 @@ TEST_F(FileSafety, AFailedWriteIsReportedAndLeavesTheOldFileAndNoTemporary) {
     EXPECT_TRUE(Log::Contains("cannot write '" + Path("blocker/sub/field.dat") + "'", LogLevel::Error));
 
     // A write that breaks off half way (the file size limit of the process).
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &previous);
     rlimit old{};
@@ -209,9 +212,10 @@ TEST_F(FileSafety, OnlyTheWritersStaleTemporaryFilesAreRemoved) {
     const std::string alive = std::to_string(::getpid());
     using namespace std::string_literals;
     for (const std::string& name :
-         {"preferences.txt.tmp"s + dead + "-123", "fields/crop.dat.tmp" + dead + "-4", "old.png.tmp" + alive + "-9",
-          "fresh.png.tmp" + alive + "-9", "notes.tmp"s, "a.tmp12-x"s, "a.tmp-12"s, ".tmp" + dead + "-1",
-          "a.tmp" + dead + "-1.bak", "a.tmp" + dead + "-", "preferences.txt"s})
+         {"preferences.txt.tmp"s + dead + "-123", "fields/crop.dat.tmp" + dead + "-4",
+          "old.png.tmp" + alive + "-9", "fresh.png.tmp" + alive + "-9", "notes.tmp"s, "a.tmp12-x"s,
+          "a.tmp-12"s, ".tmp" + dead + "-1", "a.tmp" + dead + "-1.bak", "a.tmp" + dead + "-",
+          "preferences.txt"s})
         Put(name, "x");
     fs::create_directories(dir / ("folder.tmp" + dead + "-1"));
     fs::create_symlink(Path("preferences.txt"), dir / ("link.tmp" + dead + "-1"));
@@ -220,9 +224,16 @@ TEST_F(FileSafety, OnlyTheWritersStaleTemporaryFilesAreRemoved) {
     ASSERT_EQ(::utimes(Path("old.png.tmp" + alive + "-9").c_str(), hourAgo), 0);
 
     EXPECT_EQ(FileSystem::RemoveStaleTemporaryFiles(dir.string(), 600), 3);
-    std::vector<std::string> kept = {".tmp" + dead + "-1", "a.tmp" + dead + "-", "a.tmp" + dead + "-1.bak",
-                                     "a.tmp-12", "a.tmp12-x", "fields", "folder.tmp" + dead + "-1",
-                                     "fresh.png.tmp" + alive + "-9", "link.tmp" + dead + "-1", "notes.tmp",
+    std::vector<std::string> kept = {".tmp" + dead + "-1",
+                                     "a.tmp" + dead + "-",
+                                     "a.tmp" + dead + "-1.bak",
+                                     "a.tmp-12",
+                                     "a.tmp12-x",
+                                     "fields",
+                                     "folder.tmp" + dead + "-1",
+                                     "fresh.png.tmp" + alive + "-9",
+                                     "link.tmp" + dead + "-1",
+                                     "notes.tmp",
                                      "preferences.txt"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Listing(), kept);
@@ -233,8 +244,8 @@ TEST_F(FileSafety, TheWritersTemporaryNamesAreRecognised) {
     long pid = 0;
     EXPECT_TRUE(FileSystem::IsTemporaryName("preferences.txt.tmp4242-3170", &pid));
     EXPECT_EQ(pid, 4242);
-    for (const char* name : {"preferences.txt", "x.tmp", "x.tmp-1", "x.tmp1-", "x.tmp0-1", ".tmp1-1", "x.tmp1-1a",
-                             "x.tmp1x-1"})
+    for (const char* name :
+         {"preferences.txt", "x.tmp", "x.tmp-1", "x.tmp1-", "x.tmp0-1", ".tmp1-1", "x.tmp1-1a", "x.tmp1x-1"})
         EXPECT_FALSE(FileSystem::IsTemporaryName(name)) << name;
 }
 

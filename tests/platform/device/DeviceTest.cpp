@@ -157,8 +157,9 @@ TEST(OpenURL, ARefusedAddressIsLoggedWithItsControlCharactersEscaped) {
     std::vector<LogEntry> recent = Log::Recent();
     ASSERT_EQ(recent.size(), 1u);
     EXPECT_EQ(recent[0].level, LogLevel::Error);
-    EXPECT_EQ(recent[0].message,
-              "Refusing to open address 'file:///x\\x0a[ERROR] forged\\x1b[2J\\\\': it holds control characters");
+    EXPECT_EQ(
+        recent[0].message,
+        "Refusing to open address 'file:///x\\x0a[ERROR] forged\\x1b[2J\\\\': it holds control characters");
     EXPECT_EQ(Device::EscapeForLog("a\x7f\tb"), "a\\x7f\\x09b");
 }
 
