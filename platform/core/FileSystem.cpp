@@ -112,6 +112,7 @@ std::optional<Buffer> Read(const std::string& path, size_t maxBytes, ReadError* 
 }
 
 constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr int kMaxTemporaryDepth = 2;
 
 std::string TemporaryNameFor(const std::string& path) {
     // Unique beside the target, so the final rename stays on one file system; the pid lets a later start
@@ -222,6 +223,9 @@ int FileSystem::RemoveStaleTemporaryFiles(const std::string& folder, int maxAgeS
     const std::time_t now = std::time(nullptr);
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
+        // The game's own files sit at most two folders down; a data folder pointed at a home folder
+        // must not turn the start into a walk of the whole disk.
+        if (it.depth() >= kMaxTemporaryDepth) it.disable_recursion_pending();
         long pid = 0;
         if (!IsTemporaryName(it->path().filename().string(), &pid)) continue;
         struct stat st {};

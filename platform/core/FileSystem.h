@@ -45,8 +45,8 @@ struct FileSystem {
     static std::string Combine(std::string_view a, std::string_view b);
 
     // Temporary files a write left behind when the process died mid-write ("<name>.tmp<pid>-<n>"):
-    // removed from the folder and its subfolders when the writing process is gone or the file is older
-    // than maxAgeSeconds. Other files are never touched. Returns how many were removed.
+    // removed from the folder and two levels of subfolders when the writing process is gone or the file
+    // is older than maxAgeSeconds. Other files are never touched. Returns how many were removed.
     static int RemoveStaleTemporaryFiles(const std::string& folder, int maxAgeSeconds = 600);
     // Whether a file name is one of the writer's temporary names; pid receives the writer's process id.
     static bool IsTemporaryName(std::string_view fileName, long* pid = nullptr);

@@ -213,6 +213,7 @@ TEST_F(FileSafety, OnlyTheWritersStaleTemporaryFilesAreRemoved) {
     using namespace std::string_literals;
     for (const std::string& name :
          {"preferences.txt.tmp"s + dead + "-123", "fields/crop.dat.tmp" + dead + "-4",
+          "fields/a/b.dat.tmp" + dead + "-4", "fields/a/b/too-deep.dat.tmp" + dead + "-4",
           "old.png.tmp" + alive + "-9", "fresh.png.tmp" + alive + "-9", "notes.tmp"s, "a.tmp12-x"s,
           "a.tmp-12"s, ".tmp" + dead + "-1", "a.tmp" + dead + "-1.bak", "a.tmp" + dead + "-",
           "preferences.txt"s})
@@ -223,13 +224,16 @@ TEST_F(FileSafety, OnlyTheWritersStaleTemporaryFilesAreRemoved) {
     timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
     ASSERT_EQ(::utimes(Path("old.png.tmp" + alive + "-9").c_str(), hourAgo), 0);
 
-    EXPECT_EQ(FileSystem::RemoveStaleTemporaryFiles(dir.string(), 600), 3);
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaryFiles(dir.string(), 600), 4);
     std::vector<std::string> kept = {".tmp" + dead + "-1",
                                      "a.tmp" + dead + "-",
                                      "a.tmp" + dead + "-1.bak",
                                      "a.tmp-12",
                                      "a.tmp12-x",
                                      "fields",
+                                     "fields/a",
+                                     "fields/a/b",
+                                     "fields/a/b/too-deep.dat.tmp" + dead + "-4",
                                      "folder.tmp" + dead + "-1",
                                      "fresh.png.tmp" + alive + "-9",
                                      "link.tmp" + dead + "-1",
