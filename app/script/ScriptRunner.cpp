@@ -11,7 +11,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -79,8 +81,30 @@ bool ParseFloat(const std::string& s, float& out) {
 
 bool ParseInt(const std::string& s, long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(s.c_str(), &end, 10);
-    return end && end != s.c_str() && *end == '\0';
+    return end && end != s.c_str() && *end == '\0' && errno != ERANGE;
+}
+
+// What is wrong with a built-in command's arguments; empty when they are fine.
+std::string CheckBuiltin(const std::string& cmd, const std::vector<std::string>& args) {
+    float f = 0;
+    long n = 0;
+    if (cmd == "frames" && (!ParseInt(args[0], n) || n < 0 || n > ScriptRunner::kMaxFrames))
+        return "'frames' needs a whole number from 0 to " + std::to_string(ScriptRunner::kMaxFrames) +
+               ", got '" + args[0] + "'";
+    if (cmd == "wait" && (!ParseFloat(args[0], f) || f < 0 || f > ScriptRunner::kMaxWaitSeconds))
+        return "'wait' needs seconds from 0 to " + std::to_string(long(ScriptRunner::kMaxWaitSeconds)) +
+               " (a day), got '" + args[0] + "'";
+    if (cmd == "slider" && !ParseFloat(args[1], f))
+        return "'slider' needs a number for the value, got '" + args[1] + "'";
+    if (cmd == "joystick")
+        for (const std::string& a : args)
+            if (!ParseFloat(a, f) || f < -1 || f > 1)
+                return "'joystick' needs X and Y from -1 to 1, got '" + a + "'";
+    if ((cmd == "key" || cmd == "keydown" || cmd == "keyup") && !Input::IsKeyName(args[0]))
+        return "'" + cmd + "': no key is called '" + args[0] + "' (key names as in Escape, Space, Up, W, F1)";
+    return {};
 }
 
 // Any object of a live scene by exact name, active or not (so the runner can tell "hidden" from "unknown").
@@ -107,8 +131,9 @@ struct ScriptRunner::Impl {
     std::string file;
     std::vector<Line> lines;
     std::map<std::string, Command> commands;
+    std::map<std::string, Command> checks;
     size_t pc = 0;
-    int waitFrames = 0;
+    int64_t waitFrames = 0;
     bool failed = false, finished = false, quit = false;
     std::string error;
 
@@ -186,14 +211,15 @@ struct ScriptRunner::Impl {
         if (cmd == "frames") {
             long n = 0;
             ParseInt(args[0], n);
-            waitFrames = static_cast<int>(n);
+            waitFrames = n;
             return true;
         }
         if (cmd == "wait") {
             float s = 0;
             ParseFloat(args[0], s);
             float step = dt > 0 ? dt : 1.0f / 60.0f;
-            waitFrames = static_cast<int>(std::ceil(s / step - 1e-4f));
+            // At most a day over the shortest step the app allows: far inside 64 bits.
+            waitFrames = static_cast<int64_t>(std::ceil(double(s / step) - 1e-4));
             return true;
         }
         if (cmd == "tap") {
@@ -324,16 +350,21 @@ struct ScriptRunner::Impl {
 ScriptRunner::ScriptRunner() : impl_(std::make_unique<Impl>()) {}
 ScriptRunner::~ScriptRunner() = default;
 
-void ScriptRunner::RegisterCommand(const std::string& name, Command c) {
+void ScriptRunner::RegisterCommand(const std::string& name, Command c, Command check) {
     impl_->commands[name] = std::move(c);
+    if (check)
+        impl_->checks[name] = std::move(check);
+    else
+        impl_->checks.erase(name);
 }
 
 bool ScriptRunner::Load(const std::string& path, std::string* error) {
-    auto text = FileSystem::ReadText(path);
+    ReadError readError;
+    auto text = FileSystem::ReadText(path, kMaxFileBytes, &readError);
     if (!text) {
         impl_->failed = true;
         impl_->finished = true;
-        impl_->error = path + ": cannot read the script";
+        impl_->error = readError.message;
         if (error) *error = impl_->error;
         return false;
     }
@@ -363,24 +394,19 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name, st
         if (line.words.empty()) continue;
         const std::string& cmd = line.words[0];
         int argc = static_cast<int>(line.words.size()) - 1;
-        if (!im.commands.count(cmd)) {
+        std::vector<std::string> args(line.words.begin() + 1, line.words.end());
+        if (im.commands.count(cmd)) {
+            auto check = im.checks.find(cmd);
+            std::string why;
+            if (check != im.checks.end() && !check->second(args, &why))
+                return fail(why.empty() ? "bad arguments for '" + cmd + "'" : why);
+        } else {
             auto b = Builtins().find(cmd);
             if (b == Builtins().end()) return fail("unknown command '" + cmd + "'");
             if (argc != b->second)
                 return fail("'" + cmd + "' takes " + std::to_string(b->second) + " argument" +
                             (b->second == 1 ? "" : "s") + ", got " + std::to_string(argc));
-            float f;
-            long n;
-            if (cmd == "frames" && (!ParseInt(line.words[1], n) || n < 0))
-                return fail("'frames' needs a whole number of frames, got '" + line.words[1] + "'");
-            if (cmd == "wait" && (!ParseFloat(line.words[1], f) || f < 0))
-                return fail("'wait' needs seconds, got '" + line.words[1] + "'");
-            if (cmd == "slider" && !ParseFloat(line.words[2], f))
-                return fail("'slider' needs a number for the value, got '" + line.words[2] + "'");
-            if (cmd == "joystick")
-                for (int k = 1; k <= 2; ++k)
-                    if (!ParseFloat(line.words[k], f) || f < -1 || f > 1)
-                        return fail("'joystick' needs X and Y from -1 to 1, got '" + line.words[k] + "'");
+            if (std::string why = CheckBuiltin(cmd, args); !why.empty()) return fail(why);
         }
         im.lines.push_back(std::move(line));
     }

@@ -9,6 +9,8 @@
 // Timing: tap = down, up a frame later; slider = press on the handle, four frames of drag, release;
 // press/release/keydown/keyup/joystick take a frame each; wait S = ceil(S / dt) whole frames of the dt
 // given to BeforeFrame (the app's --dt), whatever the time scale. Names may be double-quoted.
+// Numbers are checked when the script loads: frames from 0 to kMaxFrames, wait from 0 to kMaxWaitSeconds,
+// key names the input system knows; a registered command can bring its own check.
 #include "platform/core/World.h"
 
 #include <functional>
@@ -20,6 +22,13 @@ namespace engine {
 
 class ScriptRunner {
 public:
+    // A script longer than this is not a play script.
+    static constexpr size_t kMaxFileBytes = size_t(4) << 20;
+    // About two days at 60 frames a second.
+    static constexpr long kMaxFrames = 10'000'000;
+    // A day of game time.
+    static constexpr double kMaxWaitSeconds = 86400.0;
+
     ScriptRunner();
     ~ScriptRunner();
 
@@ -30,8 +39,9 @@ public:
 
     using Command = std::function<bool(const std::vector<std::string>& args, std::string* error)>;
     // The app adds dump, place, screenshot, ... ; args exclude the command word. Register before Load.
-    // A registered name replaces a built-in one.
-    void RegisterCommand(const std::string& name, Command c);
+    // A registered name replaces a built-in one. The check, when given, runs on each use of the command
+    // at load time (argument count, numbers), so a bad line stops the script before the game starts.
+    void RegisterCommand(const std::string& name, Command c, Command check = {});
 
     // Called once before every frame; returns false when the script has finished (or failed: see failed()).
     bool BeforeFrame(World& world, float dt);

@@ -5,7 +5,7 @@
 #include "game/specializations/ObjectTags.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/core/PreferenceStore.h"
+#include "game/frontend/GameSettings.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -33,7 +33,7 @@ std::string ActiveSceneName() {
 }
 
 // The master volume the player chose: the "soundLevel" preference (0 ... 10, default 5) over 10.
-float StoredSoundVolume() { return engine::PreferenceStore::GetInt("soundLevel", 5) / 10.0f; }
+float StoredSoundVolume() { return GameSettings::MasterVolume(); }
 
 void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->SetActive(shown);

@@ -1,7 +1,7 @@
 #include "game/farm/PlayerController.h"
 
+#include "game/frontend/GameSettings.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/PreferenceStore.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -10,7 +10,7 @@
 void PlayerController::Awake() {
     engine::Transform* cameraNode = _camera.get();
     engine::Camera* camera = cameraNode ? cameraNode->gameObject()->GetComponent<engine::Camera>() : nullptr;
-    if (camera) camera->farClipPlane = engine::PreferenceStore::GetInt("viewDistance", 7) * 100.0f;
+    if (camera) camera->farClipPlane = GameSettings::FarClipDistance();
 }
 
 void PlayerController::Start() { rb.Reset(GetComponent<engine::Rigidbody>()); }

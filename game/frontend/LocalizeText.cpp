@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::string_view kBasePath = "stringtable/lang";
 constexpr std::string_view kWhitespace = " \t\r\n\v\f";
+// The shipped tables are tens of KB; a few MB leaves room for any language and refuses anything else.
+constexpr size_t kMaxTableBytes = size_t(4) << 20;
 
 std::string_view Trim(std::string_view s) {
     size_t begin = s.find_first_not_of(kWhitespace);
@@ -26,9 +28,12 @@ void LocalizeText::GetTextFile() {
     const bool turkish = engine::Device::systemLanguage() == engine::SystemLanguage::Turkish;
     fileName += turkish ? "-tr" : "-en";
 
-    std::optional<std::string> text = engine::Resources::LoadText(fileName);
+    engine::ReadError error;
+    std::optional<std::string> text = engine::Resources::LoadText(fileName, kMaxTableBytes, &error);
     if (!text) {
-        engine::Log::Error("INI file not found: " + fileName);
+        // A table that is there but cannot be read (a folder in its place, too large) says why.
+        engine::Log::Error(error.kind == engine::ReadError::Kind::Missing ? "INI file not found: " + fileName
+                                                                          : error.message);
         return;
     }
     keyValuePairs = ParseINI(*text);

@@ -4,7 +4,7 @@
 
 #include "game/specializations/WellKnownNames.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/PreferenceStore.h"
+#include "game/frontend/GameSettings.h"
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
@@ -26,10 +26,10 @@ float SafeRatio(float x, float y) { return y != 0.0f ? x / y : 0.0f; }
 } // namespace
 
 void TractorController::Awake() {
-    int viewDistance = engine::PreferenceStore::GetInt("viewDistance", 7);
+    const float farClip = GameSettings::FarClipDistance();
     for (const auto& cam : cameras) {
         if (!cam) continue;
-        if (auto* c = cam->gameObject()->GetComponent<engine::Camera>()) c->farClipPlane = viewDistance * 100.0f;
+        if (auto* c = cam->gameObject()->GetComponent<engine::Camera>()) c->farClipPlane = farClip;
     }
     if (cameras.size() > 0 && cameras[0]) outdoorCamStartRot = cameras[0]->localRotation();
     if (cameras.size() > 1 && cameras[1]) indoorCamStartRot = cameras[1]->localRotation();

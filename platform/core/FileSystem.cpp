@@ -2,16 +2,149 @@
 
 #include "platform/core/Log.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <random>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace engine {
+
+namespace {
+
+std::string SizeText(size_t bytes) {
+    if (bytes >= (size_t(1) << 20) && bytes % (size_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+const char* NotAFileReason(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
+bool Refuse(ReadError& error, ReadError::Kind kind, const std::string& path, const std::string& why) {
+    error.kind = kind;
+    error.message = "cannot read '" + path + "': " + why;
+    return false;
+}
+
+bool RefuseErrno(ReadError& error, const std::string& path, int err) {
+    if (err == ENOENT || err == ENOTDIR) return Refuse(error, ReadError::Kind::Missing, path, "no such file");
+    if (err == ENXIO) return Refuse(error, ReadError::Kind::NotAFile, path, "it is a socket, not a file");
+    return Refuse(error, ReadError::Kind::Unreadable, path, std::strerror(err));
+}
+
+// Reads a regular file of at most maxBytes into out (std::string or std::vector<uint8_t>). The type is
+// checked before opening, so a pipe or a device is never opened at all, and again on the open file in
+// case the path was swapped in between; the open does not block either way.
+template <class Buffer>
+bool ReadWhole(const std::string& path, size_t maxBytes, Buffer& out, ReadError& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return RefuseErrno(error, path, errno);
+    if (!S_ISREG(st.st_mode))
+        return Refuse(error, ReadError::Kind::NotAFile, path, NotAFileReason(st.st_mode));
+    int fd = -1;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return RefuseErrno(error, path, errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0) return RefuseErrno(error, path, errno);
+    if (!S_ISREG(st.st_mode))
+        return Refuse(error, ReadError::Kind::NotAFile, path, NotAFileReason(st.st_mode));
+    const std::string tooLarge = "it is larger than " + SizeText(maxBytes) + ", the most this file may hold";
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return Refuse(error, ReadError::Kind::TooLarge, path, tooLarge);
+
+    // The size on record may be stale (a growing file, a /proc file that says 0): read to the end, but
+    // never past the limit.
+    size_t capacity = std::min(maxBytes + 1, std::max<size_t>(static_cast<size_t>(st.st_size) + 1, 4096));
+    size_t used = 0;
+    out.resize(capacity);
+    for (;;) {
+        if (used == capacity) {
+            if (capacity > maxBytes) break;
+            capacity = std::min(maxBytes + 1, capacity * 2);
+            out.resize(capacity);
+        }
+        ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + used, capacity - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            out.clear();
+            return RefuseErrno(error, path, err);
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    if (used > maxBytes) {
+        out.clear();
+        return Refuse(error, ReadError::Kind::TooLarge, path, tooLarge);
+    }
+    out.resize(used);
+    return true;
+}
+
+template <class Buffer>
+std::optional<Buffer> Read(const std::string& path, size_t maxBytes, ReadError* error) {
+    Buffer data;
+    ReadError local;
+    ReadError& e = error ? *error : local;
+    if (ReadWhole(path, maxBytes, data, e)) return data;
+    if (!error && e.kind != ReadError::Kind::Missing) Log::Warning(e.message);
+    return std::nullopt;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr int kMaxTemporaryDepth = 2;
+
+std::string TemporaryNameFor(const std::string& path) {
+    // Unique beside the target, so the final rename stays on one file system; the pid lets a later start
+    // tell a dead writer's leftover from a live writer's file.
+    return path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+           std::to_string(std::random_device{}());
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename is only durable once the folder's entry is on disk too. 0 or the errno of the failure.
+int SyncFolder(const fs::path& folder) {
+    std::string name = folder.empty() ? std::string(".") : folder.string();
+    int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno; // some file systems cannot sync a folder
+    ::close(fd);
+    return err;
+}
+
+} // namespace
 
 bool FileSystem::Exists(const std::string& path) {
     std::error_code ec;
@@ -23,20 +156,13 @@ bool FileSystem::IsDirectory(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
+std::optional<std::vector<uint8_t>> FileSystem::ReadBytes(const std::string& path, size_t maxBytes,
+                                                          ReadError* error) {
+    return Read<std::vector<uint8_t>>(path, maxBytes, error);
 }
 
-std::optional<std::string> FileSystem::ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return data;
+std::optional<std::string> FileSystem::ReadText(const std::string& path, size_t maxBytes, ReadError* error) {
+    return Read<std::string>(path, maxBytes, error);
 }
 
 bool FileSystem::WriteText(const std::string& path, std::string_view text) {
@@ -48,29 +174,71 @@ bool FileSystem::WriteBytes(const std::string& path, const std::vector<uint8_t>&
 }
 
 bool FileSystem::WriteBytes(const std::string& path, const void* data, size_t size) {
+    auto fail = [&](const std::string& why) {
+        Log::Error(Str("cannot write '", path, "': ", why));
+        return false;
+    };
     std::error_code ec;
     fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    // A unique temporary name beside the target, so the final rename stays on one file system.
-    std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        Log::Error(Str("cannot write '", path, "': cannot create a temporary file"));
-        return false;
+    if (target.has_parent_path()) {
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) return fail("cannot create its folder (" + ec.message() + ")");
     }
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
+    std::string tmp = TemporaryNameFor(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(Str("cannot create a temporary file beside it (", std::strerror(errno), ")"));
+    int err = 0;
+    if (!WriteAll(fd, static_cast<const char*>(data), size) || ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(tmp.c_str());
+        return fail(std::strerror(err));
     }
-    if (!ok) {
-        fs::remove(tmp, ec);
-        Log::Error(Str("cannot write '", path, "'"));
+    if (int syncErr = SyncFolder(target.parent_path()))
+        return fail(Str("written, but its folder cannot be synced (", std::strerror(syncErr), ")"));
+    return true;
+}
+
+bool FileSystem::IsTemporaryName(std::string_view name, long* pid) {
+    size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return false;
+    std::string_view rest = name.substr(mark + kTemporaryMark.size());
+    size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
+    auto digits = [](std::string_view s) {
+        return s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return false;
+    long value = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, value);
+    if (ec != std::errc() || value <= 0) return false;
+    if (pid) *pid = value;
+    return true;
+}
+
+int FileSystem::RemoveStaleTemporaryFiles(const std::string& folder, int maxAgeSeconds) {
+    std::error_code ec;
+    int removed = 0;
+    const std::time_t now = std::time(nullptr);
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        // The game's own files sit at most two folders down; a data folder pointed at a home folder
+        // must not turn the start into a walk of the whole disk.
+        if (it.depth() >= kMaxTemporaryDepth) it.disable_recursion_pending();
+        long pid = 0;
+        if (!IsTemporaryName(it->path().filename().string(), &pid)) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        bool writerAlive = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        bool old = now - st.st_mtime > maxAgeSeconds;
+        if (writerAlive && !old) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
     }
-    return ok;
+    if (removed > 0)
+        Log::Info(
+            Str("removed ", removed, " temporary file(s) left by an interrupted write in '", folder, "'"));
+    return removed;
 }
 
 bool FileSystem::Delete(const std::string& path) {
@@ -179,16 +347,32 @@ std::optional<std::string> Resources::FindPath(std::string_view relative) {
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view relative) {
+namespace {
+void ReportMissingResource(std::string_view relative, ReadError* error) {
+    if (!error) return;
+    error->kind = ReadError::Kind::Missing;
+    error->message = Str("cannot read resource '", relative, "': not found in '",
+                         ApplicationPaths::resourcesFolder(), "'");
+}
+} // namespace
+
+std::optional<std::string> Resources::LoadText(std::string_view relative, size_t maxBytes, ReadError* error) {
     auto p = FindPath(relative);
-    if (!p) return std::nullopt;
-    return FileSystem::ReadText(*p);
+    if (!p) {
+        ReportMissingResource(relative, error);
+        return std::nullopt;
+    }
+    return FileSystem::ReadText(*p, maxBytes, error);
 }
 
-std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view relative) {
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view relative, size_t maxBytes,
+                                                         ReadError* error) {
     auto p = FindPath(relative);
-    if (!p) return std::nullopt;
-    return FileSystem::ReadBytes(*p);
+    if (!p) {
+        ReportMissingResource(relative, error);
+        return std::nullopt;
+    }
+    return FileSystem::ReadBytes(*p, maxBytes, error);
 }
 
 } // namespace engine

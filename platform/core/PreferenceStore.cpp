@@ -39,10 +39,11 @@ void PreferenceStore::Open(const std::string& filePath) {
     s.open = true;
     s.path = filePath;
     s.values.clear();
-    auto text = FileSystem::ReadText(filePath);
+    ReadError error;
+    auto text = FileSystem::ReadText(filePath, kMaxFileBytes, &error);
     if (!text) {
-        if (FileSystem::Exists(filePath))
-            Log::Warning(Str("preferences '", filePath, "' cannot be read; using defaults"));
+        if (error.kind != ReadError::Kind::Missing)
+            Log::Warning(Str("preferences: ", error.message, "; using defaults"));
         return;
     }
     // Keep every line that reads well; report the rest once.
@@ -87,29 +88,29 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
     return it == S().values.end() ? defaultValue : it->second;
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
+bool PreferenceStore::SetInt(std::string_view key, int value) {
     if (!ValidKey(key)) {
         Log::Error(Str("preference key '", key, "' is not storable"));
-        return;
+        return false;
     }
     auto it = S().values.find(key);
-    if (it != S().values.end() && it->second == value && FileSystem::Exists(S().path)) return;
+    if (it != S().values.end() && it->second == value && FileSystem::Exists(S().path)) return true;
     S().values[std::string(key)] = value;
-    Save();
+    return Save();
 }
 
 bool PreferenceStore::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
+bool PreferenceStore::DeleteKey(std::string_view key) {
     auto it = S().values.find(key);
-    if (it == S().values.end()) return;
+    if (it == S().values.end()) return true;
     S().values.erase(it);
-    Save();
+    return Save();
 }
 
-void PreferenceStore::DeleteAll() {
+bool PreferenceStore::DeleteAll() {
     S().values.clear();
-    Save();
+    return Save();
 }
 
 bool PreferenceStore::Save() {

@@ -2,7 +2,9 @@
 // The player's settings and the clock: integers by key, kept in a small text file in the data folder
 // ("preferences.txt", one "key=value" line each). Every change is written at once with an atomic
 // replace, so a crash never loses or half-writes it. A missing file gives the defaults; a corrupt one
-// gives the defaults for what cannot be read, and a warning naming the file.
+// gives the defaults for what cannot be read, and a warning naming the file; so does something that is
+// not a settings file at all (a folder, a pipe, a device or anything over kMaxFileBytes).
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,6 +13,9 @@ namespace engine {
 
 class PreferenceStore {
 public:
+    // A few hundred keys; a larger file is not ours.
+    static constexpr size_t kMaxFileBytes = 16 * 1024;
+
     // Opens (or starts) the store at this file; the process-wide store used by the static calls.
     static void Open(const std::string& filePath);
     static void Close();
@@ -18,10 +23,12 @@ public:
     static const std::string& FilePath();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
-    static void SetInt(std::string_view key, int value);
+    // Each change is written at once. False when it was not saved (an unstorable key, or the write failed:
+    // logged); the value still holds for this run, so a settings screen can say it was not kept.
+    static bool SetInt(std::string_view key, int value);
     static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
     // Writes the file now (SetInt already does); false when the write failed (logged).
     static bool Save();
 };

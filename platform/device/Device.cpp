@@ -74,12 +74,55 @@ void Device::SetOpenURLHandler(std::function<bool(const std::string&)> handler) 
     State().urlHandler = std::move(handler);
 }
 
+std::string Device::EscapeForLog(std::string_view text) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Device::WhyNotOpenable(std::string_view url) {
+    if (url.empty()) return "it is empty";
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        return "it holds control characters";
+    // The scheme decides which program the desktop hands the address to: only web pages go out, so an
+    // address in the game's data can never open a local file, run a program or a script.
+    size_t colon = url.find(':');
+    std::string scheme;
+    if (colon != std::string_view::npos)
+        for (char c : url.substr(0, colon))
+            scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https") return "only http and https addresses are opened";
+    std::string_view rest = url.substr(colon + 1);
+    if (!rest.starts_with("//")) return "it names no host";
+    std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
+    size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    if (host.starts_with('[')) {
+        host = host.substr(0, host.find(']') + 1); // an IPv6 literal holds colons of its own
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    if (host.empty() || host == "[]") return "it names no host";
+    return {};
+}
+
 bool Device::OpenURL(const std::string& url) {
-    bool bad = url.empty() || url[0] == '-' || std::any_of(url.begin(), url.end(), [](char c) {
-                   return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-               });
-    if (bad) {
-        Log::Error(Str("Refusing to open address '", url, "'"));
+    if (std::string why = WhyNotOpenable(url); !why.empty()) {
+        Log::Error(Str("Refusing to open address '", EscapeForLog(url), "': ", why));
         return false;
     }
     DeviceState& s = State();

@@ -33,9 +33,14 @@ struct Device {
     static const std::vector<Toast>& toasts();
 
     // Opens the address with the desktop's handler. The address goes to xdg-open as one argument, never
-    // through a shell; an address that is empty, starts with '-' (an option to xdg-open) or holds control
-    // characters is refused and logged. True when the handler was started.
+    // through a shell. Only web addresses go out: the scheme http or https (any letter case) and a host;
+    // anything else (a file, a program path, javascript:, an option to xdg-open, control characters) is
+    // refused and logged. True when the handler was started.
     static bool OpenURL(const std::string& url);
+    // Why OpenURL would refuse the address; empty when it would open it.
+    static std::string WhyNotOpenable(std::string_view url);
+    // Control characters as \xNN (and the backslash doubled), so a log line cannot be forged or garbled.
+    static std::string EscapeForLog(std::string_view text);
     // Tests and headless runs can catch addresses instead of starting a program.
     static void SetOpenURLHandler(std::function<bool(const std::string&)> handler);
 

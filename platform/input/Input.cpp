@@ -181,6 +181,11 @@ void Input::InjectKey(std::string_view keyName, bool down) {
     State().queue.push_back({down ? EventKind::KeyDown : EventKind::KeyUp, 0, {}, std::string(keyName)});
 }
 
+bool Input::IsKeyName(std::string_view keyName) {
+    // The scancode table is static data: it needs no initialised video subsystem, unlike the key map.
+    return !keyName.empty() && SDL_GetScancodeFromName(std::string(keyName).c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
 bool Input::IsFingerDown(int fingerId) {
     for (const Touch& t : State().touches)
         if (t.fingerId == fingerId) return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;

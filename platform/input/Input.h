@@ -40,6 +40,8 @@ struct Input {
     static void InjectFingerMove(int fingerId, Vector2 pos);
     static void InjectFingerUp(int fingerId);
     static void InjectKey(std::string_view keyName, bool down);
+    // Whether a key of this name exists (the names GetKey understands), so a script can refuse a typo.
+    static bool IsKeyName(std::string_view keyName);
 
     // Whether this finger is down now (Began, Moved or Stationary this frame).
     static bool IsFingerDown(int fingerId);

@@ -34,8 +34,15 @@ TEST(FarmCommandLine, BadOptionsStopWithAMessageNamingThem) {
         {"--size 640x480x3", "--size"},
         {"--frames -1", "--frames"},
         {"--frames many", "--frames"},
+        {"--frames 4294967296", "--frames"},
+        {"--frames 10000001", "--frames"},
+        {"--frames 1.5", "--frames"},
         {"--dt 0", "--dt"},
         {"--dt 5", "--dt"},
+        {"--dt nan", "--dt"},
+        {"--dt inf", "--dt"},
+        {"--dt -0.01", "--dt"},
+        {"--dt 0.01s", "--dt"},
         {"--no-such-option", "no-such-option"},
         {"--scene", "--scene"},
         {"--scene nowhere", "unknown scene 'nowhere'"},
@@ -47,6 +54,27 @@ TEST(FarmCommandLine, BadOptionsStopWithAMessageNamingThem) {
         FarmResult r = RunFarm(std::string("--headless --frames 1 --data-dir ") + Quote(dir.path().string()) + " " + c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST(FarmCommandLine, ARefusedNumberGetsAShortLine) {
+    FarmResult r = RunFarm("--headless --frames -1");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_EQ(r.output, "farm: --frames: needs a whole number from 0 to 10000000, got '-1'\n");
+}
+
+TEST(FarmCommandLine, BadScenesAndScriptsAreRefusedBeforeAWindowOpens) {
+    // With no display, a window cannot open (exit 3): a refusal must come first.
+    TempFolder dir;
+    std::string script = dir.Write("play.txt", "frames 1\nkey NoSuchKey\n");
+    std::filesystem::create_directories(dir / "folder");
+    const std::string data = " --data-dir " + Quote(dir / "data");
+    for (const std::string& args :
+         {std::string("--scene nowhere"), "--script " + Quote(script), "--script " + Quote(dir / "folder")}) {
+        FarmResult r = RunFarm("--frames 1" + data + " " + args,
+                               "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("could not open a window"), std::string::npos) << args << "\n" << r.output;
     }
 }
 

@@ -52,14 +52,27 @@ TEST_F(FarmScript, FailuresNameTheLineAndEndTheRunNonZero) {
         std::string message;
     };
     const Case cases[] = {
-        {"unknown command (found before the game starts)", "frames 1\n\nfly away\n", 2, "play.txt:3: unknown command 'fly'"},
+        {"unknown command (found before the game starts)", "frames 1\n\nfly away\n", 2,
+         "play.txt:3: unknown command 'fly'"},
         {"wrong argument count", "frames\n", 2, "play.txt:1:"},
-        {"unknown object", "frames 2\n# comment\ntap NoSuchButton\n", 1, "play.txt:3: unknown object 'NoSuchButton'"},
+        {"unknown object", "frames 2\n# comment\ntap NoSuchButton\n", 1,
+         "play.txt:3: unknown object 'NoSuchButton'"},
         {"place an unknown object", "place Nobody 0 0 0 0\n", 1, "play.txt:1: unknown object 'Nobody'"},
-        {"place with a bad number", "frames 1\nplace Beacon 1 two 3 0\n", 1, "play.txt:2: place: 'two' is not a number"},
-        {"place with too few numbers", "place Beacon 1 2 3\n", 1, "play.txt:1: place needs NAME X Y Z YAW"},
-        {"dump where no file can be", "dump " + dir / "play.txt/inside.json" + "\n", 1, "play.txt:1: cannot write the dump"},
-        {"screenshot without a window", "frames 1\nscreenshot " + dir / "s.png" + "\n", 1, "play.txt:2: screenshot needs a window"},
+        // The numbers are checked before the game starts, like every other argument.
+        {"place with a bad number", "frames 1\nplace Beacon 1 two 3 0\n", 2,
+         "play.txt:2: place: Y must be a number from -10000 to 10000, got 'two'"},
+        {"place at infinity", "place Beacon inf 0 0 0\n", 2,
+         "play.txt:1: place: X must be a number from -10000 to 10000, got 'inf'"},
+        {"place far off the map", "place Beacon 0 0 -1e6 0\n", 2,
+         "play.txt:1: place: Z must be a number from -10000 to 10000, got '-1e6'"},
+        {"place with a heading that is not one", "place Beacon 0 0 0 nan\n", 2,
+         "play.txt:1: place: YAW must be a number from -360 to 360, got 'nan'"},
+        {"place with too few numbers", "place Beacon 1 2 3\n", 2, "play.txt:1: place needs NAME X Y Z YAW"},
+        {"dump without a file", "dump\n", 2, "play.txt:1: dump needs a file name"},
+        {"dump where no file can be", "dump " + dir / "play.txt/inside.json" + "\n", 1,
+         "play.txt:1: cannot write the dump"},
+        {"screenshot without a window", "frames 1\nscreenshot " + dir / "s.png" + "\n", 1,
+         "play.txt:2: screenshot needs a window"},
     };
     for (const Case& c : cases) {
         FarmResult r = Play(c.script);

@@ -141,8 +141,26 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"frames 1\n\n# comment\nfly away\n", "test.txt:4: unknown command 'fly'"},
         ErrorCase{"tap\n", "test.txt:1: 'tap' takes 1 argument, got 0"},
         ErrorCase{"frames 1\nslider demoSlider\n", "test.txt:2: 'slider' takes 2 arguments, got 1"},
-        ErrorCase{"frames many\n", "test.txt:1: 'frames' needs a whole number of frames, got 'many'"},
-        ErrorCase{"wait -1\n", "test.txt:1: 'wait' needs seconds, got '-1'"},
+        ErrorCase{"frames many\n",
+                  "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got 'many'"},
+        // Past an int, and past a long: neither may wrap round to a short run.
+        ErrorCase{"frames 4294967296\n",
+                  "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got '4294967296'"},
+        ErrorCase{"frames 99999999999999999999\n",
+                  "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got '99999999999999999999'"},
+        ErrorCase{"frames 10000001\n",
+                  "test.txt:1: 'frames' needs a whole number from 0 to 10000000, got '10000001'"},
+        ErrorCase{"wait -1\n", "test.txt:1: 'wait' needs seconds from 0 to 86400 (a day), got '-1'"},
+        ErrorCase{"wait 1e10\n", "test.txt:1: 'wait' needs seconds from 0 to 86400 (a day), got '1e10'"},
+        ErrorCase{"wait inf\n", "test.txt:1: 'wait' needs seconds from 0 to 86400 (a day), got 'inf'"},
+        ErrorCase{"wait nan\n", "test.txt:1: 'wait' needs seconds from 0 to 86400 (a day), got 'nan'"},
+        ErrorCase{
+            "key NoSuchKey\n",
+            "test.txt:1: 'key': no key is called 'NoSuchKey' (key names as in Escape, Space, Up, W, F1)"},
+        ErrorCase{"keydown \"\"\n",
+                  "test.txt:1: 'keydown': no key is called '' (key names as in Escape, Space, Up, W, F1)"},
+        ErrorCase{"keyup Upp\n",
+                  "test.txt:1: 'keyup': no key is called 'Upp' (key names as in Escape, Space, Up, W, F1)"},
         ErrorCase{"joystick 2 0\n", "test.txt:1: 'joystick' needs X and Y from -1 to 1, got '2'"},
         ErrorCase{"tap \"unclosed\n", "test.txt:1: unterminated quote"},
         ErrorCase{"frames 2\ntap noSuchButton\n", "test.txt:2: unknown object 'noSuchButton'"},
@@ -178,6 +196,40 @@ TEST_F(ScriptFixture, WaitAndFramesPassWholeFrames) {
     EXPECT_EQ(Run("wait 0.5\n"), 30);
     Fresh();
     EXPECT_EQ(Run("wait 0.01\n"), 1) << "a part of a frame is a whole frame";
+}
+
+TEST_F(ScriptFixture, TheLongestWaitIsHeldInFullEvenAtTheShortestStep) {
+    // A day at 0.1 ms a frame is 864 million frames: the count must neither wrap nor be skipped.
+    ASSERT_TRUE(runner->LoadText("wait 86400\n", "test.txt", nullptr));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(runner->BeforeFrame(world, 1e-4f)) << "frame " << i;
+    EXPECT_FALSE(runner->finished());
+}
+
+TEST_F(ScriptFixture, KeyNamesAreCheckedWithoutCaringForLetterCase) {
+    for (const char* script :
+         {"key space\n", "key ESCAPE\n", "keydown w\nkeyup W\n", "key F1\n", "key Return\n"}) {
+        Fresh();
+        std::string err;
+        EXPECT_TRUE(runner->LoadText(script, "test.txt", &err)) << script << err;
+    }
+}
+
+TEST_F(ScriptFixture, ARegisteredCheckRefusesABadLineBeforeAnythingRuns) {
+    int calls = 0;
+    runner->RegisterCommand(
+        "place", [&](const std::vector<std::string>&, std::string*) { return ++calls, true; },
+        [](const std::vector<std::string>& args, std::string* err) {
+            if (args.size() == 1 && args[0] == "ok") return true;
+            *err = "place wants ok";
+            return false;
+        });
+    int frames = Run("place ok\ntap tapButton\nplace inf\n");
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(runner->error(), "test.txt:3: place wants ok");
+    EXPECT_EQ(Text("tapCountLabel"), "Taps: 0");
 }
 
 TEST_F(ScriptFixture, PressAndReleaseHoldAcrossFrames) {
@@ -249,6 +301,28 @@ TEST_F(ScriptFixture, LoadsFromAFileAndNamesItInErrors) {
     FileSystem::Delete(path);
     EXPECT_FALSE(runner->Load(path, &err));
     EXPECT_NE(err.find(path), std::string::npos);
+}
+
+TEST_F(ScriptFixture, WhatIsNotAScriptFileIsRefusedWithTheReason) {
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::string folder = "/tmp/farm-script-test-dir-" + std::to_string(::getpid());
+    ASSERT_TRUE(FileSystem::CreateDirectories(folder));
+    const Case cases[] = {
+        {folder, "it is a folder, not a file"},
+        {"/dev/zero", "it is a device, not a file"},
+        {"/nonexistent/play.txt", "no such file"},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        std::string err;
+        EXPECT_FALSE(runner->Load(c.path, &err)) << c.path;
+        EXPECT_EQ(err, "cannot read '" + c.path + "': " + c.reason);
+        EXPECT_TRUE(runner->failed());
+    }
+    ::rmdir(folder.c_str());
 }
 
 } // namespace

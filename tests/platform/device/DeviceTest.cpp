@@ -103,18 +103,64 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvCase{"en_US.UTF-8", nullptr, nullptr, "tr", SystemLanguage::Turkish}, // --lang
                       EnvCase{nullptr, nullptr, "tr_TR.UTF-8", "en", SystemLanguage::English}));
 
-TEST(OpenURL, RefusesAddressesThatCouldBeReadAsOptionsOrHoldControlCharacters) {
-    int calls = 0;
-    Device::SetOpenURLHandler([&](const std::string&) {
-        ++calls;
+TEST(OpenURL, OnlyWebAddressesWithAHostGoOut) {
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://example.org/a b", true},
+        {"http://example.org", true},
+        {"HTTPS://Example.org/x?y#z", true},
+        {"HtTp://user@example.org:8080/", true},
+        {"https://[::1]:8080/", true},
+        {"", false},
+        {"--help", false},
+        {"-x", false},
+        {"http://a\nb", false},
+        {"http://a\tb", false},
+        {"file:///etc/passwd", false},
+        {"FILE:///etc/passwd", false},
+        {"/bin/sh", false},
+        {"javascript:alert(1)", false},
+        {"JavaScript://example.org/%0aalert(1)", false},
+        {"mailto:someone@example.org", false},
+        {"ftp://example.org/", false},
+        {"https:example.org", false},
+        {"https:/example.org", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://user@/", false},
+        {"https://:443/", false},
+        {"https://[/", false},
+        {"xhttps://example.org", false},
+        {"example.org", false},
+    };
+    std::vector<std::string> handed;
+    Device::SetOpenURLHandler([&](const std::string& url) {
+        handed.push_back(url);
         return true;
     });
-    for (const char* bad : {"", "--help", "-x", "http://a\nb", "http://a\tb"})
-        EXPECT_FALSE(Device::OpenURL(bad)) << bad;
-    EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(Device::OpenURL("https://example.org/a b"));
-    EXPECT_EQ(calls, 1);
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Device::OpenURL(c.url), c.opens) << c.url;
+        EXPECT_EQ(Device::WhyNotOpenable(c.url).empty(), c.opens) << c.url;
+        if (c.opens) expected.push_back(c.url);
+    }
+    EXPECT_EQ(handed, expected);
     Device::SetOpenURLHandler(nullptr);
+}
+
+TEST(OpenURL, ARefusedAddressIsLoggedWithItsControlCharactersEscaped) {
+    Log::ClearRecent();
+    EXPECT_FALSE(Device::OpenURL("file:///x\n[ERROR] forged\x1b[2J\\"));
+    std::vector<LogEntry> recent = Log::Recent();
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(recent[0].level, LogLevel::Error);
+    EXPECT_EQ(
+        recent[0].message,
+        "Refusing to open address 'file:///x\\x0a[ERROR] forged\\x1b[2J\\\\': it holds control characters");
+    EXPECT_EQ(Device::EscapeForLog("a\x7f\tb"), "a\\x7f\\x09b");
 }
 
 TEST(OpenURL, PassesTheAddressAsOneArgumentWithoutAShell) {

@@ -1,0 +1,62 @@
+#include "app/Run.h"
+
+#include "platform/core/Driver.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderSettings.h"
+
+#include <cstdio>
+
+using namespace engine;
+
+namespace app {
+
+namespace {
+
+constexpr long kHeadlessFrames = 600;
+
+int Report(const std::string& message) {
+    std::fprintf(stderr, "farm: %s\n", message.c_str());
+    return 1;
+}
+
+void RunFixedSteps(Game& game, const Options& options) {
+    const long limit = options.frames > 0 ? options.frames : (options.script.empty() ? kHeadlessFrames : 0);
+    for (long frame = 0; limit == 0 || frame < limit; ++frame) {
+        if (game.runner && !game.runner->BeforeFrame(game.world, options.dt)) break;
+        game.world.Tick(options.dt);
+        if (game.world.quitRequested() || game.input.quitRequested()) break;
+    }
+}
+
+void RunRealTime(Game& game, const Options& options) {
+    RealTimeDriver driver(game.world);
+    driver.Run(
+        [&]() {
+            // The graphics settings may change the target frame rate at any time.
+            driver.SetTargetFrameRate(QualitySettings::targetFrameRate);
+            return !game.input.quitRequested();
+        },
+        uint64_t(options.frames));
+}
+
+} // namespace
+
+int Run(Game& game, const Options& options) {
+    if (options.headless || game.runner)
+        RunFixedSteps(game, options);
+    else
+        RunRealTime(game, options);
+
+    int exitCode = 0;
+    if (game.runner && game.runner->failed()) exitCode = Report(game.runner->error());
+    if (!options.screenshot.empty()) {
+        if (!game.render)
+            exitCode = Report("--screenshot needs a window (run without --headless)");
+        else if (!game.render->SaveScreenshot(options.screenshot))
+            exitCode = Report("cannot save the screenshot to '" + options.screenshot + "'");
+    }
+    Log::Info(Str("farm: ran ", game.world.frameCount(), " frames"));
+    return exitCode;
+}
+
+} // namespace app
