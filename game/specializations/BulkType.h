@@ -6,3 +6,5 @@ enum class BulkType : int32_t {
     noBulk = 0,
     straw = 1,
 };
+// Saved and indexed as 32-bit integers: the width is part of the format.
+static_assert(sizeof(BulkType) == sizeof(int32_t));

@@ -11,6 +11,8 @@ enum class CropType : int32_t {
     sugarBeet = 4,
     silage = 5,
 };
+// Saved and indexed as 32-bit integers: the width is part of the format.
+static_assert(sizeof(CropType) == sizeof(int32_t));
 
 // Per-crop arrays (icons and the like) start at wheat: index = value - 1. noCrop has no entry, so the
 // result is -1 for it; callers skip negative indices.

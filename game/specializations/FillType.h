@@ -7,3 +7,5 @@ enum class FillType : int32_t {
     seed = 1,
     fertilizer = 2,
 };
+// Saved and indexed as 32-bit integers: the width is part of the format.
+static_assert(sizeof(FillType) == sizeof(int32_t));

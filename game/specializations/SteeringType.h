@@ -10,3 +10,5 @@ enum class SteeringType : int32_t {
     FourWheelDrive = 4,
     Crawler = 8,
 };
+// Saved and indexed as 32-bit integers: the width is part of the format.
+static_assert(sizeof(SteeringType) == sizeof(int32_t));

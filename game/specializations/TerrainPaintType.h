@@ -8,3 +8,5 @@ enum class TerrainPaintType : int32_t {
     Sow = 2,
     PlantedRow = 3,
 };
+// Saved and indexed as 32-bit integers: the width is part of the format.
+static_assert(sizeof(TerrainPaintType) == sizeof(int32_t));

@@ -16,3 +16,5 @@ enum class VehicleType : int32_t {
     BaleTrailer = 9,       // trailer
     ForageHarvester = 10,  // driven vehicle
 };
+// Saved and indexed as 32-bit integers: the width is part of the format.
+static_assert(sizeof(VehicleType) == sizeof(int32_t));

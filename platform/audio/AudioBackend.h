@@ -6,6 +6,7 @@
 #include "platform/math/Vector3.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,15 @@ public:
 std::unique_ptr<AudioBackend> CreateNullAudioBackend();
 // Null (and *error set) when no output device opens.
 std::unique_ptr<AudioBackend> CreateOpenALAudioBackend(std::string* error);
+
+// OpenAL Soft's loopback device (ALC_SOFT_loopback): nothing plays by itself and there is no clock;
+// render(out, frames) mixes exactly `frames` mono float samples at sampleRate when asked. For checks
+// that listen to what the game plays, frame by frame. No backend (and *error set) without the extension.
+struct LoopbackAudio {
+    std::unique_ptr<AudioBackend> backend;
+    std::function<void(float* out, int frames)> render;  // valid while the backend lives
+};
+LoopbackAudio CreateOpenALLoopbackBackend(int sampleRate, std::string* error);
 
 namespace detail {
 void NotifyClipDestroyed(uint64_t clipId);

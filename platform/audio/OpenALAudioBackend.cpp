@@ -7,6 +7,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <unordered_map>
 #include <vector>
@@ -23,7 +24,33 @@ public:
             if (error) *error = "no audio output device could be opened";
             return false;
         }
-        context_ = alcCreateContext(device_, nullptr);
+        return Start(nullptr, error);
+    }
+
+    // A loopback device renders mono float samples when asked (RenderLoopback), never by itself.
+    bool OpenLoopback(int sampleRate, std::string* error) {
+        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !open || !render_) {
+            if (error) *error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
+            return false;
+        }
+        device_ = open(nullptr);
+        if (!device_) {
+            if (error) *error = "the OpenAL loopback device did not open";
+            return false;
+        }
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY, sampleRate, 0};
+        return Start(attributes, error);
+    }
+
+    void RenderLoopback(float* out, int frames) {
+        if (render_ && device_ && frames > 0) render_(device_, out, frames);
+    }
+
+    bool Start(const ALCint* attributes, std::string* error) {
+        context_ = alcCreateContext(device_, attributes);
         if (!context_ || !alcMakeContextCurrent(context_)) {
             if (error) *error = "the audio device refused a context";
             return false;
@@ -197,6 +224,7 @@ private:
     std::vector<ALuint> oneShots_;
     uint32_t nextVoice_ = 1;
     bool warnedVoices_ = false;
+    LPALCRENDERSAMPLESSOFT render_ = nullptr;
 };
 
 } // namespace
@@ -205,6 +233,13 @@ std::unique_ptr<AudioBackend> CreateOpenALAudioBackend(std::string* error) {
     auto backend = std::make_unique<OpenALAudioBackend>();
     if (!backend->Open(error)) return nullptr;
     return backend;
+}
+
+LoopbackAudio CreateOpenALLoopbackBackend(int sampleRate, std::string* error) {
+    auto backend = std::make_unique<OpenALAudioBackend>();
+    if (!backend->OpenLoopback(sampleRate, error)) return {};
+    OpenALAudioBackend* raw = backend.get();
+    return {std::move(backend), [raw](float* out, int frames) { raw->RenderLoopback(out, frames); }};
 }
 
 } // namespace engine

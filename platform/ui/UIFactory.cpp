@@ -116,7 +116,7 @@ Slider* UIFactory::CreateSlider(GameObject* parent, std::string_view name, Vecto
     Image* bg = CreatePanel(o, "Background", {0.1f, 0.1f, 0.1f, 0.7f});
     bg->SetSprite(ProceduralSprites::RoundedRect(64, 20));
     bg->type = ImageType::Sliced;
-    inset(bg->GetComponent<RectTransform>(), 0.3f, true);
+    inset(bg->RequireComponent<RectTransform>(), 0.3f, true);
 
     GameObject* fillArea = Child(o, "Fill Area");
     inset(fillArea->AddComponent<RectTransform>(), 0.3f, true);

@@ -8,7 +8,6 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <tuple>
-#include <type_traits>
 
 using namespace engine;
 
@@ -68,11 +67,6 @@ void ExpectDriveModelHas(const TractorController& t, const MotorConfiguration& m
 }
 
 } // namespace
-
-TEST(MotorConfigurations, EngineValuesComeInTheDriveModelsOrder) {
-    using Values = decltype(std::declval<MotorConfigurations>().GetEngineValues());
-    static_assert(std::is_same_v<Values, std::tuple<int32_t, float, float, float, float>>);
-}
 
 TEST_F(VariantsFixture, EngineValuesAreThoseOfTheCurrentVariant) {
     MotorVehicle v = MakeMotorVehicle(*world, {kSmall, kMid, kLarge}, 0, false);

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <type_traits>
 
 namespace {
 
@@ -25,12 +24,6 @@ struct EnumValue {
 };
 
 TEST(Vocabulary, EnumerationValuesAreFixed) {
-    static_assert(std::is_same_v<std::underlying_type_t<VehicleType>, int32_t>);
-    static_assert(std::is_same_v<std::underlying_type_t<CropType>, int32_t>);
-    static_assert(std::is_same_v<std::underlying_type_t<FillType>, int32_t>);
-    static_assert(std::is_same_v<std::underlying_type_t<BulkType>, int32_t>);
-    static_assert(std::is_same_v<std::underlying_type_t<SteeringType>, int32_t>);
-    static_assert(std::is_same_v<std::underlying_type_t<TerrainPaintType>, int32_t>);
     auto v = [](auto e) { return static_cast<int32_t>(e); };
     const EnumValue cases[] = {
         {"Tractor", v(VehicleType::Tractor), 0},

@@ -1,15 +1,21 @@
-// Real OpenAL Soft output, without a sound card: its wave-writer driver records what the game plays,
-// and a driver list naming nothing usable shows the fall-back to silence.
+// Real OpenAL Soft output, without a sound card: its loopback device renders what the game plays frame
+// by frame, and a driver list naming nothing usable shows the fall-back to silence (in a child process:
+// OpenAL Soft reads its driver choice once per process).
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -32,14 +38,6 @@ ProbeRun RunProbe(const std::string& env, const std::string& args) {
     return run;
 }
 
-std::filesystem::path TempDir() {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("farm-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // Rising zero crossings per second of the first channel in [from, to) seconds.
 double Frequency(const AudioClip& clip, double from, double to) {
     int ch = clip.channels();
@@ -58,24 +56,37 @@ TEST(OpenALOutput, NoUsableDeviceFallsBackToSilenceAndSaysSo) {
     EXPECT_NE(run.output.find("without sound"), std::string::npos) << run.output;
 }
 
-TEST(OpenALOutput, RecordedToneRisesWithPitch) {
-    auto dir = TempDir();
-    auto wav = dir / "out.wav";
-    auto conf = dir / "alsoft.conf";
-    std::ofstream(conf) << "[general]\nfrequency=44100\nchannels=mono\n[wave]\nfile=" << wav.string() << "\n";
-    ProbeRun run = RunProbe("ALSOFT_DRIVERS=wave ALSOFT_CONF=" + conf.string(), "sweep");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_NE(run.output.find("backend=openal"), std::string::npos) << run.output;
+TEST(OpenALOutput, RenderedToneRisesWithPitch) {
+    // The loopback device mixes exactly the samples of each game frame when asked, so what the game set
+    // in a frame is what that frame's samples hold: no device clock, no pacing, nothing to keep up with.
+    constexpr int kRate = 44100;
+    constexpr int kPerFrame = kRate / 60;
     std::string error;
-    auto clip = AudioClip::LoadWav(wav.string(), &error);
-    ASSERT_TRUE(clip) << error << "\n" << run.output;
-    ASSERT_GT(clip->length(), 1.0f);
-    // Skip the edges where the pitch changes or the device starts and stops.
-    double low = Frequency(*clip, 0.15, 0.45);
-    double high = Frequency(*clip, 0.8, 1.05);
-    EXPECT_NEAR(low, 440.0, 25.0);
-    EXPECT_NEAR(high, 880.0, 50.0);
-    std::filesystem::remove_all(dir);
+    LoopbackAudio out = CreateOpenALLoopbackBackend(kRate, &error);
+    ASSERT_TRUE(out.backend) << error;
+    World world;
+    auto system = AudioSystem::CreateWithBackend(std::move(out.backend));
+    SystemRegistration joined(world, *system);
+    ASSERT_STREQ(system->backendName(), "openal");
+
+    std::vector<float> tone(kRate);  // one second of 440 Hz: a whole number of periods, so it loops cleanly
+    for (int i = 0; i < kRate; ++i) tone[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 440.0 * i / kRate));
+    auto* source = GameObject::Create("engine")->AddComponent<AudioSource>();
+    source->SetClip(AudioClip::FromFloat(tone, 1, kRate, "tone"));
+    source->SetLoop(true);
+    source->Play();
+
+    // 36 frames (0.6 s) at pitch 1, then 36 at pitch 2.
+    std::vector<float> mixed(size_t(72 * kPerFrame));
+    for (int frame = 0; frame < 72; ++frame) {
+        source->SetPitch(frame < 36 ? 1.0f : 2.0f);
+        world.Tick(1.0f / 60.0f);
+        out.render(mixed.data() + size_t(frame * kPerFrame), kPerFrame);
+    }
+    auto clip = AudioClip::FromFloat(mixed, 1, kRate, "mixed");
+    // A few milliseconds off each end of a half: the resampler's start and the pitch step.
+    EXPECT_NEAR(Frequency(*clip, 0.05, 0.55), 440.0, 4.0);
+    EXPECT_NEAR(Frequency(*clip, 0.65, 1.15), 880.0, 8.0);
 }
 
 } // namespace

@@ -119,6 +119,24 @@ TEST_F(CoreFixture, HandlesReadNullOnceTheTargetIsDestroyed) {
     EXPECT_EQ(hn.get(), n);
 }
 
+TEST_F(CoreFixture, HandleIdentityOutlivesTheTargetAndNeverPassesToASuccessor) {
+    GameObject* o = GameObject::Create("o");
+    auto* c = o->AddComponent<Counter>();
+    const Handle<Counter> first(c);
+    const Handle<Component> asBase(c);
+    const Handle<Counter> other(o->AddComponent<Counter>());
+    EXPECT_TRUE(first.SameIdentity(asBase)) << "one target, whatever the handle's type";
+    EXPECT_FALSE(first.SameIdentity(other));
+    DestroyImmediate(c);
+    EXPECT_TRUE(first == Handle<Counter>()) << "dead handles all read null, so == cannot tell them apart";
+    EXPECT_TRUE(first.SameIdentity(asBase)) << "identity is kept after death";
+    EXPECT_FALSE(first.SameIdentity(Handle<Counter>()));
+    // The freed slot goes to the next object that takes a handle, under a new generation.
+    const Handle<Counter> successor(o->AddComponent<Counter>());
+    EXPECT_FALSE(first.SameIdentity(successor));
+    EXPECT_FALSE(successor.SameIdentity(first));
+}
+
 TEST_F(CoreFixture, DestroyingAParentTakesItsChildren) {
     GameObject* p = GameObject::Create("p");
     GameObject* c = GameObject::Create("c");

@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
@@ -113,6 +114,21 @@ TEST_F(RoutineFixture, DeactivationEndsRoutinesDisablingDoesNot) {
     EXPECT_EQ(s->ticks, 4);  // they do not come back by themselves
     s->StartRoutine(r);      // but the kept routine can be started again
     EXPECT_EQ(s->ticks, 5);
+}
+
+TEST_F(RoutineFixture, StartingOnAnInactiveObjectDoesNothingAndSaysSoOnce) {
+    o->SetActive(false);
+    int warnings = 0;
+    const int id = Log::AddListener([&](const LogEntry& e) {
+        if (e.message.find("routine not started: 'o'") != std::string::npos) ++warnings;
+    });
+    for (int frame = 0; frame < 3; ++frame) {  // a component retrying every frame
+        s->StartRoutine(s->CountFrames());
+        Step();
+    }
+    Log::RemoveListener(id);
+    EXPECT_EQ(s->ticks, 0);
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(RoutineFixture, DestroyingTheOwnerEndsItsRoutines) {
