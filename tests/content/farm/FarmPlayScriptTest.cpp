@@ -1,0 +1,39 @@
+// Faults a player meets on the farm, played end to end through the headless farm binary.
+#include "FarmRun.h"
+
+#include <cmath>
+#include <string>
+
+using namespace farmtest;
+using nlohmann::json;
+
+namespace {
+
+double Horizontal(const json& a, const json& b) {
+    return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
+}
+
+class FarmPlay : public ::testing::Test {
+protected:
+    json Dump(const std::string& name) { return ReadJson(dir / (name + ".json")); }
+    FarmResult Play(const std::string& script) {
+        std::string path = dir.Write("play.txt", script);
+        return RunFarm("--headless --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path));
+    }
+    std::string D(const std::string& name) { return "dump " + dir / (name + ".json") + "\n"; }
+    TempFolder dir;
+};
+
+// From where the player stands at the start, straight ahead is the small tractor's rear wheel.
+TEST_F(FarmPlay, WalkingIntoATractorWheelDoesNotThrowThePlayer) {
+    FarmResult r = Play("frames 1\n" + D("start") + "joystick 0 1\nwait 2.5\n" + D("walked"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    json start = Dump("start"), walked = Dump("walked");
+    ASSERT_TRUE(start["player"].is_object() && walked["player"].is_object()) << r.output;
+    // Walking pace is about 3.3 m/s; a metre of margin for the start and the contact.
+    const double seconds = walked["time"]["seconds"].get<double>() - start["time"]["seconds"].get<double>();
+    EXPECT_LT(Horizontal(start["player"]["position"], walked["player"]["position"]), 3.4 * seconds + 1.0);
+    EXPECT_LT(std::fabs(walked["player"]["position"][1].get<double>() - start["player"]["position"][1].get<double>()), 1.0);
+}
+
+} // namespace
