@@ -36,4 +36,32 @@ TEST_F(FarmPlay, WalkingIntoATractorWheelDoesNotThrowThePlayer) {
     EXPECT_LT(std::fabs(walked["player"]["position"][1].get<double>() - start["player"]["position"][1].get<double>()), 1.0);
 }
 
+// Behind the pause menu the keys are as dead as a finger: the throttle, the vehicle change and the
+// get-out key do nothing, and the tractor stands where it was after resuming.
+TEST_F(FarmPlay, KeysDoNothingBehindThePauseMenu) {
+    FarmResult r = Play("frames 2\n"
+                        "tap enterTractorButton\n"
+                        "wait 1\n" + D("driving") +
+                        "key Escape\n"
+                        "keydown W\n"
+                        "wait 1\n"
+                        "keyup W\n"
+                        "key Tab\n"
+                        "key E\n" + D("paused") +
+                        "key Escape\n"
+                        "wait 3\n" + D("resumed"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    json driving = Dump("driving"), paused = Dump("paused"), resumed = Dump("resumed");
+    ASSERT_TRUE(driving.is_object() && paused.is_object() && resumed.is_object()) << r.output;
+    EXPECT_TRUE(paused["ui"]["pauseMenu"]["active"].get<bool>());
+    for (const json* d : {&paused, &resumed}) {
+        EXPECT_EQ((*d)["walking"], false);
+        EXPECT_EQ((*d)["activeVehicle"], 0);
+        EXPECT_EQ((*d)["ui"]["accelerateSlider"]["value"].get<double>(), 0.0);
+    }
+    EXPECT_FALSE(resumed["ui"]["pauseMenu"]["active"].get<bool>());
+    EXPECT_LT(Horizontal(driving["vehicles"][0]["position"], resumed["vehicles"][0]["position"]), 0.2);
+    EXPECT_LT(resumed["vehicles"][0]["speed"].get<double>(), 0.1);
+}
+
 } // namespace
