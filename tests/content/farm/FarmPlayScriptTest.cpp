@@ -64,4 +64,41 @@ TEST_F(FarmPlay, KeysDoNothingBehindThePauseMenu) {
     EXPECT_LT(resumed["vehicles"][0]["speed"].get<double>(), 0.1);
 }
 
+// The farm ends at a fence a little inside the terrain's edge (246 m from the middle). A tractor driven
+// at it stops there; what is put below the ground comes back on it, inside the fence.
+TEST_F(FarmPlay, TheFarmHasAnEdgeNothingPasses) {
+    FarmResult r = Play("frames 2\n"
+                        "tap enterTractorButton\n"
+                        // Below the hills by the north fence: it is put back on the ground there.
+                        "place SmallTractor 0 -40 225 0\n"
+                        "wait 1\n" + D("putBack") +
+                        "slider accelerateSlider 1\n"
+                        "wait 12\n" + D("atFence") +
+                        // Off the world's east edge, far below it.
+                        "tap exitTractorButton\n"
+                        "frames 2\n"
+                        "place Player 300 -40 10 0\n"
+                        "wait 0.5\n" + D("caught"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    json caught = Dump("caught"), putBack = Dump("putBack"), atFence = Dump("atFence");
+    ASSERT_TRUE(caught.is_object() && putBack.is_object() && atFence.is_object()) << r.output;
+
+    const json& player = caught["player"]["position"];
+    EXPECT_LT(player[0].get<double>(), 246.0);
+    EXPECT_GT(player[0].get<double>(), 230.0);
+    EXPECT_GT(player[1].get<double>(), 4.0) << "on the ground, not under it";
+
+    const json& placed = putBack["vehicles"][0];
+    EXPECT_GT(placed["position"][1].get<double>(), 4.0);
+    EXPECT_NEAR(placed["position"][2].get<double>(), 225.0, 0.5);
+
+    const json& stopped = atFence["vehicles"][0];
+    EXPECT_TRUE(stopped["entered"].get<bool>());
+    EXPECT_GT(stopped["position"][2].get<double>(), 238.0) << "it drove up to the fence";
+    EXPECT_LT(stopped["position"][2].get<double>(), 246.0);
+    EXPECT_GT(stopped["position"][1].get<double>(), 4.0);
+    EXPECT_LT(stopped["speed"].get<double>(), 0.5);
+    EXPECT_EQ(atFence["ui"]["kphText"]["text"], "00");
+}
+
 } // namespace
