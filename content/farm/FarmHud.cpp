@@ -42,10 +42,11 @@ const Color kHelpCard{0.04f, 0.05f, 0.06f, 0.96f};
 // Screen layout, canvas units. The canvas is 1920 x 1080 units at 16:9 and keeps its scale between the
 // width and the height, so it runs from about 1000 units wide (a phone held upright) to about 930 high
 // (21:9): every group keeps to its corner or edge, and nothing that shows at the same time shares space.
-//   bottom left   steering slider, above it the speed box, above that the load bar   (walking: joystick)
+//   bottom left   steering slider, above it the speed box                           (walking: joystick)
 //   bottom right  accelerate slider, beside it a column: get out, then the work buttons
 //                                                                (walking: jump, flashlight, get in)
-//   top left      pause, the F1 hint;  top right  camera and change vehicle
+//   top left      pause, under it the F1 hint;  top right  camera and change vehicle;
+//   top middle    the load bar, below the level of the corner buttons
 // The bottom middle stays clear: the cab view shows the steering wheel there.
 constexpr float kEdge = 60;                // margin to the screen's edge
 constexpr float kColumnWidth = 240;        // the column beside the accelerate slider
@@ -228,8 +229,9 @@ void BuildWorkButtons(GameObject* driving, GameController* gc) {
     for (const auto& b : {gc->attachButton, gc->indexButton, gc->workButton, gc->changeSeedButton}) b->SetActive(false);
 }
 
-// The speed box above the steering slider, and above it the load bar with the icon of the loaded crop
-// (the bar group shows only while something with a load is hitched or the vehicle has a tank).
+// The speed box above the steering slider, and the load bar with the icon of the loaded crop at the top,
+// below the corner buttons (the bar group shows only while something with a load is hitched or the
+// vehicle has a tank).
 void BuildGauges(GameObject* driving, GameController* gc) {
     Image* speed = Pinned(Backdrop(driving, "SpeedBackdrop", {0, 0}, {kEdge, 220}, {280, 140}, kPanel), {0, 0});
     TextLabel* kph = UIFactory::CreateLabel(speed->gameObject(), "kphText", "00", {0.5f, 1}, {0, -50}, {260, 90}, 80);
@@ -237,7 +239,7 @@ void BuildGauges(GameObject* driving, GameController* gc) {
     gc->kphText = kph;
     Localized(speed->gameObject(), TextKeys::kilometresPerHour, {0.5f, 0}, {0, 22}, {200, 36}, 28);
 
-    GameObject* bar = Pinned(Backdrop(driving, "fillVolumeBar", {0, 0}, {kEdge + 84, 380}, {400, 64}, kPanel), {0, 0})->gameObject();
+    GameObject* bar = Backdrop(driving, "fillVolumeBar", {0.5f, 1}, {40, -300}, {400, 64}, kPanel)->gameObject();
     gc->fillVolumeBar = bar;
     Image* barFill = UIFactory::CreateImage(bar, "volumePercentageBar", {0, 0.5f}, {12, 0}, {376, 40}, {0.95f, 0.7f, 0.1f, 1});
     barFill->GetComponent<RectTransform>()->pivot = {0, 0.5f};
@@ -260,11 +262,11 @@ void BuildDrivingPanel(GameObject* root, GameController* gc, const Call& call) {
     driving->SetActive(false);
 }
 
-// ---- Always there: pause and, beside it, the F1 hint.
+// ---- Always there: pause and, under it, the F1 hint.
 void BuildCornerControls(GameObject* root, const Call& call) {
     LocalizedButton(root, "PauseButton", TextKeys::pause, {0, 1}, {120, -70}, {200, 90}, call(&GameController::PauseButton),
                     kButtonDark);
-    Pinned(Localized(root, TextKeys::helpToggle, {0, 1}, {240, -70}, {380, 40}, 24, TextAlignment::MiddleLeft), {0, 0.5f})
+    Pinned(Localized(root, TextKeys::helpToggle, {0, 1}, {24, -140}, {380, 40}, 24, TextAlignment::MiddleLeft), {0, 0.5f})
         ->raycastTarget = false;
 }
 
