@@ -33,6 +33,26 @@ namespace farming {
 
 namespace {
 
+const Color kButton{0.12f, 0.32f, 0.18f, 0.85f};
+const Color kButtonDark{0.1f, 0.1f, 0.12f, 0.8f};
+const Color kGetInOut{0.75f, 0.45f, 0.05f, 0.92f};
+const Color kPanel{0.04f, 0.05f, 0.06f, 0.82f};
+const Color kHelpCard{0.04f, 0.05f, 0.06f, 0.96f};
+
+// Screen layout, canvas units. The canvas is 1920 x 1080 units at 16:9 and keeps its scale between the
+// width and the height, so it runs from about 1000 units wide (a phone held upright) to about 930 high
+// (21:9): every group keeps to its corner or edge, and nothing that shows at the same time shares space.
+//   bottom left   steering slider, above it the speed box                           (walking: joystick)
+//   bottom right  accelerate slider, beside it a column: get out, then the work buttons
+//                                                                (walking: jump, flashlight, get in)
+//   top left      pause, under it the F1 hint;  top right  camera and change vehicle;
+//   top middle    the load bar, below the level of the corner buttons
+// The bottom middle stays clear: the cab view shows the steering wheel there.
+constexpr float kEdge = 60;                // margin to the screen's edge
+constexpr float kColumnWidth = 240;        // the column beside the accelerate slider
+constexpr float kColumnRight = 240;        // its right edge, from the screen's right edge
+constexpr float kSteeringLength = 540;     // at most; less on narrow screens (see FitToCanvas)
+
 // Shows and hides the help overlay with F1 (unscaled: it works while the game is paused too).
 class HelpOverlayToggle : public Component {
 public:
@@ -43,9 +63,27 @@ public:
     }
 };
 
-const Color kButton{0.12f, 0.32f, 0.18f, 0.85f};
-const Color kButtonDark{0.1f, 0.1f, 0.12f, 0.8f};
-const Color kPanel{0.04f, 0.05f, 0.06f, 0.82f};
+// Keeps a rectangle's size to its preferred one, or smaller where the canvas is too small for it: at
+// most `fraction` of the canvas minus `margin` per axis (0 leaves that axis alone). Runs before drawing
+// and again whenever the screen changes size.
+class FitToCanvas : public Component {
+public:
+    Vector2 preferred;
+    Vector2 fraction{1, 1};
+    Vector2 margin{0, 0};
+    void Awake() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    void Fit() {
+        auto* rect = GetComponent<RectTransform>();
+        Canvas* canvas = rect ? rect->canvas() : nullptr;
+        if (!canvas) return;
+        const Vector2 space = canvas->size();
+        Vector2 size = preferred;
+        if (fraction.x > 0) size.x = std::min(size.x, space.x * fraction.x - margin.x);
+        if (fraction.y > 0) size.y = std::min(size.y, space.y * fraction.y - margin.y);
+        rect->sizeDelta = size;
+    }
+};
 
 // A label that takes its text from the string table (named after its key; the key shows until then).
 TextLabel* Localized(GameObject* parent, std::string_view key, Vector2 anchor, Vector2 position, Vector2 size,
@@ -86,6 +124,227 @@ Image* Backdrop(GameObject* parent, std::string_view name, Vector2 anchor, Vecto
     return image;
 }
 
+// Places a rectangle by one of its corners or edges instead of its centre.
+template <class T>
+T* Pinned(T* item, Vector2 pivot) {
+    item->template GetComponent<RectTransform>()->pivot = pivot;
+    return item;
+}
+
+// Every control calls the controller through a handle: a control outliving it does nothing.
+using Call = std::function<std::function<void()>(void (GameController::*)())>;
+Call CallsOn(GameController* gc) {
+    Handle<GameController> gcH(gc);
+    return [gcH](void (GameController::*op)()) -> std::function<void()> {
+        return [gcH, op] {
+            if (GameController* g = gcH.get()) (g->*op)();
+        };
+    };
+}
+
+// ---- Walking: the stick at the bottom left, jump, flashlight and get in at the bottom right.
+void BuildWalkingPanel(GameObject* root, GameController* gc, const Call& call) {
+    GameObject* walking = Panel(root, "playerControlPanel");
+    gc->playerControlPanel.Reset(walking);
+    Joystick* stick = UIFactory::CreateJoystick(walking, "playerMoveJoyStick", {0, 0}, {250, 260}, 320);
+    stick->deadZone = 0.1f;
+    gc->playerMoveJoyStick.Reset(stick);
+    LocalizedButton(walking, "PlayerJump", TextKeys::jump, {1, 0}, {-170, 170}, {220, 180}, call(&GameController::PlayerJump));
+    LocalizedButton(walking, "PlayerFlasLight", TextKeys::flashlight, {1, 0}, {-430, 130}, {250, 110},
+                    call(&GameController::PlayerFlasLight), kButtonDark);
+    gc->enterTractorButton.Reset(LocalizedButton(walking, "enterTractorButton", TextKeys::getIn, {1, 0}, {-300, 390}, {330, 130},
+                                             call(&GameController::EnterTractor), kGetInOut)
+                                 ->gameObject());
+    gc->tractorChangeButton.Reset(LocalizedButton(walking, "tractorChangeButton", TextKeys::changeVehicle, {1, 1}, {-230, -90},
+                                              {380, 100}, call(&GameController::ChangeTractor), kButtonDark)
+                                  ->gameObject());
+}
+
+// The two driving sliders: a value change, a press and a release each reach one controller operation.
+void BuildDrivingSliders(GameObject* driving, GameController* gc, const Call& call) {
+    auto bind = [&call](Slider* slider, void (GameController::*changed)(), void (GameController::*down)(),
+                        void (GameController::*up)()) {
+        slider->onValueChanged.AddListener([onChange = call(changed)](float) { onChange(); });
+        auto* events = slider->RequireComponent<EventTrigger>();
+        events->AddEntry(PointerEventType::PointerDown, [onDown = call(down)](const PointerEventData&) { onDown(); });
+        events->AddEntry(PointerEventType::PointerUp, [onUp = call(up)](const PointerEventData&) { onUp(); });
+        return slider;
+    };
+    gc->accelerateSlider.Reset(bind(
+        UIFactory::CreateSlider(driving, "accelerateSlider", {1, 0}, {-140, 360}, {150, 560}, -0.2f, 1.0f, 0.0f, true),
+        &GameController::AccelerateSlider, &GameController::AccelerateSliderDown, &GameController::AccelerateSliderUp));
+    Slider* steering = Pinned(UIFactory::CreateSlider(driving, "steeringSlider", {0, 0}, {kEdge, 140}, {kSteeringLength, 120},
+                                                      -1.0f, 1.0f, 0.0f),
+                              {0, 0.5f});
+    // On a narrow screen it ends short of the middle, clear of the column on the right.
+    auto* fit = steering->gameObject()->AddComponent<FitToCanvas>();
+    fit->preferred = {kSteeringLength, 120};
+    fit->fraction = {0.5f, 0};
+    fit->margin = {kEdge, 0};
+    gc->steeringSlider.Reset(bind(steering, &GameController::SteerSlider, &GameController::SteerSliderDown,
+                              &GameController::SteerSliderUp));
+}
+
+// Camera and vehicle change at the top right, get out at the foot of the column beside the throttle.
+void BuildDrivingButtons(GameObject* driving, GameController* gc, const Call& call) {
+    LocalizedButton(driving, "ChangeCamerButton", TextKeys::camera, {1, 1}, {-220, -90}, {360, 100},
+                    call(&GameController::ChangeCamerButton), kButtonDark);
+    gc->changeTractorButton.Reset(LocalizedButton(driving, "changeTractorButton", TextKeys::changeVehicle, {1, 1}, {-220, -200},
+                                              {360, 100}, call(&GameController::ChangeTractor), kButtonDark)
+                                  ->gameObject());
+    gc->exitTractorButton.Reset(Pinned(LocalizedButton(driving, "exitTractorButton", TextKeys::getOut, {1, 0}, {-kColumnRight, 60},
+                                                   {kColumnWidth, 110}, call(&GameController::ExitTractor), kGetInOut),
+                                   {1, 0})
+                                ->gameObject());
+}
+
+// The work controls, up the column above get out. The controller shows each one when what is hitched
+// allows it; the read-outs that belong to one travel with it: the work icon on the work button, the
+// seed icon on the change-seed button, the "2/3" index on the index button.
+void BuildWorkButtons(GameObject* driving, GameController* gc) {
+    float y = 190;
+    auto next = [&](std::string_view name, std::string_view key) {
+        Button* b = Pinned(LocalizedButton(driving, name, key, {1, 0}, {-kColumnRight, y}, {kColumnWidth, 85}, {}), {1, 0});
+        y += 95;
+        return b;
+    };
+    gc->attachButton.Reset(next("attachButton", TextKeys::attach)->gameObject());
+    Button* index = next("indexButton", TextKeys::next);
+    gc->indexButton.Reset(index->gameObject());
+    gc->activeImplementIndexText.Reset(Pinned(UIFactory::CreateLabel(index->gameObject(), "activeImplementIndexText", "1/0", {1, 0.5f},
+                                                                 {-12, 0}, {80, 60}, 32, Color::white(), TextAlignment::MiddleRight),
+                                          {1, 0.5f}));
+    Button* work = next("workButton", TextKeys::startWork);
+    gc->workButton.Reset(work->gameObject());
+    Image* workIcon = UIFactory::CreateImage(work->gameObject(), "workIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
+    workIcon->SetSprite(WorkIcon());
+    gc->workIcon.Reset(workIcon);
+    Button* seedButton = next("changeSeedButton", TextKeys::seed);
+    gc->changeSeedButton.Reset(seedButton->gameObject());
+    Image* seed = UIFactory::CreateImage(seedButton->gameObject(), "seedIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
+    seed->SetSprite(SeedIcon());
+    gc->seedIcon.Reset(seed);
+    gc->pipeOpenClose.Reset(next("pipeOpenClose", TextKeys::unload)->gameObject());
+    gc->pipeOpenClose->SetActive(false);
+    for (const auto& b : {gc->attachButton, gc->indexButton, gc->workButton, gc->changeSeedButton}) b->SetActive(false);
+}
+
+// The speed box above the steering slider, and the load bar with the icon of the loaded crop at the top,
+// below the corner buttons (the bar group shows only while something with a load is hitched or the
+// vehicle has a tank).
+void BuildGauges(GameObject* driving, GameController* gc) {
+    Image* speed = Pinned(Backdrop(driving, "SpeedBackdrop", {0, 0}, {kEdge, 220}, {280, 140}, kPanel), {0, 0});
+    TextLabel* kph = UIFactory::CreateLabel(speed->gameObject(), "kphText", "00", {0.5f, 1}, {0, -50}, {260, 90}, 80);
+    kph->fontStyle = FontStyle::Bold;
+    gc->kphText.Reset(kph);
+    Localized(speed->gameObject(), TextKeys::kilometresPerHour, {0.5f, 0}, {0, 22}, {200, 36}, 28);
+
+    GameObject* bar = Backdrop(driving, "fillVolumeBar", {0.5f, 1}, {40, -300}, {400, 64}, kPanel)->gameObject();
+    gc->fillVolumeBar.Reset(bar);
+    Image* barFill = UIFactory::CreateImage(bar, "volumePercentageBar", {0, 0.5f}, {12, 0}, {376, 40}, {0.95f, 0.7f, 0.1f, 1});
+    barFill->GetComponent<RectTransform>()->pivot = {0, 0.5f};
+    barFill->transform()->SetLocalScale({0, 1, 1});
+    gc->volumePercentageBar.Reset(barFill->GetComponent<RectTransform>());
+    gc->volumePercentageText.Reset(UIFactory::CreateLabel(bar, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {200, 50}, 36));
+    Image* crop = UIFactory::CreateImage(bar, "cropIcon", {0, 0.5f}, {-44, 0}, {72, 72}, Color::white());
+    crop->SetSprite(gc->cropIcons.front());
+    gc->cropIcon.Reset(crop);
+    bar->SetActive(false);
+}
+
+void BuildDrivingPanel(GameObject* root, GameController* gc, const Call& call) {
+    GameObject* driving = Panel(root, "vehicleControlPanel");
+    gc->vehicleControlPanel.Reset(driving);
+    BuildDrivingSliders(driving, gc, call);
+    BuildDrivingButtons(driving, gc, call);
+    BuildWorkButtons(driving, gc);
+    BuildGauges(driving, gc);
+    driving->SetActive(false);
+}
+
+// ---- Always there: pause and, under it, the F1 hint.
+void BuildCornerControls(GameObject* root, const Call& call) {
+    LocalizedButton(root, "PauseButton", TextKeys::pause, {0, 1}, {120, -70}, {200, 90}, call(&GameController::PauseButton),
+                    kButtonDark);
+    Pinned(Localized(root, TextKeys::helpToggle, {0, 1}, {24, -140}, {380, 40}, 24, TextAlignment::MiddleLeft), {0, 0.5f})
+        ->raycastTarget = false;
+}
+
+void BuildPauseMenu(GameObject* root, GameController* gc, const Call& call) {
+    Image* pause = UIFactory::CreatePanel(root, "pauseMenu", {0, 0, 0, 0.6f});
+    gc->pauseMenu.Reset(pause->gameObject());
+    Localized(pause->gameObject(), TextKeys::paused, {0.5f, 0.5f}, {0, 260}, {900, 100}, 72);
+    LocalizedButton(pause->gameObject(), "BackButton", TextKeys::resume, {0.5f, 0.5f}, {0, 100}, {420, 120},
+                    call(&GameController::BackButton));
+    Localized(pause->gameObject(), TextKeys::timeSpeed, {0.5f, 0.5f}, {0, -40}, {600, 60}, 40);
+    Slider* timeSpeed = UIFactory::CreateSlider(pause->gameObject(), "timeSpeedChanger", {0.5f, 0.5f}, {0, -120}, {600, 80}, 1, 10, 1);
+    timeSpeed->SetWholeNumbers(true);
+    gc->timeSpeedChanger.Reset(timeSpeed);
+    gc->timeMultiplierText.Reset(UIFactory::CreateLabel(pause->gameObject(), "timeMultiplierText", "1x", {0.5f, 0.5f}, {0, -200},
+                                                    {300, 60}, 44));
+    pause->gameObject()->SetActive(false);
+}
+
+void BuildStoreMenu(GameObject* root, GameController* gc, const Call& call) {
+    Image* store = UIFactory::CreatePanel(root, "storeMenu", {0.03f, 0.06f, 0.05f, 0.9f});
+    gc->storeMenu.Reset(store->gameObject());
+    Localized(store->gameObject(), TextKeys::store, {0.5f, 1}, {0, -80}, {800, 100}, 64);
+    gc->motorInfoText.Reset(UIFactory::CreateLabel(store->gameObject(), "motorInfoText", "", {0.5f, 0}, {-400, 260}, {600, 60}, 40));
+    gc->designInfoText.Reset(UIFactory::CreateLabel(store->gameObject(), "designInfoText", "", {0.5f, 0}, {-400, 180}, {600, 60}, 40));
+    // The store writes the select caption itself, so it is the controller's label, not a self-localizing one.
+    Button* select = UIFactory::CreateButton(store->gameObject(), "SelectButton", TextKeys::select, {0.5f, 0}, {400, 140},
+                                             {360, 120}, kButton);
+    if (Transform* caption = select->transform()->GetChild(0)) {
+        caption->gameObject()->SetName("selectButtonText");
+        gc->selectButtonText.Reset(caption->gameObject()->GetComponent<TextLabel>());
+    }
+    gc->colorConfigIcon.Reset(UIFactory::CreateImage(store->gameObject(), "colorConfigIcon", {0.5f, 0}, {-400, 100}, {80, 80}, Color::white()));
+    LocalizedButton(store->gameObject(), "CloseStore", TextKeys::close, {1, 1}, {-170, -80}, {260, 100}, call(&GameController::CloseStore),
+                    kButtonDark);
+    store->gameObject()->SetActive(false);
+}
+
+void BuildMissionCompletedPanel(GameObject* root, GameController* gc) {
+    Image* completed = UIFactory::CreatePanel(root, "levelCompletedPanel", {0, 0, 0, 0.6f});
+    gc->levelCompletedPanel.Reset(completed->gameObject());
+    Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
+    completed->gameObject()->SetActive(false);
+}
+
+void BuildMap(GameObject* root, GameController* gc) {
+    Image* map = UIFactory::CreateImage(root, "mapImage", {0.5f, 0.5f}, {0, 0}, {800, 800}, {0.3f, 0.45f, 0.2f, 1});
+    Image* playerIcon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0.5f, 0.5f}, {0, 0}, {30, 30}, {1, 0.2f, 0.1f, 1});
+    playerIcon->SetSprite(ProceduralSprites::Circle());
+    gc->mapImage.Reset(map);
+    map->gameObject()->SetActive(false);
+}
+
+// ---- F1 help: the last child of the canvas, so it draws over everything else; a card that shrinks
+// to fit a small or upright screen, nearly opaque so nothing under it reads through.
+void BuildHelpOverlay(GameObject* root) {
+    Image* help = Backdrop(root, "HelpOverlay", {0.5f, 0.5f}, {0, 0}, {1100, 820}, kHelpCard);
+    auto* fit = help->gameObject()->AddComponent<FitToCanvas>();
+    fit->preferred = {1100, 820};
+    fit->margin = {40, 40};
+    Localized(help->gameObject(), TextKeys::helpTitle, {0.5f, 1}, {0, -60}, {900, 80}, 56);
+    const std::string_view lines[] = {TextKeys::helpAccelerate, TextKeys::helpSteer,  TextKeys::helpWalk,
+                                      TextKeys::helpEnterLeave, TextKeys::helpCamera, TextKeys::helpChangeVehicle,
+                                      TextKeys::helpJump,       TextKeys::helpFlashlight, TextKeys::helpBack,
+                                      TextKeys::helpLook};
+    float y = -150;
+    for (std::string_view key : lines) {
+        TextLabel* line = Localized(help->gameObject(), key, {0.5f, 1}, {0, y}, {0, 56}, 36, TextAlignment::MiddleLeft);
+        // As wide as the card, less a margin each side.
+        auto* rect = line->GetComponent<RectTransform>();
+        rect->anchorMin = {0, 1};
+        rect->anchorMax = {1, 1};
+        rect->sizeDelta = {-100, 56};
+        y -= 62;
+    }
+    help->gameObject()->SetActive(false);
+    root->AddComponent<HelpOverlayToggle>()->overlay.Reset(help->gameObject());
+}
+
 } // namespace
 
 void BindFarmKeys() {
@@ -111,13 +370,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     Canvas* canvas = UIFactory::CreateCanvas(WellKnownNames::canvas);
     GameObject* root = canvas->gameObject();
     auto* gc = root->AddComponent<GameController>();
-    Handle<GameController> gcH(gc);
-    // Every control calls the controller through a handle: a control outliving it does nothing.
-    auto call = [gcH](void (GameController::*op)()) {
-        return [gcH, op] {
-            if (GameController* g = gcH.get()) (g->*op)();
-        };
-    };
+    const Call call = CallsOn(gc);
 
     gc->player = setup.player;
     gc->playerSpawnPoint.Reset(setup.playerSpawnPoint);
@@ -125,146 +378,15 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     gc->attachDetachSound = HitchClunkClip();
     gc->cropIcons = CropIcons();
 
-    // ---- Walking panel.
-    GameObject* walking = Panel(root, "playerControlPanel");
-    gc->playerControlPanel.Reset(walking);
-    Joystick* stick = UIFactory::CreateJoystick(walking, "playerMoveJoyStick", {0, 0}, {250, 260}, 320);
-    stick->deadZone = 0.1f;
-    gc->playerMoveJoyStick.Reset(stick);
-    LocalizedButton(walking, "PlayerJump", TextKeys::jump, {1, 0}, {-170, 170}, {220, 180}, call(&GameController::PlayerJump));
-    LocalizedButton(walking, "PlayerFlasLight", TextKeys::flashlight, {1, 0}, {-430, 130}, {250, 110},
-                    call(&GameController::PlayerFlasLight), kButtonDark);
-    gc->enterTractorButton.Reset(LocalizedButton(walking, "enterTractorButton", TextKeys::getIn, {1, 0}, {-300, 390}, {330, 130},
-                                             call(&GameController::EnterTractor), {0.75f, 0.45f, 0.05f, 0.92f})
-                                 ->gameObject());
-    gc->tractorChangeButton.Reset(LocalizedButton(walking, "tractorChangeButton", TextKeys::changeVehicle, {1, 1}, {-230, -90},
-                                              {380, 100}, call(&GameController::ChangeTractor), kButtonDark)
-                                  ->gameObject());
-
-    // ---- Driving panel.
-    GameObject* driving = Panel(root, "vehicleControlPanel");
-    gc->vehicleControlPanel.Reset(driving);
-    // A driving slider: its value changes, presses and releases each reach one controller operation.
-    auto bindSlider = [&call](Slider* slider, void (GameController::*changed)(), void (GameController::*down)(),
-                              void (GameController::*up)()) {
-        slider->onValueChanged.AddListener([onChange = call(changed)](float) { onChange(); });
-        auto* events = slider->RequireComponent<EventTrigger>();
-        events->AddEntry(PointerEventType::PointerDown, [onDown = call(down)](const PointerEventData&) { onDown(); });
-        events->AddEntry(PointerEventType::PointerUp, [onUp = call(up)](const PointerEventData&) { onUp(); });
-        return slider;
-    };
-    gc->accelerateSlider.Reset(bindSlider(
-        UIFactory::CreateSlider(driving, "accelerateSlider", {1, 0}, {-140, 360}, {150, 560}, -0.2f, 1.0f, 0.0f, true),
-        &GameController::AccelerateSlider, &GameController::AccelerateSliderDown, &GameController::AccelerateSliderUp));
-    gc->steeringSlider.Reset(bindSlider(
-        UIFactory::CreateSlider(driving, "steeringSlider", {0, 0}, {360, 140}, {600, 120}, -1.0f, 1.0f, 0.0f),
-        &GameController::SteerSlider, &GameController::SteerSliderDown, &GameController::SteerSliderUp));
-    LocalizedButton(driving, "ChangeCamerButton", TextKeys::camera, {1, 1}, {-220, -90}, {360, 100},
-                    call(&GameController::ChangeCamerButton), kButtonDark);
-    gc->changeTractorButton.Reset(LocalizedButton(driving, "changeTractorButton", TextKeys::changeVehicle, {1, 1}, {-220, -200},
-                                              {360, 100}, call(&GameController::ChangeTractor), kButtonDark)
-                                  ->gameObject());
-    gc->exitTractorButton.Reset(LocalizedButton(driving, "exitTractorButton", TextKeys::getOut, {1, 0}, {-400, 120}, {260, 110},
-                                            call(&GameController::ExitTractor), {0.75f, 0.45f, 0.05f, 0.92f})
-                                ->gameObject());
-    // Work controls: shown by the controller when the hitched objects allow them.
-    gc->attachButton.Reset(LocalizedButton(driving, "attachButton", TextKeys::attach, {1, 0.5f}, {-430, 170}, {260, 90}, {})->gameObject());
-    gc->indexButton.Reset(LocalizedButton(driving, "indexButton", TextKeys::next, {1, 0.5f}, {-430, 70}, {260, 90}, {})->gameObject());
-    Button* work = LocalizedButton(driving, "workButton", TextKeys::startWork, {1, 0.5f}, {-430, -30}, {260, 90}, {});
-    gc->workButton.Reset(work->gameObject());
-    Image* workIcon = UIFactory::CreateImage(work->gameObject(), "workIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
-    workIcon->SetSprite(WorkIcon());
-    gc->workIcon.Reset(workIcon);
-    gc->changeSeedButton.Reset(LocalizedButton(driving, "changeSeedButton", TextKeys::seed, {1, 0.5f}, {-430, -130}, {260, 90}, {})->gameObject());
-    gc->pipeOpenClose.Reset(LocalizedButton(driving, "pipeOpenClose", TextKeys::unload, {1, 0.5f}, {-430, -230}, {260, 90}, {})->gameObject());
-    gc->pipeOpenClose->SetActive(false);
-    // Shown by the controller once something is hitched that they act on.
-    for (const auto& b : {gc->attachButton, gc->indexButton, gc->workButton, gc->changeSeedButton}) b->SetActive(false);
-
-    // HUD read-outs while driving.
-    Backdrop(driving, "SpeedBackdrop", {0.5f, 0}, {0, 95}, {300, 150}, kPanel);
-    TextLabel* kph = UIFactory::CreateLabel(driving, "kphText", "00", {0.5f, 0}, {0, 110}, {260, 100}, 84);
-    kph->fontStyle = FontStyle::Bold;
-    gc->kphText.Reset(kph);
-    Localized(driving, TextKeys::kilometresPerHour, {0.5f, 0}, {0, 45}, {200, 40}, 30);
-    gc->activeImplementIndexText.Reset(
-        UIFactory::CreateLabel(driving, "activeImplementIndexText", "1/0", {0.5f, 0}, {210, 110}, {120, 60}, 40));
-    GameObject* bar = Backdrop(driving, "fillVolumeBar", {0.5f, 1}, {0, -70}, {460, 64}, kPanel)->gameObject();
-    gc->fillVolumeBar.Reset(bar);
-    Image* barFill = UIFactory::CreateImage(bar, "volumePercentageBar", {0, 0.5f}, {12, 0}, {436, 40}, {0.95f, 0.7f, 0.1f, 1});
-    barFill->RequireComponent<RectTransform>()->pivot = {0, 0.5f};
-    barFill->transform()->SetLocalScale({0, 1, 1});
-    gc->volumePercentageBar.Reset(barFill->GetComponent<RectTransform>());
-    gc->volumePercentageText.Reset(UIFactory::CreateLabel(bar, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {200, 50}, 36));
-    Image* crop = UIFactory::CreateImage(driving, "cropIcon", {0.5f, 1}, {-290, -70}, {72, 72}, Color::white());
-    crop->SetSprite(gc->cropIcons.front());
-    gc->cropIcon.Reset(crop);
-    Image* seed = UIFactory::CreateImage(driving, "seedIcon", {0.5f, 1}, {290, -70}, {72, 72}, Color::white());
-    seed->SetSprite(SeedIcon());
-    gc->seedIcon.Reset(seed);
-    driving->SetActive(false);
-
-    // ---- Always there: pause and the help hint.
-    LocalizedButton(root, "PauseButton", TextKeys::pause, {0, 1}, {120, -70}, {200, 90}, call(&GameController::PauseButton),
-                    kButtonDark);
-    Localized(root, TextKeys::helpToggle, {0.5f, 1}, {0, -25}, {700, 40}, 26);
-
-    // ---- Hidden panels.
-    Image* pause = UIFactory::CreatePanel(root, "pauseMenu", {0, 0, 0, 0.6f});
-    gc->pauseMenu.Reset(pause->gameObject());
-    Localized(pause->gameObject(), TextKeys::paused, {0.5f, 0.5f}, {0, 260}, {900, 100}, 72);
-    LocalizedButton(pause->gameObject(), "BackButton", TextKeys::resume, {0.5f, 0.5f}, {0, 100}, {420, 120},
-                    call(&GameController::BackButton));
-    Localized(pause->gameObject(), TextKeys::timeSpeed, {0.5f, 0.5f}, {0, -40}, {600, 60}, 40);
-    Slider* timeSpeed = UIFactory::CreateSlider(pause->gameObject(), "timeSpeedChanger", {0.5f, 0.5f}, {0, -120}, {600, 80}, 1, 10, 1);
-    timeSpeed->SetWholeNumbers(true);
-    gc->timeSpeedChanger.Reset(timeSpeed);
-    gc->timeMultiplierText.Reset(UIFactory::CreateLabel(pause->gameObject(), "timeMultiplierText", "1x", {0.5f, 0.5f}, {0, -200},
-                                                    {300, 60}, 44));
-    pause->gameObject()->SetActive(false);
-
-    Image* store = UIFactory::CreatePanel(root, "storeMenu", {0.03f, 0.06f, 0.05f, 0.9f});
-    gc->storeMenu.Reset(store->gameObject());
-    Localized(store->gameObject(), TextKeys::store, {0.5f, 1}, {0, -80}, {800, 100}, 64);
-    gc->motorInfoText.Reset(UIFactory::CreateLabel(store->gameObject(), "motorInfoText", "", {0.5f, 0}, {-400, 260}, {600, 60}, 40));
-    gc->designInfoText.Reset(UIFactory::CreateLabel(store->gameObject(), "designInfoText", "", {0.5f, 0}, {-400, 180}, {600, 60}, 40));
-    // The store writes the select caption itself, so it is the controller's label, not a self-localizing one.
-    Button* select = UIFactory::CreateButton(store->gameObject(), "SelectButton", TextKeys::select, {0.5f, 0}, {400, 140},
-                                             {360, 120}, kButton);
-    if (Transform* caption = select->transform()->GetChild(0)) {
-        caption->gameObject()->SetName("selectButtonText");
-        gc->selectButtonText.Reset(caption->gameObject()->GetComponent<TextLabel>());
-    }
-    gc->colorConfigIcon.Reset(UIFactory::CreateImage(store->gameObject(), "colorConfigIcon", {0.5f, 0}, {-400, 100}, {80, 80}, Color::white()));
-    LocalizedButton(store->gameObject(), "CloseStore", TextKeys::close, {1, 1}, {-170, -80}, {260, 100}, call(&GameController::CloseStore),
-                    kButtonDark);
-    store->gameObject()->SetActive(false);
-
-    Image* completed = UIFactory::CreatePanel(root, "levelCompletedPanel", {0, 0, 0, 0.6f});
-    gc->levelCompletedPanel.Reset(completed->gameObject());
-    Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
-    completed->gameObject()->SetActive(false);
-
-    Image* map = UIFactory::CreateImage(root, "mapImage", {0.5f, 0.5f}, {0, 0}, {800, 800}, {0.3f, 0.45f, 0.2f, 1});
-    Image* playerIcon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0.5f, 0.5f}, {0, 0}, {30, 30}, {1, 0.2f, 0.1f, 1});
-    playerIcon->SetSprite(ProceduralSprites::Circle());
-    gc->mapImage.Reset(map);
-    map->gameObject()->SetActive(false);
-
-    // ---- F1 help, over everything else.
-    Image* help = Backdrop(root, "HelpOverlay", {0.5f, 0.5f}, {0, 0}, {1100, 820}, kPanel);
-    Localized(help->gameObject(), TextKeys::helpTitle, {0.5f, 1}, {0, -60}, {900, 80}, 56);
-    const std::string_view lines[] = {TextKeys::helpAccelerate, TextKeys::helpSteer,  TextKeys::helpWalk,
-                                      TextKeys::helpEnterLeave, TextKeys::helpCamera, TextKeys::helpChangeVehicle,
-                                      TextKeys::helpJump,       TextKeys::helpFlashlight, TextKeys::helpBack,
-                                      TextKeys::helpLook};
-    float y = -150;
-    for (std::string_view key : lines) {
-        Localized(help->gameObject(), key, {0.5f, 1}, {0, y}, {1000, 56}, 36, TextAlignment::MiddleLeft);
-        y -= 62;
-    }
-    help->gameObject()->SetActive(false);
-    root->AddComponent<HelpOverlayToggle>()->overlay.Reset(help->gameObject());
+    // In drawing order: later panels draw over earlier ones.
+    BuildWalkingPanel(root, gc, call);
+    BuildDrivingPanel(root, gc, call);
+    BuildCornerControls(root, call);
+    BuildPauseMenu(root, gc, call);
+    BuildStoreMenu(root, gc, call);
+    BuildMissionCompletedPanel(root, gc);
+    BuildMap(root, gc);
+    BuildHelpOverlay(root);
 
     BindFarmKeys();
     return gc;

@@ -45,7 +45,11 @@ float HeightAt(float x, float z) {
     const float rolling = 3.0f * std::sin(x * 0.021f + 1.3f) * std::cos(z * 0.017f - 0.4f) +
                           2.0f * std::sin((x + z) * 0.035f) + 1.5f * std::cos(x * 0.05f - z * 0.03f);
     const float hills = std::max(0.0f, 5.0f + rolling) + flat * 0.06f;
-    return kPlateauHeight + rise * hills;
+    // Behind the fence the ground banks up steeply to the edge: the world's end is a ridge, not a cliff.
+    const float toEdge = std::min(kTerrainSize * 0.5f - std::fabs(x - (kTerrainOrigin.x + kTerrainSize * 0.5f)),
+                                  kTerrainSize * 0.5f - std::fabs(z - (kTerrainOrigin.z + kTerrainSize * 0.5f)));
+    const float bank = 8.0f * (1.0f - SmoothStep(1.0f, kBorderInset - 1.0f, toEdge));
+    return kPlateauHeight + rise * hills + bank;
 }
 
 std::shared_ptr<TerrainData> MakeData() {
@@ -91,6 +95,8 @@ std::shared_ptr<TerrainData> MakeData() {
 }
 
 } // namespace
+
+float FarmGroundHeight(float x, float z) { return std::min(HeightAt(x, z), kTerrainHeight); }
 
 bool OnField(float x, float z) { return x >= kFieldX0 && x < kFieldX1 && z >= kFieldZ0 && z < kFieldZ1; }
 

@@ -24,7 +24,14 @@ constexpr float kFieldX0 = 30.0f, kFieldX1 = 110.0f, kFieldZ0 = -50.0f, kFieldZ1
 // The gravel farmyard.
 constexpr float kYardX0 = -45.0f, kYardX1 = 18.0f, kYardZ0 = -35.0f, kYardZ1 = 35.0f;
 
+// The farm's border: a fence this far inside every edge of the terrain, with the ground rising into a
+// bank between it and the edge, so the world ends where a player can see it.
+constexpr float kBorderInset = 10.0f;        // metres from the terrain's edge to the fence line
+
 engine::Terrain* BuildFarmTerrain();
+
+// Ground height in metres at a world point, as the terrain's heights are made from it.
+float FarmGroundHeight(float x, float z);
 
 // True when a world point lies on the field (what the field mask marks).
 bool OnField(float x, float z);

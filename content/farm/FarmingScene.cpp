@@ -6,10 +6,13 @@
 #include "content/farm/PlayerTemplate.h"
 #include "content/vehicles/TractorTemplates.h"
 
+#include "game/farm/GameController.h"
+#include "game/farm/WorldBounds.h"
 #include "game/specializations/WellKnownNames.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -17,6 +20,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
+
+#include <memory>
+#include <string>
 
 using namespace engine;
 
@@ -114,6 +120,60 @@ void Farmyard() {
     }
 }
 
+// The square inside the fence, in world x and z.
+float BorderHalfWidth() { return kTerrainSize * 0.5f - kBorderInset; }
+Vector3 TerrainCentre() { return kTerrainOrigin + Vector3{kTerrainSize * 0.5f, 0, kTerrainSize * 0.5f}; }
+
+// The fence round the farm: posts and two rails following the ground, one mesh a side, and on its line a
+// wall of static colliders far taller than anything that could climb it, so nothing drives or walks out.
+void Border() {
+    auto wood = PlainMaterial("FenceWood", {0.42f, 0.3f, 0.19f, 1}, 0.1f);
+    const std::shared_ptr<Mesh> unit = Meshes::Box({1, 1, 1});
+    const float half = BorderHalfWidth();
+    const Vector3 c = TerrainCentre();
+    GameObject* border = AddNode(nullptr, "FarmBorder", {0, 0, 0});
+    constexpr float kPostSpacing = 4.0f, kPostHeight = 1.5f, kSunk = 0.3f;
+    constexpr float kWallThickness = 2.0f, kWallHeight = 300.0f;
+    const int posts = static_cast<int>(2.0f * half / kPostSpacing);
+    struct Side {
+        const char* name;
+        Vector3 from, to, outward;
+    };
+    const Side sides[] = {
+        {"North", {c.x - half, 0, c.z + half}, {c.x + half, 0, c.z + half}, {0, 0, 1}},
+        {"South", {c.x - half, 0, c.z - half}, {c.x + half, 0, c.z - half}, {0, 0, -1}},
+        {"East", {c.x + half, 0, c.z - half}, {c.x + half, 0, c.z + half}, {1, 0, 0}},
+        {"West", {c.x - half, 0, c.z - half}, {c.x - half, 0, c.z + half}, {-1, 0, 0}},
+    };
+    for (const Side& side : sides) {
+        auto mesh = std::make_shared<Mesh>(std::string("BorderFence") + side.name);
+        Vector3 previous;
+        for (int i = 0; i <= posts; ++i) {
+            Vector3 p = Vector3::Lerp(side.from, side.to, static_cast<float>(i) / posts);
+            p.y = FarmGroundHeight(p.x, p.z);
+            mesh->Append(*unit, Matrix4x4::TRS(p + Vector3{0, (kPostHeight - kSunk) * 0.5f, 0}, Quaternion::identity(),
+                                               {0.16f, kPostHeight + kSunk, 0.16f}));
+            if (i > 0)
+                for (float rail : {0.55f, 1.05f}) {
+                    const Vector3 a = previous + Vector3{0, rail, 0}, b = p + Vector3{0, rail, 0};
+                    mesh->Append(*unit, Matrix4x4::TRS((a + b) * 0.5f, Quaternion::LookRotation(b - a),
+                                                       {0.06f, 0.13f, (b - a).magnitude() + 0.1f}));
+                }
+            previous = p;
+        }
+        mesh->RecalculateBounds();
+        AddPart(border, std::string("BorderFence") + side.name, mesh, wood, {0, 0, 0});
+
+        // The wall's inner face stands on the fence line.
+        const float length = 2.0f * half + 2.0f * kWallThickness;
+        const bool alongX = side.outward.x == 0;
+        Solid(AddNode(border, std::string("BorderWall") + side.name,
+                      Vector3::Lerp(side.from, side.to, 0.5f) + side.outward * (kWallThickness * 0.5f)),
+              alongX ? Vector3{length, kWallHeight, kWallThickness} : Vector3{kWallThickness, kWallHeight, length},
+              {0, kWallHeight * 0.3f, 0});
+    }
+}
+
 } // namespace
 
 void BuildFarmingScene(SceneBuildContext& context) {
@@ -122,6 +182,7 @@ void BuildFarmingScene(SceneBuildContext& context) {
     context.AddStep([] { BuildFarmTerrain(); });
     context.AddStep([] {
         Farmyard();
+        Border();
         Instantiate(SmallTractorTemplate(), kSmallTractorAt, Quaternion::identity());
         Instantiate(LargeTractorTemplate(), kLargeTractorAt, Quaternion::identity());
 
@@ -135,7 +196,13 @@ void BuildFarmingScene(SceneBuildContext& context) {
         setup.player = &PlayerTemplate();
         setup.playerSpawnPoint = spawn->transform();
         setup.vehicleSpawnArea = store;
-        BuildFarmCanvas(setup);
+        GameController* gc = BuildFarmCanvas(setup);
+
+        // Whatever gets past the fence or through the ground comes back a few metres inside it.
+        auto* bounds = gc->gameObject()->AddComponent<WorldBounds>();
+        const float inside = BorderHalfWidth() - 4.0f;
+        bounds->areaMin = TerrainCentre() - Vector3{inside, 0, inside};
+        bounds->areaMax = TerrainCentre() + Vector3{inside, 0, inside};
     });
 }
 

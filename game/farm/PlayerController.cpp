@@ -7,6 +7,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+
 void PlayerController::Awake() {
     engine::Transform* cameraNode = _camera.get();
     engine::Camera* camera = cameraNode ? cameraNode->gameObject()->GetComponent<engine::Camera>() : nullptr;
@@ -25,10 +27,42 @@ void PlayerController::FixedUpdate() {
 
     engine::Rigidbody* body = rb.get();
     if (!body) return;
+    LimitShove(body);
     // Normalised: any deflection past the joystick's dead zone pushes with the same force.
-    body->AddForce(moveVelocity.normalized() * kPushForce);
-    const engine::Vector3 v = body->velocity();
-    if (v.sqrMagnitude() > kMaxSpeed * kMaxSpeed) body->SetVelocity(v.normalized() * kMaxSpeed);
+    const engine::Vector3 push = moveVelocity.normalized() * kPushForce;
+    body->AddForce(push);
+    engine::Vector3 v = body->velocity();
+    if (v.sqrMagnitude() > kMaxSpeed * kMaxSpeed) {
+        v = v.normalized() * kMaxSpeed;
+        body->SetVelocity(v);
+    }
+    // What this step's own push can add on top; anything faster came from contacts.
+    const float mass = body->mass() > 0 ? body->mass() : 1.0f;
+    ownVelocity_ = v + push * (engine::Time::fixedDeltaTime() / mass);
+    hasOwnVelocity_ = true;
+}
+
+void PlayerController::LimitShove(engine::Rigidbody* body) {
+    if (!hasOwnVelocity_) return;
+    engine::Vector3 v = body->velocity();
+    bool limited = false;
+    // Sideways: no faster than the character was going by itself, or a shove.
+    const engine::Vector3 own{ownVelocity_.x, 0, ownVelocity_.z};
+    engine::Vector3 flat{v.x, 0, v.z};
+    const float allowed = std::max(own.magnitude(), kMaxShoveSpeed);
+    if (flat.sqrMagnitude() > allowed * allowed) {
+        flat = flat.normalized() * allowed;
+        v.x = flat.x;
+        v.z = flat.z;
+        limited = true;
+    }
+    // Upwards: landing and standing take away falling speed, but nothing may throw the character up.
+    const float up = std::max(ownVelocity_.y, kMaxShoveSpeed);
+    if (v.y > up) {
+        v.y = up;
+        limited = true;
+    }
+    if (limited) body->SetVelocity(v);
 }
 
 void PlayerController::RotateCam(const engine::Touch& touch) {
@@ -49,6 +83,8 @@ void PlayerController::Jump() {
     body->SetVelocity(v);
     v.y = 5.0f;
     body->SetVelocity(v);
+    ownVelocity_ = v;
+    hasOwnVelocity_ = true;
 }
 
 void PlayerController::FlasLightOnOff() {

@@ -53,4 +53,15 @@ public:
     static constexpr float kGroundRayLength = 0.12f;
     static constexpr float kPushForce = 10.0f;
     static constexpr float kMaxSpeed = 10.0f;
+    // Metres per second: the fastest a push from anything else (a vehicle driving into the player, a
+    // body pressing on it) may send the character, sideways or upwards. A person shoved stumbles;
+    // they are not thrown across the yard. Its own push, falling and jumping are not limited by it.
+    static constexpr float kMaxShoveSpeed = 4.0f;
+
+private:
+    // Velocity as this controller left it (after its cap, or as a jump set it): what the next step's
+    // contacts are measured against.
+    engine::Vector3 ownVelocity_;
+    bool hasOwnVelocity_ = false;
+    void LimitShove(engine::Rigidbody* body);
 };

@@ -182,8 +182,7 @@ void Input::InjectKey(std::string_view keyName, bool down) {
 }
 
 bool Input::IsKeyName(std::string_view keyName) {
-    // The scancode table is static data: it needs no initialised video subsystem, unlike the key map.
-    return !keyName.empty() && SDL_GetScancodeFromName(std::string(keyName).c_str()) != SDL_SCANCODE_UNKNOWN;
+    return Window::IsKeyName(keyName);
 }
 
 bool Input::IsFingerDown(int fingerId) {

@@ -140,7 +140,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         float distance = 0;
         Collider* hitCollider = nullptr;
         const Actor* hitActor = nullptr;
-        uint32_t mask = Layers::CollisionMask(w->gameObject()->layer());
+        uint32_t mask = Layers::CollisionMask(w->gameObject()->layer()) & w->groundLayers;
         bool hit = RayTest(impl, mount, down, travel + radius, mask, false, rb, point, normal, distance, hitCollider,
                            &hitActor);
         w->grounded_ = hit;

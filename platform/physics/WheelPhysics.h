@@ -27,6 +27,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/Layers.h"
 
 namespace engine {
 
@@ -63,6 +64,9 @@ public:
     float suspensionSpring = 35000.0f;   // N/m
     float suspensionDamper = 4500.0f;    // N s/m
     float rollingResistance = 0.0f;      // fraction of the load that opposes rolling
+    // Layers the wheel can stand on, on top of the collision matrix. A walking character is no ground:
+    // a spring sized for tonnes would throw it across the field, so the player's layer is left out.
+    uint32_t groundLayers = ~(1u << Layers::Player);
     WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 

@@ -1,10 +1,12 @@
 #include "platform/ui/KeyBindings.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 
@@ -33,6 +35,20 @@ std::vector<Binding>& Table() {
 // Key presses act as fingers of their own, well away from real ones.
 int PseudoFinger(size_t index) {
     return -1000 - static_cast<int>(index);
+}
+
+// Whether a finger put on the control would land on it: it is shown, and the top-most raycast target at
+// its centre is the control or something inside it (a later sibling panel over it covers it).
+bool Reachable(GameObject* o) {
+    if (!o || !o->activeInHierarchy()) return false;
+    GameObject* hit = UISystem::Raycast(RectTransform::LayoutOf(o).ScreenRect().center());
+    return hit && hit->IsChildOf(o);
+}
+
+// While time stands still a key must not build up what a finger's drag or stick would only deliver
+// once time runs again (a throttle opened behind the pause menu drives off on resume).
+bool TimeStands() {
+    return Time::timeScale() <= 0.0f;
 }
 
 void Send(GameObject* target, PointerEventType type, int finger) {
@@ -92,7 +108,7 @@ void KeyBindings::Process(float dt) {
         case Kind::Button: {
             if (Input::GetKeyDown(b.keys[0]) && !b.held) {
                 GameObject* o = GameObject::Find(b.target);
-                if (o && o->GetComponent<Button>()) {
+                if (o && o->GetComponent<Button>() && Reachable(o)) {
                     b.held.Reset(o);
                     Send(o, PointerEventType::PointerDown, finger);
                 }
@@ -102,7 +118,8 @@ void KeyBindings::Process(float dt) {
                 b.held.Reset();
                 if (o) {
                     Send(o, PointerEventType::PointerUp, finger);
-                    if (o->activeInHierarchy()) Send(o, PointerEventType::PointerClick, finger);
+                    // Like a finger, it clicks only when it lifts over the control it pressed.
+                    if (Reachable(o)) Send(o, PointerEventType::PointerClick, finger);
                 }
             }
             break;
@@ -111,7 +128,7 @@ void KeyBindings::Process(float dt) {
             if (Input::GetKeyDown(b.keys[0]) && !b.held) {
                 GameObject* o = GameObject::Find(b.target);
                 Slider* s = o ? o->GetComponent<Slider>() : nullptr;
-                if (s && s->interactable) {
+                if (s && s->interactable && Reachable(o) && !TimeStands()) {
                     b.held.Reset(o);
                     b.accumulated = s->value();
                     Send(o, PointerEventType::PointerDown, finger);
@@ -119,7 +136,7 @@ void KeyBindings::Process(float dt) {
             }
             if (GameObject* o = b.held.get()) {
                 Slider* s = o->GetComponent<Slider>();
-                if (s && Input::GetKey(b.keys[0]) && o->activeInHierarchy()) {
+                if (s && Input::GetKey(b.keys[0]) && o->activeInHierarchy() && !TimeStands()) {
                     float lo = s->minValue(), hi = s->maxValue();
                     b.accumulated = Mathf::Clamp(b.accumulated + b.direction * b.rate * (hi - lo) * dt, lo, hi);
                     s->SetValue(b.accumulated);
@@ -142,6 +159,9 @@ void KeyBindings::Process(float dt) {
                 o = GameObject::Find(b.target);
                 b.held.Reset(o);
             }
+            // A deflection starts only where a finger could start one; once held it follows the keys
+            // (letting go always centres the stick).
+            if (!b.joystickActive && (!Reachable(o) || TimeStands())) break;
             Joystick* j = o ? o->GetComponent<Joystick>() : nullptr;
             if (!j || j->isPressed()) break; // a finger on the stick wins
             j->SetInput(raw);

@@ -3,8 +3,12 @@
 // finger would: a button gets its press on key down and its release and click on key up; a slider gets a
 // press, then moves while the key is held, then a release (what the slider does on release, a spring
 // back for example, is the game's own reaction to that release); a joystick is deflected by its four keys.
-// Controls are looked up by name among active objects when the key goes down, so a hidden control
-// ignores its key. Key names are as Input spells them ("Up", "W", "E", "Escape").
+// Controls are looked up by name among active objects when the key goes down. A key acts only where a
+// finger could: a hidden control, or one covered at its centre by another raycast target drawn over it
+// (a later sibling panel such as a pause menu), ignores its key, and a button clicks on key up only if
+// it is still reachable. While the time scale is 0 a key neither starts moving a slider or the stick
+// nor moves a held slider on: their effect would only land once time runs again. Key names are as
+// Input spells them ("Up", "W", "E", "Escape").
 #include <string_view>
 
 namespace engine {

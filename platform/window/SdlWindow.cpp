@@ -164,6 +164,10 @@ private:
 
 }  // namespace
 
+bool Window::IsKeyName(std::string_view keyName) {
+    return !keyName.empty() && SDL_GetScancodeFromName(std::string(keyName).c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
 std::unique_ptr<Window> Window::CreateSdl(const WindowOptions& o, std::string* error) {
     auto w = std::make_unique<SdlWindow>();
     std::string ignored;

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,9 @@ public:
     static std::unique_ptr<Window> CreateSdl(const WindowOptions& options, std::string* error);
     // The headless form, of the requested size.
     static std::unique_ptr<Window> CreateNull(const WindowOptions& options);
+    // Whether a key event could carry this name (the names key events use, such as "W" or "Escape").
+    // The table is static data: no window needs to be open.
+    static bool IsKeyName(std::string_view keyName);
 
     virtual ~Window();
     Window(const Window&) = delete;

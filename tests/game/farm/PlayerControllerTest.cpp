@@ -113,6 +113,45 @@ TEST_F(PlayerFixture, SpeedIsCappedAtTenAlsoWhenFalling) {
     EXPECT_GT(Player()->transform()->position().y, 100.0f);  // free fall would be 44 m lower
 }
 
+// A heavy body that hits the character and then stops (a tractor braking as it touches a person)
+// shoves it, no faster than a person stumbles, whichever way it came from.
+TEST_F(PlayerFixture, AHitFromAHeavyBodyShovesNoFasterThanAStumble) {
+    struct Case {
+        const char* what;
+        Vector3 direction;
+    };
+    for (const Case c : {Case{"from behind", {0, 0, 1}}, Case{"from the side", {-1, 0, 0}}, Case{"from below", {0, 1, 0}}}) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Build({});
+        Frame();
+        Float();
+        const Vector3 at = Player()->transform()->position();
+        engine::GameObject* o = engine::GameObject::Create("Ram");
+        o->SetPosition(at - c.direction * 3.0f);
+        o->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+        auto* ram = o->AddComponent<engine::Rigidbody>();
+        ram->SetMass(5000);
+        ram->SetUseGravity(false);
+        ram->SetVelocity(c.direction * 12.0f);
+        int frames = 0;
+        while (Body()->velocity().magnitude() < 0.5f && frames < 60) {
+            Frame();
+            ++frames;
+        }
+        ASSERT_LT(frames, 60) << "the ram never reached the character";
+        ram->SetVelocity(Vector3::zero());
+        ram->SetIsKinematic(true);
+        float fastest = 0;
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+            fastest = std::max(fastest, Body()->velocity().magnitude());
+        }
+        EXPECT_LE(fastest, PlayerController::kMaxShoveSpeed + 0.05f);
+        EXPECT_GT(fastest, 1.0f) << "it is still shoved";
+    }
+}
+
 TEST_F(PlayerFixture, JumpOnlyFromTheGroundAndOncePerLanding) {
     Build({});
     Frame(90);  // settle on the ground

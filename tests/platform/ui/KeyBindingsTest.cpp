@@ -1,9 +1,13 @@
 #include "UiFixture.h"
 
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+
+#include <string>
 
 using namespace engine;
 using uitest::UiFixture;
@@ -94,6 +98,99 @@ TEST_F(UiFixture, FourKeysDeflectTheJoystick) {
     Key("D", true);
     Frame();
     EXPECT_NEAR(j->Horizontal(), -1, 1e-5f);
+}
+
+// What a finger could not reach, its key cannot work either. One button, one slider and one stick, each
+// with its key, under the situations a player meets: a panel drawn over them, or time standing still.
+class KeyReach : public UiFixture {
+protected:
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    Joystick* stick = nullptr;
+    int clicks = 0;
+
+    void Build(GameObject* parent) {
+        button = UIFactory::CreateButton(parent, "exitTractorButton", "E", {0.5f, 0.5f}, {-500, 0}, {200, 100});
+        button->onClick.AddListener([this] { ++clicks; });
+        slider = UIFactory::CreateSlider(parent, "accelerateSlider", {0.5f, 0.5f}, {0, 0}, {80, 500}, -1, 1, 0, true);
+        stick = UIFactory::CreateJoystick(parent, "playerMoveJoyStick", {0.5f, 0.5f}, {500, 0}, 300);
+        KeyBindings::BindButton("E", "exitTractorButton");
+        KeyBindings::BindSlider("W", "accelerateSlider", +1);
+        KeyBindings::BindJoystick("Up", "Left", "Down", "Right", "playerMoveJoyStick");
+    }
+    // Holds every key for half a second and lets go; true for each control that answered.
+    struct Answered {
+        bool button, slider, stick;
+    };
+    Answered HoldAll() {
+        const int before = clicks;
+        const float start = slider->value();
+        for (const char* k : {"E", "W", "Up"}) Key(k, true);
+        Frame(30);
+        const bool stickMoved = stick->Vertical() != 0;
+        const bool sliderMoved = slider->value() != start;
+        for (const char* k : {"E", "W", "Up"}) Key(k, false);
+        Frame();
+        return {clicks != before, sliderMoved, stickMoved};
+    }
+};
+
+TEST_F(KeyReach, KeysWorkOnlyWhereAFingerWould) {
+    struct Case {
+        const char* what;
+        bool coverLater;    // a full-screen panel added after the controls (drawn over them)
+        bool coverEarlier;  // the same panel added before them (drawn under them)
+        float timeScale;
+        Answered expected;
+    };
+    const Case cases[] = {
+        {"nothing in the way", false, false, 1, {true, true, true}},
+        {"a panel drawn under the controls", false, true, 1, {true, true, true}},
+        {"a pause menu drawn over them", true, false, 1, {false, false, false}},
+        {"paused behind the pause menu", true, false, 0, {false, false, false}},
+        // Time standing still without a panel: a finger's tap still works, what builds up over time does not.
+        {"time standing still", false, false, 0, {true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* holder = UIFactory::CreateRect(root, "holder", {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+        holder->GetComponent<RectTransform>()->Stretch();
+        if (c.coverEarlier) UIFactory::CreatePanel(holder, "backdrop", {0, 0, 0, 0.5f});
+        Build(holder);
+        if (c.coverLater) UIFactory::CreatePanel(holder, "pauseMenu", {0, 0, 0, 0.6f});
+        Time::SetTimeScale(c.timeScale);
+        const Answered a = HoldAll();
+        Time::SetTimeScale(1);
+        EXPECT_EQ(a.button, c.expected.button);
+        EXPECT_EQ(a.slider, c.expected.slider);
+        EXPECT_EQ(a.stick, c.expected.stick);
+        Destroy(holder);
+        KeyBindings::Clear();
+        Frame();
+    }
+}
+
+// A pause that opens while a key is held: the slider stops where it was, the button does not click on
+// release (the finger would lift over the pause menu), and after resuming the keys work again.
+TEST_F(KeyReach, APauseOpenedWhileAKeyIsHeldFreezesIt) {
+    Build(root);
+    Key("E", true);
+    Key("W", true);
+    Frame(15);
+    const float held = slider->value();
+    EXPECT_GT(held, 0.3f);
+    Image* pause = UIFactory::CreatePanel(root, "pauseMenu", {0, 0, 0, 0.6f});
+    Time::SetTimeScale(0);
+    Frame(30);
+    EXPECT_EQ(slider->value(), held);
+    Key("E", false);
+    Key("W", false);
+    Frame();
+    EXPECT_EQ(clicks, 0);
+    pause->gameObject()->SetActive(false);
+    Time::SetTimeScale(1);
+    Frame();
+    EXPECT_TRUE(HoldAll().button);
 }
 
 } // namespace

@@ -1,0 +1,217 @@
+// The farm's HUD on the real canvas at the screen sizes players have, from an upright phone to 21:9:
+// no two controls that show at the same time share space, everything stays on the screen, and the F1
+// help draws over everything else.
+#include "content/farm/FarmingScene.h"
+
+#include "game/farm/GameController.h"
+
+#include "platform/core/Driver.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+// A control as the player sees it: its own rectangle and those of everything drawn inside it.
+struct Control {
+    std::string name;
+    Rect rect;
+};
+
+bool Draws(const GameObject* o) {
+    for (Component* c = o->firstComponent(); c; c = GameObject::NextComponent(c))
+        if (dynamic_cast<Graphic*>(c) && c->enabled()) return true;
+    return false;
+}
+
+void Grow(const GameObject* o, Rect& bounds, bool& any) {
+    if (!o->activeInHierarchy()) return;
+    if (Draws(o)) {
+        const Rect r = RectTransform::LayoutOf(o).ScreenRect();
+        if (!any) bounds = r;
+        const float x0 = std::min(bounds.xMin(), r.xMin()), y0 = std::min(bounds.yMin(), r.yMin());
+        const float x1 = std::max(bounds.xMax(), r.xMax()), y1 = std::max(bounds.yMax(), r.yMax());
+        bounds = {x0, y0, x1 - x0, y1 - y0};
+        any = true;
+    }
+    for (const GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject()) Grow(c, bounds, any);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return std::min(a.xMax(), b.xMax()) > std::max(a.xMin(), b.xMin()) + 0.5f &&
+           std::min(a.yMax(), b.yMax()) > std::max(a.yMin(), b.yMin()) + 0.5f;
+}
+
+class FarmHudLayout : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        Overlay2D::Get().SetScreenSize(GetParam().width, GetParam().height);
+        SceneManager::ResetForTesting();
+        SceneManager::Register("Farming", farming::BuildFarmingScene);
+        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
+        Frame(2);
+        gc = GameObject::Find("Canvas")->GetComponent<GameController>();
+    }
+    void TearDown() override {
+        SceneManager::ResetForTesting();
+        Overlay2D::Get().Clear();
+        Overlay2D::Get().SetScreenSize(1280, 720);
+    }
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            Overlay2D::Get().Clear();
+            driver.Step();
+        }
+    }
+
+    // What shows at once: the visible items of the shown panel and of the canvas, full-screen menus and
+    // the help aside (they cover the game on purpose).
+    std::vector<Control> Visible() {
+        std::vector<Control> out;
+        const GameObject* root = gc->gameObject();
+        auto add = [&](const GameObject* o) {
+            Rect r;
+            bool any = false;
+            Grow(o, r, any);
+            if (any) out.push_back({o->name(), r});
+        };
+        for (const GameObject* c = root->FirstChildObject(); c; c = c->NextSiblingObject()) {
+            if (!c->activeInHierarchy() || c->name() == "HelpOverlay") continue;
+            if (c == gc->playerControlPanel.get() || c == gc->vehicleControlPanel.get()) {
+                for (const GameObject* item = c->FirstChildObject(); item; item = item->NextSiblingObject()) add(item);
+                continue;
+            }
+            const Rect r = RectTransform::LayoutOf(c).ScreenRect();
+            if (r.width >= GetParam().width && r.height >= GetParam().height) continue;
+            add(c);
+        }
+        return out;
+    }
+
+    void ExpectApartAndOnScreen(const std::vector<Control>& controls) {
+        const Rect screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const Rect& a = controls[i].rect;
+            EXPECT_TRUE(a.xMin() >= -0.5f && a.yMin() >= -0.5f && a.xMax() <= screen.xMax() + 0.5f &&
+                        a.yMax() <= screen.yMax() + 0.5f)
+                << controls[i].name << " leaves the screen";
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(Overlap(a, controls[j].rect)) << controls[i].name << " overlaps " << controls[j].name;
+        }
+    }
+
+    // Driving, with every control the driving panel can show at once made visible (the work buttons
+    // and the load bar come and go with what is hitched; none may land on another).
+    void DriveWithEverythingShown() {
+        gc->ChangeTractor();
+        Frame(2);
+        for (GameObject* o : {gc->attachButton.get(), gc->indexButton.get(), gc->workButton.get(),
+                              gc->changeSeedButton.get(), gc->pipeOpenClose.get(), gc->fillVolumeBar.get()})
+            o->SetActive(true);
+    }
+
+    std::unique_ptr<World> world = std::make_unique<World>();
+    InputSystem input;
+    UISystem ui;
+    PhysicsWorld physics{*world};
+    SceneManager scenes{*world};
+    ManualDriver driver{*world, 1.0f / 60.0f};
+    SystemRegistration inputJoined{*world, input};
+    SystemRegistration uiJoined{*world, ui};
+    GameController* gc = nullptr;
+};
+
+TEST_P(FarmHudLayout, NoTwoVisibleControlsOverlap) {
+    {
+        SCOPED_TRACE("walking");
+        ASSERT_TRUE(gc->isWalking);
+        ASSERT_TRUE(gc->enterTractorButton->activeInHierarchy()) << "the player starts beside a tractor";
+        ExpectApartAndOnScreen(Visible());
+    }
+    {
+        SCOPED_TRACE("driving");
+        DriveWithEverythingShown();
+        const std::vector<Control> controls = Visible();
+        for (const char* name : {"accelerateSlider", "steeringSlider", "SpeedBackdrop", "exitTractorButton", "workButton"})
+            EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [&](const Control& c) { return c.name == name; }))
+                << name << " is not on screen";
+        ExpectApartAndOnScreen(controls);
+    }
+}
+
+// Shown, the help's card is what is drawn last, it fits the screen, and a finger anywhere on it lands
+// on the card rather than on a control under it.
+TEST_P(FarmHudLayout, HelpDrawsOverEverything) {
+    for (bool driving : {false, true}) {
+        SCOPED_TRACE(driving ? "driving" : "walking");
+        if (driving) DriveWithEverythingShown();
+        Frame();
+        const size_t without = Overlay2D::Get().quads().size();
+        Input::InjectKey("F1", true);
+        Frame();
+        Input::InjectKey("F1", false);
+        Frame();
+        GameObject* help = GameObject::Find("HelpOverlay");
+        ASSERT_NE(help, nullptr);
+        if (driving)
+            for (GameObject* o : {gc->attachButton.get(), gc->indexButton.get(), gc->workButton.get(),
+                                  gc->changeSeedButton.get(), gc->pipeOpenClose.get(), gc->fillVolumeBar.get()})
+                o->SetActive(true);
+        Frame();
+        const Rect card = RectTransform::LayoutOf(help).ScreenRect();
+        EXPECT_GE(card.xMin(), 0.0f);
+        EXPECT_GE(card.yMin(), 0.0f);
+        EXPECT_LE(card.xMax(), static_cast<float>(GetParam().width));
+        EXPECT_LE(card.yMax(), static_cast<float>(GetParam().height));
+
+        const std::vector<Quad2D>& quads = Overlay2D::Get().quads();
+        ASSERT_GT(quads.size(), without);
+        for (size_t i = without; i < quads.size(); ++i) {
+            const Quad2D& q = quads[i];
+            EXPECT_TRUE(q.x >= card.xMin() - 0.5f && q.y >= card.yMin() - 0.5f && q.x + q.w <= card.xMax() + 0.5f &&
+                        q.y + q.h <= card.yMax() + 0.5f)
+                << "quad " << i << " drawn after the help's begins lies outside its card";
+        }
+        for (const Control& c : Visible()) {
+            if (!Overlap(c.rect, card)) continue;
+            const float x0 = std::max(c.rect.xMin(), card.xMin()), x1 = std::min(c.rect.xMax(), card.xMax());
+            const float y0 = std::max(c.rect.yMin(), card.yMin()), y1 = std::min(c.rect.yMax(), card.yMax());
+            GameObject* hit = UISystem::Raycast({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
+            EXPECT_TRUE(hit && hit->IsChildOf(help)) << c.name << " is reachable through the help";
+        }
+        Input::InjectKey("F1", true);
+        Frame();
+        Input::InjectKey("F1", false);
+        Frame();
+        EXPECT_FALSE(help->activeSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, FarmHudLayout,
+                         ::testing::Values(Size{1280, 720}, Size{1024, 768}, Size{2560, 1080}, Size{600, 1000},
+                                           Size{2400, 1080}, Size{1080, 2400}, Size{720, 1280}),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+} // namespace
