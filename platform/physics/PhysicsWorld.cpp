@@ -29,9 +29,24 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep) {
     detail::PhysicsAccess::RewindKinematics(*impl);
     detail::PhysicsAccess::SolveWheels(*impl, static_cast<float>(timeStep));
 }
+
+// Bullet's heap goes through operator new like the rest of the program, so whatever watches the heap
+// (the allocation counts of the frame bench and tests, a replacement allocator) sees physics too. Set
+// once, before the first Bullet object exists: a block must be freed by the allocator that made it.
+void* BulletAllocate(size_t n) { return ::operator new(n); }
+void BulletFree(void* p) { ::operator delete(p); }
+
+std::unique_ptr<detail::PhysicsImpl> NewImpl(PhysicsWorld* owner) {
+    static const bool routed = [] {
+        btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+        return true;
+    }();
+    (void)routed;
+    return std::make_unique<detail::PhysicsImpl>(owner);
+}
 } // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<detail::PhysicsImpl>(this)) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(NewImpl(this)) {
     Registry().emplace_back(&world, this);
     world_.AddSystem(this);
 }
@@ -103,20 +118,17 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 
 void PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask, bool includeTriggers,
                                  std::vector<Collider*>& out) {
-    out.clear();
-    if (!(radius >= 0.0f)) return;
-    impl_->Sync();
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject query;
-    query.setCollisionShape(&sphere);
-    btTransform t;
-    t.setIdentity();
-    t.setOrigin(detail::ToBt(center));
-    query.setWorldTransform(t);
-    detail::ContactColliders(*impl_, &query, layerMask, includeTriggers, false, out);
-    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) {
-        return detail::PhysicsAccess::IndexOf(a) < detail::PhysicsAccess::IndexOf(b);
-    });
+    detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers);
+    out.assign(impl_->queryColliders.begin(), impl_->queryColliders.end());
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** results, int capacity, uint32_t layerMask,
+                                bool includeTriggers) {
+    detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers);
+    const std::vector<Collider*>& found = impl_->queryColliders;
+    const int n = std::min(static_cast<int>(found.size()), std::max(capacity, 0));
+    std::copy_n(found.begin(), n, results);
+    return n;
 }
 
 namespace detail {
@@ -160,6 +172,7 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
     world.setInternalTickCallback(PreTick, this, true);
     // Static colliders only move when their transforms do; those are refreshed by hand.
     world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.getSolverInfo().m_numIterations = 10;
 }
 
@@ -205,12 +218,13 @@ void PhysicsImpl::Sync(bool forStep) {
     }
     // Resolving may queue more colliders; take the list as it stands.
     while (!pendingResolve.empty()) {
-        std::vector<Collider*> list;
+        std::vector<Collider*>& list = resolveBatch;
         list.swap(pendingResolve);
         for (Collider* c : list) PhysicsAccess::Resolve(*this, c);
+        list.clear();
     }
     if (!dirtyActors.empty()) {
-        std::vector<Actor*> list;
+        std::vector<Actor*>& list = rebuildBatch;
         list.swap(dirtyActors);
         for (Actor* a : list) {
             a->dirty = false;
@@ -221,6 +235,7 @@ void PhysicsImpl::Sync(bool forStep) {
                 PhysicsAccess::BuildSingle(*this, a);
             }
         }
+        list.clear();
     }
     if (jointsDirty || forStep) {
         jointsDirty = false;
@@ -229,6 +244,23 @@ void PhysicsImpl::Sync(bool forStep) {
 }
 
 // ---- queries ---------------------------------------------------------------------------------
+
+void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask, bool includeTriggers) {
+    impl.queryColliders.clear();
+    if (!(radius >= 0.0f)) return;
+    impl.Sync();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(ToBt(center));
+    query.setWorldTransform(t);
+    ContactColliders(impl, &query, layerMask, includeTriggers, false, impl.queryColliders);
+    std::sort(impl.queryColliders.begin(), impl.queryColliders.end(), [](const Collider* a, const Collider* b) {
+        return PhysicsAccess::IndexOf(a) < PhysicsAccess::IndexOf(b);
+    });
+}
 
 bool ColliderRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -346,15 +378,6 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
     return (x << 32) | (y & 0xFFFFFFFFu);
 }
 
-enum class TriggerCall { Enter, Stay, Exit };
-
-struct TriggerEvent {
-    Handle<Collider> a, b;
-    TriggerCall call;
-};
-// Reused from step to step; the calls may query physics but never step it.
-std::vector<TriggerEvent> gEvents;
-
 void CallOn(GameObject* o, TriggerCall call, Collider* other) {
     for (Component* c = o->firstComponent(); c; c = GameObject::NextComponent(c)) {
         if (c->isDestroyed() || !c->enabled()) continue;
@@ -415,15 +438,15 @@ void PhysicsAccess::UpdateTriggers(PhysicsImpl& impl) {
             auto it = impl.pairs.find(key);
             if (it == impl.pairs.end()) {
                 TriggerPair p;
-                p.trigger = t;
-                p.other = o;
+                p.trigger.Reset(t);
+                p.other.Reset(o);
                 it = impl.pairs.emplace(key, p).first;
             }
             it->second.lastSeenStep = impl.step;
         }
     }
     // Decide all calls first: the calls may create or destroy colliders.
-    std::vector<TriggerEvent>& events = gEvents;
+    std::vector<TriggerEvent>& events = impl.triggerEvents;
     events.clear();
     for (auto it = impl.pairs.begin(); it != impl.pairs.end();) {
         TriggerPair& p = it->second;

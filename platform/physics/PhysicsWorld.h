@@ -49,6 +49,10 @@ public:
                  bool includeTriggers);
     void OverlapSphere(Vector3 center, float radius, uint32_t layerMask, bool includeTriggers,
                        std::vector<Collider*>& out);
+    // The same into a caller's buffer, without allocating: the first `capacity` colliders in creation
+    // order; returns how many were written.
+    int OverlapSphere(Vector3 center, float radius, Collider** results, int capacity, uint32_t layerMask,
+                      bool includeTriggers);
 
     uint64_t stepCount() const { return steps_; }
     // Bodies awake after the latest step (for tests and the overlay).

@@ -15,6 +15,7 @@ namespace engine {
 
 namespace {
 bool gWarnedNoWorld = false;
+uint64_t gNextBodyIndex = 1;
 btRigidBody* RigidOf(detail::Actor* a) { return a ? a->rigid() : nullptr; }
 
 // Impulses act at once, so the body must already have its mass and shape.
@@ -30,6 +31,8 @@ float BulletDamping(float drag, float dt) {
     return 1.0f - std::pow(factor, 1.0f / dt);
 }
 } // namespace
+
+Rigidbody::Rigidbody() : creationIndex_(gNextBodyIndex++) {}
 
 Rigidbody::~Rigidbody() { detail::PhysicsAccess::UnregisterBody(this); }
 
