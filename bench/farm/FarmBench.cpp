@@ -151,6 +151,12 @@ int main(int argc, char** argv) {
     const double peakMb = static_cast<double>(gPeakBytes.load() - liveBefore) / (1024.0 * 1024.0);
     const double liveMb = static_cast<double>(gLiveBytes.load() - liveBefore) / (1024.0 * 1024.0);
 
+    // On foot beside the tractors first: the enter-button search runs every walking frame.
+    WallOfFrames(h.world, 60);
+    const uint64_t w0 = gAllocations.load();
+    WallOfFrames(h.world, 300);
+    const uint64_t walkingAllocs = gAllocations.load() - w0;
+
     ScriptRunner runner;
     std::string error;
     if (!runner.LoadText("frames 2\n"
@@ -187,6 +193,8 @@ int main(int argc, char** argv) {
     std::printf("bench_farm: the Farming scene headless, one tractor driving at full throttle and steering\n");
     std::printf("  start-up: %.3f s, %llu heap allocations, peak heap %.1f MB (%.1f MB live after)\n", loadWall,
                 static_cast<unsigned long long>(loadAllocs), peakMb, liveMb);
+    std::printf("  walking beside the tractors: %llu heap allocations in 300 frames (%.2f per frame)\n",
+                static_cast<unsigned long long>(walkingAllocs), static_cast<double>(walkingAllocs) / 300);
     std::printf("  steady driving: %llu heap allocations in %d frames (%.2f per frame; the first frame %llu)\n",
                 static_cast<unsigned long long>(steadyAllocs), countFrames,
                 static_cast<double>(steadyAllocs) / countFrames, static_cast<unsigned long long>(firstFrame));
