@@ -9,7 +9,10 @@
 #include "platform/physics/WheelPhysics.h"
 #include "platform/physics/detail/PhysicsImpl.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <utility>
@@ -317,56 +320,90 @@ bool RayTest(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDist
 }
 
 namespace {
-// The wrapper of a compound's direct child (its index is the child index), or the top wrapper.
-const btCollisionObjectWrapper* TopChild(const btCollisionObjectWrapper* w) {
-    while (w->m_parent && w->m_parent->m_parent) w = w->m_parent;
-    return w;
-}
+// Contact tests of one query object, pair by pair, without Bullet's contactTest: that one builds a
+// compound algorithm for every body it meets, and the compound algorithm allocates its child list on
+// each query. Here each child of a body is tested on its own with the pooled convex algorithms, and
+// the child's index names the collider directly.
+struct TouchResult : btManifoldResult {
+    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        // Touching counts; Bullet also reports points a little apart, within its breaking threshold.
+        if (depth <= 1e-4f) touching = true;
+    }
+    bool touching = false;
+};
 
-struct ContactCollector : btCollisionWorld::ContactResultCallback {
-    ContactCollector(btCollisionObject* q, uint32_t mask, bool triggers, bool bodiesOnly, std::vector<Collider*>& out)
-        : query(q), layerMask(mask), includeTriggers(triggers), bodiesOnly(bodiesOnly), out(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+struct ContactQuery : btBroadphaseAabbCallback {
+    ContactQuery(PhysicsImpl& impl, btCollisionObject* q, uint32_t mask, bool triggers, bool bodiesOnly,
+                 std::vector<Collider*>& out)
+        : impl(impl), query(q), layerMask(mask), includeTriggers(triggers), bodiesOnly(bodiesOnly), out(out) {
+        query->getCollisionShape()->getAabb(query->getWorldTransform(), queryMin, queryMax);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == query) return false;
-        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return false;
+        if (obj == query) return true;
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return true;
         auto* a = static_cast<const Actor*>(obj->getUserPointer());
-        if (!a) return false;
-        if (a->kind == ActorKind::Trigger && !includeTriggers) return false;
-        if (bodiesOnly && a->kind == ActorKind::Static) return false;
+        if (!a) return true;
+        if (a->kind == ActorKind::Trigger && !includeTriggers) return true;
+        if (bodiesOnly && a->kind == ActorKind::Static) return true;
+        btCollisionObjectWrapper q(nullptr, query->getCollisionShape(), query, query->getWorldTransform(), -1, -1);
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (a->kind == ActorKind::Body && shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                const btTransform t = obj->getWorldTransform() * compound->getChildTransform(i);
+                btVector3 childMin, childMax;
+                child->getAabb(t, childMin, childMax);
+                if (!TestAabbAgainstAabb2(queryMin, queryMax, childMin, childMax)) continue;
+                Collider* c = PhysicsAccess::ColliderOfChild(a, i);
+                if (!Wanted(c)) continue;
+                btCollisionObjectWrapper w(nullptr, child, obj, t, -1, i);
+                if (Touches(q, w)) Add(c);
+            }
+            return true;
+        }
+        Collider* c = PhysicsAccess::ColliderOfChild(a, 0);
+        if (!Wanted(c)) return true;
+        btCollisionObjectWrapper w(nullptr, shape, obj, obj->getWorldTransform(), -1, -1);
+        if (Touches(q, w)) Add(c);
         return true;
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        // Touching counts; Bullet also reports points a little apart, within its breaking threshold.
-        if (cp.getDistance() > 1e-4f) return 0;
-        const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
-        auto* a = static_cast<const Actor*>(other->getCollisionObject()->getUserPointer());
-        if (!a) return 0;
-        int child = 0;
-        if (a->kind == ActorKind::Body) {
-            const btCollisionObjectWrapper* top = TopChild(other);
-            child = top->m_parent ? top->m_index : 0;
-        }
-        Collider* c = PhysicsAccess::ColliderOfChild(a, child);
-        if (!c) return 0;
-        if ((layerMask & (1u << c->gameObject()->layer())) == 0) return 0;
-        if (c->isTrigger() && !includeTriggers) return 0;
-        if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-        return 0;
+
+    bool Wanted(const Collider* c) const {
+        if (!c || std::find(out.begin(), out.end(), c) != out.end()) return false;
+        if ((layerMask & (1u << c->gameObject()->layer())) == 0) return false;
+        return includeTriggers || !c->isTrigger();
     }
+    void Add(Collider* c) { out.push_back(c); }
+
+    bool Touches(const btCollisionObjectWrapper& q, const btCollisionObjectWrapper& other) {
+        btCollisionAlgorithm* algorithm = impl.dispatcher.findAlgorithm(&q, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) return false;
+        TouchResult result(&q, &other);
+        result.m_closestPointDistanceThreshold = 0;
+        algorithm->processCollision(&q, &other, impl.world.getDispatchInfo(), &result);
+        algorithm->~btCollisionAlgorithm();
+        impl.dispatcher.freeCollisionAlgorithm(algorithm);
+        return result.touching;
+    }
+
+    PhysicsImpl& impl;
     btCollisionObject* query;
     uint32_t layerMask;
     bool includeTriggers;
     bool bodiesOnly;
     std::vector<Collider*>& out;
+    btVector3 queryMin, queryMax;
 };
 } // namespace
 
 void ContactColliders(PhysicsImpl& impl, btCollisionObject* query, uint32_t layerMask, bool includeTriggers,
                       bool bodiesOnly, std::vector<Collider*>& out) {
-    ContactCollector cb(query, layerMask, includeTriggers, bodiesOnly, out);
-    impl.world.contactTest(query, cb);
+    ContactQuery cb(impl, query, layerMask, includeTriggers, bodiesOnly, out);
+    impl.broadphase.aabbTest(cb.queryMin, cb.queryMax, cb);
 }
 
 // ---- triggers --------------------------------------------------------------------------------
