@@ -89,6 +89,10 @@ int PhysicsWorld::awakeBodyCount() const {
     return n;
 }
 
+int PhysicsWorld::contactPairCount() const {
+    return impl_->world.getPairCache()->getNumOverlappingPairs();
+}
+
 void PhysicsWorld::PhysicsStep(World&, float dt) {
     using namespace detail;
     PhysicsImpl& impl = *impl_;

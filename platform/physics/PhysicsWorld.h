@@ -57,6 +57,9 @@ public:
     uint64_t stepCount() const { return steps_; }
     // Bodies awake after the latest step (for tests and the overlay).
     int awakeBodyCount() const;
+    // Pairs of objects whose bounds overlap and that the narrow phase tests each step: only pairs
+    // with at least one dynamic body count, never two pieces of scenery (for tests and the overlay).
+    int contactPairCount() const;
 
     detail::PhysicsImpl& impl() { return *impl_; }
 
