@@ -189,6 +189,9 @@ void PhysicsAccess::BuildSingle(PhysicsImpl& impl, Actor* a) {
         a->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         a->mask = Layers::CollisionMask(layer);
     }
+    // Scenery and triggers sleep, as Bullet's own static bodies do: the world then leaves their bounds
+    // alone every step (those that move by hand are refreshed before the step and the trigger pass).
+    a->object->forceActivationState(ISLAND_SLEEPING);
     impl.world.addCollisionObject(a->object, static_cast<int>(a->group), static_cast<int>(a->mask));
     a->inWorld = true;
     ++a->version;
