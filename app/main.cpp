@@ -16,6 +16,7 @@
 // 2 bad command line (unknown option or value, unknown scene, unreadable script); 3 no window or
 // OpenGL ES context could be opened.
 #include "app/Dump.h"
+#include "app/StateHash.h"
 #include "app/script/ScriptRunner.h"
 #include "content/demo/core/CoreDemo.h"
 #include "content/demo/render/RenderDemo.h"
@@ -240,6 +241,13 @@ int main(int argc, char** argv) {
             return app::WriteDump(world, args[0], error);
         });
         runner->RegisterCommand("place", PlaceCommand);
+        runner->RegisterCommand("hash", [&world](const std::vector<std::string>&, std::string*) {
+            const app::StateHash h = app::HashBodies(world);
+            std::printf("hash %016llx bodies %d frame %llu\n", static_cast<unsigned long long>(h.hash), h.bodies,
+                        static_cast<unsigned long long>(world.frameCount()));
+            std::fflush(stdout);
+            return true;
+        });
         runner->RegisterCommand("screenshot", [&](const std::vector<std::string>& args, std::string* error) {
             if (args.size() != 1) {
                 *error = "screenshot needs a file name";
