@@ -11,6 +11,8 @@
 // frame). Not counted either: the overlay's vertex list, filled only when the UI draws (with a window).
 #include "app/script/ScriptRunner.h"
 #include "content/farm/FarmingScene.h"
+#include "game/farm/GameController.h"
+#include "platform/core/GameObject.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
@@ -143,21 +145,27 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
     struct Phase {
         const char* what;
         const char* script;
+        bool walking;
     };
     // One after the other in the same scene, as a player plays them.
     const std::vector<Phase> phases = {
         // Beside the tractors: the enter-button search runs every frame and finds one.
-        {"standing by the tractors", "frames 2\n"},
-        {"walking off", "keydown W\nwait 1\n"},
+        {"standing by the tractors", "frames 2\n", true},
+        {"walking off", "keydown W\nwait 1\n", true},
         {"driving at full throttle, steering",
-         "keyup W\nframes 2\ntap tractorChangeButton\nslider accelerateSlider 1\nkeydown D\nwait 1\n"},
-        {"driving straight", "keyup D\nwait 1\n"},
+         "keyup W\nframes 2\ntap tractorChangeButton\nslider accelerateSlider 1\nkeydown D\nwait 1\n", false},
+        {"driving straight", "keyup D\nwait 1\n", false},
     };
+    GameObject* canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* gc = canvas->GetComponent<GameController>();
+    ASSERT_NE(gc, nullptr);
     for (const Phase& p : phases) {
         SCOPED_TRACE(p.what);
         Play(p.script);
         CountFrames(120);  // warm-up
         EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
+        EXPECT_EQ(gc->isWalking, p.walking);
     }
 }
 
