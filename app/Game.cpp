@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Dump.h"
+#include "app/StateHash.h"
 #include "content/demo/core/CoreDemo.h"
 #include "content/demo/render/RenderDemo.h"
 #include "content/demo/ui/UiDemo.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Overlay2D.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace engine;
@@ -174,6 +176,13 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
             return NeedsOneFile("dump", args, err);
         });
     game.runner->RegisterCommand("place", PlaceCommand, CheckPlace);
+    game.runner->RegisterCommand("hash", [&world](const std::vector<std::string>&, std::string*) {
+        const StateHash h = HashBodies(world);
+        std::printf("hash %016llx bodies %d frame %llu\n", static_cast<unsigned long long>(h.hash), h.bodies,
+                    static_cast<unsigned long long>(world.frameCount()));
+        std::fflush(stdout);
+        return true;
+    });
     game.runner->RegisterCommand(
         "screenshot",
         [&game](const std::vector<std::string>& args, std::string* err) {

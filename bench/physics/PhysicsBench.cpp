@@ -1,7 +1,8 @@
 // One simulated minute of a busy farm: 20 vehicles on four wheels each, 10 of them towing a trailer
-// on a drawbar joint, driving circles over a hilly heightfield at 50 steps per second. Prints the wall
-// time per step and the ratio of simulated to wall time (real time is the baseline), and the cost of
-// a step of the same world with no bodies, measured in the same run.
+// on a drawbar joint, driving circles over a hilly heightfield at 50 steps per second, among 400 pieces
+// of static scenery (sheds, bales, fence posts) standing in the heightfield as a farm's do. Prints the
+// wall time per step and the ratio of simulated to wall time (real time is the baseline), and the cost
+// of a step of the same ground and scenery with no bodies, measured in the same run.
 #include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -23,6 +24,7 @@ using namespace engine;
 namespace {
 constexpr int kSteps = 3000;  // one minute at 0.02 s
 constexpr float kTerrainSize = 400.0f;
+constexpr int kScenery = 400;
 
 // Drives a vehicle in a circle, as the drive model would: torque and steering every physics step.
 struct CircleDriver : Component {
@@ -50,6 +52,33 @@ void BuildTerrain() {
             h[static_cast<size_t>(z * n + x)] = TerrainHeight(x * kTerrainSize / (n - 1) - kTerrainSize / 2,
                                                              z * kTerrainSize / (n - 1) - kTerrainSize / 2);
     t->AddComponent<HeightfieldCollider>()->SetHeights(n, n, h, {kTerrainSize, 0, kTerrainSize});
+}
+
+Vector3 VehicleStart(int i) {
+    const float x = -120.0f + static_cast<float>(i % 5) * 60.0f;
+    const float z = -90.0f + static_cast<float>(i / 5) * 60.0f;
+    return {x, TerrainHeight(x, z) + 0.5f, z};
+}
+
+// Scenery sunk a little into the ground, so every piece overlaps the heightfield as the farm's
+// buildings do; on a jittered grid, clear of the circles the vehicles drive (about 12 m across).
+void BuildScenery() {
+    const Vector3 sizes[] = {{12, 6, 8}, {1.2f, 1.2f, 1.2f}, {0.2f, 1.4f, 0.2f}, {4, 3, 4}};
+    int placed = 0;
+    for (int i = 0; placed < kScenery; ++i) {
+        const float x = -195.0f + static_cast<float>(i % 26) * 15.0f + static_cast<float>((i * 7) % 5);
+        const float z = -195.0f + static_cast<float>(i / 26) * 15.0f + static_cast<float>((i * 3) % 7);
+        bool clear = true;
+        for (int v = 0; v < 20; ++v) {
+            const Vector3 p = VehicleStart(v);
+            if (std::fabs(p.x - x) < 40.0f && std::fabs(p.z - z) < 40.0f) clear = false;
+        }
+        if (!clear) continue;
+        const Vector3 size = sizes[placed++ % 4];
+        GameObject* o = GameObject::Create("scenery");
+        o->SetPosition({x, TerrainHeight(x, z) + size.y * 0.5f - 0.3f, z});
+        o->AddComponent<BoxCollider>()->SetSize(size);
+    }
 }
 
 Rigidbody* BuildVehicle(Vector3 p, float steer) {
@@ -134,29 +163,28 @@ int main() {
         World world;
         PhysicsWorld physics(world);
         BuildTerrain();
+        BuildScenery();
         emptyStep = SecondsPerStep(world, physics, kSteps);
     }
 
     World world;
     PhysicsWorld physics(world);
     BuildTerrain();
+    BuildScenery();
     std::vector<Rigidbody*> vehicles;
-    for (int i = 0; i < 20; ++i) {
-        float x = -120.0f + static_cast<float>(i % 5) * 60.0f;
-        float z = -90.0f + static_cast<float>(i / 5) * 60.0f;
-        vehicles.push_back(BuildVehicle({x, TerrainHeight(x, z) + 0.5f, z}, i % 2 ? 15.0f : -12.0f));
-    }
+    for (int i = 0; i < 20; ++i) vehicles.push_back(BuildVehicle(VehicleStart(i), i % 2 ? 15.0f : -12.0f));
     for (int i = 0; i < 10; ++i) BuildTrailer(vehicles[static_cast<size_t>(i * 2)]);
 
     double step = SecondsPerStep(world, physics, kSteps);
     double wall = step * kSteps;
     float speed = 0;
     for (Rigidbody* v : vehicles) speed += v->velocity().magnitude();
-    std::printf("bench_physics: 20 vehicles (80 wheels), 10 jointed trailers (20 wheels), heightfield 257 x 257\n");
+    std::printf("bench_physics: 20 vehicles (80 wheels), 10 jointed trailers (20 wheels), heightfield 257 x 257, 400 scenery boxes in it\n");
     std::printf("  simulated 60.0 s in %.3f s wall: %.1f us per step, %.0fx real time (aim: above 100x)\n", wall,
                 step * 1e6, 60.0 / wall);
-    std::printf("  baseline, the same heightfield with no bodies: %.2f us per step; the busy farm costs %.0fx that\n",
+    std::printf("  baseline, the same ground and scenery with no bodies: %.2f us per step; the busy farm costs %.0fx that\n",
                 emptyStep * 1e6, step / emptyStep);
-    std::printf("  mean vehicle speed at the end: %.2f m/s, awake bodies: %d\n", speed / 20.0f, physics.awakeBodyCount());
+    std::printf("  mean vehicle speed at the end: %.2f m/s, awake bodies: %d, pairs in the narrow phase: %d\n",
+                speed / 20.0f, physics.awakeBodyCount(), physics.contactPairCount());
     return 0;
 }

@@ -66,30 +66,31 @@ std::shared_ptr<TerrainData> MakeData() {
     data->SetHeights(0, 0, kHeightSamples, kHeightSamples, h);
     data->SetAlphamapResolution(kAlphamapResolution);
 
-    // Splat control 0: r grass, g soil, b gravel. Written as whole textures: a float weight block of
-    // 1024 x 1024 x 16 layers would take 64 MB for what fits in two RGBA8 images.
+    // Splat control 0: r grass, g soil, b gravel; control 3 holds the field ground. Written straight
+    // into the two RGBA8 images: a float weight block of 1024 x 1024 x 16 layers would take 64 MB, and
+    // even a colour per texel 16 MB an image, for what fits in 4 MB each.
     const int n = kAlphamapResolution;
     const float texel = kTerrainSize / n;
-    std::vector<Color> ground(static_cast<size_t>(n) * n), field(static_cast<size_t>(n) * n, Color{0, 0, 0, 0});
+    uint8_t* ground = data->alphamapTexture(0)->data32();
+    uint8_t* field = data->alphamapTexture(3)->data32();  // cleared to no weight by the resolution set
+    const Color unworked{0.4f, 0.4f, 0.4f, 1.0f};
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             const float x = kTerrainOrigin.x + (i + 0.5f) * texel, z = kTerrainOrigin.z + (j + 0.5f) * texel;
-            const size_t k = static_cast<size_t>(j) * n + i;
+            const size_t k = (static_cast<size_t>(j) * n + i) * 4;
             float gravel = 1.0f - SmoothStep(0.0f, 3.0f, RectDistance(x, z, kYardX0, kYardX1, kYardZ0, kYardZ1));
             // The lane from the yard to the field, and a worn track round the field's edge.
             float soil = 1.0f - SmoothStep(2.0f, 3.5f, std::fabs(z) + std::max(0.0f, kYardX1 - x) * 10.0f);
             if (x > kFieldX0 - 4 && x < kFieldX1 + 4 && z > kFieldZ0 - 4 && z < kFieldZ1 + 4) soil = std::max(soil, 0.8f);
             if (OnField(x, z)) {
                 soil = 1.0f;
-                field[k] = Color{0.4f, 0.4f, 0.4f, 1.0f};  // unworked field ground
+                unworked.ToRGBA8(field + k);
             }
             soil = std::min(soil, 1.0f - gravel);
             const float grass = std::max(0.0f, 1.0f - gravel - soil);
-            ground[k] = Color{grass, soil, gravel, 0};
+            Color{grass, soil, gravel, 0}.ToRGBA8(ground + k);
         }
-    data->alphamapTexture(0)->SetPixels(0, 0, n, n, ground.data());
     data->alphamapTexture(0)->Apply(false);
-    data->alphamapTexture(3)->SetPixels(0, 0, n, n, field.data());
     data->alphamapTexture(3)->Apply(false);
     return data;
 }

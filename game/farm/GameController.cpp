@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
@@ -304,12 +305,21 @@ void GameController::CheckTractorChangeButton() {
 }
 
 void GameController::VehicleFinder() {
+    // Runs every walking frame, so it searches only the layers vehicles sit on (their own, and Default
+    // for one built without a layer), never the terrain's heightfield, into a buffer on the stack. A
+    // tractor brings a handful of colliders: the buffer holds everything within reach in the yard.
+    constexpr int kCapacity = 64;
+    constexpr uint32_t kVehicleLayers = (1u << engine::Layers::Vehicle) | (1u << engine::Layers::Default);
     PlayerController* character = playerController.get();
-    closestTractor = nullptr;
+    closestTractor.Reset();
     if (character) {
         const engine::Vector3 from = character->transform()->position();
+        engine::Collider* found[kCapacity];
+        const int count = engine::Physics::OverlapSphereNonAlloc(from, kVehicleSearchRadius, found, kCapacity,
+                                                                 kVehicleLayers);
         float best = std::numeric_limits<float>::max();
-        for (engine::Collider* collider : engine::Physics::OverlapSphere(from, kVehicleSearchRadius)) {
+        for (int i = 0; i < count; ++i) {
+            engine::Collider* collider = found[i];
             if (!collider->CompareTag(ObjectTags::tractor)) continue;
             const float distance = engine::Vector3::Distance(from, collider->transform()->position());
             if (distance < best) {

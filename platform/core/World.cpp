@@ -318,8 +318,11 @@ void World::DestroyNow(GameObject* o) {
     DestroySubtree(o);
     o->DetachFromParent();
     // Unlink the subtree and hand every node to the graveyard; memory goes once no list points at it.
-    std::vector<GameObject*> stack{o};
-    while (!stack.empty()) {
+    // The walk runs no callbacks, but keeps to its own part of the stack all the same.
+    std::vector<GameObject*>& stack = destroyStack_;
+    const size_t base = stack.size();
+    stack.push_back(o);
+    while (stack.size() > base) {
         GameObject* n = stack.back();
         stack.pop_back();
         while (GameObject* ch = n->FirstChildObject()) {
@@ -365,13 +368,15 @@ void World::DestroyNow(Component* c) {
 void World::FlushDestroyed() {
     // Destruction may cause more destruction (OnDestroy destroying others); run until quiet.
     for (int round = 0; round < 16 && (!pendingObjects_.empty() || !pendingComponents_.empty()); ++round) {
-        std::vector<Component*> comps;
+        std::vector<Component*>& comps = flushComponents_;
         comps.swap(pendingComponents_);
         for (Component* c : comps)
             if (!(c->flags_ & Component::kDestroyed)) DestroyNow(c);
-        std::vector<GameObject*> objs;
+        comps.clear();
+        std::vector<GameObject*>& objs = flushObjects_;
         objs.swap(pendingObjects_);
         for (GameObject* o : objs) DestroyNow(o);
+        objs.clear();
     }
 }
 
@@ -447,7 +452,8 @@ void World::ResumeRoutine(Routine& r) {
 void World::RunRoutines() {
     resuming_.clear();
     resuming_.swap(routines_);  // routines started during this pass land in routines_ and wait a frame
-    std::vector<RoutineEntry> kept;
+    std::vector<RoutineEntry>& kept = routinesKept_;
+    kept.clear();
     for (size_t i = 0; i < resuming_.size(); ++i) {
         RoutineEntry& e = resuming_[i];
         auto& p = e.routine.h_.promise();
@@ -467,6 +473,7 @@ void World::RunRoutines() {
     resuming_.clear();
     kept.insert(kept.end(), std::make_move_iterator(routines_.begin()), std::make_move_iterator(routines_.end()));
     routines_.swap(kept);
+    kept.clear();
 }
 
 void World::RegisterOperation(Component* owner, NameId op, std::function<void()> fn) {
@@ -500,13 +507,22 @@ bool World::IsInvoking(const Component* owner, NameId op) const {
 
 void World::RunInvokes() {
     if (invokes_.empty()) return;
-    // Take the due ones out first: a call may invoke again or cancel others.
-    std::vector<InvokeEntry> due;
-    std::vector<InvokeEntry> rest;
-    for (InvokeEntry& e : invokes_) (time_ >= e.due - 1e-9 ? due : rest).push_back(std::move(e));
-    invokes_.swap(rest);
+    // Take the due ones out first (the rest keep their order): a call may invoke again or cancel others.
+    std::vector<InvokeEntry>& due = invokesDue_;
+    size_t kept = 0;
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+        InvokeEntry& e = invokes_[i];
+        if (time_ >= e.due - 1e-9) {
+            due.push_back(std::move(e));
+        } else {
+            if (kept != i) invokes_[kept] = std::move(e);
+            ++kept;
+        }
+    }
+    invokes_.resize(kept);
     for (InvokeEntry& e : due)
         if (e.owner.get()) e.fn();  // fires on a disabled component too, never on a destroyed one
+    due.clear();
 }
 
 // ---- the frame ----
@@ -538,7 +554,7 @@ void World::NotifyApplicationPause(bool paused) {
 void World::RunStarts() {
     // Starts may create components that also want a start this frame; loop until none is left.
     for (int round = 0; round < 64 && !startQueue_.empty(); ++round) {
-        std::vector<Component*> queue;
+        std::vector<Component*>& queue = startBatch_;
         queue.swap(startQueue_);
         for (Component* c : queue) {
             c->flags_ &= ~Component::kInStartQueue;
@@ -547,6 +563,7 @@ void World::RunStarts() {
             c->flags_ |= Component::kStarted;
             c->Start();
         }
+        queue.clear();
     }
 }
 
@@ -597,17 +614,20 @@ void World::Tick(float dt) {
     RunRoutines();
     RunInvokes();
     if (!delayedDestroys_.empty()) {
-        std::vector<DelayedDestroy> rest;
-        for (DelayedDestroy& d : delayedDestroys_) {
+        // Compacted in place; scheduling with no delay never adds to this list.
+        size_t kept = 0;
+        for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+            DelayedDestroy& d = delayedDestroys_[i];
             if (time_ < d.due) {
-                rest.push_back(d);
+                if (kept != i) delayedDestroys_[kept] = d;
+                ++kept;
             } else if (GameObject* o = d.object.get()) {
                 ScheduleDestroy(o, 0.0f);
             } else if (Component* c = d.component.get()) {
                 ScheduleDestroy(c, 0.0f);
             }
         }
-        delayedDestroys_.swap(rest);
+        delayedDestroys_.resize(kept);
     }
     RunList(lateList_, Component::kCbLateUpdate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);

@@ -168,6 +168,13 @@ private:
     std::vector<Component*> deadComponents_;
     std::vector<std::pair<const Template*, GameObject*>> prototypeObjects_;
     std::vector<GameObject*> builtObjects_;     // created inside a template build; wake when it ends
+    // Working buffers of the frame's passes, kept so that a steady frame allocates nothing.
+    std::vector<Component*> startBatch_;
+    std::vector<RoutineEntry> routinesKept_;
+    std::vector<InvokeEntry> invokesDue_;
+    std::vector<Component*> flushComponents_;
+    std::vector<GameObject*> flushObjects_;
+    std::vector<GameObject*> destroyStack_;
     int buildDepth_ = 0;
     int busy_ = 0;
     bool ticking_ = false;

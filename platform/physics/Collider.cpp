@@ -188,6 +188,10 @@ void PhysicsAccess::BuildSingle(PhysicsImpl& impl, Actor* a) {
         a->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         a->mask = Layers::CollisionMask(layer);
     }
+    // Scenery sleeps, as Bullet's own static bodies do: the world then leaves its bounds alone every
+    // step (scenery moved by hand is refreshed before the step). Triggers stay awake: some of Bullet's
+    // pair tests skip two sleeping objects, and a trigger's query must see a parked body.
+    a->object->forceActivationState(a->kind == ActorKind::Static ? ISLAND_SLEEPING : ACTIVE_TAG);
     impl.world.addCollisionObject(a->object, static_cast<int>(a->group), static_cast<int>(a->mask));
     a->inWorld = true;
     ++a->version;

@@ -27,6 +27,12 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, uint
     return out;
 }
 
+int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int capacity, uint32_t layerMask,
+                                   bool includeTriggers) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w && results ? w->OverlapSphere(center, radius, results, capacity, layerMask, includeTriggers) : 0;
+}
+
 Vector3 Physics::gravity() {
     PhysicsWorld* w = PhysicsWorld::Current();
     return w ? w->gravity() : Vector3(0, -9.81f, 0);

@@ -35,6 +35,10 @@ struct Physics {
     // Colliders touching or inside the sphere, in creation order.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t layerMask = AllLayers,
                                                 bool includeTriggers = false);
+    // The same into a caller's buffer, for code that runs every frame: writes at most `capacity`
+    // colliders (the first in creation order) and returns how many it wrote. Never allocates.
+    static int OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int capacity,
+                                     uint32_t layerMask = AllLayers, bool includeTriggers = false);
 
     static Vector3 gravity();
     static void SetGravity(Vector3 g);

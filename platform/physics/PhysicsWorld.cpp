@@ -9,7 +9,10 @@
 #include "platform/physics/WheelPhysics.h"
 #include "platform/physics/detail/PhysicsImpl.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <utility>
@@ -29,9 +32,24 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep) {
     detail::PhysicsAccess::RewindKinematics(*impl);
     detail::PhysicsAccess::SolveWheels(*impl, static_cast<float>(timeStep));
 }
+
+// Bullet's heap goes through operator new like the rest of the program, so whatever watches the heap
+// (the allocation counts of the frame bench and tests, a replacement allocator) sees physics too. Set
+// once, before the first Bullet object exists: a block must be freed by the allocator that made it.
+void* BulletAllocate(size_t n) { return ::operator new(n); }
+void BulletFree(void* p) { ::operator delete(p); }
+
+std::unique_ptr<detail::PhysicsImpl> NewImpl(PhysicsWorld* owner) {
+    static const bool routed = [] {
+        btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+        return true;
+    }();
+    (void)routed;
+    return std::make_unique<detail::PhysicsImpl>(owner);
+}
 } // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<detail::PhysicsImpl>(this)) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(NewImpl(this)) {
     Registry().emplace_back(&world, this);
     world_.AddSystem(this);
 }
@@ -71,6 +89,10 @@ int PhysicsWorld::awakeBodyCount() const {
     return n;
 }
 
+int PhysicsWorld::contactPairCount() const {
+    return impl_->world.getPairCache()->getNumOverlappingPairs();
+}
+
 void PhysicsWorld::PhysicsStep(World&, float dt) {
     using namespace detail;
     PhysicsImpl& impl = *impl_;
@@ -103,20 +125,17 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 
 void PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask, bool includeTriggers,
                                  std::vector<Collider*>& out) {
-    out.clear();
-    if (!(radius >= 0.0f)) return;
-    impl_->Sync();
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject query;
-    query.setCollisionShape(&sphere);
-    btTransform t;
-    t.setIdentity();
-    t.setOrigin(detail::ToBt(center));
-    query.setWorldTransform(t);
-    detail::ContactColliders(*impl_, &query, layerMask, includeTriggers, false, out);
-    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) {
-        return detail::PhysicsAccess::IndexOf(a) < detail::PhysicsAccess::IndexOf(b);
-    });
+    detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers);
+    out.assign(impl_->queryColliders.begin(), impl_->queryColliders.end());
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** results, int capacity, uint32_t layerMask,
+                                bool includeTriggers) {
+    detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers);
+    const std::vector<Collider*>& found = impl_->queryColliders;
+    const int n = std::min(static_cast<int>(found.size()), std::max(capacity, 0));
+    std::copy_n(found.begin(), n, results);
+    return n;
 }
 
 namespace detail {
@@ -159,6 +178,7 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
     world.setInternalTickCallback(PreTick, this, true);
     // Static colliders only move when their transforms do; those are refreshed by hand.
     world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.getSolverInfo().m_numIterations = 10;
 }
 
@@ -204,12 +224,13 @@ void PhysicsImpl::Sync(bool forStep) {
     }
     // Resolving may queue more colliders; take the list as it stands.
     while (!pendingResolve.empty()) {
-        std::vector<Collider*> list;
+        std::vector<Collider*>& list = resolveBatch;
         list.swap(pendingResolve);
         for (Collider* c : list) PhysicsAccess::Resolve(*this, c);
+        list.clear();
     }
     if (!dirtyActors.empty()) {
-        std::vector<Actor*> list;
+        std::vector<Actor*>& list = rebuildBatch;
         list.swap(dirtyActors);
         for (Actor* a : list) {
             a->dirty = false;
@@ -220,6 +241,7 @@ void PhysicsImpl::Sync(bool forStep) {
                 PhysicsAccess::BuildSingle(*this, a);
             }
         }
+        list.clear();
     }
     if (jointsDirty || forStep) {
         jointsDirty = false;
@@ -228,6 +250,23 @@ void PhysicsImpl::Sync(bool forStep) {
 }
 
 // ---- queries ---------------------------------------------------------------------------------
+
+void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask, bool includeTriggers) {
+    impl.queryColliders.clear();
+    if (!(radius >= 0.0f)) return;
+    impl.Sync();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(ToBt(center));
+    query.setWorldTransform(t);
+    ContactColliders(impl, &query, layerMask, includeTriggers, false, impl.queryColliders);
+    std::sort(impl.queryColliders.begin(), impl.queryColliders.end(), [](const Collider* a, const Collider* b) {
+        return PhysicsAccess::IndexOf(a) < PhysicsAccess::IndexOf(b);
+    });
+}
 
 bool ColliderRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -284,56 +323,90 @@ bool RayTest(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDist
 }
 
 namespace {
-// The wrapper of a compound's direct child (its index is the child index), or the top wrapper.
-const btCollisionObjectWrapper* TopChild(const btCollisionObjectWrapper* w) {
-    while (w->m_parent && w->m_parent->m_parent) w = w->m_parent;
-    return w;
-}
+// Contact tests of one query object, pair by pair, without Bullet's contactTest: that one builds a
+// compound algorithm for every body it meets, and the compound algorithm allocates its child list on
+// each query. Here each child of a body is tested on its own with the pooled convex algorithms, and
+// the child's index names the collider directly.
+struct TouchResult : btManifoldResult {
+    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        // Touching counts; Bullet also reports points a little apart, within its breaking threshold.
+        if (depth <= 1e-4f) touching = true;
+    }
+    bool touching = false;
+};
 
-struct ContactCollector : btCollisionWorld::ContactResultCallback {
-    ContactCollector(btCollisionObject* q, uint32_t mask, bool triggers, bool bodiesOnly, std::vector<Collider*>& out)
-        : query(q), layerMask(mask), includeTriggers(triggers), bodiesOnly(bodiesOnly), out(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+struct ContactQuery : btBroadphaseAabbCallback {
+    ContactQuery(PhysicsImpl& impl, btCollisionObject* q, uint32_t mask, bool triggers, bool bodiesOnly,
+                 std::vector<Collider*>& out)
+        : impl(impl), query(q), layerMask(mask), includeTriggers(triggers), bodiesOnly(bodiesOnly), out(out) {
+        query->getCollisionShape()->getAabb(query->getWorldTransform(), queryMin, queryMax);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == query) return false;
-        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return false;
+        if (obj == query) return true;
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return true;
         auto* a = static_cast<const Actor*>(obj->getUserPointer());
-        if (!a) return false;
-        if (a->kind == ActorKind::Trigger && !includeTriggers) return false;
-        if (bodiesOnly && a->kind == ActorKind::Static) return false;
+        if (!a) return true;
+        if (a->kind == ActorKind::Trigger && !includeTriggers) return true;
+        if (bodiesOnly && a->kind == ActorKind::Static) return true;
+        btCollisionObjectWrapper q(nullptr, query->getCollisionShape(), query, query->getWorldTransform(), -1, -1);
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (a->kind == ActorKind::Body && shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                const btTransform t = obj->getWorldTransform() * compound->getChildTransform(i);
+                btVector3 childMin, childMax;
+                child->getAabb(t, childMin, childMax);
+                if (!TestAabbAgainstAabb2(queryMin, queryMax, childMin, childMax)) continue;
+                Collider* c = PhysicsAccess::ColliderOfChild(a, i);
+                if (!Wanted(c)) continue;
+                btCollisionObjectWrapper w(nullptr, child, obj, t, -1, i);
+                if (Touches(q, w)) Add(c);
+            }
+            return true;
+        }
+        Collider* c = PhysicsAccess::ColliderOfChild(a, 0);
+        if (!Wanted(c)) return true;
+        btCollisionObjectWrapper w(nullptr, shape, obj, obj->getWorldTransform(), -1, -1);
+        if (Touches(q, w)) Add(c);
         return true;
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        // Touching counts; Bullet also reports points a little apart, within its breaking threshold.
-        if (cp.getDistance() > 1e-4f) return 0;
-        const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
-        auto* a = static_cast<const Actor*>(other->getCollisionObject()->getUserPointer());
-        if (!a) return 0;
-        int child = 0;
-        if (a->kind == ActorKind::Body) {
-            const btCollisionObjectWrapper* top = TopChild(other);
-            child = top->m_parent ? top->m_index : 0;
-        }
-        Collider* c = PhysicsAccess::ColliderOfChild(a, child);
-        if (!c) return 0;
-        if ((layerMask & (1u << c->gameObject()->layer())) == 0) return 0;
-        if (c->isTrigger() && !includeTriggers) return 0;
-        if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-        return 0;
+
+    bool Wanted(const Collider* c) const {
+        if (!c || std::find(out.begin(), out.end(), c) != out.end()) return false;
+        if ((layerMask & (1u << c->gameObject()->layer())) == 0) return false;
+        return includeTriggers || !c->isTrigger();
     }
+    void Add(Collider* c) { out.push_back(c); }
+
+    bool Touches(const btCollisionObjectWrapper& q, const btCollisionObjectWrapper& other) {
+        btCollisionAlgorithm* algorithm = impl.dispatcher.findAlgorithm(&q, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) return false;
+        TouchResult result(&q, &other);
+        result.m_closestPointDistanceThreshold = 0;
+        algorithm->processCollision(&q, &other, impl.world.getDispatchInfo(), &result);
+        algorithm->~btCollisionAlgorithm();
+        impl.dispatcher.freeCollisionAlgorithm(algorithm);
+        return result.touching;
+    }
+
+    PhysicsImpl& impl;
     btCollisionObject* query;
     uint32_t layerMask;
     bool includeTriggers;
     bool bodiesOnly;
     std::vector<Collider*>& out;
+    btVector3 queryMin, queryMax;
 };
 } // namespace
 
 void ContactColliders(PhysicsImpl& impl, btCollisionObject* query, uint32_t layerMask, bool includeTriggers,
                       bool bodiesOnly, std::vector<Collider*>& out) {
-    ContactCollector cb(query, layerMask, includeTriggers, bodiesOnly, out);
-    impl.world.contactTest(query, cb);
+    ContactQuery cb(impl, query, layerMask, includeTriggers, bodiesOnly, out);
+    impl.broadphase.aabbTest(cb.queryMin, cb.queryMax, cb);
 }
 
 // ---- triggers --------------------------------------------------------------------------------
@@ -344,15 +417,6 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
     if (x > y) std::swap(x, y);
     return (x << 32) | (y & 0xFFFFFFFFu);
 }
-
-enum class TriggerCall { Enter, Stay, Exit };
-
-struct TriggerEvent {
-    Handle<Collider> a, b;
-    TriggerCall call;
-};
-// Reused from step to step; the calls may query physics but never step it.
-std::vector<TriggerEvent> gEvents;
 
 void CallOn(GameObject* o, TriggerCall call, Collider* other) {
     for (Component* c = o->firstComponent(); c; c = GameObject::NextComponent(c)) {
@@ -422,7 +486,7 @@ void PhysicsAccess::UpdateTriggers(PhysicsImpl& impl) {
         }
     }
     // Decide all calls first: the calls may create or destroy colliders.
-    std::vector<TriggerEvent>& events = gEvents;
+    std::vector<TriggerEvent>& events = impl.triggerEvents;
     events.clear();
     for (auto it = impl.pairs.begin(); it != impl.pairs.end();) {
         TriggerPair& p = it->second;

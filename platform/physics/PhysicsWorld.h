@@ -49,10 +49,17 @@ public:
                  bool includeTriggers);
     void OverlapSphere(Vector3 center, float radius, uint32_t layerMask, bool includeTriggers,
                        std::vector<Collider*>& out);
+    // The same into a caller's buffer, without allocating: the first `capacity` colliders in creation
+    // order; returns how many were written.
+    int OverlapSphere(Vector3 center, float radius, Collider** results, int capacity, uint32_t layerMask,
+                      bool includeTriggers);
 
     uint64_t stepCount() const { return steps_; }
     // Bodies awake after the latest step (for tests and the overlay).
     int awakeBodyCount() const;
+    // Pairs of objects whose bounds overlap and that the narrow phase tests each step: only pairs
+    // with at least one dynamic body count, never two pieces of scenery (for tests and the overlay).
+    int contactPairCount() const;
 
     detail::PhysicsImpl& impl() { return *impl_; }
 

@@ -14,6 +14,7 @@
 namespace engine {
 
 namespace {
+uint64_t gNextBodyIndex = 1;
 btRigidBody* RigidOf(detail::Actor* a) { return a ? a->rigid() : nullptr; }
 
 // Impulses act at once, so the body must already have its mass and shape.
@@ -29,6 +30,8 @@ float BulletDamping(float drag, float dt) {
     return 1.0f - std::pow(factor, 1.0f / dt);
 }
 } // namespace
+
+Rigidbody::Rigidbody() : creationIndex_(gNextBodyIndex++) {}
 
 Rigidbody::~Rigidbody() { detail::PhysicsAccess::UnregisterBody(this); }
 

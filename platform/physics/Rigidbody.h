@@ -52,6 +52,7 @@ enum RigidbodyConstraints : uint32_t {
 
 class Rigidbody : public Component {
 public:
+    Rigidbody();
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -110,6 +111,10 @@ public:
     void MovePosition(Vector3 p);
     void MoveRotation(Quaternion q);
 
+    // Creation order, process-wide: anything solved body by body goes in this order, never by address,
+    // so a run plays the same in every process.
+    uint64_t creationIndex() const { return creationIndex_; }
+
     bool IsSleeping() const;
     void Sleep();
     void WakeUp();
@@ -135,6 +140,7 @@ private:
     Vector3 currentPosition_{0, 0, 0};
     Quaternion currentRotation_{};
     bool hasPose_ = false;
+    uint64_t creationIndex_ = 0;
     PhysicsWorld* world_ = nullptr;
     detail::Actor* actor_ = nullptr;
 };

@@ -67,29 +67,6 @@ void PhysicsAccess::PlaceWheel(PhysicsImpl&, WheelPhysics* w) {
     w->positioned_ = true;
 }
 
-namespace {
-// One wheel's contact for this step's solve.
-struct WheelSolve {
-    WheelPhysics* wheel;
-    btRigidBody* rb;
-    btVector3 contact;   // world
-    btVector3 fwd, side;
-    btRigidBody* ground; // dynamic ground body (takes the reaction), or null
-    btRigidBody* moving; // any ground body whose motion the tyre follows, or null
-    float denomF, denomS;
-    float loF, hiF, gripS;
-    float accF, accS;
-    float gripF;
-    size_t order;        // registration order, to keep the solve deterministic
-    // Constant over the solve: r x d and the angular response to a unit impulse along d, and the
-    // ground's own speed along d (a moving platform).
-    btVector3 rxF, rxS, angF, angS;
-    float groundF, groundS;
-};
-std::vector<WheelSolve> gSolves;
-
-} // namespace
-
 void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
     if (impl.wheels.empty() || dt <= 0.0f) return;
     // A wheel the ground does not hold: the net torque turns it and the brake holds it back.
@@ -100,7 +77,8 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         w->spin_ = std::fabs(w->spin_) <= brake ? 0.0f : w->spin_ - Mathf::Sign(w->spin_) * brake;
         w->rpm_ = w->spin_ * kRadPerSecToRpm;
     };
-    gSolves.clear();
+    std::vector<WheelSolve>& solves = impl.wheelSolves;
+    solves.clear();
     for (WheelPhysics* w : impl.wheels) {
         if (!w->isActiveAndEnabled()) continue;
         const Transform* t = w->transform();
@@ -212,6 +190,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         WheelSolve ws;
         ws.wheel = w;
         ws.rb = rb;
+        ws.bodyIndex = body->creationIndex();
         ws.contact = p;
         ws.fwd = f;
         ws.side = s;
@@ -229,21 +208,21 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         ws.gripS = gripS;
         ws.accF = 0;
         ws.accS = 0;
-        ws.order = gSolves.size();
-        gSolves.push_back(ws);
+        ws.order = solves.size();
+        solves.push_back(ws);
     }
-    if (gSolves.empty()) return;
+    if (solves.empty()) return;
 
     // Solve the tyres of each body together, against the velocity the step would otherwise reach
     // (gravity, suspension and every other force included), so a braked body stops exactly.
-    std::sort(gSolves.begin(), gSolves.end(), [](const WheelSolve& x, const WheelSolve& y) {
-        return x.rb != y.rb ? x.rb < y.rb : x.order < y.order;
+    std::sort(solves.begin(), solves.end(), [](const WheelSolve& x, const WheelSolve& y) {
+        return x.bodyIndex != y.bodyIndex ? x.bodyIndex < y.bodyIndex : x.order < y.order;
     });
     size_t begin = 0;
-    while (begin < gSolves.size()) {
+    while (begin < solves.size()) {
         size_t end = begin;
-        btRigidBody* rb = gSolves[begin].rb;
-        while (end < gSolves.size() && gSolves[end].rb == rb) ++end;
+        btRigidBody* rb = solves[begin].rb;
+        while (end < solves.size() && solves[end].rb == rb) ++end;
         btVector3 lin = rb->getLinearVelocity() + rb->getTotalForce() * rb->getInvMass() * dt;
         btVector3 ang = rb->getAngularVelocity() + rb->getInvInertiaTensorWorld() * rb->getTotalTorque() * dt;
         const btScalar invMass = rb->getInvMass();
@@ -256,7 +235,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             ang += angD * impulse;
         };
         for (size_t i = begin; i < end; ++i) {
-            WheelSolve& ws = gSolves[i];
+            WheelSolve& ws = solves[i];
             btVector3 r = ws.contact - rb->getCenterOfMassPosition();
             ws.rxF = r.cross(ws.fwd);
             ws.rxS = r.cross(ws.side);
@@ -275,7 +254,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         }
         for (int it = 0; it < kFrictionIterations; ++it) {
             for (size_t i = begin; i < end; ++i) {
-                WheelSolve& ws = gSolves[i];
+                WheelSolve& ws = solves[i];
                 if (ws.loF < ws.hiF && ws.denomF > 0) {
                     float next = Mathf::Clamp(ws.accF - speed(ws.fwd, ws.rxF, ws.groundF) / ws.denomF, ws.loF, ws.hiF);
                     push(ws.fwd, ws.angF, next - ws.accF);
@@ -289,7 +268,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             }
         }
         for (size_t i = begin; i < end; ++i) {
-            WheelSolve& ws = gSolves[i];
+            WheelSolve& ws = solves[i];
             WheelPhysics* w = ws.wheel;
             btVector3 impulse = ws.fwd * ws.accF + ws.side * ws.accS;
             rb->applyForce(impulse / dt, ws.contact - rb->getCenterOfMassPosition());

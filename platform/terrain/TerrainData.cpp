@@ -114,10 +114,10 @@ void TerrainData::SetAlphamapResolution(int texels) {
         control_[k]->name = "SplatAlpha " + std::to_string(k);
         control_[k]->wrapMode = WrapMode::Clamp;
     }
-    // Layer 0 everywhere.
-    std::vector<uint8_t> first(static_cast<size_t>(alphaRes_) * alphaRes_ * 4, 0);
-    for (size_t i = 0; i < first.size(); i += 4) first[i] = 255;
-    control_[0]->SetPixels32(first.data());
+    // Layer 0 everywhere, written in place (the textures start cleared).
+    uint8_t* first = control_[0]->data32();
+    const size_t bytes = static_cast<size_t>(alphaRes_) * alphaRes_ * 4;
+    for (size_t i = 0; i < bytes; i += 4) first[i] = 255;
 }
 
 std::vector<float> TerrainData::GetAlphamaps(int x, int z, int w, int h) const {

@@ -62,7 +62,9 @@ UILayout RectTransform::ChildLayout(const UILayout& parent, const GameObject* ch
 UILayout RectTransform::LayoutOf(const GameObject* object) {
     // Chain from the object up to the outermost canvas (exclusive), then fold down; a nested canvas lays
     // out as part of its parent's tree, as it is drawn.
-    std::vector<const GameObject*> chain;
+    // Reused: a held joystick key lays its control out every frame (no callbacks run in here).
+    static std::vector<const GameObject*> chain;
+    chain.clear();
     const Canvas* canvas = nullptr;
     size_t below = 0;
     for (const GameObject* o = object; o; o = o->ParentObject()) {

@@ -86,6 +86,46 @@ struct Actor {
     btTransform FrameFromTransforms() const;
 };
 
+// Two objects the solver never moves (scenery, kinematic bodies) have nothing to solve between them,
+// and triggers find their contacts by query: such pairs never reach the narrow phase. Without this the
+// farm's scenery boxes were tested against the terrain's heightfield every step.
+struct MovingPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
+        if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+    }
+};
+
+// One wheel's contact for a step's solve.
+struct WheelSolve {
+    WheelPhysics* wheel;
+    btRigidBody* rb;
+    uint64_t bodyIndex;  // the body's creation index: the solve order must not depend on addresses
+    btVector3 contact;   // world
+    btVector3 fwd, side;
+    btRigidBody* ground; // dynamic ground body (takes the reaction), or null
+    btRigidBody* moving; // any ground body whose motion the tyre follows, or null
+    float denomF, denomS;
+    float loF, hiF, gripS;
+    float accF, accS;
+    float gripF;
+    size_t order;        // registration order, to keep the solve deterministic
+    // Constant over the solve: r x d and the angular response to a unit impulse along d, and the
+    // ground's own speed along d (a moving platform).
+    btVector3 rxF, rxS, angF, angS;
+    float groundF, groundS;
+};
+
+enum class TriggerCall { Enter, Stay, Exit };
+
+struct TriggerEvent {
+    Handle<Collider> a, b;
+    TriggerCall call;
+};
+
 struct TriggerPair {
     Handle<Collider> trigger;
     Handle<Collider> other;
@@ -103,6 +143,7 @@ struct PhysicsImpl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    MovingPairFilter pairFilter;
     btEmptyShape emptyShape;
 
     std::vector<Actor*> actors;            // all, in creation order
@@ -119,9 +160,13 @@ struct PhysicsImpl {
     float dt = 0.02f;
     bool jointsDirty = true;               // a joint or a body it uses changed since the last joint pass
 
-    // Scratch, kept to avoid allocations per step.
-    std::vector<Collider*> scratchColliders;
-    std::vector<int> scratchWheelOrder;
+    // Scratch, kept so that steps and queries do not allocate once they reach their working sizes.
+    std::vector<Collider*> scratchColliders;   // trigger contacts
+    std::vector<Collider*> queryColliders;     // overlap queries
+    std::vector<WheelSolve> wheelSolves;
+    std::vector<TriggerEvent> triggerEvents;   // the calls may query physics but never step it
+    std::vector<Collider*> resolveBatch;
+    std::vector<Actor*> rebuildBatch;
 
     // Structural changes, before any step or query; joints are visited only when something changed
     // or for a step (so queries stay cheap).
@@ -202,7 +247,10 @@ bool RayTest(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDist
              bool includeTriggers, const btCollisionObject* ignore, Vector3& point, Vector3& normal,
              float& distance, Collider*& collider, const Actor** actor = nullptr);
 
-// Colliders overlapping a query object, collected into out (unsorted, no duplicates).
+// Colliders touching or inside a sphere, in creation order, into impl.queryColliders.
+void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask, bool includeTriggers);
+
+// Colliders overlapping a query object, appended to out (unsorted, no duplicates).
 void ContactColliders(PhysicsImpl& impl, btCollisionObject* query, uint32_t layerMask, bool includeTriggers,
                       bool bodiesOnly, std::vector<Collider*>& out);
 

@@ -199,3 +199,56 @@ TEST_F(QueryTest, RayStartingInsideAShapeSkipsIt) {
         DestroyImmediate(o);
     }
 }
+
+// Colliders under one body form one Bullet object; the query still names the very child it touches.
+TEST_F(QueryTest, OverlapSphereNamesTheChildOfABodyItTouches) {
+    GameObject* cart = GameObject::Create("cart");
+    auto* front = cart->AddComponent<BoxCollider>();
+    front->SetCenter({0, 0, 2});
+    GameObject* rearObject = GameObject::Create("rear");
+    rearObject->SetParent(cart, false);
+    rearObject->SetLocalPosition({0, 0, -2});
+    rearObject->SetLayer(9);
+    auto* rear = rearObject->AddComponent<SphereCollider>();
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    Steps(1);
+
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 2.8f}, 0.5f), (std::vector<Collider*>{front}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, -2.8f}, 0.5f), (std::vector<Collider*>{rear}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3), (std::vector<Collider*>{front, rear}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, ~(1u << 9)), (std::vector<Collider*>{front}));
+    // Between the two, inside the body's bounds but touching neither.
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0.5f).empty());
+}
+
+TEST_F(QueryTest, OverlapSphereIntoABufferKeepsTheFirstInCreationOrder) {
+    std::vector<Collider*> made;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* o = GameObject::Create("c");
+        o->SetPosition({static_cast<float>(4 - i) * 0.2f, 0, 0});
+        made.push_back(o->AddComponent<SphereCollider>());
+    }
+    made[2]->gameObject()->SetLayer(9);
+    struct Case {
+        const char* what;
+        int capacity;
+        uint32_t mask;
+        std::vector<Collider*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"room for all", 8, Physics::AllLayers, made},
+        {"exactly full", 5, Physics::AllLayers, made},
+        {"cut short", 2, Physics::AllLayers, {made[0], made[1]}},
+        {"masked, then cut", 3, ~(1u << 9), {made[0], made[1], made[3]}},
+        {"no room", 0, Physics::AllLayers, {}},
+        {"negative room", -1, Physics::AllLayers, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Collider* buffer[8] = {};
+        const int n = Physics::OverlapSphereNonAlloc({0.4f, 0, 0}, 2, buffer, c.capacity, c.mask);
+        EXPECT_EQ(std::vector<Collider*>(buffer, buffer + std::max(n, 0)), c.expected);
+        for (int i = n; i < 8; ++i) EXPECT_EQ(buffer[i], nullptr) << "written past the count at " << i;
+    }
+}

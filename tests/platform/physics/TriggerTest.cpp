@@ -136,3 +136,50 @@ TEST_F(TriggerTest, TriggerOnAMovingBodyFollowsIt) {
     EXPECT_EQ(camSide->enters, 1);
     EXPECT_EQ(camSide->exits, 1);
 }
+
+// Sleep is the solver's business: a body asleep inside a trigger is still inside, and a trigger riding
+// on a parked body still touches the scenery under it (scenery sleeps in Bullet too).
+TEST_F(TriggerTest, SleepingThingsInsideStayInside) {
+    struct Case {
+        const char* what;
+        bool box;           // the body's shape: a box, else a sphere
+        bool sensorOnBody;  // the trigger rides on the body over a post, instead of the gate
+    };
+    const Case cases[] = {
+        {"a sleeping sphere in the gate", false, false},
+        {"a sleeping box in the gate", true, false},
+        {"a parked body's trigger over a post", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* o = GameObject::Create("sleeper");
+        o->SetPosition({c.sensorOnBody ? 20.0f : 0.3f, 0, 0});
+        if (c.box) o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        else o->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        TriggerCounter* watched = gate;
+        GameObject* post = nullptr;
+        if (c.sensorOnBody) {
+            post = GameObject::Create("post");
+            post->SetPosition({20, 0, 3});
+            post->AddComponent<BoxCollider>();
+            GameObject* cam = GameObject::Create("cam");
+            cam->SetParent(o, false);
+            cam->SetLocalPosition({0, 0, 3});
+            cam->AddComponent<SphereCollider>()->SetIsTrigger(true);
+            watched = post->AddComponent<TriggerCounter>();
+        }
+        watched->enters = watched->stays = watched->exits = 0;
+        Steps(2);
+        rb->Sleep();
+        Steps(10);
+        EXPECT_TRUE(rb->IsSleeping());
+        EXPECT_EQ(watched->enters, 1);
+        EXPECT_EQ(watched->exits, 0);
+        EXPECT_EQ(watched->stays, 11);
+        DestroyImmediate(o);
+        if (post) DestroyImmediate(post);
+        Steps(1);
+    }
+}

@@ -1,0 +1,218 @@
+// The real "Farming" scene, headless and in-process, wired the way the farm executable wires it:
+// walk to the small tractor, get in, full throttle and a held steer, then measure.
+//   - start-up: heap allocations and the peak heap while the scene builds;
+//   - steady driving: heap allocations per frame over 300 frames after a warm-up;
+//   - speed: simulated seconds per wall second of whole frames at 1/60 s, against two baselines taken
+//     in the same run: the same world stepping physics alone, and frames of an empty world with the
+//     same systems.
+#include "app/script/ScriptRunner.h"
+#include "content/farm/FarmingScene.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UISystem.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+// ---- a counting heap -----------------------------------------------------------------------------
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+std::atomic<int64_t> gLiveBytes{0};
+std::atomic<int64_t> gPeakBytes{0};
+
+void* Allocate(std::size_t n, std::size_t align = 0) {
+    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align)
+                                                : std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    int64_t live = gLiveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p))) +
+                   static_cast<int64_t>(malloc_usable_size(p));
+    int64_t peak = gPeakBytes.load();
+    while (live > peak && !gPeakBytes.compare_exchange_weak(peak, live)) {}
+    return p;
+}
+void Release(void* p) {
+    if (!p) return;
+    gLiveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
+    std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try { return Allocate(n); } catch (...) { return nullptr; }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try { return Allocate(n); } catch (...) { return nullptr; }
+}
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    try { return Allocate(n, static_cast<std::size_t>(a)); } catch (...) { return nullptr; }
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    try { return Allocate(n, static_cast<std::size_t>(a)); } catch (...) { return nullptr; }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+
+using namespace engine;
+
+namespace {
+constexpr float kDt = 1.0f / 60.0f;
+
+// The systems of the headless farm executable, in its order.
+struct Headless {
+    class OverlaySink : public WorldSystem {
+    public:
+        void FrameEnd(World&) override { Overlay2D::Get().Clear(); }
+    };
+    World world;
+    InputSystem input;
+    UISystem ui;
+    DeviceSystem device;
+    std::unique_ptr<PhysicsWorld> physics;
+    OverlaySink overlaySink;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<SceneManager> scenes;
+    Headless() {
+        input.SetPumpEvents(false);
+        ui.drawEnabled = false;
+        world.AddSystem(&input);
+        world.AddSystem(&ui);
+        world.AddSystem(&device);
+        physics = std::make_unique<PhysicsWorld>(world);
+        Overlay2D::Get().SetScreenSize(1280, 720);
+        world.AddSystem(&overlaySink);
+        audio = AudioSystem::Create({true});
+        world.AddSystem(audio.get());
+        scenes = std::make_unique<SceneManager>(world);
+    }
+    ~Headless() {
+        std::vector<Scene*> all;
+        for (const auto& s : world.scenes())
+            if (s) all.push_back(s.get());
+        for (Scene* s : all) world.UnloadScene(s);
+        world.RemoveSystem(audio.get());
+        world.RemoveSystem(&overlaySink);
+        world.RemoveSystem(&device);
+        world.RemoveSystem(&ui);
+        world.RemoveSystem(&input);
+    }
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double WallOfFrames(World& world, int frames) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) world.Tick(kDt);
+    return Seconds(std::chrono::steady_clock::now() - t0);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const int speedFrames = argc > 1 ? std::atoi(argv[1]) : 3600;  // one simulated minute
+    const double simulated = speedFrames * static_cast<double>(kDt);
+
+    double emptyWall;
+    {
+        Headless h;
+        WallOfFrames(h.world, 60);
+        emptyWall = WallOfFrames(h.world, speedFrames);
+    }
+
+    Headless h;
+    SceneManager::Register("Farming", farming::BuildFarmingScene);
+    const uint64_t allocsBefore = gAllocations.load();
+    const int64_t liveBefore = gLiveBytes.load();
+    gPeakBytes.store(liveBefore);
+    auto t0 = std::chrono::steady_clock::now();
+    if (!SceneManager::LoadScene("Farming")) {
+        std::fprintf(stderr, "bench_farm: cannot load the farm\n");
+        return 1;
+    }
+    h.world.Tick(kDt);
+    const double loadWall = Seconds(std::chrono::steady_clock::now() - t0);
+    const uint64_t loadAllocs = gAllocations.load() - allocsBefore;
+    const double peakMb = static_cast<double>(gPeakBytes.load() - liveBefore) / (1024.0 * 1024.0);
+    const double liveMb = static_cast<double>(gLiveBytes.load() - liveBefore) / (1024.0 * 1024.0);
+
+    // On foot beside the tractors first: the enter-button search runs every walking frame.
+    WallOfFrames(h.world, 60);
+    const uint64_t w0 = gAllocations.load();
+    WallOfFrames(h.world, 300);
+    const uint64_t walkingAllocs = gAllocations.load() - w0;
+
+    ScriptRunner runner;
+    std::string error;
+    if (!runner.LoadText("frames 2\n"
+                         "tap enterTractorButton\n"
+                         "slider accelerateSlider 1\n"
+                         "keydown D\n"
+                         "wait 1\n",
+                         "bench", &error)) {
+        std::fprintf(stderr, "bench_farm: %s\n", error.c_str());
+        return 1;
+    }
+    while (runner.BeforeFrame(h.world, kDt)) h.world.Tick(kDt);
+    if (runner.failed()) {
+        std::fprintf(stderr, "bench_farm: %s\n", runner.error().c_str());
+        return 1;
+    }
+    WallOfFrames(h.world, 120);  // warm-up: buffers reach their working sizes
+
+    const int countFrames = 300;
+    const uint64_t a0 = gAllocations.load();
+    h.world.Tick(kDt);
+    const uint64_t firstFrame = gAllocations.load() - a0;
+    for (int i = 1; i < countFrames; ++i) h.world.Tick(kDt);
+    const uint64_t steadyAllocs = gAllocations.load() - a0;
+
+    const double frameWall = WallOfFrames(h.world, speedFrames);
+
+    // The same world with physics alone: as many 0.02 s steps as the frames above ran.
+    const int steps = static_cast<int>(simulated / 0.02 + 0.5);
+    auto p0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) h.physics->PhysicsStep(h.world, 0.02f);
+    const double physicsWall = Seconds(std::chrono::steady_clock::now() - p0);
+
+    std::printf("bench_farm: the Farming scene headless, one tractor driving at full throttle and steering\n");
+    std::printf("  start-up: %.3f s, %llu heap allocations, peak heap %.1f MB (%.1f MB live after)\n", loadWall,
+                static_cast<unsigned long long>(loadAllocs), peakMb, liveMb);
+    std::printf("  walking beside the tractors: %llu heap allocations in 300 frames (%.2f per frame)\n",
+                static_cast<unsigned long long>(walkingAllocs), static_cast<double>(walkingAllocs) / 300);
+    std::printf("  steady driving: %llu heap allocations in %d frames (%.2f per frame; the first frame %llu)\n",
+                static_cast<unsigned long long>(steadyAllocs), countFrames,
+                static_cast<double>(steadyAllocs) / countFrames, static_cast<unsigned long long>(firstFrame));
+    std::printf("  whole frames: %.1f s simulated in %.3f s wall: %.3f ms per frame, %.0fx real time (aim: 200x)\n",
+                simulated, frameWall, frameWall / speedFrames * 1e3, simulated / frameWall);
+    std::printf("  baseline, physics steps alone in the same world: %.0fx real time; a frame costs %.2fx that\n",
+                simulated / physicsWall, frameWall / physicsWall);
+    std::printf("  baseline, an empty world with the same systems: %.4f ms per frame; the farm costs %.0fx that\n",
+                emptyWall / speedFrames * 1e3, frameWall / emptyWall);
+    return 0;
+}
