@@ -259,6 +259,12 @@ void AddAxle(VehicleBuild& b, WheelVisuals& visuals, const char* prefix, const A
         GameObject* visual = AddPart(b.root, "Wheel_" + tag, TyreMesh(axle.radius, axle.width, axle.lugs), rubber,
                                      {x, axle.radius, axle.z});
         Renderer(visual)->SetSharedMaterials({rubber, rim});
+        // The physics wheel is only a ray, so without this a person on foot walks into the tyre. The
+        // guard covers the tyre's upper half only: the body's collision filter is the one of all its
+        // shapes, and a guard reaching the ground would stand the vehicle on it instead of on its springs.
+        GameObject* guard = AddNode(b.root, "TyreGuard_" + tag, {x, axle.radius * 1.5f, axle.z});
+        auto* guardBox = guard->AddComponent<BoxCollider>();
+        guardBox->SetSize({axle.width, axle.radius, axle.radius * 2.0f});
 
         Wheels w;
         w.wheelCollider.Reset(wheel);

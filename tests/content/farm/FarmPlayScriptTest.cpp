@@ -36,6 +36,18 @@ TEST_F(FarmPlay, WalkingIntoATractorWheelDoesNotThrowThePlayer) {
     EXPECT_LT(std::fabs(walked["player"]["position"][1].get<double>() - start["player"]["position"][1].get<double>()), 1.0);
 }
 
+// The physics wheels are rays, so the tyres carry guards of their own: walking side-on into the small
+// tractor's left rear tyre (outer face at x = -0.99) stops the player at the tyre, not at the body.
+TEST_F(FarmPlay, APlayerWalkingIntoATyreStopsAtItsFace) {
+    FarmResult r = Play("place Player -3.5 4.1 -0.7 90\nwait 0.5\njoystick 0 1\nwait 3\n" + D("atTyre"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    json atTyre = Dump("atTyre");
+    ASSERT_TRUE(atTyre["player"].is_object()) << r.output;
+    const double x = atTyre["player"]["position"][0].get<double>();
+    EXPECT_LT(x, -1.1) << "the player walked into the tyre";
+    EXPECT_GT(x, -1.6) << "the player never reached the tyre";
+}
+
 // Behind the pause menu the keys are as dead as a finger: the throttle, the vehicle change and the
 // get-out key do nothing, and the tractor stands where it was after resuming.
 TEST_F(FarmPlay, KeysDoNothingBehindThePauseMenu) {
