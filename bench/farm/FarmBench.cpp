@@ -1,26 +1,18 @@
-// The real "Farming" scene, headless and in-process, wired the way the farm executable wires it:
+// The real "Farming" scene, headless and in-process, opened by the farm executable's own set-up:
 // walk to the small tractor, get in, full throttle and a held steer, then measure.
 //   - start-up: heap allocations and the peak heap while the scene builds;
 //   - steady driving: heap allocations per frame over 300 frames after a warm-up;
 //   - speed: simulated seconds per wall second of whole frames at 1/60 s, against two baselines taken
 //     in the same run: the same world stepping physics alone, and frames of an empty world with the
 //     same systems.
+#include "app/Game.h"
 #include "app/script/ScriptRunner.h"
-#include "content/farm/FarmingScene.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/device/Device.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Overlay2D.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/ui/UISystem.h"
 
 #include <malloc.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -85,45 +77,18 @@ using namespace engine;
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
-// The systems of the headless farm executable, in its order.
-struct Headless {
-    class OverlaySink : public WorldSystem {
-    public:
-        void FrameEnd(World&) override { Overlay2D::Get().Clear(); }
-    };
-    World world;
-    InputSystem input;
-    UISystem ui;
-    DeviceSystem device;
-    std::unique_ptr<PhysicsWorld> physics;
-    OverlaySink overlaySink;
-    std::unique_ptr<AudioSystem> audio;
-    std::unique_ptr<SceneManager> scenes;
-    Headless() {
-        input.SetPumpEvents(false);
-        ui.drawEnabled = false;
-        world.AddSystem(&input);
-        world.AddSystem(&ui);
-        world.AddSystem(&device);
-        physics = std::make_unique<PhysicsWorld>(world);
-        Overlay2D::Get().SetScreenSize(1280, 720);
-        world.AddSystem(&overlaySink);
-        audio = AudioSystem::Create({true});
-        world.AddSystem(audio.get());
-        scenes = std::make_unique<SceneManager>(world);
-    }
-    ~Headless() {
-        std::vector<Scene*> all;
-        for (const auto& s : world.scenes())
-            if (s) all.push_back(s.get());
-        for (Scene* s : all) world.UnloadScene(s);
-        world.RemoveSystem(audio.get());
-        world.RemoveSystem(&overlaySink);
-        world.RemoveSystem(&device);
-        world.RemoveSystem(&ui);
-        world.RemoveSystem(&input);
-    }
-};
+// `farm --headless`, read by the executable's own parser: the default scene and screen size.
+app::Options HeadlessOptions() {
+    const char* const argv[] = {"farm", "--headless"};
+    return app::ParseOptions(2, argv, app::SceneNames(), app::kDefaultScene).options;
+}
+
+// The world and systems the headless executable opens, by its own code.
+bool Open(app::Game& game) {
+    if (app::OpenSystems(game, HeadlessOptions())) return true;
+    std::fprintf(stderr, "bench_farm: cannot open the headless systems\n");
+    return false;
+}
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -138,20 +103,22 @@ int main(int argc, char** argv) {
     const int speedFrames = argc > 1 ? std::atoi(argv[1]) : 3600;  // one simulated minute
     const double simulated = speedFrames * static_cast<double>(kDt);
 
+    app::RegisterScenes();
     double emptyWall;
     {
-        Headless h;
+        app::Game h;
+        if (!Open(h)) return 1;
         WallOfFrames(h.world, 60);
         emptyWall = WallOfFrames(h.world, speedFrames);
     }
 
-    Headless h;
-    SceneManager::Register("Farming", farming::BuildFarmingScene);
+    app::Game h;
+    if (!Open(h)) return 1;
     const uint64_t allocsBefore = gAllocations.load();
     const int64_t liveBefore = gLiveBytes.load();
     gPeakBytes.store(liveBefore);
     auto t0 = std::chrono::steady_clock::now();
-    if (!SceneManager::LoadScene("Farming")) {
+    if (!app::LoadFirstScene(HeadlessOptions())) {
         std::fprintf(stderr, "bench_farm: cannot load the farm\n");
         return 1;
     }

@@ -1,5 +1,5 @@
-// A steady frame of the real farm allocates nothing: the scene is built headless in-process, wired
-// the way the farm executable wires it, and global operator new counts every heap allocation (Bullet's
+// A steady frame of the real farm allocates nothing: the scene is built headless in-process by the
+// farm executable's own set-up (app::Game), and global operator new counts every heap allocation (Bullet's
 // included: the physics library routes Bullet's heap through operator new). After a warm-up that lets
 // the engine's buffers reach their working sizes, 300 frames on foot and 300 frames driving are counted.
 //
@@ -9,18 +9,12 @@
 // fault. The frames are played from the keyboard, so no finger rests on the screen: while one does, the
 // UI's event pass still builds its finger maps and canvas list every frame (about six allocations a
 // frame). Not counted either: the overlay's vertex list, filled only when the UI draws (with a window).
+#include "app/Game.h"
+#include "app/Options.h"
 #include "app/script/ScriptRunner.h"
-#include "content/farm/FarmingScene.h"
 #include "game/farm/GameController.h"
 #include "platform/core/GameObject.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/core/World.h"
-#include "platform/device/Device.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Overlay2D.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
@@ -79,43 +73,21 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kCountedFrames = 300;
 constexpr uint64_t kAllowance = 8;  // two meetings of bodies in 300 frames; see the top of the file
 
-class OverlaySink : public WorldSystem {
-public:
-    void FrameEnd(World&) override { Overlay2D::Get().Clear(); }
-};
-
-// The headless farm executable's systems, in its order.
+// The headless farm executable's world and systems, opened by its own code (`farm --headless`).
 class FarmFrames : public ::testing::Test {
 protected:
     void SetUp() override {
-        input.SetPumpEvents(false);
-        ui.drawEnabled = false;
-        world.AddSystem(&input);
-        world.AddSystem(&ui);
-        world.AddSystem(&device);
-        physics = std::make_unique<PhysicsWorld>(world);
-        Overlay2D::Get().SetScreenSize(1280, 720);
-        world.AddSystem(&overlaySink);
-        audio = AudioSystem::Create({true});
-        world.AddSystem(audio.get());
-        scenes = std::make_unique<SceneManager>(world);
         SceneManager::ResetForTesting();
-        SceneManager::Register("Farming", farming::BuildFarmingScene);
-        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
+        app::RegisterScenes();
+        const char* const argv[] = {"farm", "--headless"};
+        const app::Options options =
+            app::ParseOptions(2, argv, app::SceneNames(), app::kDefaultScene).options;
+        ASSERT_TRUE(app::OpenSystems(game, options));
+        ASSERT_TRUE(app::LoadFirstScene(options));
         world.Tick(kDt);
     }
-    void TearDown() override {
-        std::vector<Scene*> all;
-        for (const auto& s : world.scenes())
-            if (s) all.push_back(s.get());
-        for (Scene* s : all) world.UnloadScene(s);
-        SceneManager::ResetForTesting();
-        world.RemoveSystem(audio.get());
-        world.RemoveSystem(&overlaySink);
-        world.RemoveSystem(&device);
-        world.RemoveSystem(&ui);
-        world.RemoveSystem(&input);
-    }
+    // The game unloads its scenes when the fixture goes.
+    void TearDown() override { SceneManager::ResetForTesting(); }
 
     // Plays the script to its end the way the executable does, command before frame.
     void Play(const std::string& script) {
@@ -131,14 +103,10 @@ protected:
         return gAllocations.load() - before;
     }
 
-    World world;
-    InputSystem input;
-    UISystem ui;
-    DeviceSystem device;
-    std::unique_ptr<PhysicsWorld> physics;
-    OverlaySink overlaySink;
-    std::unique_ptr<AudioSystem> audio;
-    std::unique_ptr<SceneManager> scenes;
+    app::Game game;
+    World& world = game.world;
+    InputSystem& input = game.input;
+    UISystem& ui = game.ui;
 };
 
 TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
