@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -28,6 +29,8 @@ using namespace engine;
 
 namespace {
 bool NoDisplay() { return std::getenv("FARM_GUI_SKIP") || !std::getenv("DISPLAY"); }
+
+constexpr float kFrame = 1.0f / 60.0f;
 
 // A real window of w x h pixels (no vsync) in a fresh world. At the end the render system leaves the
 // world and the render settings go back to their defaults, also when an assertion stopped the test.
@@ -47,35 +50,75 @@ struct GuiWindow {
         RenderSettings::Reset();
     }
 };
+
+// What the window shows, read back as RGBA rows.
+struct Pixels {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
+    const uint8_t* centre() const { return at(w / 2, h / 2); }
+};
+
+// Skipped without a display; each test opens its window with Open and asserts it opened.
+template <class Base>
+class GuiTest : public Base {
+protected:
+    void SetUp() override {
+        if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
+    }
+    // False when the window or the OpenGL ES 3 context could not be made.
+    bool Open(int w, int h) {
+        window_.emplace(w, h);
+        return window_->rs != nullptr;
+    }
+    World& world() { return window_->world; }
+    RenderSystem& rs() { return *window_->rs; }
+    // A camera that clears to black, so only what a test draws lights a pixel.
+    Camera* BlackCamera() {
+        Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color::black();
+        return cam;
+    }
+    bool Read(Pixels& out) { return rs().backend().ReadPixels(out.rgba, out.w, out.h); }
+    // One frame, then the pixel at the centre of the window (red, green, blue).
+    std::array<int, 3> FrameCentre() {
+        world().Tick(kFrame);
+        Pixels px;
+        EXPECT_TRUE(Read(px));
+        if (px.rgba.empty()) return {-1, -1, -1};
+        const uint8_t* c = px.centre();
+        return {c[0], c[1], c[2]};
+    }
+
+private:
+    std::optional<GuiWindow> window_;
+};
+using RenderGui = GuiTest<::testing::Test>;
 }  // namespace
 
-TEST(RenderGui, DemoSceneScreenshotShowsAPicture) {
-    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
-
-    GuiWindow window(640, 360);
-    World& world = window.world;
-    std::unique_ptr<RenderSystem>& rs = window.rs;
-    ASSERT_NE(rs, nullptr) << "the window or the OpenGL ES 3 context could not be made";
-    ASSERT_FALSE(rs->headless());
+TEST_F(RenderGui, DemoSceneScreenshotShowsAPicture) {
+    ASSERT_TRUE(Open(640, 360)) << "the window or the OpenGL ES 3 context could not be made";
+    ASSERT_FALSE(rs().headless());
     demo::BuildRenderDemo();
-    ManualDriver driver(world, 1.0f / 60.0f);
+    ManualDriver driver(world(), kFrame);
     driver.Step(60);
 
-    const FrameStats& stats = rs->lastFrameStats();
+    const FrameStats& stats = rs().lastFrameStats();
     EXPECT_GT(stats.drawCalls, 5);
     EXPECT_GT(stats.instances, 100);   // the instanced plants
     EXPECT_GT(stats.shadowDrawCalls, 0);
 
     const char* out = std::getenv("FARM_GUI_SCREENSHOT");
     const std::string path = out ? out : "render_demo.png";
-    ASSERT_TRUE(rs->SaveScreenshot(path));
+    ASSERT_TRUE(rs().SaveScreenshot(path));
 
     std::ifstream f(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     Texture2D shot(1, 1);
     ASSERT_TRUE(shot.LoadImage(bytes));
-    EXPECT_EQ(shot.width(), rs->width());
-    EXPECT_EQ(shot.height(), rs->height());
+    EXPECT_EQ(shot.width(), rs().width());
+    EXPECT_EQ(shot.height(), rs().height());
 
     // Count coarse colours: a blank or flat frame has one or two; the demo has sky, grass, soil, paint.
     std::set<uint32_t> colours;
@@ -83,22 +126,17 @@ TEST(RenderGui, DemoSceneScreenshotShowsAPicture) {
     for (int i = 0; i < shot.width() * shot.height(); ++i)
         colours.insert((p[i * 4] >> 4) << 8 | (p[i * 4 + 1] >> 4) << 4 | (p[i * 4 + 2] >> 4));
     EXPECT_GT(colours.size(), 20u) << "the screenshot is blank or nearly a single colour";
-
 }
 
 // The changed-block upload on a real GPU: a texture drawn 1:1 on the overlay is painted in one block;
 // the next frame sends only that block and the picture shows it there and nowhere else.
 struct PaintCase { TextureFormat format; Color paint; uint8_t expect; };
 void PrintTo(const PaintCase& c, std::ostream* os) { *os << (c.format == TextureFormat::RGBA8 ? "rgba8" : "float"); }
-class RenderGuiBlock : public ::testing::TestWithParam<PaintCase> {};
+class RenderGuiBlock : public GuiTest<::testing::TestWithParam<PaintCase>> {};
 
 TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
-    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
-    GuiWindow window(128, 96);
-    World& world = window.world;
-    std::unique_ptr<RenderSystem>& rs = window.rs;
-    ASSERT_NE(rs, nullptr);
-    GameObject::Create("cam")->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+    ASSERT_TRUE(Open(128, 96));
+    BlackCamera();
 
     const PaintCase p = GetParam();
     Texture2D tex(64, 64, p.format, false);
@@ -111,20 +149,19 @@ TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
         q.x = 10; q.y = 20; q.w = 64; q.h = 64;
         q.texture = &tex;
         Overlay2D::Get().Submit(q);
-        world.Tick(1.0f / 60.0f);
+        world().Tick(kFrame);
     };
     frame();
     std::vector<Color> block(5 * 3, p.paint);
     tex.SetPixels(7, 9, 5, 3, block.data());
     tex.ApplyBlock(7, 9, 5, 3);
     frame();
-    ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
-    EXPECT_EQ(rs->backend().lastUploads()[0].w * rs->backend().lastUploads()[0].h, 15);
+    ASSERT_EQ(rs().backend().lastUploads().size(), 1u);
+    EXPECT_EQ(rs().backend().lastUploads()[0].w * rs().backend().lastUploads()[0].h, 15);
 
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(rs->backend().ReadPixels(px, w, h));
-    auto red = [&](int x, int y) { return px[(size_t(y) * w + x) * 4]; };
+    Pixels px;
+    ASSERT_TRUE(Read(px));
+    auto red = [&](int x, int y) { return px.at(x, y)[0]; };
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const bool inside = x >= 7 && x < 12 && y >= 9 && y < 12;
@@ -139,14 +176,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, RenderGuiBlock, ::testing::Values(
 // The day-night cycle blends the sky's two textures with "_Blend".
 struct SkyCase { float blend; uint8_t red, blue; };
 void PrintTo(const SkyCase& c, std::ostream* os) { *os << "blend " << c.blend; }
-class RenderGuiSky : public ::testing::TestWithParam<SkyCase> {};
+class RenderGuiSky : public GuiTest<::testing::TestWithParam<SkyCase>> {};
 
 TEST_P(RenderGuiSky, BlendMixesTheTwoSkyTextures) {
-    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
-    GuiWindow window(64, 48);
-    World& world = window.world;
-    std::unique_ptr<RenderSystem>& rs = window.rs;
-    ASSERT_NE(rs, nullptr);
+    ASSERT_TRUE(Open(64, 48));
     GameObject::Create("cam")->AddComponent<Camera>();   // clears with the sky
     auto solid = [](Color c) {
         auto t = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA8, false);
@@ -160,11 +193,7 @@ TEST_P(RenderGuiSky, BlendMixesTheTwoSkyTextures) {
     sky->SetTexture("_Tex2", solid(Color::blue()));
     sky->SetFloat("_Blend", GetParam().blend);
     RenderSettings::skybox = sky;
-    world.Tick(1.0f / 60.0f);
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(rs->backend().ReadPixels(px, w, h));
-    const uint8_t* c = &px[(size_t(h / 2) * w + w / 2) * 4];
+    const auto c = FrameCentre();
     EXPECT_NEAR(c[0], GetParam().red, 2);
     EXPECT_NEAR(c[1], 0, 2);
     EXPECT_NEAR(c[2], GetParam().blue, 2);
@@ -175,16 +204,10 @@ INSTANTIATE_TEST_SUITE_P(Blends, RenderGuiSky, ::testing::Values(
 
 // Two renderers of one template on the GPU: the one whose own material glows (brake lamps set
 // "_Emission") shows it, and the other, drawn with the same program right after, does not.
-TEST(RenderGui, MaterialInstancesDrawIndependently) {
-    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
-    GuiWindow window(80, 40);
-    World& world = window.world;
-    std::unique_ptr<RenderSystem>& rs = window.rs;
-    ASSERT_NE(rs, nullptr);
+TEST_F(RenderGui, MaterialInstancesDrawIndependently) {
+    ASSERT_TRUE(Open(80, 40));
     RenderSettings::ambientSkyColor = Color::black();
-    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color::black();
+    BlackCamera();
 
     for (const char* shader : {"Standard", "Custom/VehicleShader"}) {
         auto templ = Material::Create(shader);
@@ -199,12 +222,11 @@ TEST(RenderGui, MaterialInstancesDrawIndependently) {
         }
         boxes[0]->material()->SetColor("_Emission", Color(200, 0, 0, 1));
         boxes[0]->material()->renderQueue = 1990;   // drawn first, so a value left behind would show next
-        world.Tick(1.0f / 60.0f);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(rs->backend().ReadPixels(px, w, h));
-        const uint8_t* left = &px[(size_t(h / 2) * w + w / 4) * 4];
-        const uint8_t* right = &px[(size_t(h / 2) * w + 3 * w / 4) * 4];
+        world().Tick(kFrame);
+        Pixels px;
+        ASSERT_TRUE(Read(px));
+        const uint8_t* left = px.at(px.w / 4, px.h / 2);
+        const uint8_t* right = px.at(3 * px.w / 4, px.h / 2);
         EXPECT_EQ(left[0], 255) << shader;
         EXPECT_LE(right[0], 2) << shader;
         for (MeshRenderer* r : boxes) DestroyImmediate(r->gameObject());
@@ -213,50 +235,30 @@ TEST(RenderGui, MaterialInstancesDrawIndependently) {
 
 // The map from uniforms to properties is made once per material; values set afterwards, and a
 // property the material gains later, must still reach the GPU on the next frame.
-TEST(RenderGui, MaterialChangesAfterTheFirstDrawReachTheScreen) {
-    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
-    GuiWindow window(40, 40);
-    World& world = window.world;
-    std::unique_ptr<RenderSystem>& rs = window.rs;
-    ASSERT_NE(rs, nullptr);
+TEST_F(RenderGui, MaterialChangesAfterTheFirstDrawReachTheScreen) {
+    ASSERT_TRUE(Open(40, 40));
     RenderSettings::ambientSkyColor = Color::black();
-    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color::black();
+    BlackCamera();
     auto mat = Material::Create("Standard");
     mat->SetColor(Color::black());
     GameObject* b = GameObject::Create("box");
     b->SetPosition({0, 0, 4});
     b->AddComponent<MeshFilter>()->SetMesh(Meshes::Box({4, 4, 1}));
     b->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
-    auto centre = [&]() {
-        world.Tick(1.0f / 60.0f);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(rs->backend().ReadPixels(px, w, h));
-        const uint8_t* c = &px[(size_t(h / 2) * w + w / 2) * 4];
-        return std::array<int, 3>{c[0], c[1], c[2]};
-    };
-    EXPECT_LE(centre()[1], 2);
+    EXPECT_LE(FrameCentre()[1], 2);
     mat->SetColor("_Emission", Color(0, 200, 0, 1));   // a new property: the map is made again
-    EXPECT_EQ(centre()[1], 255);
+    EXPECT_EQ(FrameCentre()[1], 255);
     mat->SetColor("_Emission", Color(0, 0, 200, 1));   // a new value only
-    const auto c = centre();
+    const auto c = FrameCentre();
     EXPECT_LE(c[1], 2);
     EXPECT_EQ(c[2], 255);
 }
 
 // A mesh whose vertices move (same count) is rewritten in place on the GPU; one that grows is sent
 // anew. Either way the next frame shows the new shape.
-TEST(RenderGui, MeshChangesReachTheScreen) {
-    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
-    GuiWindow window(40, 40);
-    World& world = window.world;
-    std::unique_ptr<RenderSystem>& rs = window.rs;
-    ASSERT_NE(rs, nullptr);
-    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color::black();
+TEST_F(RenderGui, MeshChangesReachTheScreen) {
+    ASSERT_TRUE(Open(40, 40));
+    BlackCamera();
     auto mat = Material::Create("Unlit/Color");
     mat->SetColor(Color::white());
     auto mesh = Meshes::Box({1, 1, 1});
@@ -264,13 +266,7 @@ TEST(RenderGui, MeshChangesReachTheScreen) {
     b->SetPosition({0, 0, 4});
     b->AddComponent<MeshFilter>()->SetMesh(mesh);
     b->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
-    auto centreLit = [&]() {
-        world.Tick(1.0f / 60.0f);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(rs->backend().ReadPixels(px, w, h));
-        return px[(size_t(h / 2) * w + w / 2) * 4] > 128;
-    };
+    auto centreLit = [&] { return FrameCentre()[0] > 128; };
     EXPECT_TRUE(centreLit());
     std::vector<Vector3> moved = mesh->vertices();
     for (Vector3& v : moved) v.x += 1.2f;   // off the centre but still in view, same vertex count
