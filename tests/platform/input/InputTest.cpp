@@ -1,29 +1,11 @@
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-
-#include <gtest/gtest.h>
+#include "InputFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class InputFixture : public ::testing::Test {
+class InputFixture : public inputtest::InputWorld {
 protected:
-    void SetUp() override {
-        Input::Reset();
-    }
-    void TearDown() override {
-        Input::Reset();
-    }
-    void Frame() { world.Tick(1.0f / 60.0f); }
-    const Touch* Find(int finger) {
-        static Touch t;
-        for (int i = 0; i < Input::touchCount(); ++i)
-            if (Input::GetTouch(i).fingerId == finger) return &(t = Input::GetTouch(i));
-        return nullptr;
-    }
-    World world;
-    InputSystem input;
     SystemRegistration inputJoined{world, input};
 };
 

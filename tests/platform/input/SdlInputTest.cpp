@@ -1,7 +1,6 @@
 // Desktop input through the real SDL window, without a display: SDL's dummy video driver gives a window
 // (without a GL context) whose events we push; the window translates them and input reads them.
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
+#include "InputFixture.h"
 #include "platform/window/Window.h"
 
 #include <SDL2/SDL.h>
@@ -13,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-class SdlInput : public ::testing::Test {
+class SdlInput : public inputtest::InputWorld {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -25,7 +24,7 @@ protected:
         std::string error;
         window = Window::CreateSdl(o, &error);
         if (!window) GTEST_SKIP() << "no dummy window: " << error;
-        Input::Reset();
+        InputWorld::SetUp();
         input.SetWindow(window.get());
         inputJoined = SystemRegistration(world, input);
         Frame(); // drain whatever SDL queued at start-up
@@ -33,10 +32,9 @@ protected:
     void TearDown() override {
         inputJoined.Reset();
         input.SetWindow(nullptr);
-        Input::Reset();
+        InputWorld::TearDown();
         window.reset();
     }
-    void Frame() { world.Tick(1.0f / 60.0f); }
     uint32_t windowId() const { return 1; }
     void Mouse(uint32_t type, int x, int y, uint32_t which = 0) {
         SDL_Event e{};
@@ -69,15 +67,7 @@ protected:
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
     }
-    const Touch* Find(int finger) {
-        static Touch t;
-        for (int i = 0; i < Input::touchCount(); ++i)
-            if (Input::GetTouch(i).fingerId == finger) return &(t = Input::GetTouch(i));
-        return nullptr;
-    }
 
-    World world;
-    InputSystem input;
     std::unique_ptr<Window> window;
     SystemRegistration inputJoined;
 };

@@ -1,11 +1,8 @@
 // Input fed by a window: the null window stands in for the real one, so these run anywhere.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
+#include "InputFixture.h"
 #include "platform/window/NullWindow.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -16,30 +13,21 @@ struct PauseWatch : Component {
     void OnApplicationPause(bool paused) override { calls.push_back(paused); }
 };
 
-class WindowInput : public ::testing::Test {
+class WindowInput : public inputtest::InputWorld {
 protected:
     void SetUp() override {
-        Input::Reset();
+        InputWorld::SetUp();
         input.SetWindow(&window);
         world.AddSystem(&input);
     }
     void TearDown() override {
         world.RemoveSystem(&input);
-        Input::Reset();
+        InputWorld::TearDown();
     }
-    void Frame() { world.Tick(1.0f / 60.0f); }
     void Pointer(WindowEvent::Kind k, WindowEvent::Device d, int64_t id, Vector2 p) {
         window.QueueInput(WindowEvent::Pointer(k, d, id, p));
     }
-    const Touch* Find(int finger) {
-        static Touch t;
-        for (int i = 0; i < Input::touchCount(); ++i)
-            if (Input::GetTouch(i).fingerId == finger) return &(t = Input::GetTouch(i));
-        return nullptr;
-    }
     NullWindow window{WindowOptions{}};
-    World world;
-    InputSystem input;
 };
 
 using K = WindowEvent::Kind;
