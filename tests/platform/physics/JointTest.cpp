@@ -13,18 +13,28 @@ using M = ConfigurableJointMotion;
 
 float Fold(float deg) { return Mathf::WrapAngle180(deg); }
 
+// A pin: the anchors stay together, the body may still turn about them.
+void LockPosition(ConfigurableJoint* j) {
+    j->SetXMotion(M::Locked);
+    j->SetYMotion(M::Locked);
+    j->SetZMotion(M::Locked);
+}
+
+// A pin with each angle free, limited or locked.
+void Pivot(ConfigurableJoint* j, M x, M y, M z) {
+    LockPosition(j);
+    j->SetAngularXMotion(x);
+    j->SetAngularYMotion(y);
+    j->SetAngularZMotion(z);
+}
+
 // Yaw of b relative to a, degrees.
 float RelativeYaw(const Transform* a, const Transform* b) {
     return Fold((Quaternion::Inverse(a->rotation()) * b->rotation()).eulerAngles().y);
 }
 
 void Drawbar(ConfigurableJoint* j) {
-    j->SetXMotion(M::Locked);
-    j->SetYMotion(M::Locked);
-    j->SetZMotion(M::Locked);
-    j->SetAngularXMotion(M::Limited);
-    j->SetAngularYMotion(M::Limited);
-    j->SetAngularZMotion(M::Limited);
+    Pivot(j, M::Limited, M::Limited, M::Limited);
     j->SetAxis({0, 1, 0});
     j->SetLowAngularXLimit({-177});
     j->SetHighAngularXLimit({177});
@@ -33,12 +43,7 @@ void Drawbar(ConfigurableJoint* j) {
 }
 
 void ThreePoint(ConfigurableJoint* j, float low) {
-    j->SetXMotion(M::Locked);
-    j->SetYMotion(M::Locked);
-    j->SetZMotion(M::Locked);
-    j->SetAngularXMotion(M::Limited);
-    j->SetAngularYMotion(M::Locked);
-    j->SetAngularZMotion(M::Locked);
+    Pivot(j, M::Limited, M::Locked, M::Locked);
     j->SetAxis({1, 0, 0});
     j->SetLowAngularXLimit({low});
     j->SetHighAngularXLimit({low + 0.1f});
@@ -126,12 +131,7 @@ TEST_F(JointTest, AngularXLimitsFollowTheAxisSense) {
         Rigidbody* rb = Box({0, 20, 0}, {1, 1, 1}, 10);
         rb->SetUseGravity(false);
         auto* j = rb->gameObject()->AddComponent<ConfigurableJoint>();
-        j->SetXMotion(M::Locked);
-        j->SetYMotion(M::Locked);
-        j->SetZMotion(M::Locked);
-        j->SetAngularXMotion(M::Limited);
-        j->SetAngularYMotion(M::Locked);
-        j->SetAngularZMotion(M::Locked);
+        Pivot(j, M::Limited, M::Locked, M::Locked);
         j->SetLowAngularXLimit({-10});
         j->SetHighAngularXLimit({40});
         for (int i = 0; i < 100; ++i) {
@@ -154,12 +154,7 @@ TEST_F(JointTest, AngularDriveTurnsOneHalfToTheTargetYaw) {
     front->SetUseGravity(false);
     auto* j = front->gameObject()->AddComponent<ConfigurableJoint>();
     j->SetConnectedBody(rear);
-    j->SetXMotion(M::Locked);
-    j->SetYMotion(M::Locked);
-    j->SetZMotion(M::Locked);
-    j->SetAngularXMotion(M::Locked);
-    j->SetAngularYMotion(M::Limited);
-    j->SetAngularZMotion(M::Locked);
+    Pivot(j, M::Locked, M::Limited, M::Locked);
     j->SetAngularYLimit({45});
     j->SetAnchor({0, 0, -1.5f});
     j->SetAngularYZDrive({200000, 20000});
@@ -184,9 +179,7 @@ TEST_F(JointTest, AnchorsMoveInPlaceEveryFrame) {
     Rigidbody* rb = Box({0, 5, 0});
     rb->SetUseGravity(false);
     auto* j = rb->gameObject()->AddComponent<ConfigurableJoint>();
-    j->SetXMotion(M::Locked);
-    j->SetYMotion(M::Locked);
-    j->SetZMotion(M::Locked);
+    LockPosition(j);
     j->SetAutoConfigureConnectedAnchor(false);
     j->SetConnectedAnchor({0, 5, 0});  // world point: no connected body
     for (int i = 1; i <= 50; ++i) {
@@ -222,9 +215,7 @@ TEST_F(JointTest, JointsSurviveTheirBodiesAndCanBeRemoved) {
     Rigidbody* holder = Box({0, 22, 0}, {1, 1, 1}, 50);
     holder->SetIsKinematic(true);
     auto* j = load->gameObject()->AddComponent<ConfigurableJoint>();
-    j->SetXMotion(M::Locked);
-    j->SetYMotion(M::Locked);
-    j->SetZMotion(M::Locked);
+    LockPosition(j);
     j->SetConnectedBody(holder);
     Seconds(1);
     EXPECT_NEAR(load->transform()->position().y, 20.0f, 0.01f);
