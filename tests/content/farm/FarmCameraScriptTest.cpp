@@ -18,15 +18,7 @@ double Heading(const json& forward) {
     return h < 0 ? h + 360.0 : h;
 }
 
-// Signed difference of two headings in degrees, folded into -180 ... 180.
-double HeadingChange(double from, double to) { return std::fmod(to - from + 540.0, 360.0) - 180.0; }
-
-class FarmCamera : public ::testing::Test {
-protected:
-    json Dump(const std::string& name) { return ReadJson(dir / (name + ".json")); }
-    std::string D(const std::string& name) { return "dump " + dir / (name + ".json") + "\n"; }
-    TempFolder dir;
-};
+class FarmCamera : public FarmScript {};
 
 TEST_F(FarmCamera, OutdoorCameraEndsBehindTheTractorAfterEveryTurn) {
     const std::string script = "tap tractorChangeButton\n"
@@ -48,8 +40,7 @@ TEST_F(FarmCamera, OutdoorCameraEndsBehindTheTractorAfterEveryTurn) {
                                "wait 2\n"
                                "keyup D\n"
                                "wait 1\n" + D("reverse");
-    FarmResult r = RunFarm("--headless --data-dir " + Quote(dir.path().string()) + " --script " +
-                           Quote(dir.Write("turns.txt", script)));
+    FarmResult r = Play(script, "turns.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     json entered = Dump("entered");

@@ -11,27 +11,7 @@ using nlohmann::json;
 
 namespace {
 
-double Horizontal(const json& a, const json& b) {
-    return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
-}
-
-// Signed difference of two headings in degrees, folded into -180 ... 180.
-double HeadingChange(double from, double to) {
-    double d = std::fmod(to - from + 540.0, 360.0) - 180.0;
-    return d;
-}
-
-class FarmDrive : public ::testing::Test {
-protected:
-    // Plays the script in the farm scene headless and returns the dumps it wrote, by name.
-    json Dump(const std::string& name) { return ReadJson(dir / (name + ".json")); }
-    FarmResult Play(const std::string& script) {
-        std::string path = dir.Write("drive.txt", script);
-        return RunFarm("--headless --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path));
-    }
-    std::string D(const std::string& name) { return "dump " + dir / (name + ".json") + "\n"; }
-    TempFolder dir;
-};
+class FarmDrive : public FarmScript {};
 
 TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     FarmResult r = Play("frames 2\n" + D("start") +

@@ -9,20 +9,7 @@ using nlohmann::json;
 
 namespace {
 
-double Horizontal(const json& a, const json& b) {
-    return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
-}
-
-class FarmPlay : public ::testing::Test {
-protected:
-    json Dump(const std::string& name) { return ReadJson(dir / (name + ".json")); }
-    FarmResult Play(const std::string& script) {
-        std::string path = dir.Write("play.txt", script);
-        return RunFarm("--headless --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path));
-    }
-    std::string D(const std::string& name) { return "dump " + dir / (name + ".json") + "\n"; }
-    TempFolder dir;
-};
+class FarmPlay : public FarmScript {};
 
 // From where the player stands at the start, straight ahead is the small tractor's rear wheel.
 TEST_F(FarmPlay, WalkingIntoATractorWheelDoesNotThrowThePlayer) {
