@@ -251,6 +251,24 @@ protected:
         Frame();
     }
 
+    // The driving controls as the last vehicle left them: both sliders off centre, an accelerate reset
+    // pending and an attach under way.
+    void LeaveDrivingControlsSet(float accelerateValue, float steeringValue) {
+        accelerate->SetValue(accelerateValue);
+        steering->SetValue(steeringValue);
+        gc->resetAccelerate = true;
+        gc->attachDelegate = MethodDelegate(gc, &GameController::SteerSlider);
+    }
+
+    // A vehicle just taken starts from clean controls and shows its first implement of none.
+    void ExpectDrivingControlsCleared() {
+        EXPECT_FALSE(gc->attachDelegate);
+        EXPECT_FALSE(gc->resetAccelerate);
+        EXPECT_EQ(accelerate->value(), 0.0f);
+        EXPECT_EQ(steering->value(), 0.0f);
+        EXPECT_EQ(gc->activeImplementIndexText->text(), "1/0");
+    }
+
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     engine::PhysicsWorld physics{*world};
     engine::InputSystem input;

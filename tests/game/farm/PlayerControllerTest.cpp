@@ -257,10 +257,7 @@ TEST_F(PlayerFixture, EnteringTakesTheNearestVehicleAndRemovesTheCharacter) {
     Frame();
     ASSERT_EQ(gc->closestTractor.get(), tractors[1]->gameObject());
     engine::Handle<PlayerController> walker = gc->playerController;
-    accelerate->SetValue(0.4f);
-    steering->SetValue(0.3f);
-    gc->resetAccelerate = true;
-    gc->attachDelegate = MethodDelegate(gc, &GameController::SteerSlider);
+    LeaveDrivingControlsSet(0.4f, 0.3f);
 
     gc->EnterTractor();
     EXPECT_FALSE(gc->isWalking);
@@ -271,11 +268,7 @@ TEST_F(PlayerFixture, EnteringTakesTheNearestVehicleAndRemovesTheCharacter) {
     EXPECT_FALSE(walkPanel->activeSelf());
     EXPECT_FALSE(enterButton->activeSelf());
     EXPECT_TRUE(exitButton->activeSelf());
-    EXPECT_FALSE(gc->attachDelegate);
-    EXPECT_FALSE(gc->resetAccelerate);
-    EXPECT_EQ(accelerate->value(), 0.0f);
-    EXPECT_EQ(steering->value(), 0.0f);
-    EXPECT_EQ(gc->activeImplementIndexText->text(), "1/0");
+    ExpectDrivingControlsCleared();
     Frame();
     EXPECT_FALSE(walker);
     EXPECT_EQ(engine::GameObject::FindWithTag("Player"), nullptr);

@@ -265,18 +265,12 @@ TEST_F(FarmFixture, VehicleChangeWalksThroughTheListAndWrapsToTheFirst) {
     };
     for (const Step& s : {Step{1, {false, true, false}}, Step{2, {false, false, true}},
                           Step{0, {true, false, false}}, Step{1, {false, true, false}}}) {
-        accelerate->SetValue(0.7f);
-        steering->SetValue(-0.4f);
-        gc->resetAccelerate = true;
-        gc->attachDelegate = MethodDelegate(gc, &GameController::SteerSlider);
+        SCOPED_TRACE(s.active);
+        LeaveDrivingControlsSet(0.7f, -0.4f);
         gc->ChangeTractor();
         EXPECT_EQ(gc->activeVehicleNumber, s.active);
         EXPECT_EQ(entered(), s.entered) << "to " << s.active;
-        EXPECT_FALSE(gc->attachDelegate);
-        EXPECT_FALSE(gc->resetAccelerate);
-        EXPECT_EQ(accelerate->value(), 0.0f);
-        EXPECT_EQ(steering->value(), 0.0f);
-        EXPECT_EQ(gc->activeImplementIndexText->text(), "1/0");
+        ExpectDrivingControlsCleared();
         Frame();
     }
 }

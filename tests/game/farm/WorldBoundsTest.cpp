@@ -50,7 +50,9 @@ TEST_F(WorldBoundsFixture, WhatFallsThroughComesBackOnTheGroundInside) {
         EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
         EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
         EXPECT_NEAR(p.z, c.expected.z, 1e-3f);
-        if (c.moved) EXPECT_EQ(body->velocity(), Vector3::zero());
+        if (c.moved) {
+            EXPECT_EQ(body->velocity(), Vector3::zero());
+        }
     }
 }
 
