@@ -4,6 +4,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,21 @@ using uitest::UiFixture;
 
 namespace {
 
+// A 200 x 100 button `offset` from the screen's centre, captioned with its name's first letter.
+Button* CentredButton(GameObject* parent, const std::string& name, Vector2 offset = {0, 0}) {
+    const std::string caption(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+    return UIFactory::CreateButton(parent, name, caption, {0.5f, 0.5f}, offset, {200, 100});
+}
+
 // Records what reached a button: press, release, click.
 struct Recorder {
     std::vector<std::string> events;
+    // A centred button whose events are recorded under its name.
+    Button* Add(GameObject* parent, const std::string& name, Vector2 offset = {0, 0}) {
+        Button* b = CentredButton(parent, name, offset);
+        Attach(b, name);
+        return b;
+    }
     void Attach(Button* b, const std::string& tag) {
         b->onClick.AddListener([this, tag] { events.push_back(tag + ":click"); });
         auto* t = b->gameObject()->AddComponent<EventTrigger>();
@@ -26,9 +39,8 @@ struct Recorder {
 };
 
 TEST_F(UiFixture, TapOnAButtonPressesReleasesAndClicks) {
-    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
     Recorder r;
-    r.Attach(b, "b");
+    Button* b = r.Add(root, "b");
     Down(Centre(b));
     EXPECT_TRUE(b->isPressed());
     Up();
@@ -37,9 +49,8 @@ TEST_F(UiFixture, TapOnAButtonPressesReleasesAndClicks) {
 }
 
 TEST_F(UiFixture, ReleaseOutsideStillReleasesButDoesNotClick) {
-    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
     Recorder r;
-    r.Attach(b, "b");
+    Button* b = r.Add(root, "b");
     Down(Centre(b));
     Move({10, 10}); // off the button, onto the free screen
     Up();
@@ -48,11 +59,9 @@ TEST_F(UiFixture, ReleaseOutsideStillReleasesButDoesNotClick) {
 }
 
 TEST_F(UiFixture, ReleaseOverAnotherButtonBelongsToThePressedOne) {
-    Button* a = UIFactory::CreateButton(root, "a", "A", {0.5f, 0.5f}, {-300, 0}, {200, 100});
-    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {300, 0}, {200, 100});
     Recorder r;
-    r.Attach(a, "a");
-    r.Attach(b, "b");
+    Button* a = r.Add(root, "a", {-300, 0});
+    Button* b = r.Add(root, "b", {300, 0});
     Down(Centre(a));
     Move(Centre(b));
     Up();
@@ -60,11 +69,9 @@ TEST_F(UiFixture, ReleaseOverAnotherButtonBelongsToThePressedOne) {
 }
 
 TEST_F(UiFixture, TopMostSiblingReceivesTheFinger) {
-    Button* under = UIFactory::CreateButton(root, "under", "U", {0.5f, 0.5f}, {0, 0}, {200, 100});
-    Button* over = UIFactory::CreateButton(root, "over", "O", {0.5f, 0.5f}, {50, 0}, {200, 100});
     Recorder r;
-    r.Attach(under, "under");
-    r.Attach(over, "over");
+    Button* under = r.Add(root, "under");
+    Button* over = r.Add(root, "over", {50, 0});
     Tap(Centre(under) + Vector2{20, 0}); // where both overlap
     EXPECT_EQ(r.events, (std::vector<std::string>{"over:down", "over:up", "over:click"}));
 
@@ -80,10 +87,9 @@ TEST_F(UiFixture, TopMostSiblingReceivesTheFinger) {
 }
 
 TEST_F(UiFixture, ANonTargetGraphicOnTopLetsTheFingerThrough) {
-    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
-    Image* glass = UIFactory::CreateImage(root, "glass", {0.5f, 0.5f}, {0, 0}, {400, 400}, {1, 1, 1, 0.1f});
     Recorder r;
-    r.Attach(b, "b");
+    Button* b = r.Add(root, "b");
+    Image* glass = UIFactory::CreateImage(root, "glass", {0.5f, 0.5f}, {0, 0}, {400, 400}, {1, 1, 1, 0.1f});
     Tap(Centre(b));
     EXPECT_TRUE(r.events.empty()) << "a raycast target covers the button";
     glass->raycastTarget = false;
@@ -92,10 +98,9 @@ TEST_F(UiFixture, ANonTargetGraphicOnTopLetsTheFingerThrough) {
 }
 
 TEST_F(UiFixture, ACaptionThatCatchesFingersPassesThePressToItsButton) {
-    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
-    b->gameObject()->FirstChildObject()->GetComponent<TextLabel>()->raycastTarget = true;
     Recorder r;
-    r.Attach(b, "b");
+    Button* b = r.Add(root, "b");
+    b->gameObject()->FirstChildObject()->GetComponent<TextLabel>()->raycastTarget = true;
     Tap(Centre(b));
     EXPECT_EQ(r.events, (std::vector<std::string>{"b:down", "b:up", "b:click"}));
 }
@@ -116,7 +121,7 @@ TEST_F(UiFixture, IsPointerOverUIFollowsEachFinger) {
 }
 
 TEST_F(UiFixture, ClickOnADisabledButtonDoesNothing) {
-    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Button* b = CentredButton(root, "b");
     int clicks = 0;
     b->onClick.AddListener([&] { ++clicks; });
     b->SetInteractable(false);
@@ -156,7 +161,7 @@ TEST_F(UiFixture, EntriesAddedAtRunTimeAndDuringAnEventWork) {
 }
 
 TEST_F(UiFixture, DestroyingThePressedObjectBeforeTheReleaseIsSafe) {
-    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Button* b = CentredButton(root, "b");
     Down(Centre(b));
     Destroy(b->gameObject());
     Frame();
@@ -165,7 +170,7 @@ TEST_F(UiFixture, DestroyingThePressedObjectBeforeTheReleaseIsSafe) {
 }
 
 TEST_F(UiFixture, FingerLostToAnInputResetStillReleases) {
-    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Button* b = CentredButton(root, "b");
     Down(Centre(b));
     ASSERT_TRUE(b->isPressed());
     Input::Reset();
@@ -174,11 +179,9 @@ TEST_F(UiFixture, FingerLostToAnInputResetStillReleases) {
 }
 
 TEST_F(UiFixture, TwoFingersPressTwoButtonsIndependently) {
-    Button* a = UIFactory::CreateButton(root, "a", "A", {0.5f, 0.5f}, {-300, 0}, {200, 100});
-    Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {300, 0}, {200, 100});
     Recorder r;
-    r.Attach(a, "a");
-    r.Attach(b, "b");
+    Button* a = r.Add(root, "a", {-300, 0});
+    Button* b = r.Add(root, "b", {300, 0});
     Down(Centre(a), 0);
     Down(Centre(b), 1);
     Up(0);
