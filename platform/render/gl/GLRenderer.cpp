@@ -107,11 +107,15 @@ void GLRenderer::BindTexture(int unit, const Texture2D* t) {
 }
 
 void GLRenderer::EnsureTargets(const FrameData& fr) {
-    auto makeColor = [](GLuint& tex, int w, int h) {
+    // Storage is immutable, so a new size is a new texture; it is left bound for its parameters.
+    auto remake = [](GLuint& tex, GLenum format, int w, int h) {
         if (tex) glDeleteTextures(1, &tex);
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+        glTexStorage2D(GL_TEXTURE_2D, 1, format, w, h);
+    };
+    auto makeColor = [&remake](GLuint& tex, int w, int h) {
+        remake(tex, GL_RGBA8, w, h);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     };
@@ -119,10 +123,7 @@ void GLRenderer::EnsureTargets(const FrameData& fr) {
         sceneW_ = fr.renderWidth;
         sceneH_ = fr.renderHeight;
         makeColor(sceneColor_, sceneW_, sceneH_);
-        if (sceneDepth_) glDeleteTextures(1, &sceneDepth_);
-        glGenTextures(1, &sceneDepth_);
-        glBindTexture(GL_TEXTURE_2D, sceneDepth_);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
+        remake(sceneDepth_, GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
         if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
@@ -139,10 +140,7 @@ void GLRenderer::EnsureTargets(const FrameData& fr) {
     const int sres = QualitySettings::shadowMapResolution();
     if (shadowRes_ != sres) {
         shadowRes_ = sres;
-        if (shadowDepth_) glDeleteTextures(1, &shadowDepth_);
-        glGenTextures(1, &shadowDepth_);
-        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, sres, sres);
+        remake(shadowDepth_, GL_DEPTH_COMPONENT24, sres, sres);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
