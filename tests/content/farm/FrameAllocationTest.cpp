@@ -104,9 +104,15 @@ protected:
     }
 
     app::Game game;
+    // Its parts under the names the tests use.
     World& world = game.world;
     InputSystem& input = game.input;
     UISystem& ui = game.ui;
+    DeviceSystem& device = game.device;
+    std::unique_ptr<PhysicsWorld>& physics = game.physics;
+    app::OverlaySink& overlaySink = game.overlaySink;
+    std::unique_ptr<AudioSystem>& audio = game.audio;
+    std::unique_ptr<SceneManager>& scenes = game.scenes;
 };
 
 TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
