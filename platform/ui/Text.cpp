@@ -148,8 +148,8 @@ float Advance(const StyledChar& a, const StyledChar* next) {
 }
 
 // Glyphs go to out when it is given; without it the text is only measured.
-void Lay(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect,
-         std::vector<PlacedGlyph>* out, Vector2* usedSize) {
+void Lay(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect, std::vector<PlacedGlyph>* out,
+         Vector2* usedSize) {
     if (out) out->clear();
     if (usedSize) *usedSize = {0, 0};
     if (!FontFor(false)) return;
@@ -244,7 +244,7 @@ void Lay(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect,
             const Font::Glyph& g = f->GetGlyph(sc.c);
             if (sc.c != U' ' && sc.c != U'\t' && sc.c != 0xA0 && g.x1 > g.x0) {
                 out->push_back({sc.c, x + g.x0 * scale, baseline + g.y0 * scale, (g.x1 - g.x0) * scale,
-                               (g.y1 - g.y0) * scale, g.u0, g.v0, g.u1, g.v1, sc.color, f});
+                                (g.y1 - g.y0) * scale, g.u0, g.v0, g.u1, g.v1, sc.color, f});
             }
             x += Advance(sc, k + 1 < l.end ? &chars[k + 1] : nullptr);
         }

@@ -65,7 +65,8 @@ class TextGraphic : public Graphic {
 public:
     TextGraphic() { raycastTarget = false; }
     const std::string& text() const { return text_; }
-    void SetText(std::string_view t) { text_.assign(t); } // in place: a read-out set every frame keeps its buffer
+    // In place: a read-out set every frame keeps its buffer.
+    void SetText(std::string_view t) { text_.assign(t); }
 
     float fontSize = 36; // canvas units: the distance between lines is about 1.16 of it
     TextAlignment alignment = TextAlignment::MiddleCenter;
