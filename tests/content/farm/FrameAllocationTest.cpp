@@ -21,6 +21,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -172,22 +173,51 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
     }
 }
 
-// A player drives with fingers resting on the screen: one holds the throttle at full, the other holds
-// the steering off centre. The HUD draws as it does with a window, so the speed read-out is laid out
-// again whenever the speed it shows changes. The steering is held where the tractor circles clear of
-// the other bodies, so no pair cache is built in the counted frames.
-TEST_F(FarmFrames, SteadyFramesDrivingWithFingersOnTheSlidersAllocateNothing) {
+// Fingers resting on the screen, as a player's nearly always are: first a thumb holds the walking stick
+// off to the side (clear of the tractors, so no pair cache is built), then, at the wheel, one finger
+// holds the throttle at full and another the steering off centre, where the tractor circles clear of
+// the other bodies. The HUD draws as it does with a window, so the speed read-out is laid out again
+// whenever the speed it shows changes.
+TEST_F(FarmFrames, SteadyFramesWithFingersRestingOnTheControlsAllocateNothing) {
     struct LiftFingers {
         ~LiftFingers() { Input::Reset(); } // a failed assertion leaves no finger on the next test's screen
     } lift;
     ui.drawEnabled = true;
-    Play("frames 2\ntap tractorChangeButton\nframes 2\n");
     GameObject* canvas = GameObject::Find("Canvas");
     ASSERT_NE(canvas, nullptr);
     auto* gc = canvas->GetComponent<GameController>();
     ASSERT_NE(gc, nullptr);
-    ASSERT_FALSE(gc->isWalking);
+    // A finger lands and slides over a few frames to where it stays.
+    auto place = [&](int finger, Vector2 from, Vector2 to) {
+        Input::InjectFingerDown(finger, from);
+        world.Tick(kDt);
+        for (int i = 1; i <= 4; ++i) {
+            Input::InjectFingerMove(finger, from + (to - from) * (i / 4.0f));
+            world.Tick(kDt);
+        }
+    };
 
+    {
+        SCOPED_TRACE("walking, a thumb on the stick");
+        ASSERT_TRUE(gc->isWalking);
+        Joystick* stick = gc->playerMoveJoyStick.get();
+        ASSERT_NE(stick, nullptr);
+        const Rect r = RectTransform::LayoutOf(stick->gameObject()).ScreenRect();
+        place(4, r.center(), r.center() + Vector2{-0.25f * r.width, 0.25f * r.height});
+        CountFrames(120); // warm-up
+        EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
+        EXPECT_TRUE(gc->isWalking);
+        EXPECT_TRUE(stick->isPressed());
+        EXPECT_TRUE(UISystem::IsPointerOverUI(4));
+        EXPECT_LT(stick->Horizontal(), -0.3f);
+        EXPECT_GT(stick->Vertical(), 0.3f);
+        Input::InjectFingerUp(4);
+        world.Tick(kDt);
+    }
+
+    SCOPED_TRACE("driving, fingers on the throttle and the steering");
+    Play("tap tractorChangeButton\nframes 2\n");
+    ASSERT_FALSE(gc->isWalking);
     struct Hold {
         const char* what;
         Slider* slider;
@@ -198,19 +228,14 @@ TEST_F(FarmFrames, SteadyFramesDrivingWithFingersOnTheSlidersAllocateNothing) {
         {"throttle", gc->accelerateSlider.get(), 5, 1.0f},
         {"steering", gc->steeringSlider.get(), 6, 0.3f},
     };
-    // Each finger lands on its slider's handle and slides it over a few frames to where it stays.
+    // Each finger lands on its slider's handle.
     for (const Hold& h : holds) {
         SCOPED_TRACE(h.what);
         ASSERT_NE(h.slider, nullptr);
         const Vector2 from = h.slider->ScreenPointForValue(h.slider->value());
         Vector2 to = h.slider->ScreenPointForValue(h.value);
         if (h.value == h.slider->maxValue()) to = to + (to - from).normalized() * 20.0f; // past the end
-        Input::InjectFingerDown(h.finger, from);
-        world.Tick(kDt);
-        for (int i = 1; i <= 4; ++i) {
-            Input::InjectFingerMove(h.finger, from + (to - from) * (i / 4.0f));
-            world.Tick(kDt);
-        }
+        place(h.finger, from, to);
     }
     auto* kph = gc->kphText.get();
     ASSERT_NE(kph, nullptr);
