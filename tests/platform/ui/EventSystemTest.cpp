@@ -156,6 +156,17 @@ TEST_F(UiFixture, EntriesAddedAtRunTimeAndDuringAnEventWork) {
     EXPECT_EQ(late, 1);
 }
 
+TEST_F(UiFixture, EveryHandlerOfACrowdedObjectRunsInOrder) {
+    // More handlers of one kind than the event pass keeps on the stack.
+    Image* img = UIFactory::CreateImage(root, "img", {0.5f, 0.5f}, {0, 0}, {100, 100}, Color::white());
+    std::vector<int> order;
+    for (int i = 0; i < 11; ++i)
+        img->gameObject()->AddComponent<EventTrigger>()->AddEntry(
+            PointerEventType::PointerDown, [&order, i](const PointerEventData&) { order.push_back(i); });
+    Tap(Centre(img));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
 TEST_F(UiFixture, DestroyingThePressedObjectBeforeTheReleaseIsSafe) {
     Button* b = UIFactory::CreateButton(root, "b", "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
     Down(Centre(b));
