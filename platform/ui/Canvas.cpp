@@ -66,26 +66,23 @@ void Canvas::Unregister() {
     std::erase_if(r, [this](const Registered& e) { return !e.canvas || e.canvas.get() == this; });
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
     auto& r = Registry();
     std::erase_if(r, [](const Registered& e) { return !e.canvas; });
-    std::vector<std::pair<Canvas*, uint64_t>> list;
+    out.clear();
     for (const Registered& e : r) {
         Canvas* c = e.canvas.get();
         if (!c->isActiveAndEnabled()) continue;
         GameObject* p = c->gameObject()->ParentObject();
         if (p && p->GetComponentInParent<Canvas>()) continue; // nested: drawn with its parent tree
-        list.push_back({c, e.order});
+        out.push_back(c);
     }
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingOrder != b.first->sortingOrder)
-            return a.first->sortingOrder < b.first->sortingOrder;
-        return a.second < b.second;
+    // The activation order breaks ties and is unique, so a plain sort is stable here, and it takes no
+    // temporary buffer as std::stable_sort does.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->order_ < b->order_;
     });
-    std::vector<Canvas*> out;
-    for (auto& p : list)
-        out.push_back(p.first);
-    return out;
 }
 
 } // namespace engine

@@ -27,8 +27,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Active canvases that are not nested in another canvas, in drawing order.
-    static std::vector<Canvas*> RootCanvases();
+    // Fills out (cleared first; its capacity is kept, so a caller's reused list costs nothing per
+    // frame) with the active canvases that are not nested in another canvas, in drawing order.
+    static void RootCanvases(std::vector<Canvas*>& out);
 
 private:
     void Unregister();

@@ -55,12 +55,36 @@ bool NamedColor(std::string_view name, Color& out) {
     return false;
 }
 
+struct Line {
+    size_t begin, end; // into the styled characters, end exclusive, trailing spaces trimmed
+    float width;
+    float height; // tallest size on the line times line height factor
+    float ascent;
+};
+
+// The working lists of a layout, kept from one layout to the next (clear() keeps their capacity), so
+// that laying out again, as a changing read-out does, allocates nothing once they have grown. One per
+// thread: a layout calls nothing that lays out again.
+struct Scratch {
+    std::vector<StyledChar> chars;
+    std::vector<Line> lines;
+    std::vector<Color> colors;
+    std::vector<float> sizes;
+};
+Scratch& ScratchLists() {
+    thread_local Scratch s;
+    return s;
+}
+
 // Splits text into styled characters, applying the rich-text tags when asked. A tag that is not one of
 // ours is kept as text, so a stray '<' in a translation shows as typed.
-std::vector<StyledChar> Style(std::string_view text, const TextLayoutSettings& s) {
-    std::vector<StyledChar> out;
-    std::vector<Color> colors{s.color};
-    std::vector<float> sizes{s.fontSize};
+void Style(std::string_view text, const TextLayoutSettings& s, Scratch& scratch) {
+    std::vector<StyledChar>& out = scratch.chars;
+    std::vector<Color>& colors = scratch.colors;
+    std::vector<float>& sizes = scratch.sizes;
+    out.clear();
+    colors.assign(1, s.color);
+    sizes.assign(1, s.fontSize);
     int boldDepth = s.fontStyle == FontStyle::Bold ? 1 : 0;
     size_t i = 0;
     while (i < text.size()) {
@@ -107,15 +131,7 @@ std::vector<StyledChar> Style(std::string_view text, const TextLayoutSettings& s
         char32_t c = Utf8::Next(text, i);
         out.push_back({c, colors.back(), boldDepth > 0, sizes.back()});
     }
-    return out;
 }
-
-struct Line {
-    size_t begin, end; // into the styled characters, end exclusive, trailing spaces trimmed
-    float width;
-    float height; // tallest size on the line times line height factor
-    float ascent;
-};
 
 const Font* FontFor(bool bold) {
     static const Font* regular = Font::Default().get();
@@ -131,19 +147,21 @@ float Advance(const StyledChar& a, const StyledChar* next) {
     return adv * k;
 }
 
-} // namespace
-
-std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect,
-                                    Vector2* usedSize) {
-    std::vector<PlacedGlyph> out;
+// Glyphs go to out when it is given; without it the text is only measured.
+void Lay(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect, std::vector<PlacedGlyph>* out,
+         Vector2* usedSize) {
+    if (out) out->clear();
     if (usedSize) *usedSize = {0, 0};
-    if (!FontFor(false)) return out;
-    std::vector<StyledChar> chars = Style(utf8, s);
-    if (chars.empty()) return out;
+    if (!FontFor(false)) return;
+    Scratch& scratch = ScratchLists();
+    Style(utf8, s, scratch);
+    const std::vector<StyledChar>& chars = scratch.chars;
+    if (chars.empty()) return;
 
     // Break into lines: at '\n' always, and at the last space before the width runs out when wrapping;
     // a word wider than the whole rectangle is broken between characters.
-    std::vector<Line> lines;
+    std::vector<Line>& lines = scratch.lines;
+    lines.clear();
     const size_t n = chars.size();
     const float maxWidth = rect.width;
     auto widthOf = [&](size_t b, size_t e) {
@@ -202,6 +220,7 @@ std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSetti
         widest = std::max(widest, l.width);
     }
     if (usedSize) *usedSize = {widest, total};
+    if (!out) return;
 
     int col = static_cast<int>(s.alignment) % 3; // 0 left, 1 centre, 2 right
     int row = static_cast<int>(s.alignment) / 3; // 0 upper, 1 middle, 2 lower
@@ -224,14 +243,27 @@ std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSetti
             float scale = sc.size / f->bakeSize();
             const Font::Glyph& g = f->GetGlyph(sc.c);
             if (sc.c != U' ' && sc.c != U'\t' && sc.c != 0xA0 && g.x1 > g.x0) {
-                out.push_back({sc.c, x + g.x0 * scale, baseline + g.y0 * scale, (g.x1 - g.x0) * scale,
-                               (g.y1 - g.y0) * scale, g.u0, g.v0, g.u1, g.v1, sc.color, f});
+                out->push_back({sc.c, x + g.x0 * scale, baseline + g.y0 * scale, (g.x1 - g.x0) * scale,
+                                (g.y1 - g.y0) * scale, g.u0, g.v0, g.u1, g.v1, sc.color, f});
             }
             x += Advance(sc, k + 1 < l.end ? &chars[k + 1] : nullptr);
         }
         pen_y -= l.height;
     }
+}
+
+} // namespace
+
+std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect,
+                                    Vector2* usedSize) {
+    std::vector<PlacedGlyph> out;
+    Lay(utf8, s, rect, &out, usedSize);
     return out;
+}
+
+void LayoutText(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect,
+                std::vector<PlacedGlyph>& out, Vector2* usedSize) {
+    Lay(utf8, s, rect, &out, usedSize);
 }
 
 TextLayoutSettings TextGraphic::settings() const {
@@ -249,7 +281,7 @@ TextLayoutSettings TextGraphic::settings() const {
 Vector2 TextGraphic::preferredSize() const {
     Vector2 size;
     Rect r = RectTransform::LayoutOf(gameObject()).local;
-    LayoutText(text_, settings(), r, &size);
+    Lay(text_, settings(), r, nullptr, &size);
     return size;
 }
 
@@ -258,7 +290,7 @@ const std::vector<PlacedGlyph>& TextGraphic::Layout(const Rect& rect) {
     bool same = cache_.valid && cache_.text == text_ && cache_.settings == s && cache_.rect.x == rect.x &&
                 cache_.rect.y == rect.y && cache_.rect.width == rect.width && cache_.rect.height == rect.height;
     if (!same) {
-        cache_.glyphs = LayoutText(text_, s, rect);
+        Lay(text_, s, rect, &cache_.glyphs, nullptr);
         cache_.text = text_;
         cache_.settings = s;
         cache_.rect = rect;

@@ -52,6 +52,10 @@ struct TextLayoutSettings {
 // height of all lines. Whitespace places no glyph.
 std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSettings& settings,
                                     const Rect& rect, Vector2* usedSize = nullptr);
+// The same into out (cleared first, its capacity kept): text laid out again and again into one list,
+// as a read-out that changes does, allocates nothing once the list has grown.
+void LayoutText(std::string_view utf8, const TextLayoutSettings& settings, const Rect& rect,
+                std::vector<PlacedGlyph>& out, Vector2* usedSize = nullptr);
 // Sends placed glyphs to the overlay, one quad each: positions through layout to the screen (the
 // default layout takes them as pixels), colours times tint.
 void SubmitGlyphs(const std::vector<PlacedGlyph>& glyphs, const UILayout& layout = {},
@@ -61,7 +65,8 @@ class TextGraphic : public Graphic {
 public:
     TextGraphic() { raycastTarget = false; }
     const std::string& text() const { return text_; }
-    void SetText(std::string_view t) { text_ = std::string(t); }
+    // In place: a read-out set every frame keeps its buffer.
+    void SetText(std::string_view t) { text_.assign(t); }
 
     float fontSize = 36; // canvas units: the distance between lines is about 1.16 of it
     TextAlignment alignment = TextAlignment::MiddleCenter;
@@ -77,7 +82,8 @@ public:
 
 private:
     // The last layout, reused while text, settings and rectangle stay the same (labels rarely change, and
-    // laying out every label every frame would allocate in the frame loop).
+    // laying out every label every frame would cost in the frame loop). A change lays out again into
+    // the same lists, so a read-out that changes often allocates nothing either.
     struct Cache {
         std::string text;
         TextLayoutSettings settings;

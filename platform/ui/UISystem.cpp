@@ -6,7 +6,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/KeyBindings.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -40,16 +39,38 @@ void RaycastNode(GameObject* o, const UILayout& layout, Vector2 p, GameObject*& 
 } // namespace
 
 struct UISystem::Impl {
+    // A handful of fingers at most, so flat lists searched in order beat maps, and kept as members
+    // (clear() keeps their capacity) so that a frame with fingers down allocates nothing.
     struct Finger {
+        int id;
         Handle<GameObject> press;
         Handle<GameObject> drag;
         Vector2 pressPosition;
     };
-    std::unordered_map<int, Finger> fingers;
-    std::unordered_map<int, bool> over;
+    struct Over {
+        int id;
+        bool over;
+    };
+    std::vector<Finger> fingers; // pressed and not yet released
+    std::vector<Over> over;      // this frame's touches
+    std::vector<Canvas*> drawCanvases;
+
+    Finger* FindFinger(int id) {
+        for (Finger& f : fingers)
+            if (f.id == id) return &f;
+        return nullptr;
+    }
+    bool Seen(int id) const {
+        for (const Over& o : over)
+            if (o.id == id) return true;
+        return false;
+    }
 };
 
 UISystem::UISystem() : impl_(std::make_unique<Impl>()) {
+    constexpr size_t kFingers = 10; // both hands: more than any screen reports
+    impl_->fingers.reserve(kFingers);
+    impl_->over.reserve(kFingers);
     current = this;
 }
 UISystem::~UISystem() {
@@ -62,13 +83,18 @@ UISystem* UISystem::Current() {
 
 bool UISystem::IsPointerOverUI(int fingerId) {
     if (!current) return false;
-    auto it = current->impl_->over.find(fingerId);
-    return it != current->impl_->over.end() && it->second;
+    for (const Impl::Over& o : current->impl_->over)
+        if (o.id == fingerId) return o.over;
+    return false;
 }
 
 GameObject* UISystem::Raycast(Vector2 p) {
+    // Its own list, apart from the one drawing walks: a graphic's Draw may ask for a raycast. Nothing a
+    // raycast calls raycasts again, so one list is enough.
+    static std::vector<Canvas*> canvases;
+    Canvas::RootCanvases(canvases);
     GameObject* hit = nullptr;
-    for (Canvas* c : Canvas::RootCanvases())
+    for (Canvas* c : canvases)
         RaycastNode(c->gameObject(), c->rootLayout(), p, hit);
     return hit;
 }
@@ -87,15 +113,25 @@ GameObject* UISystem::FindHandler(GameObject* start, PointerEventType type) {
 
 void UISystem::Execute(GameObject* target, PointerEventType type, PointerEventData& data) {
     if (!target || target->isDestroyed()) return;
-    // Collect first: a handler may add components (an event trigger added at run time, say).
-    std::vector<Handle<Component>> handlers;
+    // Collect first: a handler may add components (an event trigger added at run time, say). An object
+    // has one or two handlers of a kind, so they are held on the stack; only an unusual crowd spills
+    // into the heap. A handler may execute events itself, so the list cannot be shared.
+    constexpr size_t kOnStack = 8;
+    Handle<Component> onStack[kOnStack];
+    std::vector<Handle<Component>> spilled;
+    size_t count = 0;
     for (Component* c = target->firstComponent(); c; c = GameObject::NextComponent(c)) {
         if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         auto* h = dynamic_cast<PointerHandler*>(c);
-        if (h && (h->HandledPointerEvents() & static_cast<uint32_t>(type))) handlers.emplace_back(c);
+        if (!h || !(h->HandledPointerEvents() & static_cast<uint32_t>(type))) continue;
+        if (count < kOnStack)
+            onStack[count].Reset(c);
+        else
+            spilled.emplace_back(c);
+        ++count;
     }
-    for (Handle<Component>& hc : handlers) {
-        Component* c = hc.get();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = i < kOnStack ? onStack[i].get() : spilled[i - kOnStack].get();
         if (!c || !c->isActiveAndEnabled()) continue;
         auto* h = dynamic_cast<PointerHandler*>(c);
         switch (type) {
@@ -116,20 +152,18 @@ void UISystem::Execute(GameObject* target, PointerEventType type, PointerEventDa
 }
 
 GameObject* UISystem::pressedObject(int fingerId) const {
-    auto it = impl_->fingers.find(fingerId);
-    return it == impl_->fingers.end() ? nullptr : it->second.press.get();
+    Impl::Finger* f = impl_->FindFinger(fingerId);
+    return f ? f->press.get() : nullptr;
 }
 
 void UISystem::FrameBegin(World& world) {
     Impl& im = *impl_;
     im.over.clear();
-    std::unordered_map<int, bool> seen;
     const int n = Input::touchCount();
     for (int i = 0; i < n; ++i) {
         Touch t = Input::GetTouch(i);
-        seen[t.fingerId] = true;
         GameObject* hit = Raycast(t.position);
-        im.over[t.fingerId] = hit != nullptr;
+        im.over.push_back({t.fingerId, hit != nullptr});
         PointerEventData data;
         data.fingerId = t.fingerId;
         data.position = t.position;
@@ -137,34 +171,34 @@ void UISystem::FrameBegin(World& world) {
         data.hitObject = hit;
         switch (t.phase) {
         case TouchPhase::Began: {
-            Impl::Finger f;
-            f.pressPosition = t.position;
             GameObject* down = FindHandler(hit, PointerEventType::PointerDown);
             GameObject* press = down ? down : FindHandler(hit, PointerEventType::PointerClick);
-            f.press.Reset(press);
-            f.drag.Reset(FindHandler(hit, PointerEventType::Drag));
-            im.fingers[t.fingerId] = f;
+            Impl::Finger* f = im.FindFinger(t.fingerId);
+            if (!f) f = &im.fingers.emplace_back(Impl::Finger{t.fingerId, {}, {}, {}});
+            f->pressPosition = t.position;
+            f->press.Reset(press);
+            f->drag.Reset(FindHandler(hit, PointerEventType::Drag));
             data.pressPosition = t.position;
             data.pointerPress = press;
             if (down) Execute(down, PointerEventType::PointerDown, data);
             break;
         }
         case TouchPhase::Moved: {
-            auto it = im.fingers.find(t.fingerId);
-            if (it == im.fingers.end()) break;
-            data.pressPosition = it->second.pressPosition;
-            data.pointerPress = it->second.press.get();
-            if (GameObject* d = it->second.drag.get()) Execute(d, PointerEventType::Drag, data);
+            const Impl::Finger* f = im.FindFinger(t.fingerId);
+            if (!f) break;
+            data.pressPosition = f->pressPosition;
+            data.pointerPress = f->press.get();
+            if (GameObject* d = f->drag.get()) Execute(d, PointerEventType::Drag, data);
             break;
         }
         case TouchPhase::Stationary:
             break;
         case TouchPhase::Ended:
         case TouchPhase::Canceled: {
-            auto it = im.fingers.find(t.fingerId);
-            if (it == im.fingers.end()) break;
-            Impl::Finger f = it->second;
-            im.fingers.erase(it);
+            Impl::Finger* it = im.FindFinger(t.fingerId);
+            if (!it) break;
+            const Impl::Finger f = *it;
+            im.fingers.erase(im.fingers.begin() + (it - im.fingers.data()));
             GameObject* press = f.press.get();
             data.pressPosition = f.pressPosition;
             data.pointerPress = press;
@@ -178,23 +212,25 @@ void UISystem::FrameBegin(World& world) {
         }
     }
     // A finger that vanished without an end (input reset) still releases what it held.
-    for (auto it = im.fingers.begin(); it != im.fingers.end();) {
-        if (seen.count(it->first)) {
-            ++it;
+    for (size_t i = 0; i < im.fingers.size();) {
+        if (im.Seen(im.fingers[i].id)) {
+            ++i;
             continue;
         }
+        const Impl::Finger f = im.fingers[i];
+        im.fingers.erase(im.fingers.begin() + static_cast<std::ptrdiff_t>(i));
         PointerEventData data;
-        data.fingerId = it->first;
-        data.pointerPress = it->second.press.get();
-        if (GameObject* p = it->second.press.get()) Execute(p, PointerEventType::PointerUp, data);
-        it = im.fingers.erase(it);
+        data.fingerId = f.id;
+        data.pointerPress = f.press.get();
+        if (GameObject* p = f.press.get()) Execute(p, PointerEventType::PointerUp, data);
     }
     KeyBindings::Process(world.unscaledDeltaTime());
 }
 
 void UISystem::Render(World&) {
     if (!drawEnabled) return;
-    for (Canvas* c : Canvas::RootCanvases())
+    Canvas::RootCanvases(impl_->drawCanvases);
+    for (Canvas* c : impl_->drawCanvases)
         DrawNode(c->gameObject(), c->rootLayout());
 }
 

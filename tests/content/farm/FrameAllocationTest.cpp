@@ -6,15 +6,20 @@
 // What may remain, and why the allowance is not zero: when two bodies' bounds begin to overlap (the
 // driven tractor passing the other one), Bullet's compound-compound algorithm allocates a small pair
 // cache of its own, three or four blocks per such meeting. Every other allocation in these frames is a
-// fault. The frames are played from the keyboard, so no finger rests on the screen: while one does, the
-// UI's event pass still builds its finger maps and canvas list every frame (about six allocations a
-// frame). Not counted either: the overlay's vertex list, filled only when the UI draws (with a window).
+// fault. The first case plays its frames from the keyboard; in the second, fingers rest on the driving
+// sliders and the UI draws as it does with a window (only the renderer's vertex list, never built
+// headless, goes uncounted).
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/script/ScriptRunner.h"
 #include "game/farm/GameController.h"
+#include "game/vehicles/TractorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +146,89 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
         EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
         EXPECT_EQ(gc->isWalking, p.walking);
     }
+}
+
+// Fingers resting on the screen, as a player's nearly always are: first a thumb holds the walking stick
+// off to the side (clear of the tractors, so no pair cache is built), then, at the wheel, one finger
+// holds the throttle at full and another the steering off centre, where the tractor circles clear of
+// the other bodies. The HUD draws as it does with a window, so the speed read-out is laid out again
+// whenever the speed it shows changes.
+TEST_F(FarmFrames, SteadyFramesWithFingersRestingOnTheControlsAllocateNothing) {
+    struct LiftFingers {
+        ~LiftFingers() { Input::Reset(); } // a failed assertion leaves no finger on the next test's screen
+    } lift;
+    ui.drawEnabled = true;
+    GameObject* canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* gc = canvas->GetComponent<GameController>();
+    ASSERT_NE(gc, nullptr);
+    // A finger lands and slides over a few frames to where it stays.
+    auto place = [&](int finger, Vector2 from, Vector2 to) {
+        Input::InjectFingerDown(finger, from);
+        world.Tick(kDt);
+        for (int i = 1; i <= 4; ++i) {
+            Input::InjectFingerMove(finger, from + (to - from) * (i / 4.0f));
+            world.Tick(kDt);
+        }
+    };
+
+    {
+        SCOPED_TRACE("walking, a thumb on the stick");
+        ASSERT_TRUE(gc->isWalking);
+        Joystick* stick = gc->playerMoveJoyStick.get();
+        ASSERT_NE(stick, nullptr);
+        const Rect r = RectTransform::LayoutOf(stick->gameObject()).ScreenRect();
+        place(4, r.center(), r.center() + Vector2{-0.25f * r.width, 0.25f * r.height});
+        CountFrames(120); // warm-up
+        EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
+        EXPECT_TRUE(gc->isWalking);
+        EXPECT_TRUE(stick->isPressed());
+        EXPECT_TRUE(UISystem::IsPointerOverUI(4));
+        EXPECT_LT(stick->Horizontal(), -0.3f);
+        EXPECT_GT(stick->Vertical(), 0.3f);
+        Input::InjectFingerUp(4);
+        world.Tick(kDt);
+    }
+
+    SCOPED_TRACE("driving, fingers on the throttle and the steering");
+    Play("tap tractorChangeButton\nframes 2\n");
+    ASSERT_FALSE(gc->isWalking);
+    struct Hold {
+        const char* what;
+        Slider* slider;
+        int finger;
+        float value;
+    };
+    const Hold holds[] = {
+        {"throttle", gc->accelerateSlider.get(), 5, 1.0f},
+        {"steering", gc->steeringSlider.get(), 6, 0.3f},
+    };
+    // Each finger lands on its slider's handle.
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.what);
+        ASSERT_NE(h.slider, nullptr);
+        const Vector2 from = h.slider->ScreenPointForValue(h.slider->value());
+        Vector2 to = h.slider->ScreenPointForValue(h.value);
+        if (h.value == h.slider->maxValue()) to = to + (to - from).normalized() * 20.0f; // past the end
+        place(h.finger, from, to);
+    }
+    auto* kph = gc->kphText.get();
+    ASSERT_NE(kph, nullptr);
+    CountFrames(120); // warm-up
+    const std::string speedBefore = kph->text();
+    EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
+
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.what);
+        EXPECT_TRUE(h.slider->isPressed());
+        EXPECT_TRUE(UISystem::IsPointerOverUI(h.finger));
+        EXPECT_NEAR(h.slider->value(), h.value, 0.02f);
+    }
+    EXPECT_FALSE(gc->isWalking);
+    // Still gathering speed when counting began, and driving freely at the end, not stuck on something.
+    EXPECT_NE(kph->text(), speedBefore);
+    ASSERT_NE(gc->ActiveVehicle(), nullptr);
+    EXPECT_GT(gc->ActiveVehicle()->Kph(), 20.0f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UIEvent.h"
 
 #include <cctype>
 #include <string>
@@ -160,6 +161,17 @@ TEST_F(UiFixture, EntriesAddedAtRunTimeAndDuringAnEventWork) {
     EXPECT_EQ(late, 1);
 }
 
+TEST_F(UiFixture, EveryHandlerOfACrowdedObjectRunsInOrder) {
+    // More handlers of one kind than the event pass keeps on the stack.
+    Image* img = UIFactory::CreateImage(root, "img", {0.5f, 0.5f}, {0, 0}, {100, 100}, Color::white());
+    std::vector<int> order;
+    for (int i = 0; i < 11; ++i)
+        img->gameObject()->AddComponent<EventTrigger>()->AddEntry(
+            PointerEventType::PointerDown, [&order, i](const PointerEventData&) { order.push_back(i); });
+    Tap(Centre(img));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
 TEST_F(UiFixture, DestroyingThePressedObjectBeforeTheReleaseIsSafe) {
     Button* b = CentredButton(root, "b");
     Down(Centre(b));
@@ -187,6 +199,50 @@ TEST_F(UiFixture, TwoFingersPressTwoButtonsIndependently) {
     Up(0);
     Up(1);
     EXPECT_EQ(r.events, (std::vector<std::string>{"a:down", "b:down", "a:up", "a:click", "b:up", "b:click"}));
+}
+
+// Listeners run in place, so one that removes itself, or others, while it runs must stay alive to its
+// end. Each keeps its name on the heap (longer than a short string) and reads it after the removal: a
+// listener freed mid-call would be caught there (the sanitised build aborts on it).
+TEST(UIEventListeners, RemovalWhileTheEventRunsTakesEffectAtOnceAndFreesNothingInUse) {
+    UIEvent<> e;
+    std::vector<std::string> calls;
+    int self = 0, other = 0;
+    const std::string pad(40, '.');
+    self = e.AddListener([&, name = "self" + pad] {
+        e.RemoveListener(self);
+        e.RemoveListener(other);
+        calls.push_back(name.substr(0, 4));
+    });
+    other = e.AddListener([&, name = "other" + pad] { calls.push_back(name.substr(0, 5)); });
+    e.AddListener([&, name = "stays" + pad] { calls.push_back(name.substr(0, 5)); });
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "stays"}))
+        << "a listener removed earlier in the run is skipped";
+    EXPECT_EQ(e.listenerCount(), 1);
+    calls.clear();
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"stays"}));
+
+    // All at once, from inside, and from an invocation nested in another.
+    UIEvent<int> nested;
+    int runs = 0;
+    nested.AddListener([&, name = "outer" + pad](int depth) {
+        ++runs;
+        if (depth == 0)
+            nested.Invoke(1);
+        else
+            nested.RemoveAllListeners();
+        calls.push_back(name.substr(0, 5));
+    });
+    nested.AddListener([&](int) { ++runs; });
+    calls.clear();
+    nested.Invoke(0);
+    EXPECT_EQ(runs, 2) << "the outer call and the nested one; the second listener, removed, runs in neither";
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer", "outer"}));
+    EXPECT_EQ(nested.listenerCount(), 0);
+    nested.Invoke(0);
+    EXPECT_EQ(runs, 2);
 }
 
 } // namespace
