@@ -41,6 +41,9 @@ struct InputState {
     std::vector<FingerState> fingers; // in order of arrival
     std::vector<Touch> touches;       // this frame
     std::unordered_set<std::string> keysHeld, keysDown, keysUp;
+    // What waits for the next frame; swapped with the queue so neither gives up its capacity (a
+    // finger moving every frame must not cost an allocation every frame).
+    std::vector<QueuedEvent> later;
 
     void BuildFrame() {
         // Fingers that ended last frame are gone now; the rest start as stationary.
@@ -60,7 +63,7 @@ struct InputState {
         // A finger can begin or end only once a frame: a down and an up queued for the same frame would
         // make a touch that no reader ever sees as held, so everything from the second edge on waits for
         // the next frame. Keys likewise: a press and release in one frame become two frames.
-        std::vector<QueuedEvent> later;
+        later.clear();
         std::unordered_set<int> fingerDeferred;
         std::unordered_set<std::string> keyEdge, keyDeferred;
         for (QueuedEvent& e : queue) {
@@ -125,7 +128,7 @@ struct InputState {
                 break;
             }
         }
-        queue = std::move(later);
+        queue.swap(later);
 
         touches.clear();
         for (const FingerState& f : fingers) {

@@ -130,6 +130,21 @@ TEST_F(UiFixture, DragsReachTheirHandlersAndListenersWithoutAllocating) {
     Up();
 }
 
+// The same drag as a player makes it: the finger moves every frame, through the input queue and the
+// event pass. The queue hands its events on without giving up its storage.
+TEST_F(UiFixture, AFingerMovingEveryFrameAllocatesNothing) {
+    Slider* slider = UIFactory::CreateSlider(root, "slider", {0.5f, 0.5f}, {0, 0}, {600, 80});
+    Down(slider->ScreenPointForValue(0.5f));
+    const float ends[] = {0.25f, 0.75f};
+    for (int i = 0; i < 4; ++i) Move(slider->ScreenPointForValue(ends[i % 2])); // warm up
+    const uint64_t n = Allocations([&] {
+        for (int i = 0; i < 60; ++i) Move(slider->ScreenPointForValue(ends[i % 2]));
+    });
+    EXPECT_EQ(n, 0u);
+    EXPECT_NEAR(slider->value(), 0.75f, 0.02f);
+    Up();
+}
+
 struct RelayoutCase {
     const char* what;
     bool richText;
