@@ -7,70 +7,16 @@
 //     same systems.
 #include "app/Game.h"
 #include "app/script/ScriptRunner.h"
+#include "tests/support/CountingHeap.h"
 
-#include <malloc.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
-// ---- a counting heap -----------------------------------------------------------------------------
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-std::atomic<int64_t> gLiveBytes{0};
-std::atomic<int64_t> gPeakBytes{0};
-
-void* Allocate(std::size_t n, std::size_t align = 0) {
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align)
-                                                : std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    int64_t live = gLiveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p))) +
-                   static_cast<int64_t>(malloc_usable_size(p));
-    int64_t peak = gPeakBytes.load();
-    while (live > peak && !gPeakBytes.compare_exchange_weak(peak, live)) {}
-    return p;
-}
-void Release(void* p) {
-    if (!p) return;
-    gLiveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    try { return Allocate(n, static_cast<std::size_t>(a)); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    try { return Allocate(n, static_cast<std::size_t>(a)); } catch (...) { return nullptr; }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
 
 using namespace engine;
 
@@ -114,9 +60,9 @@ int main(int argc, char** argv) {
 
     app::Game h;
     if (!Open(h)) return 1;
-    const uint64_t allocsBefore = gAllocations.load();
-    const int64_t liveBefore = gLiveBytes.load();
-    gPeakBytes.store(liveBefore);
+    const uint64_t allocsBefore = countingheap::allocations.load();
+    const int64_t liveBefore = countingheap::liveBytes.load();
+    countingheap::peakBytes.store(liveBefore);
     auto t0 = std::chrono::steady_clock::now();
     if (!app::LoadFirstScene(HeadlessOptions())) {
         std::fprintf(stderr, "bench_farm: cannot load the farm\n");
@@ -124,15 +70,15 @@ int main(int argc, char** argv) {
     }
     h.world.Tick(kDt);
     const double loadWall = Seconds(std::chrono::steady_clock::now() - t0);
-    const uint64_t loadAllocs = gAllocations.load() - allocsBefore;
-    const double peakMb = static_cast<double>(gPeakBytes.load() - liveBefore) / (1024.0 * 1024.0);
-    const double liveMb = static_cast<double>(gLiveBytes.load() - liveBefore) / (1024.0 * 1024.0);
+    const uint64_t loadAllocs = countingheap::allocations.load() - allocsBefore;
+    const double peakMb = static_cast<double>(countingheap::peakBytes.load() - liveBefore) / (1024.0 * 1024.0);
+    const double liveMb = static_cast<double>(countingheap::liveBytes.load() - liveBefore) / (1024.0 * 1024.0);
 
     // On foot beside the tractors first: the enter-button search runs every walking frame.
     WallOfFrames(h.world, 60);
-    const uint64_t w0 = gAllocations.load();
+    const uint64_t w0 = countingheap::allocations.load();
     WallOfFrames(h.world, 300);
-    const uint64_t walkingAllocs = gAllocations.load() - w0;
+    const uint64_t walkingAllocs = countingheap::allocations.load() - w0;
 
     ScriptRunner runner;
     std::string error;
@@ -153,11 +99,11 @@ int main(int argc, char** argv) {
     WallOfFrames(h.world, 120);  // warm-up: buffers reach their working sizes
 
     const int countFrames = 300;
-    const uint64_t a0 = gAllocations.load();
+    const uint64_t a0 = countingheap::allocations.load();
     h.world.Tick(kDt);
-    const uint64_t firstFrame = gAllocations.load() - a0;
+    const uint64_t firstFrame = countingheap::allocations.load() - a0;
     for (int i = 1; i < countFrames; ++i) h.world.Tick(kDt);
-    const uint64_t steadyAllocs = gAllocations.load() - a0;
+    const uint64_t steadyAllocs = countingheap::allocations.load() - a0;
 
     const double frameWall = WallOfFrames(h.world, speedFrames);
 

@@ -2,6 +2,7 @@
 // the canvases drawn, and labels laid out again as their text changes. Global operator new counts
 // every heap allocation of this test binary; only the counted stretches are asserted on.
 #include "UiFixture.h"
+#include "tests/support/CountingHeap.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
@@ -9,64 +10,17 @@
 #include "platform/ui/Text.h"
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-
-void* Allocate(std::size_t n, std::size_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align)
-                                                : std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t n) { return Allocate(n, 0); }
-void* operator new[](std::size_t n) { return Allocate(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n, 0); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n, 0); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    try { return Allocate(n, static_cast<std::size_t>(a)); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    try { return Allocate(n, static_cast<std::size_t>(a)); } catch (...) { return nullptr; }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace engine;
 using uitest::UiFixture;
 
 namespace {
 
-// Heap allocations made while f runs.
-template <class F> uint64_t Allocations(F&& f) {
-    const uint64_t before = gAllocations.load();
-    f();
-    return gAllocations.load() - before;
-}
+using countingheap::AllocationsDuring;
 
 // Bigger than any std::function keeps in place, so a copied listener would allocate.
 using Bulk = std::array<double, 8>;
@@ -84,7 +38,7 @@ TEST_F(UiFixture, FingersRestingOnWidgetsOfSeveralCanvasesAllocateNothing) {
     Down(Centre(button), 0);
     Down(slider->ScreenPointForValue(0.5f), 1);
     Frame(10); // warm-up
-    EXPECT_EQ(Allocations([&] {
+    EXPECT_EQ(AllocationsDuring([&] {
                   for (int i = 0; i < 60; ++i) {
                       Frame();
                       UISystem::IsPointerOverUI(0);
@@ -117,7 +71,7 @@ TEST_F(UiFixture, DragsReachTheirHandlersAndListenersWithoutAllocating) {
     data.fingerId = 0;
     data.pointerPress = slider->gameObject();
     const float ends[] = {0.25f, 0.75f};
-    const uint64_t n = Allocations([&] {
+    const uint64_t n = AllocationsDuring([&] {
         for (int i = 0; i < 60; ++i) {
             data.position = slider->ScreenPointForValue(ends[i % 2]);
             UISystem::Execute(slider->gameObject(), PointerEventType::Drag, data);
@@ -137,7 +91,7 @@ TEST_F(UiFixture, AFingerMovingEveryFrameAllocatesNothing) {
     Down(slider->ScreenPointForValue(0.5f));
     const float ends[] = {0.25f, 0.75f};
     for (int i = 0; i < 4; ++i) Move(slider->ScreenPointForValue(ends[i % 2])); // warm up
-    const uint64_t n = Allocations([&] {
+    const uint64_t n = AllocationsDuring([&] {
         for (int i = 0; i < 60; ++i) Move(slider->ScreenPointForValue(ends[i % 2]));
     });
     EXPECT_EQ(n, 0u);
@@ -185,7 +139,7 @@ TEST_P(LabelRelayout, TextChangingEveryFrameAllocatesNothingAfterTheFirstTwoLayo
     ASSERT_FALSE(inA.empty());
     EXPECT_NE(inA, inB) << "the second text is laid out, not the first kept";
 
-    const uint64_t n = Allocations([&] {
+    const uint64_t n = AllocationsDuring([&] {
         for (int i = 0; i < 60; ++i) {
             label->SetText(i % 2 ? c.b : c.a);
             Frame();
