@@ -4,6 +4,8 @@
 #include "content/common/FarmSounds.h"
 
 #include "game/farm/GameController.h"
+#include "game/frontend/ButtonTextColorChanger.h"
+#include "game/frontend/FpsCounter.h"
 #include "game/frontend/TextKeys.h"
 #include "game/frontend/TextUpdater.h"
 #include "game/specializations/WellKnownNames.h"
@@ -93,10 +95,12 @@ TextLabel* Localized(GameObject* parent, std::string_view key, Vector2 anchor, V
     return label;
 }
 
-// A button whose caption localizes itself; the caption object is named after its key.
+// A button whose caption localizes itself and turns turquoise while held; the caption object is named
+// after its key.
 Button* LocalizedButton(GameObject* parent, std::string_view name, std::string_view key, Vector2 anchor, Vector2 position,
                         Vector2 size, std::function<void()> onClick, Color background = kButton) {
     Button* button = UIFactory::CreateButton(parent, name, key, anchor, position, size, background);
+    button->gameObject()->AddComponent<ButtonTextColorChanger>();
     if (Transform* caption = button->transform()->GetChild(0)) {
         caption->gameObject()->SetName(key);
         caption->gameObject()->AddComponent<TextUpdater>();
@@ -298,6 +302,7 @@ void BuildStoreMenu(GameObject* root, GameController* gc, const Call& call) {
         caption->gameObject()->SetName("selectButtonText");
         gc->selectButtonText.Reset(caption->gameObject()->GetComponent<TextLabel>());
     }
+    select->gameObject()->AddComponent<ButtonTextColorChanger>();
     gc->colorConfigIcon.Reset(UIFactory::CreateImage(store->gameObject(), "colorConfigIcon", {0.5f, 0}, {-400, 100}, {80, 80}, Color::white()));
     LocalizedButton(store->gameObject(), "CloseStore", TextKeys::close, {1, 1}, {-170, -80}, {260, 100}, call(&GameController::CloseStore),
                     kButtonDark);
@@ -317,6 +322,14 @@ void BuildMap(GameObject* root, GameController* gc) {
     playerIcon->SetSprite(ProceduralSprites::Circle());
     gc->mapImage.Reset(map);
     map->gameObject()->SetActive(false);
+}
+
+// ---- The frame rate, small under the F1 hint; after the menus, so it still reads while paused.
+void BuildFrameRate(GameObject* root) {
+    TextLabel* fps = Pinned(UIFactory::CreateLabel(root, "fpsText", "", {0, 1}, {24, -186}, {120, 34}, 24, {1, 1, 1, 0.7f},
+                                                   TextAlignment::MiddleLeft),
+                            {0, 0.5f});
+    fps->gameObject()->AddComponent<FpsCounter>()->label.Reset(fps);
 }
 
 // ---- F1 help: the last child of the canvas, so it draws over everything else; a card that shrinks
@@ -386,6 +399,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     BuildStoreMenu(root, gc, call);
     BuildMissionCompletedPanel(root, gc);
     BuildMap(root, gc);
+    BuildFrameRate(root);
     BuildHelpOverlay(root);
 
     BindFarmKeys();

@@ -13,7 +13,7 @@
 //                        "kphText", "activeImplementIndexText", "fillVolumeBar" with
 //                        "volumePercentageBar" and "volumePercentageText", "cropIcon", "seedIcon",
 //                        "workIcon"
-//   always               "PauseButton", the F1 hint; hidden: "pauseMenu", "storeMenu",
+//   always               "PauseButton", the F1 hint, "fpsText"; hidden: "pauseMenu", "storeMenu",
 //                        "levelCompletedPanel", "mapImage", "HelpOverlay"
 //
 // Desktop keys (KeyBindings, refilled here): W/S and Up/Down the accelerate slider, A/D and

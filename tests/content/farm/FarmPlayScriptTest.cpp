@@ -63,6 +63,22 @@ TEST_F(FarmPlay, KeysDoNothingBehindThePauseMenu) {
     EXPECT_LT(resumed["vehicles"][0]["speed"].get<double>(), 0.1);
 }
 
+// A held button shows it: the get-in caption is turquoise (0, 207, 255) while the finger is down and white
+// again once it lifts; the frame-rate read-out in the corner has settled on the fixed step's 60.
+TEST_F(FarmPlay, AHeldButtonTurnsTurquoiseUntilReleased) {
+    FarmResult r = Play("wait 1\n"
+                        "press enterTractorButton\n" + D("held") +
+                        "release enterTractorButton\n"
+                        "frames 1\n" + D("released"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    json held = Dump("held"), released = Dump("released");
+    ASSERT_TRUE(held.is_object() && released.is_object()) << r.output;
+    EXPECT_EQ(held["ui"]["text_GetIn"]["color"], json::parse("[0.0, 0.8118, 1.0, 1.0]"));
+    EXPECT_EQ(released["ui"]["text_GetIn"]["color"], json::parse("[1.0, 1.0, 1.0, 1.0]"));
+    EXPECT_EQ(released["walking"], false) << "the release still gets the player in";
+    EXPECT_EQ(held["ui"]["fpsText"]["text"], "60");
+}
+
 // The farm ends at a fence a little inside the terrain's edge (246 m from the middle). A tractor driven
 // at it stops there; what is put below the ground comes back on it, inside the fence.
 TEST_F(FarmPlay, TheFarmHasAnEdgeNothingPasses) {
