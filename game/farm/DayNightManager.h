@@ -13,6 +13,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Color.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Gradient.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@
 #include <string_view>
 
 namespace engine {
-class Light;
 class TextGraphic;
 class Texture2D;
 }
