@@ -52,7 +52,10 @@ SkyLook NightSky() {
     s.zenith = {0.01f, 0.015f, 0.05f, 1};
     s.horizon = {0.06f, 0.08f, 0.15f, 1};
     s.ground = {0.02f, 0.02f, 0.03f, 1};
-    s.stars = 900;
+    // Finer than the others, so a star is a point rather than a smudge.
+    s.width = 1024;
+    s.height = 512;
+    s.stars = 2400;
     return s;
 }
 
