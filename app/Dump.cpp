@@ -1,5 +1,6 @@
 #include "app/Dump.h"
 
+#include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/farm/PlayerController.h"
 #include "game/vehicles/TractorController.h"
@@ -13,6 +14,9 @@
 #include "platform/device/Device.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -125,6 +129,36 @@ void FarmJson(ordered_json& d) {
         if (const TractorController* tc = handle.get()) d["vehicles"].push_back(VehicleJson(*tc));
 }
 
+const char* TextureName(const engine::Texture2D* t) { return t ? t->name.c_str() : ""; }
+
+// The game clock and the lighting it sets (null in scenes without one): "sky" names the two blended
+// pictures and how far the blend is, "sunAngle" is the sun's turn in degrees.
+ordered_json ClockJson() {
+    const engine::GameObject* canvas = engine::GameObject::Find(WellKnownNames::canvas);
+    const DayNightManager* clock = canvas ? canvas->GetComponent<DayNightManager>() : nullptr;
+    if (!clock) return nullptr;
+    ordered_json c;
+    c["days"] = clock->Days();
+    c["hours"] = clock->Hours();
+    c["minutes"] = clock->Minutes();
+    c["timeMultiplier"] = Round4(clock->TimeMultiplier());
+    const GameController* gc = canvas->GetComponent<GameController>();
+    c["isNight"] = gc ? gc->isNight : false;
+    c["sunAngle"] = Round4(clock->RotationOfSunLight());
+    const engine::Light* sun = clock->SunLight();
+    c["sunColor"] = sun ? ColorJson(sun->color) : ordered_json(nullptr);
+    c["ambient"] = ColorJson(engine::RenderSettings::ambientSkyColor);
+    c["fog"] = ColorJson(engine::RenderSettings::fogColor);
+    c["reflection"] = TextureName(engine::RenderSettings::customReflection.get());
+    if (const engine::Material* sky = engine::RenderSettings::skybox.get())
+        c["sky"] = {{"tex", TextureName(sky->GetTexture("_Tex"))},
+                    {"tex2", TextureName(sky->GetTexture("_Tex2"))},
+                    {"blend", Round4(sky->GetFloat("_Blend"))}};
+    else
+        c["sky"] = nullptr;
+    return c;
+}
+
 // The camera the scene is seen through (the farmer's eye on foot, the vehicle's active camera while
 // driving); null when none is active.
 ordered_json CameraJson() {
@@ -165,6 +199,7 @@ ordered_json BuildDump(engine::World& world) {
     // Who walks or drives and where the vehicles are, from the farm's scene controller (null and empty
     // in scenes without one). The field joins here as it is built.
     FarmJson(d);
+    d["clock"] = ClockJson();
     d["camera"] = CameraJson();
     d["implements"] = ordered_json::array();
     d["field"] = ordered_json::object();

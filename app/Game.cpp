@@ -6,7 +6,9 @@
 #include "content/demo/render/RenderDemo.h"
 #include "content/demo/ui/UiDemo.h"
 #include "content/farm/FarmingScene.h"
+#include "game/farm/DayNightManager.h"
 #include "game/frontend/LocalizeText.h"
+#include "game/specializations/WellKnownNames.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -71,6 +73,30 @@ bool PlaceCommand(const std::vector<std::string>& args, std::string* error) {
         body->SetAngularVelocity(Vector3::zero());
     }
     return true;
+}
+
+// The game's save action: what the save operations keep today (the clock); the field files join it.
+bool SaveCommand(const std::vector<std::string>& args, std::string* error) {
+    if (!args.empty()) {
+        *error = "save takes no arguments";
+        return false;
+    }
+    GameObject* canvas = GameObject::Find(WellKnownNames::canvas);
+    DayNightManager* clock = canvas ? canvas->GetComponent<DayNightManager>() : nullptr;
+    if (!clock) {
+        *error = "save: this scene has no game clock";
+        return false;
+    }
+    clock->SaveTime();
+    return true;
+}
+
+ScriptRunner::Command NoArguments(const char* command) {
+    return [command](const std::vector<std::string>& args, std::string* error) {
+        if (args.empty()) return true;
+        *error = std::string(command) + " takes no arguments";
+        return false;
+    };
 }
 
 bool NeedsOneFile(const char* command, const std::vector<std::string>& args, std::string* error) {
@@ -176,6 +202,7 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
             return NeedsOneFile("dump", args, err);
         });
     game.runner->RegisterCommand("place", PlaceCommand, CheckPlace);
+    game.runner->RegisterCommand("save", SaveCommand, NoArguments("save"));
     game.runner->RegisterCommand("hash", [&world](const std::vector<std::string>&, std::string*) {
         const StateHash h = HashBodies(world);
         std::printf("hash %016llx bodies %d frame %llu\n", static_cast<unsigned long long>(h.hash), h.bodies,

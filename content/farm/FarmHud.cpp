@@ -3,6 +3,7 @@
 #include "content/common/FarmIcons.h"
 #include "content/common/FarmSounds.h"
 
+#include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/frontend/ButtonTextColorChanger.h"
 #include "game/frontend/FpsCounter.h"
@@ -266,6 +267,21 @@ void BuildDrivingPanel(GameObject* root, GameController* gc, const Call& call) {
     driving->SetActive(false);
 }
 
+// ---- The clock: the day-night cycle on the Canvas, its HH:MM in the top left under the F1 hint, one
+// label on each control panel, so it shows walking and driving alike.
+void BuildClockLabels(GameObject* root, GameController* gc) {
+    auto* dayNight = root->AddComponent<DayNightManager>();
+    auto label = [](GameObject* panel, std::string_view name) {
+        Image* box = Pinned(Backdrop(panel, "ClockBackdrop", {0, 1}, {24, -178}, {190, 70}, kPanel), {0, 1});
+        box->raycastTarget = false;
+        TextLabel* text = UIFactory::CreateLabel(box->gameObject(), name, "00:00", {0.5f, 0.5f}, {0, 0}, {180, 64}, 48);
+        text->fontStyle = FontStyle::Bold;
+        return text;
+    };
+    dayNight->clock.Reset(label(gc->playerControlPanel.get(), "clock"));
+    dayNight->clock2.Reset(label(gc->vehicleControlPanel.get(), "clock2"));
+}
+
 // ---- Always there: pause and, under it, the F1 hint.
 void BuildCornerControls(GameObject* root, const Call& call) {
     LocalizedButton(root, "PauseButton", TextKeys::pause, {0, 1}, {120, -70}, {200, 90}, call(&GameController::PauseButton),
@@ -394,6 +410,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     // In drawing order: later panels draw over earlier ones.
     BuildWalkingPanel(root, gc, call);
     BuildDrivingPanel(root, gc, call);
+    BuildClockLabels(root, gc);
     BuildCornerControls(root, call);
     BuildPauseMenu(root, gc, call);
     BuildStoreMenu(root, gc, call);

@@ -1,11 +1,13 @@
 #include "content/farm/FarmingScene.h"
 
 #include "content/farm/FarmHud.h"
+#include "content/farm/FarmSky.h"
 #include "content/farm/FarmTerrain.h"
 #include "content/common/LowPolyMeshes.h"
 #include "content/farm/PlayerTemplate.h"
 #include "content/vehicles/TractorTemplates.h"
 
+#include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/farm/WorldBounds.h"
 #include "game/specializations/WellKnownNames.h"
@@ -15,10 +17,8 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
 
 #include <memory>
@@ -33,31 +33,6 @@ namespace {
 // Where the tractors stand in the yard, facing down the yard (+Z) towards the open plateau.
 const Vector3 kSmallTractorAt{0.0f, kPlateauHeight, 0.0f};
 const Vector3 kLargeTractorAt{7.0f, kPlateauHeight, 1.5f};
-
-void Sky() {
-    auto sky = Material::Create("Skybox/Blended");
-    sky->SetFloat("_GradientSky", 1.0f);
-    sky->SetColor("_ZenithColor", {0.3f, 0.5f, 0.85f, 1});
-    sky->SetColor("_HorizonColor", {0.8f, 0.86f, 0.93f, 1});
-    sky->SetFloat("_Blend", 0.0f);
-    RenderSettings::skybox = sky;
-    RenderSettings::ambientSkyColor = {0.45f, 0.48f, 0.56f, 1};
-    RenderSettings::fog = true;
-    RenderSettings::fogColor = {0.78f, 0.84f, 0.9f, 1};
-    RenderSettings::fogStartDistance = 120.0f;
-    RenderSettings::fogEndDistance = 600.0f;
-
-    // The clock turns the pivot; the light itself keeps its elevation below it.
-    GameObject* pivot = GameObject::Create("SunPivot");
-    pivot->SetRotation(Quaternion::Euler(0, 40, 0));
-    GameObject* sunObject = AddNode(pivot, WellKnownNames::sunLight, {0, 0, 0}, {45, 0, 0});
-    Light* sun = sunObject->AddComponent<Light>();
-    sun->type = LightType::Directional;
-    sun->color = {1.0f, 0.95f, 0.86f, 1};
-    sun->intensity = 1.15f;
-    sun->shadows = LightShadows::Hard;
-    RenderSettings::sun = sun;
-}
 
 // Static scenery with a box collider around it (static: no body).
 GameObject* Solid(GameObject* o, Vector3 size, Vector3 centre) {
@@ -177,7 +152,7 @@ void Border() {
 } // namespace
 
 void BuildFarmingScene(SceneBuildContext& context) {
-    Sky();
+    BuildFarmSky();
     // The terrain is the heavy part: its own loading step.
     context.AddStep([] { BuildFarmTerrain(); });
     context.AddStep([] {
@@ -197,6 +172,7 @@ void BuildFarmingScene(SceneBuildContext& context) {
         setup.playerSpawnPoint = spawn->transform();
         setup.vehicleSpawnArea = store;
         GameController* gc = BuildFarmCanvas(setup);
+        SetUpFarmDayNight(*gc->RequireComponent<DayNightManager>());
 
         // Whatever gets past the fence or through the ground comes back a few metres inside it.
         auto* bounds = gc->gameObject()->AddComponent<WorldBounds>();

@@ -1,13 +1,15 @@
 // The farm scene loaded in-process on the real engine (headless, fixed 1/60 s frames): what the two
 // tractor templates are made of and how they differ, that their visible wheels follow the physics
 // wheels, that the HUD is wired to the scene controller under the names scripts use, that every label
-// that localizes itself names a key both string tables hold, and that the engine loops are seamless.
+// that localizes itself names a key both string tables hold, that the clock has its sky, gradients and
+// sun, and that the engine loops are seamless.
 #include "content/common/FarmSounds.h"
 #include "content/farm/FarmTerrain.h"
 #include "content/farm/FarmingScene.h"
 #include "content/vehicles/TractorTemplates.h"
 #include "content/vehicles/WheelVisuals.h"
 
+#include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/frontend/LocalizeText.h"
 #include "game/farm/PlayerController.h"
@@ -34,6 +36,10 @@
 #include "platform/physics/WheelPhysics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Gradient.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/terrain/Terrain.h"
@@ -49,6 +55,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -317,6 +324,53 @@ TEST_F(FarmScene, HudIsWiredToTheControllerUnderTheFieldNames) {
     // Controls bound to operations without a field carry the operation's name (hidden panels included).
     for (const char* op : {"PauseButton", "ChangeCamerButton", "PlayerJump", "PlayerFlasLight"})
         EXPECT_NE(FindUnder(GameObject::Find("Canvas"), op), nullptr) << op;
+}
+
+// The clock has every picture and gradient it blends between, the sky is the blended sky, the sun hangs
+// under the node the clock turns, and each transition starts where the previous one ended, so the light
+// never jumps when a blend begins.
+TEST_F(FarmScene, TheClockHasItsPicturesGradientsAndSun) {
+    GameObject* canvas = GameObject::Find("Canvas");
+    auto* clock = canvas->GetComponent<DayNightManager>();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->clock.get(), FindUnder(canvas, "clock")->GetComponent<TextGraphic>());
+    EXPECT_EQ(clock->clock2.get(), FindUnder(canvas, "clock2")->GetComponent<TextGraphic>());
+    EXPECT_EQ(clock->clock->text(), "06:30");
+
+    std::set<const Texture2D*> pictures;
+    for (const auto* t : {&clock->skyboxNight, &clock->skyboxSunRise, &clock->skyboxDay, &clock->skyboxSunset,
+                          &clock->cubeMapDay, &clock->cubeMapSunset, &clock->cubeMapNight}) {
+        ASSERT_TRUE(*t);
+        pictures.insert(t->get());
+    }
+    EXPECT_EQ(pictures.size(), 7u);
+    // Overhead, the night is far darker than the day.
+    const Color nightTop = clock->skyboxNight->GetPixelBilinear(0.5f, 0.99f);
+    const Color dayTop = clock->skyboxDay->GetPixelBilinear(0.5f, 0.99f);
+    EXPECT_LT(nightTop.r + nightTop.g + nightTop.b, 0.3f * (dayTop.r + dayTop.g + dayTop.b));
+
+    ASSERT_TRUE(RenderSettings::skybox);
+    ASSERT_NE(RenderSettings::skybox->shader(), nullptr);
+    EXPECT_EQ(RenderSettings::skybox->shader()->name(), "Skybox/Blended");
+    EXPECT_EQ(RenderSettings::skybox->GetTexture("_Tex"), clock->skyboxSunRise.get());
+
+    ASSERT_NE(clock->SunLight(), nullptr);
+    const Transform* pivot = clock->SunLight()->transform()->parent();
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_EQ(pivot->localRotation(), Quaternion::Euler(0, 0, clock->RotationOfSunLight()));
+
+    const Gradient* cycles[][4] = {
+        {&clock->gradientNightToSunrise, &clock->gradientSunriseToDay, &clock->gradientDayToSunset,
+         &clock->gradientSunsetToNight},
+        {&clock->sunLightGradientNightToSunrise, &clock->sunLightGradientSunriseToDay,
+         &clock->sunLightGradientDayToSunset, &clock->sunLightGradientSunsetToNight},
+    };
+    for (const auto& cycle : cycles)
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_FALSE(cycle[i]->colorKeys().empty());
+            EXPECT_EQ(cycle[i]->Evaluate(1.0f), cycle[(i + 1) % 4]->colorKeys().front().color);
+        }
 }
 
 TEST_F(FarmScene, CamerasSeeAsFarAsTheDefaultViewDistance) {

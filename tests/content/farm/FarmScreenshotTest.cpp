@@ -37,7 +37,9 @@ protected:
         if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     }
     // Runs the script in a window and returns the decoded picture it saved as `name`.
-    Picture Shoot(const std::string& script, const std::string& name) {
+    // At midday unless told otherwise: the sky is blue and the sun high whatever hour the farm opens at.
+    Picture Shoot(const std::string& script, const std::string& name, const std::string& clock = "Hours=12\nMinutes=0\n") {
+        dir.Write("preferences.txt", clock);
         const std::string png = dir / name;
         std::string path = dir.Write("shot.txt", script + "screenshot " + png + "\n");
         FarmResult r = RunFarm("--size 960x540 --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path), kXvfb);
@@ -80,6 +82,21 @@ TEST_F(FarmScreenshot, OutdoorCameraFollowsTheDrivingTractor) {
     // The camera trails the tractor: its red body and black tyres sit in the middle of the frame.
     EXPECT_GT(Share(p, 0.35, 0.3, 0.65, 0.75, Red), 0.04) << "the tractor is not in the middle";
     EXPECT_GT(Share(p, 0.35, 0.45, 0.65, 0.75, Tyre), 0.04) << "no tyres in the middle";
+}
+
+// At night the sky above the farm is dark and the driven tractor's lamps light the ground ahead.
+TEST_F(FarmScreenshot, NightDarkensTheSkyAndTheLampsLightTheWay) {
+    Picture p = Shoot("frames 3\ntap enterTractorButton\nwait 1\n", "night.png", "Hours=23\nMinutes=0\n");
+    ASSERT_EQ(p.width, 960);
+    auto dark = [](const uint8_t* c) { return c[0] < 50 && c[1] < 50 && c[2] < 70; };
+    auto lit = [](const uint8_t* c) { return c[0] > 50 && c[1] > 50 && c[2] > 50; };
+    EXPECT_GT(Share(p, 0.2, 0.02, 0.8, 0.12, dark), 0.8) << "the sky is not dark";
+    EXPECT_LT(Share(p, 0.2, 0.02, 0.8, 0.12, SkyBlue), 0.05) << "a day sky at night";
+    // The ground either side of the tractor's cab, where its lamps throw their light, against the
+    // ground nearer the camera, which no lamp reaches.
+    EXPECT_GT(Share(p, 0.3, 0.35, 0.43, 0.48, lit), 0.05) << "no lamp light left of the tractor";
+    EXPECT_GT(Share(p, 0.57, 0.35, 0.7, 0.48, lit), 0.05) << "no lamp light right of the tractor";
+    EXPECT_LT(Share(p, 0.3, 0.75, 0.43, 0.88, lit), 0.02) << "the night ground is lit everywhere";
 }
 
 } // namespace

@@ -209,10 +209,14 @@ protected:
             tractors.push_back(controller);
         }
 
+        AddToScene(root);
         world->SetBuildTarget(nullptr);
         world->SetActiveScene(scene);
         world->ActivateScene(scene);
     }
+
+    // More of the scene, built with it (the Canvas root given): for fixtures that need more than controls.
+    virtual void AddToScene(engine::GameObject* canvasRoot) { (void)canvasRoot; }
 
     // Throws the built scene away so a table case can build its own.
     void Reset() {
