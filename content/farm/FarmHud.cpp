@@ -340,9 +340,9 @@ void BuildMap(GameObject* root, GameController* gc) {
     map->gameObject()->SetActive(false);
 }
 
-// ---- The frame rate, small under the F1 hint; after the menus, so it still reads while paused.
+// ---- The frame rate, small under the clock; after the menus, so it still reads while paused.
 void BuildFrameRate(GameObject* root) {
-    TextLabel* fps = Pinned(UIFactory::CreateLabel(root, "fpsText", "", {0, 1}, {24, -186}, {120, 34}, 24, {1, 1, 1, 0.7f},
+    TextLabel* fps = Pinned(UIFactory::CreateLabel(root, "fpsText", "", {0, 1}, {24, -272}, {120, 34}, 24, {1, 1, 1, 0.7f},
                                                    TextAlignment::MiddleLeft),
                             {0, 0.5f});
     fps->gameObject()->AddComponent<FpsCounter>()->label.Reset(fps);
