@@ -1,10 +1,10 @@
 #include "game/frontend/ButtonColorChange.h"
 
+#include "game/frontend/PressHooks.h"
 #include "game/specializations/CustomColors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 
 void ButtonColorChange::Start() {
@@ -16,14 +16,7 @@ void ButtonColorChange::Start() {
         return;
     }
     normalColor = buttonIcon->color();
-    auto* trigger = gameObject()->AddComponent<engine::EventTrigger>();
-    engine::Handle<ButtonColorChange> self(this);
-    trigger->AddEntry(engine::PointerEventType::PointerDown, [self](const engine::PointerEventData& e) {
-        if (ButtonColorChange* c = self.get()) c->OnPointerDown(e);
-    });
-    trigger->AddEntry(engine::PointerEventType::PointerUp, [self](const engine::PointerEventData& e) {
-        if (ButtonColorChange* c = self.get()) c->OnPointerUp(e);
-    });
+    HookPressAndRelease(*this);
     sprite = buttonIcon->sprite();
 }
 

@@ -1,10 +1,10 @@
 #include "game/frontend/ButtonTextColorChanger.h"
 
+#include "game/frontend/PressHooks.h"
 #include "game/specializations/CustomColors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Text.h"
 
 void ButtonTextColorChanger::Start() {
@@ -15,14 +15,7 @@ void ButtonTextColorChanger::Start() {
         return;
     }
     normalColor = label->color();
-    auto* trigger = gameObject()->AddComponent<engine::EventTrigger>();
-    engine::Handle<ButtonTextColorChanger> self(this);
-    trigger->AddEntry(engine::PointerEventType::PointerDown, [self](const engine::PointerEventData& e) {
-        if (ButtonTextColorChanger* c = self.get()) c->OnPointerDown(e);
-    });
-    trigger->AddEntry(engine::PointerEventType::PointerUp, [self](const engine::PointerEventData& e) {
-        if (ButtonTextColorChanger* c = self.get()) c->OnPointerUp(e);
-    });
+    HookPressAndRelease(*this);
 }
 
 void ButtonTextColorChanger::OnPointerDown(const engine::PointerEventData&) {
