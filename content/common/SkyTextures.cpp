@@ -14,10 +14,6 @@ namespace farming {
 
 namespace {
 
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
-
 Vector3 DirectionAt(float u, float v) {
     const float azimuth = (u - 0.5f) * 2.0f * Mathf::PI;
     const float elevation = (v - 0.5f) * Mathf::PI;
@@ -46,16 +42,16 @@ std::shared_ptr<Texture2D> MakeSkyTexture(const SkyLook& look) {
             Color c;
             if (d.y >= 0.0f) {
                 // The sky pales quickly towards the horizon, as a real one does.
-                c = Mix(look.horizon, look.zenith, std::pow(d.y, 0.45f));
+                c = Color::Lerp(look.horizon, look.zenith, std::pow(d.y, 0.45f));
             } else {
-                c = Mix(look.horizon, look.ground, std::min(1.0f, -d.y * 6.0f));
+                c = Color::Lerp(look.horizon, look.ground, std::min(1.0f, -d.y * 6.0f));
             }
             if (glow) {
                 const float k = (Vector3::Dot(d, glowDir) - glowCos) / (1.0f - glowCos);
                 if (k > 0.0f) {
                     // Strongest at the centre and along the horizon below it.
                     const float strength = k * k * (d.y >= 0.0f ? 1.0f : std::max(0.0f, 1.0f + d.y * 8.0f));
-                    c = Mix(c, look.glowColor, std::min(1.0f, strength));
+                    c = Color::Lerp(c, look.glowColor, std::min(1.0f, strength));
                 }
             }
             uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
