@@ -1,6 +1,7 @@
 #pragma once
 // What an implement's fill unit holds. Fixed values.
 #include <cstdint>
+#include <type_traits>
 
 enum class FillType : int32_t {
     empty = 0,
@@ -8,4 +9,4 @@ enum class FillType : int32_t {
     fertilizer = 2,
 };
 // Saved and indexed as 32-bit integers: the width is part of the format.
-static_assert(sizeof(FillType) == sizeof(int32_t));
+static_assert(std::is_same_v<std::underlying_type_t<FillType>, int32_t>);

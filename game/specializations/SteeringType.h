@@ -2,6 +2,7 @@
 // The steering and drive layout of a driven vehicle. The values look like flags but a vehicle has exactly
 // one of them and code only tests them for equality; they are never combined.
 #include <cstdint>
+#include <type_traits>
 
 enum class SteeringType : int32_t {
     Tricycle = 0,
@@ -11,4 +12,4 @@ enum class SteeringType : int32_t {
     Crawler = 8,
 };
 // Saved and indexed as 32-bit integers: the width is part of the format.
-static_assert(sizeof(SteeringType) == sizeof(int32_t));
+static_assert(std::is_same_v<std::underlying_type_t<SteeringType>, int32_t>);

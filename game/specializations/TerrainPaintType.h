@@ -1,6 +1,7 @@
 #pragma once
 // The ground layer a working implement paints; also the index into the terrain paint colour table.
 #include <cstdint>
+#include <type_traits>
 
 enum class TerrainPaintType : int32_t {
     Plow = 0,
@@ -9,4 +10,4 @@ enum class TerrainPaintType : int32_t {
     PlantedRow = 3,
 };
 // Saved and indexed as 32-bit integers: the width is part of the format.
-static_assert(sizeof(TerrainPaintType) == sizeof(int32_t));
+static_assert(std::is_same_v<std::underlying_type_t<TerrainPaintType>, int32_t>);

@@ -2,6 +2,7 @@
 // What a driven vehicle, an implement or a trailer is. The values are stored in scenes and compared
 // across components, so they are fixed: never renumber them.
 #include <cstdint>
+#include <type_traits>
 
 enum class VehicleType : int32_t {
     Tractor = 0,           // driven vehicle
@@ -17,4 +18,4 @@ enum class VehicleType : int32_t {
     ForageHarvester = 10,  // driven vehicle
 };
 // Saved and indexed as 32-bit integers: the width is part of the format.
-static_assert(sizeof(VehicleType) == sizeof(int32_t));
+static_assert(std::is_same_v<std::underlying_type_t<VehicleType>, int32_t>);
