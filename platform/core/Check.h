@@ -58,11 +58,5 @@ std::string_view TemplateArgument(std::string_view prettyFunction);
         }                                                                                                  \
     } while (0)
 
-#define FARM_CHECK_OR_RETURN_VOID(cond, message)                                                            \
-    do {                                                                                                   \
-        if (!(cond)) [[unlikely]] {                                                                        \
-            static std::atomic<bool> farmCheckLogged_{false};                                              \
-            ::engine::detail::CheckFailed(farmCheckLogged_, __FILE__, __LINE__, #cond, (message));         \
-            return;                                                                                        \
-        }                                                                                                  \
-    } while (0)
+// An empty value argument makes the return a plain `return;`.
+#define FARM_CHECK_OR_RETURN_VOID(cond, message) FARM_CHECK_OR_RETURN(cond, , message)
