@@ -125,14 +125,13 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 
 void PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask, bool includeTriggers,
                                  std::vector<Collider*>& out) {
-    detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers);
-    out.assign(impl_->queryColliders.begin(), impl_->queryColliders.end());
+    detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers, out);
 }
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** results, int capacity, uint32_t layerMask,
                                 bool includeTriggers) {
-    detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers);
-    const std::vector<Collider*>& found = impl_->queryColliders;
+    std::vector<Collider*>& found = impl_->queryColliders;
+    detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers, found);
     const int n = std::min(static_cast<int>(found.size()), std::max(capacity, 0));
     std::copy_n(found.begin(), n, results);
     return n;
@@ -251,8 +250,9 @@ void PhysicsImpl::Sync(bool forStep) {
 
 // ---- queries ---------------------------------------------------------------------------------
 
-void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask, bool includeTriggers) {
-    impl.queryColliders.clear();
+void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask, bool includeTriggers,
+                       std::vector<Collider*>& out) {
+    out.clear();
     if (!(radius >= 0.0f)) return;
     impl.Sync();
     btSphereShape sphere(std::max(radius, 1e-4f));
@@ -262,8 +262,8 @@ void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t
     t.setIdentity();
     t.setOrigin(ToBt(center));
     query.setWorldTransform(t);
-    ContactColliders(impl, &query, layerMask, includeTriggers, false, impl.queryColliders);
-    std::sort(impl.queryColliders.begin(), impl.queryColliders.end(), [](const Collider* a, const Collider* b) {
+    ContactColliders(impl, &query, layerMask, includeTriggers, false, out);
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) {
         return PhysicsAccess::IndexOf(a) < PhysicsAccess::IndexOf(b);
     });
 }

@@ -247,8 +247,9 @@ bool RayTest(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDist
              bool includeTriggers, const btCollisionObject* ignore, Vector3& point, Vector3& normal,
              float& distance, Collider*& collider, const Actor** actor = nullptr);
 
-// Colliders touching or inside a sphere, in creation order, into impl.queryColliders.
-void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask, bool includeTriggers);
+// Colliders touching or inside a sphere, in creation order, into out (cleared first).
+void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask, bool includeTriggers,
+                       std::vector<Collider*>& out);
 
 // Colliders overlapping a query object, appended to out (unsorted, no duplicates).
 void ContactColliders(PhysicsImpl& impl, btCollisionObject* query, uint32_t layerMask, bool includeTriggers,
