@@ -12,7 +12,6 @@ namespace engine {
 namespace {
 struct Registered {
     Handle<Canvas> canvas;
-    uint64_t order;
 };
 std::vector<Registered>& Registry() {
     static std::vector<Registered> r;
@@ -51,7 +50,7 @@ UILayout Canvas::rootLayout() const {
 void Canvas::OnEnable() {
     Unregister();
     order_ = nextOrder++;
-    Registry().push_back({Handle<Canvas>(this), order_});
+    Registry().push_back({Handle<Canvas>(this)});
 }
 
 void Canvas::OnDisable() {
