@@ -16,6 +16,13 @@ uint8_t ToByte(float v) {
     if (v >= 1.0f) return 255;
     return static_cast<uint8_t>(std::lround(v * 255.0f));
 }
+
+TextureUpload WholeImage(bool updateMipmaps) {
+    TextureUpload all;
+    all.pending = all.full = true;
+    all.updateMipmaps = updateMipmaps;
+    return all;
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
@@ -34,10 +41,7 @@ void Texture2D::Resize(int w, int h) {
     if (format_ == TextureFormat::RGBAFloat) floats_.assign(n, 0.0f);
     bytesStale_ = false;
     ++storageVersion_;
-    TextureUpload all;
-    all.pending = all.full = true;
-    all.updateMipmaps = mipmaps_;
-    Record(all);
+    Record(WholeImage(mipmaps_));
 }
 
 namespace {
@@ -152,10 +156,7 @@ void Texture2D::SetPixels(int x, int y, int w, int h, const Color* block) {
 }
 
 void Texture2D::Apply(bool updateMipmaps) {
-    TextureUpload all;
-    all.pending = all.full = true;
-    all.updateMipmaps = updateMipmaps && mipmaps_;
-    Record(all);
+    Record(WholeImage(updateMipmaps && mipmaps_));
 }
 
 void Texture2D::ApplyBlock(int x, int y, int w, int h) {
