@@ -68,9 +68,12 @@ bool ReadWhole(const std::string& path, size_t maxBytes, Buffer& out, ReadError&
     if (::fstat(fd, &st) != 0) return RefuseErrno(error, path, errno);
     if (!S_ISREG(st.st_mode))
         return Refuse(error, ReadError::Kind::NotAFile, path, NotAFileReason(st.st_mode));
-    const std::string tooLarge = "it is larger than " + SizeText(maxBytes) + ", the most this file may hold";
+    // Worded only on refusal: a read that succeeds builds no message.
+    auto tooLarge = [maxBytes] {
+        return "it is larger than " + SizeText(maxBytes) + ", the most this file may hold";
+    };
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes)
-        return Refuse(error, ReadError::Kind::TooLarge, path, tooLarge);
+        return Refuse(error, ReadError::Kind::TooLarge, path, tooLarge());
 
     // The size on record may be stale (a growing file, a /proc file that says 0): read to the end, but
     // never past the limit.
@@ -95,7 +98,7 @@ bool ReadWhole(const std::string& path, size_t maxBytes, Buffer& out, ReadError&
     }
     if (used > maxBytes) {
         out.clear();
-        return Refuse(error, ReadError::Kind::TooLarge, path, tooLarge);
+        return Refuse(error, ReadError::Kind::TooLarge, path, tooLarge());
     }
     out.resize(used);
     return true;
