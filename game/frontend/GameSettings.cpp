@@ -17,6 +17,7 @@ constexpr SettingInfo kSettings[] = {
     {Setting::ShadowsOnOff, "shadowsOnOff", 1, 0, 1},
     {Setting::ShadowDistance, "shadowDistance", 15, 5, 60},
     {Setting::SoundLevel, "soundLevel", 5, 0, 10},
+    {Setting::FullScreen, "fullScreen", 0, 0, 1},
 };
 
 // Key -> the stored value last reported, so each camera's read does not repeat the warning.

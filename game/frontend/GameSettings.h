@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-enum class Setting { GraphicProfile, ViewDistance, ShadowsOnOff, ShadowDistance, SoundLevel };
+enum class Setting { GraphicProfile, ViewDistance, ShadowsOnOff, ShadowDistance, SoundLevel, FullScreen };
 
 struct SettingInfo {
     Setting setting;
@@ -34,6 +34,8 @@ public:
     static bool ShadowsOn() { return Read(Setting::ShadowsOnOff) == 1; }
     static int ShadowDistance() { return Read(Setting::ShadowDistance); } // metres
     static int SoundLevel() { return Read(Setting::SoundLevel); }         // 0 ... 10 tenths of full volume
+    // Desktop only: whether the window fills the screen (F11 and the settings panel both store it).
+    static bool FullScreen() { return Read(Setting::FullScreen) == 1; }
 
     // The far clip distance of the player's and the vehicles' cameras, in metres.
     static float FarClipDistance() { return ViewDistance() * 100.0f; }

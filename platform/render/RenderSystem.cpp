@@ -78,6 +78,11 @@ void Screen::SetResolution(int w, int h, bool fullscreen) {
     QualitySettings::renderScale = ClampRenderScale(std::min(sx, sy));
 }
 
+bool Screen::fullScreen() { return gCurrent && gCurrent->fullscreen(); }
+void Screen::SetFullScreen(bool on) {
+    if (gCurrent && on != gCurrent->fullscreen()) gCurrent->SetFullscreen(on);
+}
+
 std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o, Window* window) {
     std::unique_ptr<RenderSystem> rs(new RenderSystem());
     Impl& im = *rs->impl_;

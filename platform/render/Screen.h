@@ -15,6 +15,9 @@ struct Screen {
     // Asks for a resolution; it is clamped to the window and applied as the render scale (the smaller of
     // the two ratios). Fullscreen also switches the window when a window exists.
     static void SetResolution(int width, int height, bool fullscreen);
+    // Whether the window fills the screen (false headless); switching keeps the render scale.
+    static bool fullScreen();
+    static void SetFullScreen(bool on);
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ TEST_F(GameSettingsTest, EachKeyTakesWhatItsPickerOffersAndNothingElse) {
         {Setting::ShadowsOnOff, "shadowsOnOff", 1, 0, 1},
         {Setting::ShadowDistance, "shadowDistance", 15, 5, 60},
         {Setting::SoundLevel, "soundLevel", 5, 0, 10},
+        {Setting::FullScreen, "fullScreen", 0, 0, 1},
     };
     ASSERT_EQ(GameSettings::All().size(), std::size(cases));
     for (const Case& c : cases) {

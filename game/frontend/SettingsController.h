@@ -1,0 +1,37 @@
+#pragma once
+// The settings panel: five pickers whose every change is stored at once and, where it acts on the whole
+// process (resolution, graphics tier, shadows, shadow distance, master volume), applied at once. View
+// distance is read by the cameras' owners when they start. A value that could not be stored (a
+// read-only or full data folder) says so in a toast; the game goes on with the value in force.
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+#include <cstdint>
+
+class ItemSelector;
+
+class SettingsController : public engine::Component {
+public:
+    engine::Handle<ItemSelector> graphics;
+    engine::Handle<ItemSelector> viewDistance;
+    engine::Handle<ItemSelector> shadowsOnOff;
+    engine::Handle<ItemSelector> shadowsDistance;
+    engine::Handle<ItemSelector> soundLevel;
+
+    // LoadSavedSettings, then GraphicsSet, ShadowsOnOff, ShadowsDistanceSet.
+    void Start() override;
+    void LoadSavedSettings();
+    void GraphicsSet();
+    void ViewDistanceSet();
+    void ShadowsOnOff();
+    void ShadowsDistanceSet();
+    void SoundSet();
+
+    // The resolution scale of a graphics profile 1 ... 5 (0 for any other value).
+    static float ResolutionScale(int32_t profile);
+    // Sets the screen resolution to the launch size times the profile's scale; false for other values.
+    static bool ApplyResolution(int32_t profile);
+
+private:
+    bool started_ = false; // Start runs once even when the main menu calls it first
+};
