@@ -2,6 +2,7 @@
 
 #include "content/common/FarmIcons.h"
 #include "content/common/FarmSounds.h"
+#include "content/common/Widgets.h"
 
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
@@ -31,16 +32,21 @@
 #include <string_view>
 
 using namespace engine;
+using content::Backdrop;
+using content::FitToCanvas;
+using content::kButton;
+using content::kButtonDark;
+using content::kGetInOut;
+using content::kHelpCard;
+using content::kPanel;
+using content::Localized;
+using content::LocalizedButton;
+using content::Panel;
+using content::Pinned;
 
 namespace farming {
 
 namespace {
-
-const Color kButton{0.12f, 0.32f, 0.18f, 0.85f};
-const Color kButtonDark{0.1f, 0.1f, 0.12f, 0.8f};
-const Color kGetInOut{0.75f, 0.45f, 0.05f, 0.92f};
-const Color kPanel{0.04f, 0.05f, 0.06f, 0.82f};
-const Color kHelpCard{0.04f, 0.05f, 0.06f, 0.96f};
 
 // Screen layout, canvas units. The canvas is 1920 x 1080 units at 16:9 and keeps its scale between the
 // width and the height, so it runs from about 1000 units wide (a phone held upright) to about 930 high
@@ -65,76 +71,6 @@ public:
             if (GameObject* o = overlay.get()) o->SetActive(!o->activeSelf());
     }
 };
-
-// Keeps a rectangle's size to its preferred one, or smaller where the canvas is too small for it: at
-// most `fraction` of the canvas minus `margin` per axis (0 leaves that axis alone). Runs before drawing
-// and again whenever the screen changes size.
-class FitToCanvas : public Component {
-public:
-    Vector2 preferred;
-    Vector2 fraction{1, 1};
-    Vector2 margin{0, 0};
-    void Awake() override { Fit(); }
-    void LateUpdate() override { Fit(); }
-    void Fit() {
-        auto* rect = GetComponent<RectTransform>();
-        Canvas* canvas = rect ? rect->canvas() : nullptr;
-        if (!canvas) return;
-        const Vector2 space = canvas->size();
-        Vector2 size = preferred;
-        if (fraction.x > 0) size.x = std::min(size.x, space.x * fraction.x - margin.x);
-        if (fraction.y > 0) size.y = std::min(size.y, space.y * fraction.y - margin.y);
-        rect->sizeDelta = size;
-    }
-};
-
-// A label that takes its text from the string table (named after its key; the key shows until then).
-TextLabel* Localized(GameObject* parent, std::string_view key, Vector2 anchor, Vector2 position, Vector2 size,
-                     float fontSize = 36, TextAlignment alignment = TextAlignment::MiddleCenter) {
-    TextLabel* label = UIFactory::CreateLabel(parent, key, key, anchor, position, size, fontSize, Color::white(), alignment);
-    label->gameObject()->AddComponent<TextUpdater>();
-    return label;
-}
-
-// A button whose caption localizes itself and turns turquoise while held; the caption object is named
-// after its key.
-Button* LocalizedButton(GameObject* parent, std::string_view name, std::string_view key, Vector2 anchor, Vector2 position,
-                        Vector2 size, std::function<void()> onClick, Color background = kButton) {
-    Button* button = UIFactory::CreateButton(parent, name, key, anchor, position, size, background);
-    button->gameObject()->AddComponent<ButtonTextColorChanger>();
-    if (Transform* caption = button->transform()->GetChild(0)) {
-        caption->gameObject()->SetName(key);
-        caption->gameObject()->AddComponent<TextUpdater>();
-        // One line that fits the button's height; longer captions (Turkish ones are) overflow sideways
-        // rather than breaking a word.
-        if (auto* label = caption->gameObject()->GetComponent<TextLabel>()) {
-            label->fontSize = std::min(40.0f, size.y * 0.42f);
-            label->wordWrap = false;
-        }
-    }
-    if (onClick) button->onClick.AddListener(std::move(onClick));
-    return button;
-}
-
-GameObject* Panel(GameObject* parent, std::string_view name) {
-    RectTransform* rect = UIFactory::CreateRect(parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    rect->Stretch();
-    return rect->gameObject();
-}
-
-Image* Backdrop(GameObject* parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size, Color color) {
-    Image* image = UIFactory::CreateImage(parent, name, anchor, position, size, color);
-    image->SetSprite(ProceduralSprites::RoundedRect());
-    image->type = ImageType::Sliced;
-    return image;
-}
-
-// Places a rectangle by one of its corners or edges instead of its centre.
-template <class T>
-T* Pinned(T* item, Vector2 pivot) {
-    item->template GetComponent<RectTransform>()->pivot = pivot;
-    return item;
-}
 
 // Every control calls the controller through a handle: a control outliving it does nothing.
 using Call = std::function<std::function<void()>(void (GameController::*)())>;
