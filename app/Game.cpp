@@ -7,6 +7,7 @@
 #include "content/demo/ui/UiDemo.h"
 #include "content/farm/FarmingScene.h"
 #include "game/farm/DayNightManager.h"
+#include "game/farm/GameController.h"
 #include "game/frontend/LocalizeText.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/core/FileSystem.h"
@@ -75,19 +76,22 @@ bool PlaceCommand(const std::vector<std::string>& args, std::string* error) {
     return true;
 }
 
-// The game's save action: what the save operations keep today (the clock); the field files join it.
+// The game's save action, the same the pause menu's save button runs (its toast included).
 bool SaveCommand(const std::vector<std::string>& args, std::string* error) {
     if (!args.empty()) {
         *error = "save takes no arguments";
         return false;
     }
     GameObject* canvas = GameObject::Find(WellKnownNames::canvas);
-    DayNightManager* clock = canvas ? canvas->GetComponent<DayNightManager>() : nullptr;
-    if (!clock) {
+    GameController* controller = canvas ? canvas->GetComponent<GameController>() : nullptr;
+    if (!controller || !canvas->GetComponent<DayNightManager>()) {
         *error = "save: this scene has no game clock";
         return false;
     }
-    clock->SaveTime();
+    if (!controller->SaveGame()) {
+        *error = "save: the game could not be saved";
+        return false;
+    }
     return true;
 }
 

@@ -133,12 +133,14 @@ inline constexpr std::string_view nothingToAttach = "text_NothingToAttach";
 inline constexpr std::string_view tankFull = "text_TankFull";
 inline constexpr std::string_view trailerFull = "text_TrailerFull";
 inline constexpr std::string_view missionComplete = "text_MissionComplete";
+inline constexpr std::string_view saveFailed = "text_saveFailed";
+inline constexpr std::string_view restart = "text_Restart";
 
 // The graphics profile levels 1 to 5, at index level - 1.
 inline constexpr std::array<std::string_view, 5> graphicsProfileLevels = {veryLow, low, medium, high, veryHigh};
 
 // Every key above.
-inline constexpr std::array<std::string_view, 107> all = {
+inline constexpr std::array<std::string_view, 109> all = {
     select, purchaseSuccesfull, purchaseFailure, loading, loadingPleaseWait, loadingLongWait, veryLow, low,
     medium, high, veryHigh, on, off, freeFarm, missions, settings, quit, website, back, close,
     graphicsProfile, viewDistance, shadows, shadowDistance, soundLevel, paused, resume, mainMenu, save,
@@ -150,6 +152,6 @@ inline constexpr std::array<std::string_view, 107> all = {
     designStandard, designClassic, designModern, designCab, designNoCab, designFrontWeight, designTwinWheels,
     helpTitle, helpAccelerate, helpSteer, helpWalk, helpEnterLeave, helpCamera, helpChangeVehicle, helpJump,
     helpFlashlight, helpBack, helpLook, helpToggle, noVehicleNearby, nothingToAttach, tankFull, trailerFull,
-    missionComplete
+    missionComplete, saveFailed, restart
 };
 } // namespace TextKeys
