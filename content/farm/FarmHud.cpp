@@ -246,7 +246,7 @@ constexpr float kPauseGap = 60;          // between the map and the column
 constexpr float kPauseMargin = 60;       // to the screen's edges
 constexpr float kMapPreferred = 780;     // the map's side, at most
 constexpr float kMapFrame = 12;          // the frame round the map
-constexpr int kMapTexels = 512;          // the map picture's side
+constexpr int kMapTexels = 256;          // the map picture's side: 2 m a texel
 
 // Places the map and the control column by the canvas's shape, whenever the menu shows and the screen
 // changes size.
@@ -297,16 +297,11 @@ std::shared_ptr<Texture2D> PaintFarmMap(const Terrain& terrain) {
     picture->name = "FarmMap";
     const int samples = data.heightmapResolution();
     const int splat = data.alphamapResolution();
-    const std::vector<float> heights = data.GetHeightsMetres();
     const uint8_t* ground = data.alphamapTexture(0)->data32();
     const uint8_t* field = data.alphamapTexture(3)->data32();
     const Vector3 size = data.size();
     const float cell = size.x / static_cast<float>(samples - 1);
-    auto height = [&](int x, int z) {
-        x = std::clamp(x, 0, samples - 1);
-        z = std::clamp(z, 0, samples - 1);
-        return heights[static_cast<size_t>(z) * samples + x];
-    };
+    auto height = [&](int x, int z) { return data.GetHeight(x, z); };  // clamped to the grid
     const Vector3 light = Vector3(-1.0f, 1.6f, 1.0f).normalized();
     const Color grass{0.34f, 0.53f, 0.22f, 1}, soil{0.58f, 0.45f, 0.3f, 1}, gravel{0.66f, 0.63f, 0.57f, 1};
     const Color fieldGround{0.5f, 0.37f, 0.23f, 1};
@@ -328,7 +323,7 @@ std::shared_ptr<Texture2D> PaintFarmMap(const Terrain& terrain) {
                 if (f[0] > 127 && f[1] < 128) c = c * 0.82f;
                 if (f[2] > 127 && f[0] < 128) c = Color::Lerp(c, grass, 0.35f);
                 // Faint furrows along the field, so it reads as a field at a glance.
-                if ((sz / 6) % 2 == 0) c = c * 0.93f;
+                if ((j / 2) % 2 == 0) c = c * 0.93f;
             }
             const int hx = static_cast<int>(u * (samples - 1) + 0.5f), hz = static_cast<int>(v * (samples - 1) + 0.5f);
             const float dx = (height(hx + 1, hz) - height(hx - 1, hz)) / (2 * cell);
@@ -354,7 +349,7 @@ std::shared_ptr<Sprite> MapArrowSprite() {
     auto texture = std::make_shared<Texture2D>(n, n, TextureFormat::RGBA8, false);
     texture->name = "MapArrow";
     // Distance from a point to the arrow's outline (negative inside): tip, right wing, notch, left wing.
-    const Vector2 corners[4] = {{32, 61}, {56, 5}, {32, 19}, {8, 5}};
+    const Vector2 corners[4] = {{32, 62}, {51, 5}, {32, 19}, {13, 5}};
     auto inside = [&](float x, float y) {
         bool in = false;
         for (int a = 0, b = 3; a < 4; b = a++) {
@@ -373,15 +368,18 @@ std::shared_ptr<Sprite> MapArrowSprite() {
         }
         return best;
     };
+    const Color kRim{0.08f, 0.08f, 0.08f, 1};
     std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
             const float d = inside(px, py) ? -edge(px, py) : edge(px, py);
             Color c{0, 0, 0, 0};
-            if (d < -3.5f) c = Color::white();
-            else if (d < 3.0f) c = Color{0.08f, 0.08f, 0.08f, std::clamp(3.0f - d, 0.0f, 1.0f)};
-            if (d < -3.5f && d > -4.5f) c = Color::Lerp(Color{0.08f, 0.08f, 0.08f, 1}, Color::white(), -3.5f - d);
+            // White inside, a dark rim of about 4 texels across the outline, soft at both of its edges.
+            if (d < -2.5f)
+                c = Color::Lerp(kRim, Color::white(), std::clamp(-2.5f - d, 0.0f, 1.0f));
+            else if (d < 1.5f)
+                c = Color{kRim.r, kRim.g, kRim.b, std::clamp(1.5f - d, 0.0f, 1.0f)};
             c.ToRGBA8(&rgba[(static_cast<size_t>(y) * n + x) * 4]);
         }
     texture->SetPixels32(rgba.data());
@@ -400,7 +398,7 @@ void BuildMap(GameObject* menu, GameController* gc, PauseMenuLayout* layout) {
     else
         map->SetColor({0.34f, 0.53f, 0.22f, 1});
     map->raycastTarget = false;
-    Image* icon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0, 0}, {0, 0}, {52, 52}, {1.0f, 0.45f, 0.1f, 1});
+    Image* icon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0, 0}, {0, 0}, {64, 64}, {1.0f, 0.5f, 0.1f, 1});
     icon->SetSprite(MapArrowSprite());
     icon->raycastTarget = false;
     gc->mapImage.Reset(map);
