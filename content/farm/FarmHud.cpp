@@ -415,13 +415,16 @@ void BuildPauseControls(GameObject* menu, GameController* gc, const Call& call, 
     LocalizedButton(c, "resumeButton", TextKeys::resume, {0.5f, 1}, {0, -95}, {w, 110}, call(&GameController::BackButton));
     const float inset = (kPauseColumnWidth - w) * 0.5f;
     Pinned(Localized(c, TextKeys::timeSpeed, {0, 1}, {inset, -210}, {360, 60}, 38, TextAlignment::MiddleLeft), {0, 0.5f});
-    TextLabel* label = Pinned(UIFactory::CreateLabel(c, "timeMultiplierText", "x 5", {1, 1}, {-inset, -210}, {180, 60}, 40,
+    // It starts at step 2, the clock's own starting speed of 12 s a game minute.
+    const GameController::TimeSpeedStep& start = GameController::kTimeSpeedSteps[1];
+    TextLabel* label = Pinned(UIFactory::CreateLabel(c, "timeMultiplierText", start.label, {1, 1}, {-inset, -210}, {180, 60}, 40,
                                                      Color::white(), TextAlignment::MiddleRight),
                               {1, 0.5f});
     label->fontStyle = FontStyle::Bold;
     gc->timeMultiplierText.Reset(label);
-    // Whole steps 1 ... 6; it starts at 2, "x 5", the clock's own starting speed of 12 s a game minute.
-    Slider* speed = UIFactory::CreateSlider(c, "timeSpeedChanger", {0.5f, 1}, {0, -280}, {w - 40, 70}, 1, 6, 2);
+    Slider* speed = UIFactory::CreateSlider(c, "timeSpeedChanger", {0.5f, 1}, {0, -280}, {w - 40, 70},
+                                            GameController::kTimeSpeedSteps.front().value,
+                                            GameController::kTimeSpeedSteps.back().value, start.value);
     speed->SetWholeNumbers(true);
     speed->onValueChanged.AddListener([onChange = call(&GameController::TimeSpeedChanger)](float) { onChange(); });
     gc->timeSpeedChanger.Reset(speed);

@@ -125,7 +125,8 @@ public:
     // The main-menu button: the loading screen on this object loads scene 0, then time runs again (the
     // loading panel's timer counts scaled time).
     void GotoHomePage();
-    // Bound to nothing-doing buttons of the scene; saving is SaveGame.
+    // Empty handlers: the pause menu's save button runs SaveGame, and what a restart should do is not
+    // decided yet.
     void SaveGameButton();
     void RestartGame();
     // The end of a mission: its panel shows, the mission's dialogue hears of it, time stops.

@@ -23,6 +23,9 @@
 
 #include <string>
 
+// The menu's slider starts on the second step, which must be the speed the clock starts with.
+static_assert(GameController::kTimeSpeedSteps[1].timeMultiplier == DayNightManager::kStartTimeMultiplier);
+
 namespace {
 
 void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
@@ -132,7 +135,9 @@ void GameController::RestartGame() {}
 
 void GameController::MissionCompleted() {
     SetShown(levelCompletedPanel, true);
-    if (DialogueController* dialogue = GetComponentInChildren<DialogueController>()) dialogue->MissionCompleted();
+    // The dialogue panel closed itself when the introduction ended, so hidden children count too: the
+    // mission's own completion panel must still hear of it.
+    if (DialogueController* dialogue = GetComponentInChildren<DialogueController>(true)) dialogue->MissionCompleted();
     engine::Time::SetTimeScale(0.0f);
 }
 

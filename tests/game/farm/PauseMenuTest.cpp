@@ -5,6 +5,7 @@
 
 #include "game/farm/DayNightManager.h"
 #include "game/fields/TerrainDatas.h"
+#include "game/frontend/DialogueController.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/LocalizeText.h"
 #include "game/frontend/TextKeys.h"
@@ -349,10 +350,20 @@ TEST_F(PauseMenu, TheMainMenuButtonLoadsSceneZeroAndLetsTimeRun) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 0);
 }
 
-TEST_F(PauseMenu, AFinishedMissionShowsItsPanelAndStopsTime) {
+// The mission's dialogue panel hid itself when its introduction ended; its completion panel still shows.
+TEST_F(PauseMenu, AFinishedMissionShowsItsPanelsAndStopsTime) {
     Start();
+    GameObject* dialoguePanel = engine::UIFactory::CreatePanel(canvas->gameObject(), "DialoguePanel", {0, 0, 0, 1})->gameObject();
+    auto* dialogue = dialoguePanel->AddComponent<DialogueController>();
+    GameObject* done = engine::UIFactory::CreatePanel(canvas->gameObject(), "completedPanel", {0, 0, 0, 1})->gameObject();
+    done->SetActive(false);
+    dialogue->completedPanel.Reset(done);
+    dialoguePanel->SetActive(false);
+    Frame();
+
     gc->MissionCompleted();
     EXPECT_TRUE(completed->activeSelf());
+    EXPECT_TRUE(done->activeSelf()) << "the dialogue heard of it";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_FALSE(pauseMenu->activeSelf());
 }
