@@ -85,11 +85,13 @@ engine::Routine GameController::MapUpdater() {
         const engine::Terrain* terrain = TerrainDatas::terrain.get();
         const int32_t size = TerrainDatas::textureSize2;
         if (image && target) {
-            if (map && terrain && size > 0) {
+            engine::RectTransform* mapRect = map ? map->GetComponent<engine::RectTransform>() : nullptr;
+            engine::RectTransform* iconRect = image->GetComponent<engine::RectTransform>();
+            if (mapRect && iconRect && terrain && size > 0) {
                 const engine::Vector2 texel = MathUtil::WorldToMapPosition(target->position(), terrain, size);
-                const engine::Rect rect = map->GetComponent<engine::RectTransform>()->rect();
-                image->GetComponent<engine::RectTransform>()->anchoredPosition = {
-                    texel.x * rect.width / static_cast<float>(size), texel.y * rect.height / static_cast<float>(size)};
+                const engine::Rect rect = mapRect->rect();
+                iconRect->anchoredPosition = {texel.x * rect.width / static_cast<float>(size),
+                                              texel.y * rect.height / static_cast<float>(size)};
             }
             // The map is a top view with +Z up the screen: a turn to the right is clockwise on screen.
             image->transform()->SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, -target->eulerAngles().y));
