@@ -119,7 +119,8 @@ void GameController::TimeSpeedChanger() {
     float multiplier = kOtherTimeMultiplier;
     for (const TimeSpeedStep& step : kTimeSpeedSteps)
         if (v == step.value) {
-            if (engine::TextGraphic* label = timeMultiplierText.get()) label->SetText(std::string(step.label));
+            if (engine::TextGraphic* label = timeMultiplierText.get())
+                label->SetText(std::string(step.label));
             multiplier = step.timeMultiplier;
             break;
         }
@@ -139,7 +140,8 @@ void GameController::MissionCompleted() {
     SetShown(levelCompletedPanel, true);
     // The dialogue panel closed itself when the introduction ended, so hidden children count too: the
     // mission's own completion panel must still hear of it.
-    if (DialogueController* dialogue = GetComponentInChildren<DialogueController>(true)) dialogue->MissionCompleted();
+    if (DialogueController* dialogue = GetComponentInChildren<DialogueController>(true))
+        dialogue->MissionCompleted();
     engine::Time::SetTimeScale(0.0f);
 }
 
@@ -147,6 +149,7 @@ bool GameController::SaveGame() {
     DayNightManager* clock = GetComponent<DayNightManager>();
     // Nothing to keep is nothing kept: the player must not read "saved" when no clock was written.
     const bool saved = clock && clock->SaveTime();
-    LocalizeText::Showtoast(LocalizeText::GetValueFromKey(saved ? TextKeys::gameSaved : TextKeys::saveFailed));
+    LocalizeText::Showtoast(
+        LocalizeText::GetValueFromKey(saved ? TextKeys::gameSaved : TextKeys::saveFailed));
     return saved;
 }

@@ -14,5 +14,6 @@ engine::Vector2 MathUtil::WorldToMapPosition(engine::Vector3 worldPosition, cons
     // and the map both expect it, on the even neighbour.
     const float x = (worldPosition.x - corner.x) / size.x * n;
     const float z = (worldPosition.z - corner.z) / size.z * n;
-    return {static_cast<float>(engine::Mathf::RoundToInt(x)), static_cast<float>(engine::Mathf::RoundToInt(z))};
+    return {static_cast<float>(engine::Mathf::RoundToInt(x)),
+            static_cast<float>(engine::Mathf::RoundToInt(z))};
 }

@@ -12,7 +12,8 @@ protected:
     // The farm, headless and in English, with this test's folder for its data and dumps.
     FarmResult Play(const std::string& script, const std::string& file = "play.txt") {
         const std::string path = dir.Write(file, script);
-        return RunFarm("--headless --scene Farming --lang en --data-dir " + Quote(data()) + " --script " + Quote(path),
+        return RunFarm("--headless --scene Farming --lang en --data-dir " + Quote(data()) + " --script " +
+                           Quote(path),
                        "timeout 300");
     }
     std::string data() const { return dir / "data"; }
@@ -31,9 +32,8 @@ protected:
 TEST_F(PauseScript, TheBackKeyPausesTheSliderSpeedsTheClockAndTheBackKeyResumes) {
     FarmResult r = Play("frames 2\n" + D("playing") +
                         "key Escape\n"
-                        "slider timeSpeedChanger 6\n" + D("paused") +
-                        "wait 5\n" + D("stillPaused") +
-                        "key Escape\n" + D("resumed") +
+                        "slider timeSpeedChanger 6\n" +
+                        D("paused") + "wait 5\n" + D("stillPaused") + "key Escape\n" + D("resumed") +
                         "wait 30\n" + D("later"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json playing = Dump("playing"), paused = Dump("paused"), still = Dump("stillPaused"),
@@ -69,7 +69,8 @@ TEST_F(PauseScript, TheBackKeyPausesTheSliderSpeedsTheClockAndTheBackKeyResumes)
 TEST_F(PauseScript, TheSaveButtonKeepsTheClockForTheNextStart) {
     FarmResult first = Play("wait 40\n"
                             "key Escape\n"
-                            "tap saveButton\n" + D("saved") + "quit\n",
+                            "tap saveButton\n" +
+                                D("saved") + "quit\n",
                             "first.txt");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("Toast: Game saved"), std::string::npos) << first.output;

@@ -69,15 +69,18 @@ protected:
 
         // A slider wider than the menu's own (whole steps 1 ... 6), so the table's other values can be
         // reached through its value-changed event.
-        speed = UIFactory::CreateSlider(pauseMenu, "timeSpeedChanger", {0.5f, 0}, {0, 100}, {600, 60}, 0, 10, 2);
+        speed =
+            UIFactory::CreateSlider(pauseMenu, "timeSpeedChanger", {0.5f, 0}, {0, 100}, {600, 60}, 0, 10, 2);
         GameController* g = gc;
         speed->onValueChanged.AddListener([g](float) { g->TimeSpeedChanger(); });
         gc->timeSpeedChanger.Reset(speed);
-        gc->timeMultiplierText.Reset(UIFactory::CreateText(pauseMenu, "timeMultiplierText", "x 5", {0.5f, 0}, {0, 200},
-                                                          {200, 60}));
+        gc->timeMultiplierText.Reset(
+            UIFactory::CreateText(pauseMenu, "timeMultiplierText", "x 5", {0.5f, 0}, {0, 200}, {200, 60}));
 
-        Image* map = UIFactory::CreateImage(pauseMenu, "mapImage", {0.5f, 0.5f}, {0, 0}, {kMapW, kMapH}, Color::white());
-        icon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0, 0}, {0, 0}, {40, 40}, Color::white());
+        Image* map = UIFactory::CreateImage(pauseMenu, "mapImage", {0.5f, 0.5f}, {0, 0}, {kMapW, kMapH},
+                                            Color::white());
+        icon =
+            UIFactory::CreateImage(map->gameObject(), "playerIcon", {0, 0}, {0, 0}, {40, 40}, Color::white());
         UIFactory::CreateImage(map->gameObject(), "legend", {1, 1}, {-20, -20}, {40, 40}, Color::white());
         gc->mapImage.Reset(map);
 
@@ -130,9 +133,9 @@ TEST_F(PauseMenu, TimeSpeedStepsSetLabelAndMultiplierOtherValuesOnlyTheMultiplie
         float multiplier;
     };
     const Case cases[] = {
-        {6, "x 120", 0.5f}, {7, "x 120", 2},   {1, "x 1", 60},  {2.5f, "x 1", 2}, {3, "x 15", 4},
-        {0, "x 15", 2},     {4, "x 30", 2},    {4.999f, "x 30", 2}, {5, "x 60", 1},  {10, "x 60", 2},
-        {2, "x 5", 12},
+        {6, "x 120", 0.5f}, {7, "x 120", 2}, {1, "x 1", 60}, {2.5f, "x 1", 2},
+        {3, "x 15", 4},     {0, "x 15", 2},  {4, "x 30", 2}, {4.999f, "x 30", 2},
+        {5, "x 60", 1},     {10, "x 60", 2}, {2, "x 5", 12},
     };
     Start();
     for (const Case& c : cases) {
@@ -182,7 +185,7 @@ TEST_F(PauseMenu, TheBackKeyPausesAndThenResumes) {
 // time scale at 0 all along.
 TEST_F(PauseMenu, TheIconBlinksInRealTimeWhilePaused) {
     Start();
-    gc->PauseButton();  // the first step runs at once, with the last frame's 1/60 s
+    gc->PauseButton(); // the first step runs at once, with the last frame's 1/60 s
     std::vector<float> alpha{IconAlpha()};
     for (int i = 0; i < 60; ++i) {
         Frame();
@@ -192,7 +195,8 @@ TEST_F(PauseMenu, TheIconBlinksInRealTimeWhilePaused) {
     EXPECT_NEAR(alpha[low], 0.2f, 1.0f / 30 + 1e-4f);
     EXPECT_NEAR((low + 1) / 60.0f, 0.4f, 1.5f / 60) << "steps to the turn";
     size_t high = low;
-    while (high < alpha.size() && alpha[high] < 1.0f) ++high;
+    while (high < alpha.size() && alpha[high] < 1.0f)
+        ++high;
     ASSERT_LT(high, alpha.size()) << "the icon never came back";
     EXPECT_NEAR((high - low) / 60.0f, 0.4f, 1.5f / 60) << "steps back up";
     EXPECT_LT(alpha[high + 1], alpha[high]) << "and it fades again";
@@ -210,7 +214,7 @@ TEST_F(PauseMenu, TheIconSitsOverThePlayerOnTheMapTurnedToItsHeading) {
         const char* what;
         Vector3 at;
         float yaw;
-        float screenTurn;  // the icon's z angle read back, 0 ... 360
+        float screenTurn; // the icon's z angle read back, 0 ... 360
     };
     const Case cases[] = {
         {"the terrain's corner, facing north", {kTerrainX0, 1, kTerrainZ0}, 0, 0},
@@ -253,7 +257,7 @@ TEST_F(PauseMenu, GoingToTheBackgroundPausesUnlessTheStoreIsOpen) {
     struct Case {
         const char* what;
         bool storeOpen;
-        bool sentAway;  // false: only the coming back arrives (the game was not paused by it)
+        bool sentAway; // false: only the coming back arrives (the game was not paused by it)
         bool paused;
     };
     const Case cases[] = {
@@ -335,7 +339,8 @@ TEST_F(PauseMenu, ASceneWithoutAClockHasNothingToSave) {
 // From the pause menu: the loading screen loads scene 0, and time runs again so its timer counts.
 TEST_F(PauseMenu, TheMainMenuButtonLoadsSceneZeroAndLetsTimeRun) {
     engine::SceneManager scenes{*world};
-    engine::SceneManager::Register("Menu", [](engine::SceneBuildContext&) { GameObject::Create("MenuMarker"); });
+    engine::SceneManager::Register("Menu",
+                                   [](engine::SceneBuildContext&) { GameObject::Create("MenuMarker"); });
     Start();
     gc->PauseButton();
     gc->GotoHomePage();
@@ -353,9 +358,11 @@ TEST_F(PauseMenu, TheMainMenuButtonLoadsSceneZeroAndLetsTimeRun) {
 // The mission's dialogue panel hid itself when its introduction ended; its completion panel still shows.
 TEST_F(PauseMenu, AFinishedMissionShowsItsPanelsAndStopsTime) {
     Start();
-    GameObject* dialoguePanel = engine::UIFactory::CreatePanel(canvas->gameObject(), "DialoguePanel", {0, 0, 0, 1})->gameObject();
+    GameObject* dialoguePanel =
+        engine::UIFactory::CreatePanel(canvas->gameObject(), "DialoguePanel", {0, 0, 0, 1})->gameObject();
     auto* dialogue = dialoguePanel->AddComponent<DialogueController>();
-    GameObject* done = engine::UIFactory::CreatePanel(canvas->gameObject(), "completedPanel", {0, 0, 0, 1})->gameObject();
+    GameObject* done =
+        engine::UIFactory::CreatePanel(canvas->gameObject(), "completedPanel", {0, 0, 0, 1})->gameObject();
     done->SetActive(false);
     dialogue->completedPanel.Reset(done);
     dialoguePanel->SetActive(false);

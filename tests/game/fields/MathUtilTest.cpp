@@ -57,7 +57,7 @@ TEST_F(WorldToMap, CountsTexelsFromTheCornerRoundingHalvesToEven) {
 
 TEST_F(WorldToMap, TheMapsSizeScalesBothAxes) {
     const Vector2 t = MathUtil::WorldToMapPosition({10, 0, 10}, terrain, 513);
-    EXPECT_EQ(t.x, 256.0f);  // 40 / 80 x 513 = 256.5, to the even 256
+    EXPECT_EQ(t.x, 256.0f); // 40 / 80 x 513 = 256.5, to the even 256
     EXPECT_EQ(t.y, 256.0f);
 }
 
