@@ -77,7 +77,8 @@ void MainMenuController::OpenURL(const std::string& url) {
     // The menu only links to the game's web page: a plain-text address bound in the scene never opens
     // unencrypted, whatever the device would accept.
     if (!IsHttps(url)) {
-        engine::Log::Warning(engine::Str("OpenURL refused (https only): ", engine::Device::EscapeForLog(url)));
+        engine::Log::Error(engine::Str("Refusing to open address '", engine::Device::EscapeForLog(url),
+                                       "': the menu opens https addresses only"));
         return;
     }
     engine::Device::OpenURL(url);
