@@ -127,13 +127,14 @@ void Cutter::SeparateMeshes(GeneratedMesh& leftMesh, const Plane& plane,
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             const int a = static_cast<int>(indices[i]), b = static_cast<int>(indices[i + 1]),
                       c = static_cast<int>(indices[i + 2]);
-            MeshTriangle triangle = GetTriangle(a, b, c, s);
             const bool aSide = plane.GetSide(positions[a]);
             const bool bSide = plane.GetSide(positions[b]);
             const bool cSide = plane.GetSide(positions[c]);
+            if (!aSide && !bSide && !cSide) continue; // wholly cut away: not even built
+            const MeshTriangle triangle = GetTriangle(a, b, c, s);
             if (aSide && bSide && cSide)
                 leftMesh.AddTriangle(triangle);
-            else if (aSide || bSide || cSide)
+            else
                 CutTriangle(plane, triangle, aSide, bSide, cSide, leftMesh, addedVertices);
         }
     }
