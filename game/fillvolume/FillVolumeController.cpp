@@ -8,7 +8,13 @@
 #include <algorithm>
 
 void FillVolumeController::Awake() {
+    TakeStartMesh();
+}
+
+void FillVolumeController::TakeStartMesh() {
     engine::GameObject* load = fillVolume.get();
+    if (startMeshTaken_ || !load) return;
+    startMeshTaken_ = true;
     auto* filter = load ? load->GetComponent<engine::MeshFilter>() : nullptr;
     if (!filter || !filter->mesh) return; // every cut then reports the missing mesh
     // The load object gets a copy of its own: a template's mesh may be shared by every trailer built
@@ -30,5 +36,6 @@ void FillVolumeController::Hide() {
 void FillVolumeController::UpdateFillVolume(float percent) {
     engine::GameObject* load = fillVolume.get();
     if (!load) return;
+    TakeStartMesh();
     cutter.Cut(load, startMesh, {0.0f, maxheight * percent, 0.0f}, load->up());
 }

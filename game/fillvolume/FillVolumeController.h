@@ -27,4 +27,10 @@ public:
     void Hide();
     // percent is a fraction, 0 empty and 1 full: the load is cut at maxheight x percent.
     void UpdateFillVolume(float percent);
+
+private:
+    // Once only, at creation or at the first update if that comes first (another component's creation
+    // may set a fill before this one is woken): a second take would start from a cut mesh.
+    void TakeStartMesh();
+    bool startMeshTaken_ = false;
 };

@@ -284,6 +284,28 @@ TEST_F(LoadDisplay, NoMeshLogsTheErrorAndKeepsTheObject) {
     EXPECT_EQ(renderer->sharedMaterials().size(), 2u);
 }
 
+// Another component's creation may set the fill before this one wakes: the full load is taken then,
+// and waking later does not take the cut mesh for the full one.
+TEST_F(LoadDisplay, FillSetBeforeWakingStillStartsFromTheFullLoad) {
+    trailer = GameObject::Create("trailer");
+    trailer->SetActive(false);
+    load = GameObject::Create("load");
+    load->SetParent(trailer, false);
+    filter = load->AddComponent<MeshFilter>();
+    filter->SetMesh(loadmeshes::FromCorners({loadmeshes::UnitBoxCorners()}));
+    renderer = load->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({first});
+    display = trailer->AddComponent<FillVolumeController>();
+    display->fillVolume.Reset(load);
+    display->UpdateFillVolume(0.5f);
+    EXPECT_NEAR(Shown().bounds().max().y, 0.5f, kEps);
+    trailer->SetActive(true);
+    EXPECT_FLOAT_EQ(display->maxheight, 1.0f);
+    display->UpdateFillVolume(1.5f);
+    EXPECT_NEAR(Shown().bounds().max().y, 1.0f, kEps);
+    EXPECT_EQ(Shown().subMeshCount(), 1);
+}
+
 // Hiding and showing only switch the load object; the full load stays as measured.
 TEST_F(LoadDisplay, HideAndShowSwitchTheLoadObjectOnly) {
     BuildBox();
