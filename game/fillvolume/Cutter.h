@@ -32,7 +32,7 @@ public:
 
     // Replaces target's mesh (its mesh filter) by the part of mesh on the near side of the plane through
     // point (in target's local frame) with the world direction normal pointing into the part to remove,
-    // and gives its renderer one copy of its first material per submesh. Without a source mesh it logs
+    // and gives its renderer its first material once per submesh. Without a source mesh it logs
     // "Need mesh to cut" and leaves target as it is.
     void Cut(engine::GameObject* target, std::shared_ptr<engine::Mesh> mesh, engine::Vector3 point,
              engine::Vector3 normal);
