@@ -101,4 +101,21 @@ TEST_F(PauseScript, ASaveThatCannotBeWrittenIsReportedNotClaimed) {
         << command.output;
 }
 
+// The main-menu button leaves the paused farm for the first scene of the list through the loading
+// screen, with time running again.
+TEST_F(PauseScript, TheMainMenuButtonLoadsTheFirstScene) {
+    FarmResult r = Play("frames 2\n"
+                        "key Escape\n"
+                        "tap homeButton\n" +
+                        D("leaving") + "wait 5\n" + D("left"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json leaving = Dump("leaving"), left = Dump("left");
+    ASSERT_TRUE(leaving.is_object() && left.is_object()) << r.output;
+    EXPECT_EQ(leaving["scene"], "Farming");
+    EXPECT_TRUE(leaving["ui"]["LoadingScreenPanel"]["active"].get<bool>());
+    EXPECT_EQ(leaving["timeScale"], 1.0);
+    EXPECT_EQ(left["sceneIndex"], 0);
+    EXPECT_NE(left["scene"], "Farming");
+}
+
 } // namespace
