@@ -1,0 +1,161 @@
+#include "content/missions/MissionScene.h"
+
+#include "content/common/LoadingPanel.h"
+#include "content/common/LowPolyMeshes.h"
+#include "content/common/Widgets.h"
+#include "content/farm/FarmTerrain.h"
+
+#include "game/farm/GameController.h"
+#include "game/farm/MissionGoal.h"
+#include "game/frontend/DialogueController.h"
+#include "game/frontend/DialogueUpdater.h"
+#include "game/frontend/LoadingScreen.h"
+#include "game/frontend/TextKeys.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+
+#include <string>
+
+using namespace engine;
+using content::Backdrop;
+using content::FitToCanvas;
+using content::kButtonDark;
+using content::kGetInOut;
+using content::kHelpCard;
+using content::kPanel;
+using content::Localized;
+using content::LocalizedButton;
+using content::Pinned;
+
+namespace missions {
+
+namespace {
+
+// The dialogue card at the foot of the screen, canvas units; narrower where the canvas is.
+constexpr Vector2 kCardSize{1400, 300};
+constexpr float kCardBottom = 50;
+
+const Color kMarker{1.0f, 0.48f, 0.05f, 1};
+
+// Back to the main menu: the scene controller's own way when it has one; else the loading screen loads
+// scene 0 and time runs again (the load steps in game time, and the completed mission froze it).
+template <class Controller> void GoHome(Controller& gc) {
+    if constexpr (requires { gc.GotoHomePage(); }) {
+        gc.GotoHomePage();
+    } else {
+        if (auto* loading = gc.gameObject()->template GetComponent<LoadingScreen>()) loading->LoadScene(0);
+        Time::SetTimeScale(1.0f);
+    }
+}
+
+// The square on the ground: an orange pad a hand high over the ground, and a post at each corner
+// with an orange top, visible from across the yard. No colliders: vehicles drive straight in.
+GameObject* GoalMarker(const MissionSpec& spec) {
+    const Vector3 c = spec.goalCentre;
+    const float ground = farming::FarmGroundHeight(c.x, c.z);
+    const float side = spec.goalHalfSize * 2.0f;
+    auto pad = farming::PlainMaterial("MissionPad", {kMarker.r, kMarker.g, kMarker.b, 1}, 0.1f);
+    auto white = farming::PlainMaterial("MissionPostWhite", {0.95f, 0.95f, 0.92f, 1}, 0.1f);
+    auto top = farming::PaintMaterial("MissionPostTop", kMarker);
+    GameObject* area = farming::AddNode(nullptr, "missionGoalArea", {c.x, ground, c.z});
+    farming::AddBox(area, "MissionPad", {side, 0.04f, side}, pad, {0, 0.04f, 0});
+    // The pad's inner part a shade darker, so the square reads as a frame from the driver's seat.
+    farming::AddBox(area, "MissionPadInner", {side - 1.2f, 0.045f, side - 1.2f},
+                    farming::PlainMaterial("MissionPadInner", {0.8f, 0.36f, 0.04f, 1}, 0.1f), {0, 0.045f, 0});
+    const float h = spec.goalHalfSize;
+    for (float x : {-h, h})
+        for (float z : {-h, h}) {
+            farming::AddBox(area, "MissionPost", {0.18f, 1.6f, 0.18f}, white, {x, 0.8f, z});
+            farming::AddBox(area, "MissionPostTop", {0.24f, 0.4f, 0.24f}, top, {x, 1.75f, z});
+        }
+    return area;
+}
+
+void GoalLine(GameObject* root, const MissionSpec& spec) {
+    Image* box = Backdrop(root, "missionGoalBox", {0.5f, 1}, {0, -64}, {860, 64}, kPanel);
+    box->raycastTarget = false;
+    auto* fit = box->gameObject()->AddComponent<FitToCanvas>();
+    fit->preferred = {860, 64};
+    fit->fraction = {1, 0};
+    fit->margin = {900, 0}; // clear of the corner buttons either side
+    TextLabel* text = Localized(box->gameObject(), spec.goalKey, {0.5f, 0.5f}, {0, 0}, {0, 0}, 28);
+    text->GetComponent<RectTransform>()->Stretch(20, 0, 20, 0);
+    text->wordWrap = false;
+    text->raycastTarget = false;
+}
+
+GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
+    // A light dim over the whole screen: the HUD below shows, but its controls wait for the dialogue.
+    Image* panel = UIFactory::CreatePanel(root, "dialoguePanel", {0, 0, 0, 0.3f});
+    GameObject* p = panel->gameObject();
+    p->AddComponent<DialogueController>();
+
+    Image* card = Pinned(Backdrop(p, "DialogueCard", {0.5f, 0}, {0, kCardBottom}, kCardSize, kHelpCard), {0.5f, 0});
+    auto* fit = card->gameObject()->AddComponent<FitToCanvas>();
+    fit->preferred = kCardSize;
+    fit->fraction = {1, 0};
+    fit->margin = {80, 0};
+
+    Button* next = LocalizedButton(card->gameObject(), "dialogueNextButton", TextKeys::next, {1, 0}, {-175, 70},
+                                   {270, 90}, {}, kGetInOut);
+
+    TextLabel* text = UIFactory::CreateLabel(card->gameObject(), "dialogueText", "", {0.5f, 0.5f}, {0, 0}, {0, 0}, 40,
+                                             Color::white(), TextAlignment::MiddleLeft);
+    text->GetComponent<RectTransform>()->Stretch(60, 120, 60, 30);
+    text->raycastTarget = false;
+    auto* updater = text->gameObject()->AddComponent<DialogueUpdater>();
+    updater->finaltext = static_cast<int32_t>(spec.introKeys.size());
+    updater->text.Reset(next->gameObject());
+    for (std::string_view key : spec.introKeys) updater->dialogues.push_back({"", std::string(key)});
+    for (std::string_view key : spec.closingKeys) updater->dialogues.push_back({"", std::string(key)});
+
+    Handle<DialogueController> dialogue(p->GetComponent<DialogueController>());
+    next->onClick.AddListener([dialogue] {
+        if (DialogueController* d = dialogue.get()) d->NextDialogue();
+    });
+    return p;
+}
+
+// Over the farm's own level-completed panel (its dim and its title in the middle): the way back, above
+// the title, clear of the dialogue card at the foot.
+GameObject* CompletedPanel(GameObject* root, GameController& gc) {
+    GameObject* panel = content::Panel(root, "missionCompletedPanel");
+    Handle<GameController> h(&gc);
+    LocalizedButton(panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, {440, 110},
+                    [h] {
+                        if (GameController* g = h.get()) GoHome(*g);
+                    },
+                    kGetInOut);
+    panel->SetActive(false);
+    return panel;
+}
+
+} // namespace
+
+void AddMission(GameController& gc, const MissionSpec& spec) {
+    GameObject* root = gc.gameObject();
+    GameObject* area = GoalMarker(spec);
+    GoalLine(root, spec);
+    GameObject* dialogue = DialoguePanel(root, spec);
+    GameObject* completed = CompletedPanel(root, gc);
+    dialogue->GetComponent<DialogueController>()->completedPanel.Reset(completed);
+
+    auto* goal = root->AddComponent<MissionGoal>();
+    goal->target.Reset(area->transform());
+    goal->halfSize = spec.goalHalfSize;
+    goal->vehicleNumber = spec.vehicleNumber;
+    goal->dialoguePanel.Reset(dialogue);
+
+    // The loading panel covers everything, the mission's panels too.
+    LoadingScreen* loading = root->GetComponent<LoadingScreen>();
+    if (!loading) loading = content::AddLoadingScreen(root);
+    if (GameObject* p = loading->LoadingScreenPanel.get()) p->transform()->SetAsLastSibling();
+}
+
+} // namespace missions
