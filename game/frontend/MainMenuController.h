@@ -28,7 +28,7 @@ public:
     void CloseMissionsPnael();
     void SettingsButton();
     void CloseSettingsPanel();
-    // Opens the address with the system's handler (https and http only: Device refuses the rest).
+    // Opens an https address with the system's handler; anything else is refused and logged.
     void OpenURL(const std::string& url);
     void QuitButton();
 };

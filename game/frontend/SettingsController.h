@@ -1,8 +1,9 @@
 #pragma once
-// The settings panel: five pickers whose every change is stored at once and, where it acts on the whole
-// process (resolution, graphics tier, shadows, shadow distance, master volume), applied at once. View
-// distance is read by the cameras' owners when they start. A value that could not be stored (a
-// read-only or full data folder) says so in a toast; the game goes on with the value in force.
+// The settings panel: five pickers (a sixth, full screen, on the desktop) whose every change is stored
+// at once and, where it acts on the whole process (resolution, graphics tier, shadows, shadow distance,
+// master volume, window mode), applied at once. View distance is read by the cameras' owners when they
+// start. A value that could not be stored (a read-only or full data folder) says so in a toast; the game
+// goes on with the value in force.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
@@ -17,6 +18,8 @@ public:
     engine::Handle<ItemSelector> shadowsOnOff;
     engine::Handle<ItemSelector> shadowsDistance;
     engine::Handle<ItemSelector> soundLevel;
+    // Desktop only (no such picker on a phone): whether the window fills the screen.
+    engine::Handle<ItemSelector> fullScreen;
 
     // LoadSavedSettings, then GraphicsSet, ShadowsOnOff, ShadowsDistanceSet.
     void Start() override;
@@ -26,10 +29,15 @@ public:
     void ShadowsOnOff();
     void ShadowsDistanceSet();
     void SoundSet();
+    // Stores the full-screen picker's value (0 or 1) and switches the window to match.
+    void FullScreenSet();
 
     // The resolution scale of a graphics profile 1 ... 5 (0 for any other value).
     static float ResolutionScale(int32_t profile);
-    // Sets the screen resolution to the launch size times the profile's scale; false for other values.
+    // The launch size times the profile's scale, truncated to whole pixels; false for other values.
+    static bool TargetResolution(int32_t profile, int32_t& width, int32_t& height);
+    // Sets the screen resolution to the launch size times the profile's scale; false for other values
+    // and while the launch size is unknown. The window stays in the mode it is in.
     static bool ApplyResolution(int32_t profile);
 
 private:

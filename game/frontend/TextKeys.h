@@ -33,6 +33,9 @@ inline constexpr std::string_view viewDistance = "text_ViewDistance";
 inline constexpr std::string_view shadows = "text_Shadows";
 inline constexpr std::string_view shadowDistance = "text_ShadowDistance";
 inline constexpr std::string_view soundLevel = "text_SoundLevel";
+inline constexpr std::string_view fullScreen = "text_FullScreen";
+// A setting the device could not store (it still holds until the game closes)
+inline constexpr std::string_view settingNotSaved = "text_settingNotSaved";
 
 // Pause menu
 inline constexpr std::string_view paused = "text_Paused";
@@ -138,10 +141,10 @@ inline constexpr std::string_view missionComplete = "text_MissionComplete";
 inline constexpr std::array<std::string_view, 5> graphicsProfileLevels = {veryLow, low, medium, high, veryHigh};
 
 // Every key above.
-inline constexpr std::array<std::string_view, 107> all = {
+inline constexpr std::array<std::string_view, 109> all = {
     select, purchaseSuccesfull, purchaseFailure, loading, loadingPleaseWait, loadingLongWait, veryLow, low,
     medium, high, veryHigh, on, off, freeFarm, missions, settings, quit, website, back, close,
-    graphicsProfile, viewDistance, shadows, shadowDistance, soundLevel, paused, resume, mainMenu, save,
+    graphicsProfile, viewDistance, shadows, shadowDistance, soundLevel, fullScreen, settingNotSaved, paused, resume, mainMenu, save,
     gameSaved, timeSpeed, map, store, vehicles, equipment, motor, design, colour, power, topSpeed,
     horsepower, kilometresPerHour, speed, fuel, seed, fertilizer, load, grainTank, day, clockTime, getIn,
     getOut, attach, detach, startWork, stopWork, camera, changeVehicle, lights, flashlight, jump, help,
