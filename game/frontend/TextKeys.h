@@ -157,11 +157,10 @@ inline constexpr std::array<std::string_view, 109> all = {
 };
 } // namespace TextKeys
 
-// Missions: the main menu's title and full-screen picker, the missions list, and each mission's goal
-// line, introduction and closing dialogues.
+// Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
+// closing dialogues.
 namespace TextKeys {
 inline constexpr std::string_view gameTitle = "text_GameTitle";
-inline constexpr std::string_view fullScreen = "text_FullScreen";
 inline constexpr std::string_view chooseMission = "text_ChooseMission";
 inline constexpr std::string_view mission1Name = "text_mission1Name";
 inline constexpr std::string_view mission1Goal = "text_mission1Goal";
@@ -179,8 +178,8 @@ inline constexpr std::string_view mission2End1 = "text_mission2End1";
 inline constexpr std::string_view mission2End2 = "text_mission2End2";
 
 // Every key of this section (the shipped tables hold each of them too).
-inline constexpr std::array<std::string_view, 17> missionKeys = {
-    gameTitle,      fullScreen,     chooseMission,  mission1Name,   mission1Goal, mission1Intro1,
-    mission1Intro2, mission1Intro3, mission1End1,   mission1End2,   mission2Name, mission2Goal,
-    mission2Intro1, mission2Intro2, mission2Intro3, mission2End1,   mission2End2};
+inline constexpr std::array<std::string_view, 16> missionKeys = {
+    gameTitle,      chooseMission,  mission1Name,   mission1Goal,   mission1Intro1, mission1Intro2,
+    mission1Intro3, mission1End1,   mission1End2,   mission2Name,   mission2Goal,   mission2Intro1,
+    mission2Intro2, mission2Intro3, mission2End1,   mission2End2};
 } // namespace TextKeys
