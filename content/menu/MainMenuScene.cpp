@@ -63,6 +63,25 @@ public:
     }
 };
 
+// Keeps a one-line title within its rectangle: the full size while it fits, smaller where the language's
+// words run longer. Laid out again only when the text changes.
+class FitTitle : public Component {
+public:
+    float fullSize = 88;
+    void LateUpdate() override {
+        auto* label = GetComponent<TextGraphic>();
+        if (!label || label->text() == fitted_) return;
+        fitted_ = label->text();
+        label->fontSize = fullSize;
+        const float width = label->preferredSize().x;
+        const float room = RectTransform::LayoutOf(gameObject()).local.width;
+        if (width > room && width > 0) label->fontSize = fullSize * room / width;
+    }
+
+private:
+    std::string fitted_;
+};
+
 // Every control calls the controller through a handle: a control outliving it does nothing.
 using Call = std::function<std::function<void()>(void (MainMenuController::*)())>;
 Call CallsOn(MainMenuController* controller) {
@@ -77,8 +96,10 @@ Call CallsOn(MainMenuController* controller) {
 void BuildMenuCard(GameObject* root, MainMenuController* controller, const Call& call) {
     Image* card = Pinned(Backdrop(root, "MenuCard", {0, 0.5f}, {kCardLeft, 0}, {kCardWidth, kCardHeight}, kPanel), {0, 0.5f});
     GameObject* c = card->gameObject();
-    TextLabel* title = Localized(c, TextKeys::gameTitle, {0.5f, 1}, {0, -112}, {kCardWidth - 40, 130}, 88);
+    TextLabel* title = Localized(c, TextKeys::gameTitle, {0.5f, 1}, {0, -112}, {kCardWidth - 60, 130}, 88);
     title->fontStyle = FontStyle::Bold;
+    title->wordWrap = false;
+    title->gameObject()->AddComponent<FitTitle>();
     title->SetColor(kTitle);
     Image* rule = UIFactory::CreateImage(c, "MenuRule", {0.5f, 1}, {0, -196}, {kCardWidth - 140, 4}, {1, 1, 1, 0.25f});
     rule->raycastTarget = false;
@@ -115,7 +136,7 @@ void BuildMissionsPanel(GameObject* root, MainMenuController* controller, const 
     controller->missionsPanel.Reset(panel->gameObject());
     const auto missions = missions::All();
     const float listHeight = 130.0f * static_cast<float>(missions.size());
-    Image* card = Backdrop(panel->gameObject(), "MissionsCard", {0.5f, 0.5f}, {0, 0}, {1000, 400 + listHeight}, kHelpCard);
+    Image* card = Backdrop(panel->gameObject(), "MissionsCard", {0.5f, 0.5f}, {0, 0}, {1000, 370 + listHeight}, kHelpCard);
     GameObject* c = card->gameObject();
     TextLabel* title = Localized(c, TextKeys::missions, {0.5f, 1}, {0, -75}, {700, 90}, 64);
     title->fontStyle = FontStyle::Bold;

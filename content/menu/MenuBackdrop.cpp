@@ -28,10 +28,11 @@ namespace menu {
 
 namespace {
 
-// Where the camera looks from and at: from a low hill south-west of the yard, over the tractor at the
-// barn, with the field and the trees filling the right of the picture (the menu's buttons sit on the left).
-const Vector3 kEye{-15.0f, 5.5f, -20.0f};
-const Vector3 kLookAt{2.0f, 2.2f, 6.0f};
+// Where the camera looks from and at: from a low hill well south-west of the yard, far enough back that
+// the barn, the tractor and the field all fit the right two thirds of the picture (the menu's card
+// covers the left third).
+const Vector3 kEye{-28.6f, 8.0f, -41.0f};
+const Vector3 kLookAt{-10.8f, 2.0f, 16.3f};
 
 // Sways the camera a few metres to either side of its post and back, once every forty seconds, always
 // looking at the same point: the scene stays alive without drawing the eye from the buttons. Unscaled
@@ -100,6 +101,8 @@ void Ground() {
 
     AddPart(nullptr, "MenuMeadow", Meshes::Plane(700, 700), meadow, {0, 0, 0});
     AddBox(nullptr, "MenuYard", {26, 0.04f, 22}, yard, {-2, 0.02f, 8});
+    // The track out of the yard towards the camera, where the tractor stands.
+    AddBox(nullptr, "MenuTrack", {5, 0.04f, 17}, yard, {-9.5f, 0.02f, -10.5f}, {0, -8, 0});
     // The field to the right of the yard: soil with darker furrows along it.
     GameObject* field = AddBox(nullptr, "MenuField", {34, 0.05f, 44}, soil, {30, 0.025f, 14});
     for (int i = 0; i < 16; ++i) AddBox(field, "MenuFurrow", {0.9f, 0.03f, 43}, furrow, {-15.5f + i * 2.1f, 0.03f, 0});
@@ -135,16 +138,18 @@ void Barn() {
     AddCylinder(silo, "SiloTank", 2.6f, 12, steel, {0, 6, 0}, {0, 0, 0}, 24);
     AddPart(silo, "SiloDome", Meshes::Sphere(2.65f, 20, 10), steel, {0, 12, 0});
 
-    // A fence along the yard's front edge, and round bales by the barn.
-    for (int i = 0; i < 14; ++i) AddBox(nullptr, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {-14.0f + i * 2.0f, 0.6f, -3.5f});
-    AddBox(nullptr, "FenceRail", {26.2f, 0.12f, 0.08f}, wood, {-1.0f, 0.95f, -3.5f});
-    AddBox(nullptr, "FenceRail", {26.2f, 0.12f, 0.08f}, wood, {-1.0f, 0.5f, -3.5f});
+    // Round bales by the barn.
+    // A fence along the yard's front edge, open where the track leaves the yard.
+    for (int i = 0; i < 10; ++i) AddBox(nullptr, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {-6.0f + i * 2.0f, 0.6f, -3.5f});
+    AddBox(nullptr, "FenceRail", {18.2f, 0.12f, 0.08f}, wood, {3.0f, 0.95f, -3.5f});
+    AddBox(nullptr, "FenceRail", {18.2f, 0.12f, 0.08f}, wood, {3.0f, 0.5f, -3.5f});
     auto straw = PlainMaterial("Straw", {0.86f, 0.74f, 0.42f, 1}, 0.05f);
     for (int i = 0; i < 3; ++i)
         AddCylinder(nullptr, "HayBale", 0.75f, 1.2f, straw, {-13.0f + i * 1.7f, 0.75f, 12.0f}, {0, 90, 90}, 16);
 }
 
-// A tractor standing in the yard, turned a little towards the camera: body, bonnet, cab and four tyres.
+// A tractor on the track in the foreground, turned three-quarters to the camera: body, bonnet, cab and
+// four tyres.
 void Tractor() {
     auto paint = PaintMaterial("MenuTractorPaint", {0.1f, 0.5f, 0.18f, 1});
     auto dark = PlainMaterial("MenuTractorDark", {0.12f, 0.12f, 0.13f, 1}, 0.3f);
@@ -152,7 +157,7 @@ void Tractor() {
     auto glass = farming::GlassMaterial();
     auto rubber = PlainMaterial("MenuTyre", {0.08f, 0.08f, 0.08f, 1}, 0.1f);
 
-    GameObject* tractor = AddNode(nullptr, "MenuTractor", {0.5f, 0, 9.0f}, {0, -125, 0});
+    GameObject* tractor = AddNode(nullptr, "MenuTractor", {-10.5f, 0, -15.0f}, {0, 150, 0});
     AddBox(tractor, "Chassis", {1.0f, 0.5f, 3.4f}, dark, {0, 0.75f, 0.2f});
     AddBox(tractor, "Bonnet", {1.05f, 0.95f, 1.9f}, paint, {0, 1.35f, 1.0f});
     AddBox(tractor, "Grille", {0.9f, 0.7f, 0.06f}, dark, {0, 1.3f, 1.97f});
@@ -200,7 +205,7 @@ Camera* BuildMenuBackdrop() {
     GameObject* eye = GameObject::Create("MenuCamera");
     eye->SetTag("MainCamera");
     Camera* camera = eye->AddComponent<Camera>();
-    camera->fieldOfView = 50.0f;
+    camera->fieldOfView = 42.0f;
     camera->nearClipPlane = 0.3f;
     camera->farClipPlane = 800.0f;
     auto* drift = eye->AddComponent<CameraDrift>();

@@ -66,8 +66,8 @@ GameObject* GoalMarker(const MissionSpec& spec) {
     GameObject* area = farming::AddNode(nullptr, "missionGoalArea", {c.x, ground, c.z});
     farming::AddBox(area, "MissionPad", {side, 0.04f, side}, pad, {0, 0.04f, 0});
     // The pad's inner part a shade darker, so the square reads as a frame from the driver's seat.
-    farming::AddBox(area, "MissionPadInner", {side - 1.2f, 0.045f, side - 1.2f},
-                    farming::PlainMaterial("MissionPadInner", {0.8f, 0.36f, 0.04f, 1}, 0.1f), {0, 0.045f, 0});
+    farming::AddBox(area, "MissionPadInner", {side - 1.2f, 0.04f, side - 1.2f},
+                    farming::PlainMaterial("MissionPadInner", {0.8f, 0.36f, 0.04f, 1}, 0.1f), {0, 0.07f, 0});
     const float h = spec.goalHalfSize;
     for (float x : {-h, h})
         for (float z : {-h, h}) {
@@ -92,7 +92,7 @@ void GoalLine(GameObject* root, const MissionSpec& spec) {
 
 GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
     // A light dim over the whole screen: the HUD below shows, but its controls wait for the dialogue.
-    Image* panel = UIFactory::CreatePanel(root, "dialoguePanel", {0, 0, 0, 0.3f});
+    Image* panel = UIFactory::CreatePanel(root, "dialoguePanel", {0, 0, 0, 0.4f});
     GameObject* p = panel->gameObject();
     p->AddComponent<DialogueController>();
 
@@ -122,10 +122,13 @@ GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
     return p;
 }
 
-// Over the farm's own level-completed panel (its dim and its title in the middle): the way back, above
-// the title, clear of the dialogue card at the foot.
+// Over the farm's own level-completed panel, which keeps its dim: that panel's title in the middle,
+// moved here so it draws over the dialogue panel's shade too, and above it the way back, clear of the
+// dialogue card at the foot.
 GameObject* CompletedPanel(GameObject* root, GameController& gc) {
     GameObject* panel = content::Panel(root, "missionCompletedPanel");
+    if (GameObject* level = gc.levelCompletedPanel.get())
+        while (Transform* child = level->transform()->GetChild(0)) child->SetParent(panel->transform(), false);
     Handle<GameController> h(&gc);
     LocalizedButton(panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, {440, 110},
                     [h] {
