@@ -140,6 +140,7 @@ void BuildMissionsPanel(GameObject* root, MainMenuController* controller, const 
     GameObject* c = card->gameObject();
     TextLabel* title = Localized(c, TextKeys::missions, {0.5f, 1}, {0, -75}, {700, 90}, 64);
     title->fontStyle = FontStyle::Bold;
+    title->gameObject()->SetName("missionsTitle"); // the menu's button caption has the key's name
     Localized(c, TextKeys::chooseMission, {0.5f, 1}, {0, -150}, {800, 50}, 34)->SetColor({1, 1, 1, 0.75f});
 
     GameObject* list = UIFactory::CreateRect(c, "missionList", {0.5f, 1}, {0, -200 - listHeight * 0.5f}, {760, listHeight})

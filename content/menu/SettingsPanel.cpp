@@ -122,8 +122,9 @@ SettingsController* BuildSettingsPanel(GameObject* canvasRoot, std::function<voi
     const float cardHeight = -kFirstRow + kRowStep * (kRows - 1) + 100;
     Image* card = Backdrop(p, "SettingsCard", {0.5f, 0.5f}, {0, 0}, {kCardWidth, cardHeight}, kHelpCard);
     GameObject* c = card->gameObject();
-    TextLabel* title = Localized(c, TextKeys::settings, {0.5f, 1}, {0, -75}, {700, 90}, 64);
+    TextLabel* title = Localized(c, TextKeys::settings, {0.5f, 1}, {0, -75}, {600, 90}, 64);
     title->fontStyle = FontStyle::Bold;
+    title->gameObject()->SetName("settingsTitle"); // the menu's button caption has the key's name
     LocalizedButton(c, "closeSettingsButton", TextKeys::close, {1, 1}, {-160, -75}, {250, 90}, std::move(close), kButtonDark);
 
     float y = kFirstRow;
