@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/scene/SceneManager.h"
@@ -177,6 +178,20 @@ TEST_F(MainMenuContent, PanelsOpenAndCloseFromTheirButtons) {
     EXPECT_TRUE(settings->activeSelf());
     Click("closeSettingsButton");
     EXPECT_FALSE(settings->activeSelf());
+}
+
+TEST_F(MainMenuContent, TheWebButtonOpensTheGamesAddressAndQuitEndsTheGame) {
+    std::vector<std::string> opened;
+    Device::SetOpenURLHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Click("webButton");
+    Device::SetOpenURLHandler({});
+    EXPECT_EQ(opened, std::vector<std::string>{menu::kWebsite});
+    EXPECT_FALSE(world->quitRequested());
+    Click("quitButton");
+    EXPECT_TRUE(world->quitRequested());
 }
 
 class MainMenuLayout : public MainMenuContent, public ::testing::WithParamInterface<Size> {
