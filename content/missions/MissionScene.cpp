@@ -78,15 +78,15 @@ GameObject* GoalMarker(const MissionSpec& spec) {
 }
 
 void GoalLine(GameObject* root, const MissionSpec& spec) {
-    Image* box = Backdrop(root, "missionGoalBox", {0.5f, 1}, {0, -64}, {860, 64}, kPanel);
+    // Between the corner buttons: narrower on a narrow screen, where a long goal takes two lines.
+    Image* box = Backdrop(root, "missionGoalBox", {0.5f, 1}, {0, -66}, {900, 72}, kPanel);
     box->raycastTarget = false;
     auto* fit = box->gameObject()->AddComponent<FitToCanvas>();
-    fit->preferred = {860, 64};
+    fit->preferred = {900, 72};
     fit->fraction = {1, 0};
-    fit->margin = {900, 0}; // clear of the corner buttons either side
-    TextLabel* text = Localized(box->gameObject(), spec.goalKey, {0.5f, 0.5f}, {0, 0}, {0, 0}, 28);
-    text->GetComponent<RectTransform>()->Stretch(20, 0, 20, 0);
-    text->wordWrap = false;
+    fit->margin = {900, 0};
+    TextLabel* text = Localized(box->gameObject(), spec.goalKey, {0.5f, 0.5f}, {0, 0}, {0, 0}, 26);
+    text->GetComponent<RectTransform>()->Stretch(18, 2, 18, 2);
     text->raycastTarget = false;
 }
 
