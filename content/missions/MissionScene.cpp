@@ -77,7 +77,7 @@ GameObject* GoalMarker(const MissionSpec& spec) {
     return area;
 }
 
-void GoalLine(GameObject* root, const MissionSpec& spec) {
+GameObject* GoalLine(GameObject* root, const MissionSpec& spec) {
     // Between the corner buttons: narrower on a narrow screen, where a long goal takes two lines.
     Image* box = Backdrop(root, "missionGoalBox", {0.5f, 1}, {0, -66}, {900, 72}, kPanel);
     box->raycastTarget = false;
@@ -88,6 +88,7 @@ void GoalLine(GameObject* root, const MissionSpec& spec) {
     TextLabel* text = Localized(box->gameObject(), spec.goalKey, {0.5f, 0.5f}, {0, 0}, {0, 0}, 26);
     text->GetComponent<RectTransform>()->Stretch(18, 2, 18, 2);
     text->raycastTarget = false;
+    return box->gameObject();
 }
 
 GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
@@ -144,7 +145,7 @@ GameObject* CompletedPanel(GameObject* root, GameController& gc) {
 void AddMission(GameController& gc, const MissionSpec& spec) {
     GameObject* root = gc.gameObject();
     GameObject* area = GoalMarker(spec);
-    GoalLine(root, spec);
+    GameObject* goalLine = GoalLine(root, spec);
     GameObject* dialogue = DialoguePanel(root, spec);
     GameObject* completed = CompletedPanel(root, gc);
     dialogue->GetComponent<DialogueController>()->completedPanel.Reset(completed);
@@ -154,6 +155,14 @@ void AddMission(GameController& gc, const MissionSpec& spec) {
     goal->halfSize = spec.goalHalfSize;
     goal->vehicleNumber = spec.vehicleNumber;
     goal->dialoguePanel.Reset(dialogue);
+
+    // Under the pause menu, so pausing during the introduction shows the whole pause menu and its
+    // buttons answer: the goal line, the level-completed dim, then the dialogue over it (the closing
+    // words stay readable and their Next button reachable at the end). The completion panel with the way
+    // home stays above everything but the loading panel.
+    if (GameObject* pause = gc.pauseMenu.get())
+        for (GameObject* o : {goalLine, gc.levelCompletedPanel.get(), dialogue})
+            if (o) o->transform()->SetSiblingIndex(pause->transform()->GetSiblingIndex());
 
     // The loading panel covers everything, the mission's panels too.
     LoadingScreen* loading = root->GetComponent<LoadingScreen>();

@@ -23,6 +23,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
@@ -200,6 +201,38 @@ TEST_F(MissionScene, OnlyTheDrivenVehicleTheMissionAsksForCompletesIt) {
         EXPECT_EQ(Shown("levelCompletedPanel"), c.completes);
         EXPECT_EQ(dialogue->gameObject()->activeSelf(), c.completes) << "the closing words come back";
         EXPECT_EQ(Time::timeScale(), c.completes ? 0.0f : 1.0f);
+    }
+}
+
+// A finger on the control's centre lands on the control (or something inside it), not on a panel over it.
+bool Reachable(const GameObject* control) {
+    const Rect r = RectTransform::LayoutOf(control).ScreenRect();
+    const GameObject* hit = UISystem::Raycast({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    return hit && hit->transform()->IsChildOf(control->transform());
+}
+
+// Paused during the introduction, the pause menu's buttons answer over the dialogue; at the end the
+// closing words' Next and the way home both answer.
+TEST_F(MissionScene, ThePauseMenuAndTheEndPanelsAnswerOverTheDialogue) {
+    Load(1);
+    gc->PauseButton();
+    Frame();
+    int buttons = 0;
+    for (Button* b : gc->pauseMenu->GetComponentsInChildren<Button>()) {
+        ++buttons;
+        EXPECT_TRUE(Reachable(b->gameObject())) << b->gameObject()->name();
+    }
+    EXPECT_GT(buttons, 0);
+    gc->BackButton();
+    FinishIntroduction();
+    Drive(0);
+    Place(gc->tractorController[0]->gameObject(), GoalCentre());
+    Frame(3);
+    ASSERT_TRUE(goal->completed);
+    for (const char* name : {"dialogueNextButton", "completedHomeButton"}) {
+        GameObject* o = GameObject::Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_TRUE(Reachable(o)) << name;
     }
 }
 
