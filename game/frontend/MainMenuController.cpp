@@ -51,7 +51,8 @@ void MainMenuController::LoadSettings() {
 void MainMenuController::OpenFarming() {
     LoadingScreen* loading = GetComponentInParent<LoadingScreen>();
     if (!loading) {
-        engine::Log::Error(engine::Str("MainMenuController on '", name(), "' finds no LoadingScreen above it"));
+        engine::Log::Error(
+            engine::Str("MainMenuController on '", name(), "' finds no LoadingScreen above it"));
         return;
     }
     loading->LoadSceneByName(std::string(WellKnownNames::farmingScene));

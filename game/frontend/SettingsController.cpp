@@ -12,6 +12,7 @@
 #include "platform/render/Screen.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -71,7 +72,8 @@ void SettingsController::LoadSavedSettings() {
     ItemSelector* distance = shadowsDistance.get();
     ItemSelector* sound = soundLevel.get();
 
-    const int32_t profile = StoredAsIs(Setting::GraphicProfile, GameSettings::Info(Setting::GraphicProfile).defaultValue);
+    const int32_t profile =
+        StoredAsIs(Setting::GraphicProfile, GameSettings::Info(Setting::GraphicProfile).defaultValue);
     // View distance and sound go through the table, so the labels show what the cameras and the mixer
     // actually use (they read the same table).
     const int32_t viewValue = GameSettings::ViewDistance();
@@ -121,7 +123,8 @@ void SettingsController::ShadowsOnOff() {
     const int32_t on = shadows->Value();
     Store(Setting::ShadowsOnOff, on);
     if (on != 0 && on != 1) return;
-    engine::QualitySettings::shadows = on == 1 ? engine::ShadowQuality::HardOnly : engine::ShadowQuality::Disable;
+    engine::QualitySettings::shadows =
+        on == 1 ? engine::ShadowQuality::HardOnly : engine::ShadowQuality::Disable;
     shadows->SetText(OnOffLabel(on == 1));
 }
 
@@ -152,14 +155,10 @@ void SettingsController::FullScreenSet() {
 }
 
 float SettingsController::ResolutionScale(int32_t profile) {
-    switch (profile) {
-    case 1: return 0.3f;
-    case 2: return 0.4f;
-    case 3: return 0.5f;
-    case 4: return 0.6f;
-    case 5: return 0.75f;
-    default: return 0.0f;
-    }
+    // Profiles 1 ... 5, from a third of the launch size (the oldest phones) to three quarters.
+    constexpr float kScales[] = {0.3f, 0.4f, 0.5f, 0.6f, 0.75f};
+    if (profile < 1 || profile > static_cast<int32_t>(std::size(kScales))) return 0.0f;
+    return kScales[profile - 1];
 }
 
 bool SettingsController::TargetResolution(int32_t profile, int32_t& width, int32_t& height) {
@@ -177,8 +176,9 @@ bool SettingsController::ApplyResolution(int32_t profile) {
     if (OriginalResoluiton::width <= 0 || OriginalResoluiton::height <= 0) {
         // The launch size was never recorded: scaling nothing would drop the picture to the smallest
         // render scale, so the resolution stays as it is.
-        engine::Log::WarnOnce("settings-no-launch-size",
-                              "graphics profile: the launch screen size is unknown; resolution left as it is");
+        engine::Log::WarnOnce(
+            "settings-no-launch-size",
+            "graphics profile: the launch screen size is unknown; resolution left as it is");
         return false;
     }
     // The window keeps its mode: on the desktop a profile change must not switch to full screen.

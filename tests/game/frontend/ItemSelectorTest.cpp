@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -31,19 +30,19 @@ TEST_F(PickerFixture, ArrowsStepAndWrapAtEitherEnd) {
     struct Case {
         const char* what;
         int minValue, maxValue, start;
-        void (ItemSelector::*step)();
+        bool next; // else Previous
         int expected;
     };
     const Case cases[] = {
-        {"next inside", 1, 5, 3, &ItemSelector::Next, 4},
-        {"next at max wraps to min", 1, 5, 5, &ItemSelector::Next, 1},
-        {"previous inside", 1, 5, 3, &ItemSelector::Previous, 2},
-        {"previous at min wraps to max", 1, 5, 1, &ItemSelector::Previous, 5},
-        {"on/off picker next", 0, 1, 1, &ItemSelector::Next, 0},
-        {"on/off picker previous", 0, 1, 0, &ItemSelector::Previous, 1},
-        {"one-value picker stays", 7, 7, 7, &ItemSelector::Next, 7},
-        {"next at INT_MAX wraps instead of overflowing", 0, INT_MAX, INT_MAX, &ItemSelector::Next, 0},
-        {"previous at INT_MIN wraps instead of overflowing", INT_MIN, 0, INT_MIN, &ItemSelector::Previous, 0},
+        {"next inside", 1, 5, 3, true, 4},
+        {"next at max wraps to min", 1, 5, 5, true, 1},
+        {"previous inside", 1, 5, 3, false, 2},
+        {"previous at min wraps to max", 1, 5, 1, false, 5},
+        {"on/off picker next", 0, 1, 1, true, 0},
+        {"on/off picker previous", 0, 1, 0, false, 1},
+        {"one-value picker stays", 7, 7, 7, true, 7},
+        {"next at INT_MAX wraps instead of overflowing", 0, INT_MAX, INT_MAX, true, 0},
+        {"previous at INT_MIN wraps instead of overflowing", INT_MIN, 0, INT_MIN, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,7 +50,10 @@ TEST_F(PickerFixture, ArrowsStepAndWrapAtEitherEnd) {
         picker->maxValue = c.maxValue;
         picker->value = c.start;
         fired = 0;
-        (picker->*c.step)();
+        if (c.next)
+            picker->Next();
+        else
+            picker->Previous();
         EXPECT_EQ(picker->Value(), c.expected);
         EXPECT_EQ(fired, 1);
         EXPECT_EQ(seenByListener, c.expected) << "listeners see the new value";

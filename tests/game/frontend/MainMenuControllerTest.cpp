@@ -19,8 +19,8 @@ namespace {
 using engine::GameObject;
 using engine::PreferenceStore;
 using engine::QualitySettings;
-using engine::Screen;
 using engine::SceneManager;
+using engine::Screen;
 
 class MainMenu : public MenuFixture {
 protected:
@@ -174,13 +174,10 @@ TEST_F(MainMenu, WebButtonOpensHttpsAddressesOnly) {
         bool opens;
     };
     const Case cases[] = {
-        {"https://example.com/farm", true},
-        {"HTTPS://Example.com", true},
+        {"https://example.com/farm", true}, {"HTTPS://Example.com", true},
         {"http://example.com", false}, // the device would take it; the menu does not send it unencrypted
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"https:example.com", false},
-        {"", false},
+        {"file:///etc/passwd", false},      {"javascript:alert(1)", false},
+        {"https:example.com", false},       {"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

@@ -61,7 +61,8 @@ protected:
                                                              "text_settingNotSaved=Ayar kaydedilemedi\n");
         listener_ = engine::Log::AddListener([this](const engine::LogEntry& e) {
             constexpr std::string_view kToast = "Toast: ";
-            if (std::string_view(e.message).starts_with(kToast)) toasts.push_back(e.message.substr(kToast.size()));
+            if (std::string_view(e.message).starts_with(kToast))
+                toasts.push_back(e.message.substr(kToast.size()));
             if (e.level == engine::LogLevel::Warning) warnings.push_back(e.message);
         });
     }
@@ -79,7 +80,11 @@ protected:
     // A store that cannot be written: its folder is a plain file.
     void OpenUnwritableStore() {
         std::filesystem::path blocker = dir_ / "blocker";
-        { std::FILE* f = std::fopen(blocker.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+        {
+            std::FILE* f = std::fopen(blocker.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fclose(f);
+        }
         engine::PreferenceStore::Open((blocker / "preferences.txt").string());
     }
 

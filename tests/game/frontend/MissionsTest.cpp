@@ -125,9 +125,7 @@ protected:
         updater->text.Reset(next);
         driver.Step(); // start-up
     }
-    static std::string Text(int i) {
-        return LocalizeText::GetValueFromKey("text_m" + std::to_string(i));
-    }
+    static std::string Text(int i) { return LocalizeText::GetValueFromKey("text_m" + std::to_string(i)); }
 
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     engine::ManualDriver driver{*world, 0.1f};

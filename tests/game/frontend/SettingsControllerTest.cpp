@@ -216,6 +216,22 @@ TEST_F(SettingsPanel, StoredValuesComeBackOnTheNextLaunch) {
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
 }
 
+// A hand-edited or older file: the labels show what the cameras, the renderer and the mixer will use,
+// not a number no picker offers.
+TEST_F(SettingsPanel, StoredValuesNoPickerOffersShowTheirDefaults) {
+    PreferenceStore::SetInt("viewDistance", 0);
+    PreferenceStore::SetInt("shadowDistance", 500);
+    PreferenceStore::SetInt("soundLevel", 50);
+    Build();
+    StartUp();
+    EXPECT_EQ(Label(view), "700");
+    EXPECT_EQ(GameSettings::FarClipDistance(), 700.0f);
+    EXPECT_EQ(Label(distance), "15");
+    EXPECT_FLOAT_EQ(QualitySettings::shadowDistance, 15.0f);
+    EXPECT_EQ(Label(sound), "%50");
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.5f);
+}
+
 TEST_F(SettingsPanel, ChangesAreStoredAndAppliedAtOnce) {
     Build();
     StartUp();
