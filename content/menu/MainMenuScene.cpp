@@ -94,14 +94,16 @@ Call CallsOn(MainMenuController* controller) {
 }
 
 void BuildMenuCard(GameObject* root, MainMenuController* controller, const Call& call) {
-    Image* card = Pinned(Backdrop(root, "MenuCard", {0, 0.5f}, {kCardLeft, 0}, {kCardWidth, kCardHeight}, kPanel), {0, 0.5f});
+    Image* card = Pinned(
+        Backdrop(root, "MenuCard", {0, 0.5f}, {kCardLeft, 0}, {kCardWidth, kCardHeight}, kPanel), {0, 0.5f});
     GameObject* c = card->gameObject();
     TextLabel* title = Localized(c, TextKeys::gameTitle, {0.5f, 1}, {0, -112}, {kCardWidth - 60, 130}, 88);
     title->fontStyle = FontStyle::Bold;
     title->wordWrap = false;
     title->gameObject()->AddComponent<FitTitle>();
     title->SetColor(kTitle);
-    Image* rule = UIFactory::CreateImage(c, "MenuRule", {0.5f, 1}, {0, -196}, {kCardWidth - 140, 4}, {1, 1, 1, 0.25f});
+    Image* rule =
+        UIFactory::CreateImage(c, "MenuRule", {0.5f, 1}, {0, -196}, {kCardWidth - 140, 4}, {1, 1, 1, 0.25f});
     rule->raycastTarget = false;
 
     Handle<MainMenuController> h(controller);
@@ -136,19 +138,21 @@ void BuildMissionsPanel(GameObject* root, MainMenuController* controller, const 
     controller->missionsPanel.Reset(panel->gameObject());
     const auto missions = missions::All();
     const float listHeight = 130.0f * static_cast<float>(missions.size());
-    Image* card = Backdrop(panel->gameObject(), "MissionsCard", {0.5f, 0.5f}, {0, 0}, {1000, 370 + listHeight}, kHelpCard);
+    Image* card = Backdrop(panel->gameObject(), "MissionsCard", {0.5f, 0.5f}, {0, 0},
+                           {1000, 370 + listHeight}, kHelpCard);
     GameObject* c = card->gameObject();
     TextLabel* title = Localized(c, TextKeys::missions, {0.5f, 1}, {0, -75}, {700, 90}, 64);
     title->fontStyle = FontStyle::Bold;
     title->gameObject()->SetName("missionsTitle"); // the menu's button caption has the key's name
     Localized(c, TextKeys::chooseMission, {0.5f, 1}, {0, -150}, {800, 50}, 34)->SetColor({1, 1, 1, 0.75f});
 
-    GameObject* list = UIFactory::CreateRect(c, "missionList", {0.5f, 1}, {0, -200 - listHeight * 0.5f}, {760, listHeight})
-                           ->gameObject();
+    GameObject* list =
+        UIFactory::CreateRect(c, "missionList", {0.5f, 1}, {0, -200 - listHeight * 0.5f}, {760, listHeight})
+            ->gameObject();
     for (size_t i = 0; i < missions.size(); ++i) {
         const std::string name = "mission" + std::to_string(i + 1) + "Button";
-        Button* b = LocalizedButton(list, name, missions[i].nameKey, {0.5f, 1}, {0, -65.0f - 130.0f * static_cast<float>(i)},
-                                    {720, 108}, {}, kButton);
+        Button* b = LocalizedButton(list, name, missions[i].nameKey, {0.5f, 1},
+                                    {0, -65.0f - 130.0f * static_cast<float>(i)}, {720, 108}, {}, kButton);
         auto* mission = b->gameObject()->AddComponent<MissionsButtonController>();
         Handle<MissionsButtonController> m(mission);
         b->onClick.AddListener([m] {

@@ -41,8 +41,8 @@ class CameraDrift : public Component {
 public:
     Vector3 eye;
     Vector3 lookAt;
-    float sway = 3.0f;          // metres to either side
-    float period = 40.0f;       // seconds for a full swing
+    float sway = 3.0f;    // metres to either side
+    float period = 40.0f; // seconds for a full swing
     void Start() override { Place(0.0f); }
     void Update() override { Place(Time::unscaledTime()); }
 
@@ -105,12 +105,15 @@ void Ground() {
     AddBox(nullptr, "MenuTrack", {5, 0.04f, 17}, yard, {-9.5f, 0.02f, -10.5f}, {0, -8, 0});
     // The field to the right of the yard: soil with darker furrows along it.
     GameObject* field = AddBox(nullptr, "MenuField", {34, 0.05f, 44}, soil, {30, 0.025f, 14});
-    for (int i = 0; i < 16; ++i) AddBox(field, "MenuFurrow", {0.9f, 0.03f, 43}, furrow, {-15.5f + i * 2.1f, 0.03f, 0});
+    for (int i = 0; i < 16; ++i)
+        AddBox(field, "MenuFurrow", {0.9f, 0.03f, 43}, furrow, {-15.5f + i * 2.1f, 0.03f, 0});
     // Hills on the horizon: flattened spheres, half sunk.
     const struct {
         Vector3 at;
         Vector3 scale;
-    } hills[] = {{{-90, -18, 190}, {2.2f, 0.55f, 1.0f}}, {{30, -26, 240}, {3.0f, 0.6f, 1.2f}}, {{160, -20, 170}, {2.0f, 0.5f, 1.0f}},
+    } hills[] = {{{-90, -18, 190}, {2.2f, 0.55f, 1.0f}},
+                 {{30, -26, 240}, {3.0f, 0.6f, 1.2f}},
+                 {{160, -20, 170}, {2.0f, 0.5f, 1.0f}},
                  {{230, -22, 40}, {1.2f, 0.5f, 2.4f}}};
     for (const auto& h : hills) {
         GameObject* o = AddPart(nullptr, "MenuHill", Meshes::Sphere(60, 24, 12), hill, h.at);
@@ -140,12 +143,14 @@ void Barn() {
 
     // Round bales by the barn.
     // A fence along the yard's front edge, open where the track leaves the yard.
-    for (int i = 0; i < 10; ++i) AddBox(nullptr, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {-6.0f + i * 2.0f, 0.6f, -3.5f});
+    for (int i = 0; i < 10; ++i)
+        AddBox(nullptr, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {-6.0f + i * 2.0f, 0.6f, -3.5f});
     AddBox(nullptr, "FenceRail", {18.2f, 0.12f, 0.08f}, wood, {3.0f, 0.95f, -3.5f});
     AddBox(nullptr, "FenceRail", {18.2f, 0.12f, 0.08f}, wood, {3.0f, 0.5f, -3.5f});
     auto straw = PlainMaterial("Straw", {0.86f, 0.74f, 0.42f, 1}, 0.05f);
     for (int i = 0; i < 3; ++i)
-        AddCylinder(nullptr, "HayBale", 0.75f, 1.2f, straw, {-13.0f + i * 1.7f, 0.75f, 12.0f}, {0, 90, 90}, 16);
+        AddCylinder(nullptr, "HayBale", 0.75f, 1.2f, straw, {-13.0f + i * 1.7f, 0.75f, 12.0f}, {0, 90, 90},
+                    16);
 }
 
 // A tractor on the track in the foreground, turned three-quarters to the camera: body, bonnet, cab and
@@ -169,8 +174,9 @@ void Tractor() {
         Vector3 at;
         float radius, width;
     };
-    for (const Wheel& w : {Wheel{{-0.95f, 0.85f, -0.9f}, 0.85f, 0.5f}, Wheel{{0.95f, 0.85f, -0.9f}, 0.85f, 0.5f},
-                           Wheel{{-0.8f, 0.5f, 1.5f}, 0.5f, 0.32f}, Wheel{{0.8f, 0.5f, 1.5f}, 0.5f, 0.32f}}) {
+    for (const Wheel& w :
+         {Wheel{{-0.95f, 0.85f, -0.9f}, 0.85f, 0.5f}, Wheel{{0.95f, 0.85f, -0.9f}, 0.85f, 0.5f},
+          Wheel{{-0.8f, 0.5f, 1.5f}, 0.5f, 0.32f}, Wheel{{0.8f, 0.5f, 1.5f}, 0.5f, 0.32f}}) {
         GameObject* tyre = AddPart(tractor, "Tyre", farming::TyreMesh(w.radius, w.width, 16), rubber, w.at);
         tyre->GetComponent<MeshRenderer>()->SetSharedMaterials({rubber, rim});
     }
@@ -181,14 +187,15 @@ void Trees() {
     auto leaves = PlainMaterial("MenuLeaves", {0.2f, 0.4f, 0.16f, 1}, 0.05f);
     auto leavesLight = PlainMaterial("MenuLeavesLight", {0.3f, 0.48f, 0.18f, 1}, 0.05f);
     // Along the far side of the field and behind the barn.
-    const Vector3 trees[] = {{18, 0, 42}, {25, 0, 44}, {33, 0, 41}, {41, 0, 45}, {49, 0, 40},
-                             {-30, 0, 34}, {-24, 0, 40}, {8, 0, 38}, {55, 0, 22}};
+    const Vector3 trees[] = {{18, 0, 42},  {25, 0, 44},  {33, 0, 41}, {41, 0, 45}, {49, 0, 40},
+                             {-30, 0, 34}, {-24, 0, 40}, {8, 0, 38},  {55, 0, 22}};
     int i = 0;
     for (const Vector3& at : trees) {
         const float size = 1.0f + 0.18f * static_cast<float>((i * 7) % 4);
         GameObject* tree = AddNode(nullptr, "MenuTree", at);
         AddCylinder(tree, "Trunk", 0.25f * size, 3.0f * size, bark, {0, 1.5f * size, 0});
-        AddPart(tree, "Crown", Meshes::Sphere(2.2f * size, 14, 8), (i % 2) ? leaves : leavesLight, {0, 4.2f * size, 0});
+        AddPart(tree, "Crown", Meshes::Sphere(2.2f * size, 14, 8), (i % 2) ? leaves : leavesLight,
+                {0, 4.2f * size, 0});
         ++i;
     }
 }

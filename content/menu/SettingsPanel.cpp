@@ -40,14 +40,15 @@ const Color kArrow{0.12f, 0.32f, 0.18f, 0.95f};
 const Color kValueBox{1, 1, 1, 0.08f};
 
 struct Row {
-    const char* name;            // the picker, as the controller's field
+    const char* name; // the picker, as the controller's field
     std::string_view captionKey;
     Setting setting;
     Handle<ItemSelector> SettingsController::*field;
     void (SettingsController::*apply)();
 };
 
-Button* Arrow(GameObject* row, const std::string& name, const char* caption, float x, std::function<void()> onClick) {
+Button* Arrow(GameObject* row, const std::string& name, const char* caption, float x,
+              std::function<void()> onClick) {
     Button* b = UIFactory::CreateButton(row, name, caption, {0.5f, 0.5f}, {x, 0}, kArrowSize, kArrow);
     b->gameObject()->AddComponent<ButtonTextColorChanger>();
     if (Transform* label = b->transform()->GetChild(0))
@@ -73,10 +74,12 @@ ItemSelector* BuildRow(GameObject* card, SettingsController* controller, const R
     content::Pinned(Localized(o, row.captionKey, {0.5f, 0.5f}, {kCaptionX, 0}, {kCaptionWidth, 80}, 40,
                               TextAlignment::MiddleLeft),
                     {0.5f, 0.5f});
-    Image* box = content::Backdrop(o, std::string(row.name) + "Box", {0.5f, 0.5f}, {kValueX, 0}, {kValueWidth, 86}, kValueBox);
+    Image* box = content::Backdrop(o, std::string(row.name) + "Box", {0.5f, 0.5f}, {kValueX, 0},
+                                   {kValueWidth, 86}, kValueBox);
     box->raycastTarget = false;
-    TextLabel* value = UIFactory::CreateLabel(o, std::string(row.name) + "Value", std::to_string(picker->value), {0.5f, 0.5f},
-                                              {kValueX, 0}, {kValueWidth - 20, 80}, 40);
+    TextLabel* value =
+        UIFactory::CreateLabel(o, std::string(row.name) + "Value", std::to_string(picker->value),
+                               {0.5f, 0.5f}, {kValueX, 0}, {kValueWidth - 20, 80}, 40);
     value->wordWrap = false;
     value->raycastTarget = false;
     picker->text.Reset(value);
@@ -111,8 +114,8 @@ SettingsController* BuildSettingsPanel(GameObject* canvasRoot, std::function<voi
          &SettingsController::ViewDistanceSet},
         {"shadowsOnOff", TextKeys::shadows, Setting::ShadowsOnOff, &SettingsController::shadowsOnOff,
          &SettingsController::ShadowsOnOff},
-        {"shadowsDistance", TextKeys::shadowDistance, Setting::ShadowDistance, &SettingsController::shadowsDistance,
-         &SettingsController::ShadowsDistanceSet},
+        {"shadowsDistance", TextKeys::shadowDistance, Setting::ShadowDistance,
+         &SettingsController::shadowsDistance, &SettingsController::ShadowsDistanceSet},
         {"soundLevel", TextKeys::soundLevel, Setting::SoundLevel, &SettingsController::soundLevel,
          &SettingsController::SoundSet},
         {"fullScreen", TextKeys::fullScreen, Setting::FullScreen, &SettingsController::fullScreen,
@@ -125,7 +128,8 @@ SettingsController* BuildSettingsPanel(GameObject* canvasRoot, std::function<voi
     TextLabel* title = Localized(c, TextKeys::settings, {0.5f, 1}, {0, -75}, {600, 90}, 64);
     title->fontStyle = FontStyle::Bold;
     title->gameObject()->SetName("settingsTitle"); // the menu's button caption has the key's name
-    LocalizedButton(c, "closeSettingsButton", TextKeys::close, {1, 1}, {-160, -75}, {250, 90}, std::move(close), kButtonDark);
+    LocalizedButton(c, "closeSettingsButton", TextKeys::close, {1, 1}, {-160, -75}, {250, 90},
+                    std::move(close), kButtonDark);
 
     float y = kFirstRow;
     for (const Row& row : rows) {

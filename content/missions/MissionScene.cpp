@@ -97,24 +97,27 @@ GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
     GameObject* p = panel->gameObject();
     p->AddComponent<DialogueController>();
 
-    Image* card = Pinned(Backdrop(p, "DialogueCard", {0.5f, 0}, {0, kCardBottom}, kCardSize, kHelpCard), {0.5f, 0});
+    Image* card =
+        Pinned(Backdrop(p, "DialogueCard", {0.5f, 0}, {0, kCardBottom}, kCardSize, kHelpCard), {0.5f, 0});
     auto* fit = card->gameObject()->AddComponent<FitToCanvas>();
     fit->preferred = kCardSize;
     fit->fraction = {1, 0};
     fit->margin = {80, 0};
 
-    Button* next = LocalizedButton(card->gameObject(), "dialogueNextButton", TextKeys::next, {1, 0}, {-175, 70},
-                                   {270, 90}, {}, kGetInOut);
+    Button* next = LocalizedButton(card->gameObject(), "dialogueNextButton", TextKeys::next, {1, 0},
+                                   {-175, 70}, {270, 90}, {}, kGetInOut);
 
-    TextLabel* text = UIFactory::CreateLabel(card->gameObject(), "dialogueText", "", {0.5f, 0.5f}, {0, 0}, {0, 0}, 40,
-                                             Color::white(), TextAlignment::MiddleLeft);
+    TextLabel* text = UIFactory::CreateLabel(card->gameObject(), "dialogueText", "", {0.5f, 0.5f}, {0, 0},
+                                             {0, 0}, 40, Color::white(), TextAlignment::MiddleLeft);
     text->GetComponent<RectTransform>()->Stretch(60, 120, 60, 30);
     text->raycastTarget = false;
     auto* updater = text->gameObject()->AddComponent<DialogueUpdater>();
     updater->finaltext = static_cast<int32_t>(spec.introKeys.size());
     updater->text.Reset(next->gameObject());
-    for (std::string_view key : spec.introKeys) updater->dialogues.push_back({"", std::string(key)});
-    for (std::string_view key : spec.closingKeys) updater->dialogues.push_back({"", std::string(key)});
+    for (std::string_view key : spec.introKeys)
+        updater->dialogues.push_back({"", std::string(key)});
+    for (std::string_view key : spec.closingKeys)
+        updater->dialogues.push_back({"", std::string(key)});
 
     Handle<DialogueController> dialogue(p->GetComponent<DialogueController>());
     next->onClick.AddListener([dialogue] {
@@ -129,13 +132,15 @@ GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
 GameObject* CompletedPanel(GameObject* root, GameController& gc) {
     GameObject* panel = content::Panel(root, "missionCompletedPanel");
     if (GameObject* level = gc.levelCompletedPanel.get())
-        while (Transform* child = level->transform()->GetChild(0)) child->SetParent(panel->transform(), false);
+        while (Transform* child = level->transform()->GetChild(0))
+            child->SetParent(panel->transform(), false);
     Handle<GameController> h(&gc);
-    LocalizedButton(panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, {440, 110},
-                    [h] {
-                        if (GameController* g = h.get()) GoHome(*g);
-                    },
-                    kGetInOut);
+    LocalizedButton(
+        panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, {440, 110},
+        [h] {
+            if (GameController* g = h.get()) GoHome(*g);
+        },
+        kGetInOut);
     panel->SetActive(false);
     return panel;
 }

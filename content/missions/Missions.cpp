@@ -39,7 +39,8 @@ const Mission kMissions[] = {
 
 std::array<MissionInfo, std::size(kMissions)> Infos() {
     std::array<MissionInfo, std::size(kMissions)> infos;
-    for (size_t i = 0; i < infos.size(); ++i) infos[i] = kMissions[i].info;
+    for (size_t i = 0; i < infos.size(); ++i)
+        infos[i] = kMissions[i].info;
     return infos;
 }
 
@@ -51,7 +52,8 @@ std::span<const MissionInfo> All() {
 }
 
 void BuildMission(engine::SceneBuildContext& context, int number) {
-    FARM_CHECK_OR_RETURN_VOID(number >= 1 && number <= static_cast<int>(std::size(kMissions)), "no such mission");
+    FARM_CHECK_OR_RETURN_VOID(number >= 1 && number <= static_cast<int>(std::size(kMissions)),
+                              "no such mission");
     const MissionSpec spec = kMissions[number - 1].spec;
     farming::FarmSceneOptions options;
     options.addContent = [spec](GameController& controller) { AddMission(controller, spec); };

@@ -26,7 +26,9 @@ template <class Controller> void RunMissionCompleted(Controller& gc) {
 
 } // namespace
 
-void MissionGoal::Start() { controller_.Reset(GetComponent<GameController>()); }
+void MissionGoal::Start() {
+    controller_.Reset(GetComponent<GameController>());
+}
 
 void MissionGoal::Update() {
     if (completed) return;

@@ -21,10 +21,10 @@ class GameController;
 
 class MissionGoal : public engine::Component {
 public:
-    engine::Handle<engine::Transform> target;          // the area's centre (scene)
-    float halfSize = 4.0f;                             // metres from the centre to the square's sides (x, z)
-    int32_t vehicleNumber = -1;                        // the scene controller's vehicle that counts; -1: any
-    engine::Handle<engine::GameObject> dialoguePanel;  // shown again at the end (optional)
+    engine::Handle<engine::Transform> target;         // the area's centre (scene)
+    float halfSize = 4.0f;                            // metres from the centre to the square's sides (x, z)
+    int32_t vehicleNumber = -1;                       // the scene controller's vehicle that counts; -1: any
+    engine::Handle<engine::GameObject> dialoguePanel; // shown again at the end (optional)
     bool completed = false;
 
     void Start() override;

@@ -14,10 +14,13 @@ using namespace farmtest;
 namespace {
 
 // A screen large enough for the 4:3 window.
-const char* const kBigXvfb = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1920x1080x24'";
+const char* const kBigXvfb =
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1920x1080x24'";
 
 struct Picture : DecodedPng {
-    const uint8_t* At(int x, int yDown) const { return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4]; }
+    const uint8_t* At(int x, int yDown) const {
+        return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4];
+    }
 };
 
 template <class Test> double Share(const Picture& p, double x0, double y0, double x1, double y1, Test test) {
@@ -28,10 +31,18 @@ template <class Test> double Share(const Picture& p, double x0, double y0, doubl
     return all ? double(hits) / all : 0.0;
 }
 
-bool Dark(const uint8_t* c) { return c[0] < 70 && c[1] < 70 && c[2] < 70; }
-bool BarnRed(const uint8_t* c) { return c[0] > 150 && c[1] < 90 && c[2] < 80; }
-bool TitleYellow(const uint8_t* c) { return c[0] > 200 && c[1] > 170 && c[2] < 140; }
-bool Bright(const uint8_t* c) { return c[0] > 150 && c[1] > 120; }
+bool Dark(const uint8_t* c) {
+    return c[0] < 70 && c[1] < 70 && c[2] < 70;
+}
+bool BarnRed(const uint8_t* c) {
+    return c[0] > 150 && c[1] < 90 && c[2] < 80;
+}
+bool TitleYellow(const uint8_t* c) {
+    return c[0] > 200 && c[1] > 170 && c[2] < 140;
+}
+bool Bright(const uint8_t* c) {
+    return c[0] > 150 && c[1] > 120;
+}
 
 class MenuScreenshot : public ::testing::Test {
 protected:
@@ -41,7 +52,8 @@ protected:
     Picture Shoot(const std::string& script, const std::string& name, const std::string& options) {
         const std::string png = dir / name;
         std::string path = dir.Write("shot.txt", script + "screenshot " + png + "\n");
-        FarmResult r = RunFarm(options + " --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path), kBigXvfb);
+        FarmResult r = RunFarm(
+            options + " --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path), kBigXvfb);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
             std::filesystem::create_directories(keep);
@@ -73,7 +85,8 @@ TEST_F(MenuScreenshot, TheMenuShowsItsCardBeforeTheFarmInBothLanguagesAndShapes)
         const std::string name = std::string("menu-") + c.lang + "-" + std::to_string(c.height) + ".png";
         SCOPED_TRACE(name);
         Picture p = Shoot("frames 20\n", name,
-                          "--lang " + std::string(c.lang) + " --size " + std::to_string(c.width) + "x" + std::to_string(c.height));
+                          "--lang " + std::string(c.lang) + " --size " + std::to_string(c.width) + "x" +
+                              std::to_string(c.height));
         ASSERT_EQ(p.width, c.width);
         ASSERT_EQ(p.height, c.height);
         ExpectNotFlat(p);
@@ -87,8 +100,8 @@ TEST_F(MenuScreenshot, TheMenuShowsItsCardBeforeTheFarmInBothLanguagesAndShapes)
 }
 
 TEST_F(MenuScreenshot, AMissionOpensWithItsDialogueAcrossTheFoot) {
-    Picture p = Shoot("frames 2\ntap missionsButton\nframes 1\ntap mission1Button\nwait 2\n", "mission-dialogue.png",
-                      "--size 1280x720");
+    Picture p = Shoot("frames 2\ntap missionsButton\nframes 1\ntap mission1Button\nwait 2\n",
+                      "mission-dialogue.png", "--size 1280x720");
     ASSERT_EQ(p.width, 1280);
     ExpectNotFlat(p);
     EXPECT_GT(Share(p, 0.2, 0.72, 0.65, 0.94, Dark), 0.6) << "no dialogue card at the foot";

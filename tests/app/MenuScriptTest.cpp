@@ -14,9 +14,11 @@ namespace {
 class MenuScript : public ::testing::Test {
 protected:
     // Headless from the default scene (no --scene): the main menu.
-    FarmResult Play(const std::string& script, const std::string& file = "menu.txt", const std::string& extra = "") {
+    FarmResult Play(const std::string& script, const std::string& file = "menu.txt",
+                    const std::string& extra = "") {
         const std::string path = dir.Write(file, script);
-        return RunFarm("--headless --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path) + " " + extra);
+        return RunFarm("--headless --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path) +
+                       " " + extra);
     }
     std::string D(const std::string& name) const { return "dump " + dir / (name + ".json") + "\n"; }
     nlohmann::json Dump(const std::string& name) const { return ReadJson(dir / (name + ".json")); }
@@ -27,7 +29,8 @@ protected:
 };
 
 TEST_F(MenuScript, OpensOnTheMenuAndTheFarmButtonLoadsTheFarmBehindTheLoadingPanel) {
-    FarmResult r = Play("frames 2\n" + D("menu") + "tap farmButton\nframes 1\n" + D("loading") + "wait 10\n" + D("farm"));
+    FarmResult r = Play("frames 2\n" + D("menu") + "tap farmButton\nframes 1\n" + D("loading") + "wait 10\n" +
+                        D("farm"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json menu = Dump("menu");
     ASSERT_TRUE(menu.is_object()) << r.output;
@@ -36,7 +39,8 @@ TEST_F(MenuScript, OpensOnTheMenuAndTheFarmButtonLoadsTheFarmBehindTheLoadingPan
     EXPECT_EQ(menu["timeScale"], 1.0);
     for (const char* name : {"farmButton", "missionsButton", "settingsButton", "webButton", "quitButton"})
         EXPECT_TRUE(Shown(menu, name)) << name;
-    for (const char* name : {"missionsPanel", "settingsPanel", "LoadingScreenPanel"}) EXPECT_FALSE(Shown(menu, name)) << name;
+    for (const char* name : {"missionsPanel", "settingsPanel", "LoadingScreenPanel"})
+        EXPECT_FALSE(Shown(menu, name)) << name;
     EXPECT_EQ(menu["ui"]["text_FreeFarm"]["text"], "Free Farm") << "the captions are localized";
     EXPECT_FALSE(menu["settings"]["settingsPanel"].get<bool>());
     EXPECT_FALSE(menu["settings"]["missionsPanel"].get<bool>());
@@ -56,14 +60,14 @@ TEST_F(MenuScript, OpensOnTheMenuAndTheFarmButtonLoadsTheFarmBehindTheLoadingPan
 }
 
 TEST_F(MenuScript, AMissionOpensPausedRunsAfterItsIntroductionAndLeadsHomeWhenDone) {
-    const std::string script = "frames 2\ntap missionsButton\nframes 1\n" + D("list") +
-                               "tap mission1Button\nwait 10\n" + D("intro") +
-                               "tap dialogueNextButton\nframes 1\n" + D("second") +
-                               "tap dialogueNextButton\nframes 1\ntap dialogueNextButton\nframes 1\n" + D("running") +
-                               "wait 15\n" + D("later") +
-                               // In the small tractor, moved onto the mark by the barn.
-                               "tap enterTractorButton\nframes 5\nplace SmallTractor -16 4.3 10 270\nframes 5\n" +
-                               D("done") + "wait 2\n" + D("closing") + "tap completedHomeButton\nwait 10\n" + D("home");
+    const std::string script =
+        "frames 2\ntap missionsButton\nframes 1\n" + D("list") + "tap mission1Button\nwait 10\n" +
+        D("intro") + "tap dialogueNextButton\nframes 1\n" + D("second") +
+        "tap dialogueNextButton\nframes 1\ntap dialogueNextButton\nframes 1\n" + D("running") + "wait 15\n" +
+        D("later") +
+        // In the small tractor, moved onto the mark by the barn.
+        "tap enterTractorButton\nframes 5\nplace SmallTractor -16 4.3 10 270\nframes 5\n" + D("done") +
+        "wait 2\n" + D("closing") + "tap completedHomeButton\nwait 10\n" + D("home");
     FarmResult r = Play(script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -111,16 +115,18 @@ TEST_F(MenuScript, AMissionOpensPausedRunsAfterItsIntroductionAndLeadsHomeWhenDo
 }
 
 TEST_F(MenuScript, TheSecondMissionButtonLoadsTheSecondMission) {
-    FarmResult r = Play("frames 2\ntap missionsButton\nframes 1\ntap mission2Button\nwait 10\n" + D("m2") +
-                        // The small tractor driven onto the field's mark is not the goal.
-                        "tap dialogueNextButton\nframes 1\ntap dialogueNextButton\nframes 1\ntap dialogueNextButton\n"
-                        "frames 2\ntap enterTractorButton\nframes 5\nplace SmallTractor 40 4.3 0 90\nframes 5\n" +
-                        D("wrong"));
+    FarmResult r =
+        Play("frames 2\ntap missionsButton\nframes 1\ntap mission2Button\nwait 10\n" + D("m2") +
+             // The small tractor driven onto the field's mark is not the goal.
+             "tap dialogueNextButton\nframes 1\ntap dialogueNextButton\nframes 1\ntap dialogueNextButton\n"
+             "frames 2\ntap enterTractorButton\nframes 5\nplace SmallTractor 40 4.3 0 90\nframes 5\n" +
+             D("wrong"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json m2 = Dump("m2");
     EXPECT_EQ(m2["scene"], "Mission2");
     EXPECT_EQ(m2["sceneIndex"], 2);
-    EXPECT_EQ(m2["ui"]["dialogueText"]["text"], "The field lies past the yard, at the end of the fenced lane.");
+    EXPECT_EQ(m2["ui"]["dialogueText"]["text"],
+              "The field lies past the yard, at the end of the fenced lane.");
     const nlohmann::json wrong = Dump("wrong");
     EXPECT_EQ(wrong["activeVehicle"], 0);
     EXPECT_FALSE(wrong["mission"]["completed"].get<bool>()) << "mission 2 asks for the large tractor";
@@ -129,8 +135,8 @@ TEST_F(MenuScript, TheSecondMissionButtonLoadsTheSecondMission) {
 
 TEST_F(MenuScript, ASettingsChangeIsShownStoredAndKeptForTheNextStart) {
     FarmResult first = Play("frames 2\n" + D("before") + "tap settingsButton\nframes 1\n" + D("open") +
-                                "tap graphicsNext\nframes 1\ntap soundLevelPrevious\nframes 1\n" + D("changed") +
-                                "tap closeSettingsButton\nframes 1\n" + D("closed"),
+                                "tap graphicsNext\nframes 1\ntap soundLevelPrevious\nframes 1\n" +
+                                D("changed") + "tap closeSettingsButton\nframes 1\n" + D("closed"),
                             "first.txt");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const nlohmann::json before = Dump("before");
@@ -182,8 +188,8 @@ TEST_F(MenuScript, TheSceneListPutsTheMenuFirstAndTheMissionsAtTheirNumbers) {
     for (const Case& c : {Case{"0", "MainMenu", 0}, Case{"1", "Mission1", 1}, Case{"Mission2", "Mission2", 2},
                           Case{"Farming", "Farming", 3}, Case{"core-demo", "core-demo", 4}}) {
         std::filesystem::remove(dir / "scene.json");
-        FarmResult r = RunFarm("--headless --scene " + std::string(c.arg) + " --data-dir " + Quote(dir.path().string()) +
-                               " --script " + Quote(script));
+        FarmResult r = RunFarm("--headless --scene " + std::string(c.arg) + " --data-dir " +
+                               Quote(dir.path().string()) + " --script " + Quote(script));
         ASSERT_EQ(r.exitCode, 0) << c.arg << "\n" << r.output;
         const nlohmann::json d = Dump("scene");
         EXPECT_EQ(d["scene"], c.name) << c.arg;

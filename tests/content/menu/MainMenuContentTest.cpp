@@ -39,7 +39,9 @@ namespace {
 struct Size {
     int width, height;
 };
-void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
 
 bool Overlap(const Rect& a, const Rect& b) {
     return std::min(a.xMax(), b.xMax()) > std::max(a.xMin(), b.xMin()) + 0.5f &&
@@ -49,7 +51,9 @@ bool Inside(const Rect& inner, const Rect& outer) {
     return inner.xMin() >= outer.xMin() - 0.5f && inner.yMin() >= outer.yMin() - 0.5f &&
            inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
 }
-Rect RectOf(const GameObject* o) { return RectTransform::LayoutOf(o).ScreenRect(); }
+Rect RectOf(const GameObject* o) {
+    return RectTransform::LayoutOf(o).ScreenRect();
+}
 
 class MainMenuContent : public ::testing::Test {
 protected:
@@ -109,9 +113,10 @@ TEST_F(MainMenuContent, EveryPickerStepsAndStoresItsOwnSetting) {
         const char* picker;
         Setting setting;
     };
-    const Case cases[] = {{"graphics", Setting::GraphicProfile}, {"viewDistance", Setting::ViewDistance},
-                          {"shadowsOnOff", Setting::ShadowsOnOff}, {"shadowsDistance", Setting::ShadowDistance},
-                          {"soundLevel", Setting::SoundLevel},     {"fullScreen", Setting::FullScreen}};
+    const Case cases[] = {
+        {"graphics", Setting::GraphicProfile},   {"viewDistance", Setting::ViewDistance},
+        {"shadowsOnOff", Setting::ShadowsOnOff}, {"shadowsDistance", Setting::ShadowDistance},
+        {"soundLevel", Setting::SoundLevel},     {"fullScreen", Setting::FullScreen}};
     menuController->SettingsButton();
     Frame();
     for (const Case& c : cases) {
@@ -123,10 +128,12 @@ TEST_F(MainMenuContent, EveryPickerStepsAndStoresItsOwnSetting) {
         const SettingInfo& info = GameSettings::Info(c.setting);
         EXPECT_EQ(picker->minValue, info.minValue);
         EXPECT_EQ(picker->maxValue, info.maxValue);
-        EXPECT_EQ(picker->value, GameSettings::Read(c.setting)) << "the stored (default) value is loaded at start";
+        EXPECT_EQ(picker->value, GameSettings::Read(c.setting))
+            << "the stored (default) value is loaded at start";
 
         std::vector<int> others;
-        for (const Case& other : cases) others.push_back(GameSettings::Read(other.setting));
+        for (const Case& other : cases)
+            others.push_back(GameSettings::Read(other.setting));
         const int start = picker->value;
         Click(std::string(c.picker) + "Next");
         const int next = start == info.maxValue ? info.minValue : start + 1;
@@ -134,7 +141,8 @@ TEST_F(MainMenuContent, EveryPickerStepsAndStoresItsOwnSetting) {
         EXPECT_EQ(GameSettings::Read(c.setting), next);
         EXPECT_TRUE(PreferenceStore::HasKey(info.key));
         for (size_t i = 0; i < std::size(cases); ++i)
-            if (cases[i].setting != c.setting) EXPECT_EQ(GameSettings::Read(cases[i].setting), others[i]) << cases[i].picker;
+            if (cases[i].setting != c.setting)
+                EXPECT_EQ(GameSettings::Read(cases[i].setting), others[i]) << cases[i].picker;
 
         Click(std::string(c.picker) + "Previous");
         EXPECT_EQ(picker->value, start);
@@ -153,7 +161,8 @@ TEST_F(MainMenuContent, MissionButtonsStandInSceneOrder) {
     GameObject* list = Named("missionList");
     ASSERT_NE(list, nullptr);
     const auto missions = missions::All();
-    ASSERT_EQ(list->transform()->childCount(), static_cast<int>(missions.size())) << "nothing else in the list";
+    ASSERT_EQ(list->transform()->childCount(), static_cast<int>(missions.size()))
+        << "nothing else in the list";
     for (int i = 0; i < list->transform()->childCount(); ++i) {
         GameObject* button = list->transform()->GetChild(i)->gameObject();
         EXPECT_EQ(button->name(), "mission" + std::to_string(i + 1) + "Button");
@@ -198,7 +207,9 @@ class MainMenuLayout : public MainMenuContent, public ::testing::WithParamInterf
 protected:
     void SetUp() override { Open(GetParam().width, GetParam().height); }
 
-    Rect Screen() const { return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}; }
+    Rect Screen() const {
+        return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    }
 
     // The named controls, each inside the card and the card on the screen, no two overlapping.
     void ExpectLaidOut(const char* card, const std::vector<std::string>& controls) {
@@ -222,25 +233,30 @@ protected:
 };
 
 TEST_P(MainMenuLayout, EveryPanelFitsTheScreenWithItsControlsApart) {
-    ExpectLaidOut("MenuCard", {"text_GameTitle", "farmButton", "missionsButton", "settingsButton", "webButton", "quitButton"});
+    ExpectLaidOut("MenuCard", {"text_GameTitle", "farmButton", "missionsButton", "settingsButton",
+                               "webButton", "quitButton"});
 
     Click("missionsButton");
     Frame();
     std::vector<std::string> missionControls = {"missionsTitle", "text_ChooseMission", "closeMissionsButton"};
-    for (size_t i = 1; i <= missions::All().size(); ++i) missionControls.push_back("mission" + std::to_string(i) + "Button");
+    for (size_t i = 1; i <= missions::All().size(); ++i)
+        missionControls.push_back("mission" + std::to_string(i) + "Button");
     ExpectLaidOut("MissionsCard", missionControls);
     Click("closeMissionsButton");
 
     Click("settingsButton");
     Frame();
     std::vector<std::string> settingControls = {"settingsTitle", "closeSettingsButton"};
-    for (const char* picker : {"graphics", "viewDistance", "shadowsOnOff", "shadowsDistance", "soundLevel", "fullScreen"})
-        for (const char* part : {"Previous", "Value", "Next"}) settingControls.push_back(std::string(picker) + part);
+    for (const char* picker :
+         {"graphics", "viewDistance", "shadowsOnOff", "shadowsDistance", "soundLevel", "fullScreen"})
+        for (const char* part : {"Previous", "Value", "Next"})
+            settingControls.push_back(std::string(picker) + part);
     ExpectLaidOut("SettingsCard", settingControls);
 }
 
 // 16:9, the 4:3 window, 21:9, and a small 16:9 window.
 INSTANTIATE_TEST_SUITE_P(Screens, MainMenuLayout,
-                         ::testing::Values(Size{1280, 720}, Size{1280, 960}, Size{2520, 1080}, Size{960, 540}));
+                         ::testing::Values(Size{1280, 720}, Size{1280, 960}, Size{2520, 1080},
+                                           Size{960, 540}));
 
 } // namespace

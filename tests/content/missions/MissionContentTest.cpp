@@ -39,7 +39,8 @@ using namespace engine;
 namespace {
 
 std::string ReadShipped(const char* name) {
-    return FileSystem::ReadText(std::string(FARM_TEST_RESOURCES) + "/stringtable/" + name + ".ini").value_or("");
+    return FileSystem::ReadText(std::string(FARM_TEST_RESOURCES) + "/stringtable/" + name + ".ini")
+        .value_or("");
 }
 
 TEST(MissionTexts, BothTablesHoldEveryMissionKeyAndTurkishIsTranslated) {
@@ -59,7 +60,9 @@ TEST(MissionTexts, BothTablesHoldEveryMissionKeyAndTurkishIsTranslated) {
 struct Size {
     int width, height;
 };
-void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
 
 class MissionScene : public ::testing::Test {
 protected:
@@ -93,13 +96,15 @@ protected:
         }
     }
     void FinishIntroduction() {
-        for (int i = 0; i < 3; ++i) dialogue->NextDialogue();
+        for (int i = 0; i < 3; ++i)
+            dialogue->NextDialogue();
         Frame();
     }
     // Drives vehicle `number` (the walking player gets into the first, then changes along the list).
     void Drive(int number) {
         gc->ChangeTractor();
-        for (int i = 0; i < number; ++i) gc->ChangeTractor();
+        for (int i = 0; i < number; ++i)
+            gc->ChangeTractor();
         Frame(2);
         ASSERT_FALSE(gc->isWalking);
         ASSERT_EQ(gc->activeVehicleNumber, number);
@@ -149,8 +154,12 @@ TEST_F(MissionScene, OpensPausedUnderItsDialogueWiredToItsPanels) {
         EXPECT_EQ(updater->finaltext, 3);
         ASSERT_EQ(updater->dialogues.size(), 5u);
         const std::string prefix = "text_mission" + std::to_string(mission);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(updater->dialogues[static_cast<size_t>(i)].dialogueKey, prefix + "Intro" + std::to_string(i + 1));
-        for (int i = 0; i < 2; ++i) EXPECT_EQ(updater->dialogues[static_cast<size_t>(3 + i)].dialogueKey, prefix + "End" + std::to_string(i + 1));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(updater->dialogues[static_cast<size_t>(i)].dialogueKey,
+                      prefix + "Intro" + std::to_string(i + 1));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(updater->dialogues[static_cast<size_t>(3 + i)].dialogueKey,
+                      prefix + "End" + std::to_string(i + 1));
         ASSERT_NE(updater->text.get(), nullptr);
         EXPECT_EQ(updater->text->name(), "dialogueNextButton");
 
@@ -184,8 +193,12 @@ TEST_F(MissionScene, OnlyTheDrivenVehicleTheMissionAsksForCompletesIt) {
         FinishIntroduction();
         const Vector3 at = GoalCentre() + Vector3{goal->halfSize + c.offset, 0, 0};
         switch (c.who) {
-        case Who::Walker: Place(gc->playerController->gameObject(), at); break;
-        case Who::ParkedSmallTractor: Place(gc->tractorController[0]->gameObject(), at); break;
+        case Who::Walker:
+            Place(gc->playerController->gameObject(), at);
+            break;
+        case Who::ParkedSmallTractor:
+            Place(gc->tractorController[0]->gameObject(), at);
+            break;
         case Who::DrivenSmall:
             Drive(0);
             Place(gc->tractorController[0]->gameObject(), at);
@@ -258,7 +271,8 @@ protected:
         for (const char* name : names) {
             rects.push_back(RectOf(name));
             const Rect& r = rects.back();
-            EXPECT_TRUE(r.xMin() >= -0.5f && r.yMin() >= -0.5f && r.xMax() <= s.width + 0.5f && r.yMax() <= s.height + 0.5f)
+            EXPECT_TRUE(r.xMin() >= -0.5f && r.yMin() >= -0.5f && r.xMax() <= s.width + 0.5f &&
+                        r.yMax() <= s.height + 0.5f)
                 << name << " leaves the screen";
         }
         for (size_t i = 0; i < rects.size(); ++i)
@@ -273,7 +287,8 @@ TEST_P(MissionLayout, TheMissionPanelsStayApart) {
     Load(1, GetParam());
     {
         SCOPED_TRACE("introduction");
-        ExpectApartAndOnScreen({"missionGoalBox", "PauseButton", "tractorChangeButton", "text_HelpToggle", "DialogueCard"});
+        ExpectApartAndOnScreen(
+            {"missionGoalBox", "PauseButton", "tractorChangeButton", "text_HelpToggle", "DialogueCard"});
     }
     FinishIntroduction();
     Drive(0);
@@ -286,10 +301,12 @@ TEST_P(MissionLayout, TheMissionPanelsStayApart) {
     ASSERT_TRUE(goal->completed);
     {
         SCOPED_TRACE("completed");
-        ExpectApartAndOnScreen({"missionGoalBox", "completedHomeButton", "text_MissionComplete", "DialogueCard"});
+        ExpectApartAndOnScreen(
+            {"missionGoalBox", "completedHomeButton", "text_MissionComplete", "DialogueCard"});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MissionLayout, ::testing::Values(Size{1280, 720}, Size{1280, 960}, Size{2520, 1080}));
+INSTANTIATE_TEST_SUITE_P(Screens, MissionLayout,
+                         ::testing::Values(Size{1280, 720}, Size{1280, 960}, Size{2520, 1080}));
 
 } // namespace
