@@ -6,9 +6,12 @@
 #include "content/demo/render/RenderDemo.h"
 #include "content/demo/ui/UiDemo.h"
 #include "content/farm/FarmingScene.h"
+#include "content/menu/MainMenuScene.h"
+#include "content/missions/Missions.h"
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/frontend/LocalizeText.h"
+#include "game/frontend/OriginalResoluiton.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
@@ -148,10 +151,18 @@ Game::~Game() {
 
 void RegisterScenes() {
     if (SceneManager::sceneCount() > 0) return;
+    // The main menu is scene 0 and mission n is scene n: the menu's mission buttons and the farm's home
+    // button load by index. The demos come last, out of the way of both.
+    SceneManager::Register(kDefaultScene, menu::BuildMainMenuScene);
+    const auto missionList = missions::All();
+    for (size_t i = 0; i < missionList.size(); ++i)
+        SceneManager::Register(std::string(missionList[i].scene), [number = static_cast<int>(i) + 1](SceneBuildContext& c) {
+            missions::BuildMission(c, number);
+        });
+    SceneManager::Register(std::string(WellKnownNames::farmingScene), farming::BuildFarmingScene);
     SceneManager::Register("core-demo", [](SceneBuildContext&) { demo::BuildCoreDemo(); });
     SceneManager::Register("render-demo", [](SceneBuildContext&) { demo::BuildRenderDemo(); });
     SceneManager::Register("ui-demo", [](SceneBuildContext&) { content::BuildUiDemo(); });
-    SceneManager::Register(kDefaultScene, farming::BuildFarmingScene);
 }
 
 std::vector<std::string> SceneNames() {
@@ -237,8 +248,11 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
 
 bool LoadFirstScene(const Options& options) {
     // Once per process, after the first scene has woken and before its first frame: the string table
-    // of the device language.
-    SceneManager::SetStartupHook([] { LocalizeText::GetTextFile(); });
+    // of the device language, then the screen size every graphics profile scales from.
+    SceneManager::SetStartupHook([] {
+        LocalizeText::GetTextFile();
+        OriginalResoluiton::SetResolution();
+    });
     return SceneManager::LoadScene(options.sceneIndex);
 }
 

@@ -1,7 +1,8 @@
 // The farm executable: checks the command line, opens the folders, wires every engine system into one
 // world, loads the first scene and runs frames (app/Options.h lists the options, app/Run.h the loop).
 //
-// First scene, until the main menu exists: the farm ("Farming"), with a window and headless alike.
+// First scene: the main menu ("MainMenu", scene 0), with a window and headless alike; --scene Farming
+// opens the farm directly.
 // --resources reads the game's read-only data (string tables) from another folder than the one beside
 // the executable. Headless there is no renderer and no sound device: the null audio backend plays
 // silently, UI layout works on a virtual screen of --size pixels, and screenshots are refused.

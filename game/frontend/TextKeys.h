@@ -158,3 +158,30 @@ inline constexpr std::array<std::string_view, 111> all = {
     missionComplete, saveFailed, restart
 };
 } // namespace TextKeys
+
+// Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
+// closing dialogues.
+namespace TextKeys {
+inline constexpr std::string_view gameTitle = "text_GameTitle";
+inline constexpr std::string_view chooseMission = "text_ChooseMission";
+inline constexpr std::string_view mission1Name = "text_mission1Name";
+inline constexpr std::string_view mission1Goal = "text_mission1Goal";
+inline constexpr std::string_view mission1Intro1 = "text_mission1Intro1";
+inline constexpr std::string_view mission1Intro2 = "text_mission1Intro2";
+inline constexpr std::string_view mission1Intro3 = "text_mission1Intro3";
+inline constexpr std::string_view mission1End1 = "text_mission1End1";
+inline constexpr std::string_view mission1End2 = "text_mission1End2";
+inline constexpr std::string_view mission2Name = "text_mission2Name";
+inline constexpr std::string_view mission2Goal = "text_mission2Goal";
+inline constexpr std::string_view mission2Intro1 = "text_mission2Intro1";
+inline constexpr std::string_view mission2Intro2 = "text_mission2Intro2";
+inline constexpr std::string_view mission2Intro3 = "text_mission2Intro3";
+inline constexpr std::string_view mission2End1 = "text_mission2End1";
+inline constexpr std::string_view mission2End2 = "text_mission2End2";
+
+// Every key of this section (the shipped tables hold each of them too).
+inline constexpr std::array<std::string_view, 16> missionKeys = {
+    gameTitle,      chooseMission,  mission1Name,   mission1Goal,   mission1Intro1, mission1Intro2,
+    mission1Intro3, mission1End1,   mission1End2,   mission2Name,   mission2Goal,   mission2Intro1,
+    mission2Intro2, mission2Intro3, mission2End1,   mission2End2};
+} // namespace TextKeys
