@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include "app/Desktop.h"
 #include "platform/core/Driver.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
@@ -25,6 +26,7 @@ void RunFixedSteps(Game& game, const Options& options) {
         if (game.runner && !game.runner->BeforeFrame(game.world, options.dt)) break;
         game.world.Tick(options.dt);
         if (game.world.quitRequested() || game.input.quitRequested()) break;
+        HandleDesktopKeys();
     }
 }
 
@@ -34,6 +36,7 @@ void RunRealTime(Game& game, const Options& options) {
         [&]() {
             // The graphics settings may change the target frame rate at any time.
             driver.SetTargetFrameRate(QualitySettings::targetFrameRate);
+            HandleDesktopKeys();   // the keys of the frame just run
             return !game.input.quitRequested();
         },
         uint64_t(options.frames));

@@ -38,6 +38,7 @@ public:
         }
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = o.fullscreen;
+        title_ = o.title;
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                    flags);
         if (!window_) {
@@ -73,6 +74,18 @@ public:
         int w = 0, h = 0;
         PixelSize(w, h);
         DeliverResize(w, h);
+    }
+
+    void ApplyIcon(int w, int h, const uint8_t* rgba) override {
+        // SDL reads the pixels while making its own copy for the window manager; ours stay the caller's.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            Log::Warning(Str("Window: icon not set: ", SDL_GetError()));
+            return;
+        }
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
 
     void PumpEvents() override {
