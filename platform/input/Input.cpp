@@ -300,6 +300,7 @@ void InputSystem::UpdateBackground() {
     const bool background = window_->minimized() || (pauseOnFocusLoss_ && !window_->focused());
     if (background == background_) return;
     background_ = background;
+    Log::Info(background ? "the application went to the background" : "the application is back in front");
     if (pumping_) pumping_->NotifyApplicationPause(background);
     if (onPause) onPause(background);
 }

@@ -77,7 +77,12 @@ public:
 
     // Reads what the platform queued since the last call and hands it to the listeners.
     virtual void PumpEvents() = 0;
+    // Full screen fills the desktop at its own resolution; leaving it brings back the windowed size.
     virtual void SetFullscreen(bool on) = 0;
+    // Asks for a windowed size in window units (what a player dragging the edges does). The new
+    // drawable size arrives as a resize at a later pump, as any resize does; in full screen the size
+    // is kept for when the window leaves it.
+    virtual void RequestSize(int width, int height) = 0;
     virtual void SetVsync(bool on) { (void)on; }
     // Shows what was drawn into the default framebuffer (real form only).
     virtual void SwapBuffers() {}
