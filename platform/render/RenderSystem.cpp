@@ -255,6 +255,7 @@ void RenderSystem::Render(World& world) {
     fr.renderWidth = renderWidth();
     fr.renderHeight = renderHeight();
     fr.time = static_cast<float>(world.time());
+    fr.qualityTier = std::clamp(QualitySettings::qualityTier, 0, 2);
     fr.ambient = RenderSettings::ambientSkyColor * RenderSettings::ambientIntensity;
     fr.fog = RenderSettings::fog;
     fr.fogColor = RenderSettings::fogColor;
