@@ -71,8 +71,7 @@ int Screen::windowWidth() { return gCurrent ? gCurrent->width() : Overlay2D::Get
 int Screen::windowHeight() { return gCurrent ? gCurrent->height() : Overlay2D::Get().screenHeight(); }
 int Screen::width() { return gCurrent ? gCurrent->renderWidth() : windowWidth(); }
 int Screen::height() { return gCurrent ? gCurrent->renderHeight() : windowHeight(); }
-void Screen::SetResolution(int w, int h, bool fullscreen) {
-    if (gCurrent && fullscreen != gCurrent->fullscreen()) gCurrent->SetFullscreen(fullscreen);
+void Screen::SetResolution(int w, int h, bool) {
     const float sx = static_cast<float>(w) / std::max(windowWidth(), 1);
     const float sy = static_cast<float>(h) / std::max(windowHeight(), 1);
     QualitySettings::renderScale = ClampRenderScale(std::min(sx, sy));

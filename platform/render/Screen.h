@@ -13,7 +13,9 @@ struct Screen {
     static int width();
     static int height();
     // Asks for a resolution; it is clamped to the window and applied as the render scale (the smaller of
-    // the two ratios). Fullscreen also switches the window when a window exists.
+    // the two ratios). The flag is a phone's, where the game always fills the screen: on desktop,
+    // whether the window fills it is the player's choice (F11, the settings panel: SetFullScreen), and
+    // a graphics profile applied at start-up must not overturn it, so the window is left as it is.
     static void SetResolution(int width, int height, bool fullscreen);
     // Whether the window fills the screen (false headless); switching keeps the render scale.
     static bool fullScreen();

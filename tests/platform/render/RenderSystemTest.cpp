@@ -237,6 +237,10 @@ TEST_F(RenderFixture, ScreenResolutionBecomesTheRenderScale) {
     EXPECT_EQ(Screen::windowWidth(), 320);
     Screen::SetResolution(1000, 1000, false);   // never above the window
     EXPECT_EQ(Screen::height(), 200);
+    // A profile asks for a full-screen resolution; the window stays as the player left it.
+    Screen::SetResolution(160, 100, true);
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(Screen::windowWidth(), 320);
 }
 
 // Shadow casting is the draw item's own flag, whatever its shader: a renderable (the terrain) decides
