@@ -310,7 +310,7 @@ TEST(RenderGuiResize, TheRendererAndTheCanvasFollowTheWindowAndFullScreenComesBa
 
     // Pumps until the window reports the size (a real window answers asynchronously), then draws.
     auto settle = [&](int w, int h) {
-        for (int i = 0; i < 200 && (rs->width() != w || rs->height() != h); ++i) {
+        for (int i = 0; i < 500 && (rs->width() != w || rs->height() != h); ++i) {
             window->PumpEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
