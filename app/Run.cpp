@@ -14,6 +14,8 @@ namespace app {
 namespace {
 
 constexpr long kHeadlessFrames = 600;
+// A minimised window shows nothing: the game goes on at a trickle rather than spending a core on it.
+constexpr int kMinimizedFrameRate = 10;
 
 int Report(const std::string& message) {
     std::fprintf(stderr, "farm: %s\n", message.c_str());
@@ -35,7 +37,8 @@ void RunRealTime(Game& game, const Options& options) {
     driver.Run(
         [&]() {
             // The graphics settings may change the target frame rate at any time.
-            driver.SetTargetFrameRate(QualitySettings::targetFrameRate);
+            const bool hidden = game.window && game.window->minimized();
+            driver.SetTargetFrameRate(hidden ? kMinimizedFrameRate : QualitySettings::targetFrameRate);
             HandleDesktopKeys();   // the keys of the frame just run
             return !game.input.quitRequested();
         },
