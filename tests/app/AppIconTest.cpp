@@ -25,7 +25,9 @@ TEST(AppIcon, IsARoundedOpaqueTileOfTheAskedSize) {
         for (auto [x, y] : {std::pair(0, 0), std::pair(last, 0), std::pair(0, last), std::pair(last, last)})
             EXPECT_EQ(Pixel(icon, x, y)[3], 0) << "corner " << x << "," << y << " of " << c.side;
         EXPECT_EQ(Pixel(icon, c.side / 2, c.side / 2)[3], 255) << "the middle is solid";
-        if (c.side >= 64) EXPECT_EQ(Pixel(icon, c.side / 2, 0)[3], 0) << "a margin all round";
+        if (c.side >= 64) {
+            EXPECT_EQ(Pixel(icon, c.side / 2, 0)[3], 0) << "a margin all round";
+        }
     }
 }
 
