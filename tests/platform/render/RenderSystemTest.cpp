@@ -237,6 +237,13 @@ TEST_F(RenderFixture, ScreenResolutionBecomesTheRenderScale) {
     EXPECT_EQ(Screen::windowWidth(), 320);
     Screen::SetResolution(1000, 1000, false);   // never above the window
     EXPECT_EQ(Screen::height(), 200);
+    // The launch size recorded by the game stays the measure after the player resizes the window: half
+    // of it is half of any window.
+    rs->OnWindowResized(1280, 800);
+    Screen::SetResolution(160, 100, false);
+    EXPECT_FLOAT_EQ(QualitySettings::renderScale, 0.5f);
+    EXPECT_EQ(Screen::width(), 640);
+    rs->OnWindowResized(320, 200);
     // A profile asks for a full-screen resolution; the window stays as the player left it.
     Screen::SetResolution(160, 100, true);
     EXPECT_FALSE(Screen::fullScreen());
