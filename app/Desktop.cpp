@@ -30,7 +30,8 @@ void HandleDesktopKeys() {
     // Headless there is no screen to fill: the state, and so the stored choice, stays as it was.
     if (engine::Screen::fullScreen() != on) return;
     if (!GameSettings::Write(Setting::FullScreen, on ? 1 : 0))
-        engine::Log::WarnOnce("desktop.fullscreen", "full screen switched, but the choice could not be stored");
+        engine::Log::WarnOnce("desktop.fullscreen",
+                              "full screen switched, but the choice could not be stored");
 }
 
 } // namespace app

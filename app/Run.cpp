@@ -39,7 +39,7 @@ void RunRealTime(Game& game, const Options& options) {
             // The graphics settings may change the target frame rate at any time.
             const bool hidden = game.window && game.window->minimized();
             driver.SetTargetFrameRate(hidden ? kMinimizedFrameRate : QualitySettings::targetFrameRate);
-            HandleDesktopKeys();   // the keys of the frame just run
+            HandleDesktopKeys(); // the keys of the frame just run
             return !game.input.quitRequested();
         },
         uint64_t(options.frames));

@@ -12,8 +12,8 @@
 
 int main(int argc, char** argv) {
     int side = 0;
-    if (argc != 3 || std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), side).ec != std::errc() || side < 16 ||
-        side > 1024) {
+    if (argc != 3 || std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), side).ec != std::errc() ||
+        side < 16 || side > 1024) {
         std::fprintf(stderr, "usage: make_app_icon SIDE FILE   (SIDE from 16 to 1024 pixels)\n");
         return 2;
     }
@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> bottomFirst(icon.rgba.size());
     const size_t stride = size_t(icon.width) * 4;
     for (int y = 0; y < icon.height; ++y)
-        std::memcpy(&bottomFirst[size_t(icon.height - 1 - y) * stride], &icon.rgba[size_t(y) * stride], stride);
+        std::memcpy(&bottomFirst[size_t(icon.height - 1 - y) * stride], &icon.rgba[size_t(y) * stride],
+                    stride);
     texture.SetPixels32(bottomFirst.data());
     const std::vector<uint8_t> png = texture.EncodeToPNG();
     if (png.empty() || !engine::FileSystem::WriteBytes(argv[2], png)) {

@@ -33,7 +33,7 @@ Rgba Sample(float x, float y) {
     // Sky, lighter towards the horizon; the field below it with darker furrows.
     const float t = std::clamp((y - inset) / 0.62f, 0.0f, 1.0f);
     paint(true, {0.35f + 0.45f * t, 0.62f + 0.28f * t, 0.92f, 1});
-    paint(inCircle(x, y, 0.76f, 0.24f, 0.09f), {1.0f, 0.86f, 0.35f, 1});   // the sun
+    paint(inCircle(x, y, 0.76f, 0.24f, 0.09f), {1.0f, 0.86f, 0.35f, 1}); // the sun
     if (y >= 0.66f) {
         const bool furrow = std::fmod((y - 0.66f) * 28.0f, 1.0f) < 0.35f;
         paint(true, furrow ? Rgba{0.42f, 0.28f, 0.14f, 1} : Rgba{0.58f, 0.40f, 0.20f, 1});
@@ -43,17 +43,17 @@ Rgba Sample(float x, float y) {
 
     // The tractor, facing right: bonnet, cab with a window, exhaust, then the wheels over the body.
     const Rgba red{0.80f, 0.12f, 0.10f, 1}, darkRed{0.58f, 0.07f, 0.06f, 1};
-    paint(inBox(x, y, 0.44f, 0.50f, 0.80f, 0.66f), red);            // bonnet
-    paint(inBox(x, y, 0.78f, 0.53f, 0.82f, 0.64f), darkRed);        // grille
-    paint(inBox(x, y, 0.20f, 0.30f, 0.48f, 0.66f), red);            // cab
-    paint(inBox(x, y, 0.17f, 0.27f, 0.51f, 0.31f), darkRed);        // roof
-    paint(inBox(x, y, 0.26f, 0.35f, 0.43f, 0.48f), {0.75f, 0.90f, 0.98f, 1});   // window
-    paint(inBox(x, y, 0.66f, 0.36f, 0.69f, 0.50f), {0.2f, 0.2f, 0.2f, 1});      // exhaust
+    paint(inBox(x, y, 0.44f, 0.50f, 0.80f, 0.66f), red);                      // bonnet
+    paint(inBox(x, y, 0.78f, 0.53f, 0.82f, 0.64f), darkRed);                  // grille
+    paint(inBox(x, y, 0.20f, 0.30f, 0.48f, 0.66f), red);                      // cab
+    paint(inBox(x, y, 0.17f, 0.27f, 0.51f, 0.31f), darkRed);                  // roof
+    paint(inBox(x, y, 0.26f, 0.35f, 0.43f, 0.48f), {0.75f, 0.90f, 0.98f, 1}); // window
+    paint(inBox(x, y, 0.66f, 0.36f, 0.69f, 0.50f), {0.2f, 0.2f, 0.2f, 1});    // exhaust
     const Rgba tyre{0.12f, 0.12f, 0.12f, 1}, rim{0.95f, 0.80f, 0.20f, 1};
-    paint(inCircle(x, y, 0.32f, 0.70f, 0.17f), tyre);               // rear wheel
+    paint(inCircle(x, y, 0.32f, 0.70f, 0.17f), tyre); // rear wheel
     paint(inCircle(x, y, 0.32f, 0.70f, 0.08f), rim);
     paint(inCircle(x, y, 0.32f, 0.70f, 0.03f), tyre);
-    paint(inCircle(x, y, 0.71f, 0.75f, 0.10f), tyre);               // front wheel
+    paint(inCircle(x, y, 0.71f, 0.75f, 0.10f), tyre); // front wheel
     paint(inCircle(x, y, 0.71f, 0.75f, 0.045f), rim);
     return out;
 }

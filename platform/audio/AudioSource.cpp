@@ -99,7 +99,7 @@ void AudioSource::Pause() {
     if (paused_ || !isPlaying()) return;
     Rebase();
     paused_ = true;
-    ++playGeneration_;   // the voice stops; UnPause starts it again at the held place
+    ++playGeneration_; // the voice stops; UnPause starts it again at the held place
 }
 
 void AudioSource::UnPause() {

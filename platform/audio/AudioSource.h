@@ -78,7 +78,7 @@ private:
     float pitch_ = 1.0f;
     bool loop_ = false;
     mutable bool playing_ = false;
-    bool paused_ = false;           // the place stays at positionAtMark_
+    bool paused_ = false;          // the place stays at positionAtMark_
     double positionAtMark_ = 0.0;  // seconds into the clip at markTime_
     double markTime_ = 0.0;        // unscaled seconds
     uint64_t playGeneration_ = 0;  // moves on at every Play and Stop

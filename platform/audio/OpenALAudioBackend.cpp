@@ -147,7 +147,8 @@ public:
 
     void SetOneShotsPaused(bool paused) override {
         if (oneShots_.empty()) return;
-        if (paused) alSourcePausev(ALsizei(oneShots_.size()), oneShots_.data());
+        if (paused)
+            alSourcePausev(ALsizei(oneShots_.size()), oneShots_.data());
         else {
             // Only the paused ones: one that ended meanwhile must not start again.
             for (ALuint s : oneShots_) {
@@ -241,7 +242,7 @@ private:
     std::unordered_map<uint32_t, ALuint> voices_;
     std::unordered_map<uint64_t, ALuint> buffers_;
     std::vector<ALuint> oneShots_;
-    float masterGain_ = 1.0f;   // AL_GAIN of the listener, as last set
+    float masterGain_ = 1.0f; // AL_GAIN of the listener, as last set
     uint32_t nextVoice_ = 1;
     bool warnedVoices_ = false;
     LPALCRENDERSAMPLESSOFT render_ = nullptr;

@@ -544,7 +544,8 @@ void World::RemoveSystem(WorldSystem* system) {
 
 void World::NotifyApplicationPause(bool paused) {
     auto systems = [&] {
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnApplicationPause(*this, paused);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnApplicationPause(*this, paused);
     };
     if (!paused) systems();
     {

@@ -291,7 +291,9 @@ void InputSystem::OnWindowFocus(bool focused) {
     UpdateBackground();
 }
 
-void InputSystem::OnWindowMinimized(bool) { UpdateBackground(); }
+void InputSystem::OnWindowMinimized(bool) {
+    UpdateBackground();
+}
 
 void InputSystem::UpdateBackground() {
     // Minimising usually takes the focus too, and restoring gives it back: the two events of one

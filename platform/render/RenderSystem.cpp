@@ -136,7 +136,10 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o, Windo
 }
 
 bool RenderSystem::headless() const { return impl_->backend->isNull(); }
-bool RenderSystem::fullscreen() const { return impl_->options.fullscreen; }
+bool RenderSystem::fullscreen() const {
+    // The window's own state where there is one: it may have been switched without us.
+    return impl_->window ? impl_->window->fullscreen() : impl_->options.fullscreen;
+}
 int RenderSystem::width() const { return impl_->width; }
 int RenderSystem::height() const { return impl_->height; }
 int RenderSystem::renderWidth() const { return Scaled(impl_->width); }

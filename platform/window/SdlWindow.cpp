@@ -187,7 +187,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    int windowedW_ = 1, windowedH_ = 1;   // window units, for leaving full screen
+    int windowedW_ = 1, windowedH_ = 1; // window units, for leaving full screen
 };
 
 }  // namespace

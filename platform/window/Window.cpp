@@ -34,7 +34,8 @@ void Window::SetSize(int w, int h) {
 
 bool Window::SetIcon(int w, int h, std::span<const uint8_t> rgba) {
     if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) {
-        Log::Warning(Str("Window: icon of ", rgba.size(), " bytes does not fill ", w, " x ", h, " pixels; ignored"));
+        Log::Warning(
+            Str("Window: icon of ", rgba.size(), " bytes does not fill ", w, " x ", h, " pixels; ignored"));
         return false;
     }
     ApplyIcon(w, h, rgba.data());

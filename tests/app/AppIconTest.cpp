@@ -15,7 +15,9 @@ const uint8_t* Pixel(const farming::AppIconImage& icon, int x, int y) {
 }
 
 TEST(AppIcon, IsARoundedOpaqueTileOfTheAskedSize) {
-    struct Case { int asked, side; };
+    struct Case {
+        int asked, side;
+    };
     for (Case c : {Case{64, 64}, Case{256, 256}, Case{1, 16}, Case{5000, 1024}}) {
         const farming::AppIconImage icon = farming::AppIcon(c.asked);
         ASSERT_EQ(icon.width, c.side) << c.asked;
@@ -41,10 +43,11 @@ TEST(AppIcon, EverySizeIsTheSameDrawing) {
             const uint8_t* a = Pixel(small, x, y);
             const uint8_t* b = Pixel(large, x * 4 + 2, y * 4 + 2);
             int d = 0;
-            for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(int(a[k]) - int(b[k])));
+            for (int k = 0; k < 4; ++k)
+                d = std::max(d, std::abs(int(a[k]) - int(b[k])));
             close += d <= 24;
         }
     EXPECT_GT(close, 64 * 64 * 8 / 10);
 }
 
-}  // namespace
+} // namespace

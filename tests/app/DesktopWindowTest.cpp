@@ -29,7 +29,8 @@ TEST(DesktopWindow, F11FillsTheScreenIsRememberedAndSwitchesBack) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     TempFolder dir;
     const std::string common = "--scene ui-demo --size 640x360 --data-dir " + Quote(dir.path().string());
-    const std::string toggle = dir.Write("f11.txt", "frames 2\nkey F11\nframes 5\nscreenshot " + dir / "a.png" + "\n");
+    const std::string toggle =
+        dir.Write("f11.txt", "frames 2\nkey F11\nframes 5\nscreenshot " + dir / "a.png" + "\n");
 
     FarmResult r = RunFarm(common + " --script " + Quote(toggle), kXvfb);
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -49,10 +50,10 @@ TEST(DesktopWindow, F11FillsTheScreenIsRememberedAndSwitchesBack) {
 TEST(DesktopWindow, HeadlessF11StoresNothing) {
     TempFolder dir;
     const std::string script = dir.Write("f11.txt", "frames 2\nkey F11\nframes 2\n");
-    FarmResult r = RunFarm("--headless --scene ui-demo --data-dir " + Quote(dir.path().string()) + " --script " +
-                           Quote(script));
+    FarmResult r = RunFarm("--headless --scene ui-demo --data-dir " + Quote(dir.path().string()) +
+                           " --script " + Quote(script));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(Preferences(dir).find("fullScreen"), std::string::npos) << Preferences(dir);
 }
 
-}  // namespace
+} // namespace

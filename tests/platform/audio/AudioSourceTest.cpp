@@ -324,9 +324,9 @@ TEST_F(AudioSystemTest, ApplicationPauseHoldsEverySoundAndResumesOnlyWhatItHeld)
     EXPECT_EQ(calls.oneShotsPaused, (std::vector<bool>{true}));
     EXPECT_EQ(calls.log, (std::vector<std::string>{"stop 1"}));
     const float heldAt = engineNote->time();
-    driver.Step(20);   // two seconds away
+    driver.Step(20); // two seconds away
     EXPECT_FLOAT_EQ(engineNote->time(), heldAt) << "the place in the clip does not move while away";
-    idle->Play();       // started while away: silent until the application is back
+    idle->Play(); // started while away: silent until the application is back
     driver.Step();
     EXPECT_FLOAT_EQ(calls.masterGain, 0.0f);
 
@@ -353,9 +353,9 @@ TEST_F(AudioSystemTest, ASourceDestroyedOrRestartedWhileAwayIsNotResumed) {
     driver.Step(20);
     world.NotifyApplicationPause(true);
     Destroy(gone->gameObject());
-    restarted->Play();   // the game starts it afresh while away
+    restarted->Play(); // the game starts it afresh while away
     driver.Step();
-    world.NotifyApplicationPause(false);   // must not touch the destroyed one
+    world.NotifyApplicationPause(false); // must not touch the destroyed one
     EXPECT_FALSE(restarted->isPaused());
     EXPECT_LT(restarted->time(), 0.5f) << "played from the start, not from where the pause held it";
 }

@@ -101,7 +101,8 @@ TEST(OpenALOutput, TheMasterVolumeIsWhatTheListenerHearsAndLeavingSilencesEveryt
     SystemRegistration joined(world, *system);
 
     std::vector<float> tone(kRate);
-    for (int i = 0; i < kRate; ++i) tone[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 440.0 * i / kRate));
+    for (int i = 0; i < kRate; ++i)
+        tone[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 440.0 * i / kRate));
     auto clip = AudioClip::FromFloat(tone, 1, kRate, "tone");
     auto* source = GameObject::Create("engine")->AddComponent<AudioSource>();
     source->SetClip(clip);
@@ -117,7 +118,8 @@ TEST(OpenALOutput, TheMasterVolumeIsWhatTheListenerHearsAndLeavingSilencesEveryt
             if (frame >= 2) std::copy(part.begin(), part.end(), mixed.begin() + (frame - 2) * kPerFrame);
         }
         double sum = 0;
-        for (float v : mixed) sum += double(v) * v;
+        for (float v : mixed)
+            sum += double(v) * v;
         return std::sqrt(sum / double(mixed.size()));
     };
     AudioListener::SetVolume(1.0f);
@@ -129,8 +131,9 @@ TEST(OpenALOutput, TheMasterVolumeIsWhatTheListenerHearsAndLeavingSilencesEveryt
     // with the rest while the application is away.
     // It is shorter than the time away: one that played on while away would be over on return.
     std::vector<float> chime(kRate / 5);
-    for (int i = 0; i < kRate / 5; ++i) chime[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 660.0 * i / kRate));
-    auto chimeClip = AudioClip::FromFloat(chime, 1, kRate, "chime");   // a clip that goes takes its sound along
+    for (int i = 0; i < kRate / 5; ++i)
+        chime[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 660.0 * i / kRate));
+    auto chimeClip = AudioClip::FromFloat(chime, 1, kRate, "chime"); // a clip that goes takes its sound along
     AudioSource::PlayClipAtPoint(chimeClip, Vector3(), 1.0f);
     world.NotifyApplicationPause(true);
     EXPECT_LT(loudness(), 1e-4);

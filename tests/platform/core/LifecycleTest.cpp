@@ -161,7 +161,7 @@ struct PauseSystem : engine::WorldSystem {
         log->push_back(paused ? "engine away" : "engine back");
     }
 };
-}  // namespace
+} // namespace
 
 TEST_F(CoreFixture, ThePauseReachesTheGameBeforeTheEngineGoesAndAfterItIsBack) {
     PauseSystem system;

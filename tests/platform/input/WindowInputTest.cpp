@@ -111,7 +111,12 @@ TEST_F(WindowInput, MinimisingPausesTheApplicationAndClosingQuits) {
 TEST_F(WindowInput, LeavingTheWindowPausesOnceWhateverMixOfFocusAndMinimiseSaysSo) {
     auto* watch = GameObject::Create("watch")->AddComponent<PauseWatch>();
     Frame();
-    struct Step { const char* what; bool focus, minimize; bool isFocus; std::vector<bool> expected; };
+    struct Step {
+        const char* what;
+        bool focus, minimize;
+        bool isFocus;
+        std::vector<bool> expected;
+    };
     // Each row applies one window event and says what the game has heard so far.
     const Step steps[] = {
         {"focus lost: another window in front", false, false, true, {true}},
@@ -123,8 +128,10 @@ TEST_F(WindowInput, LeavingTheWindowPausesOnceWhateverMixOfFocusAndMinimiseSaysS
         {"a second focus gain is no change", true, false, true, {true, false, true, false}},
     };
     for (const Step& s : steps) {
-        if (s.isFocus) window.QueueFocus(s.focus);
-        else window.QueueMinimized(s.minimize);
+        if (s.isFocus)
+            window.QueueFocus(s.focus);
+        else
+            window.QueueMinimized(s.minimize);
         Frame();
         EXPECT_EQ(watch->calls, s.expected) << s.what;
         EXPECT_EQ(input.applicationPaused(), s.expected.back()) << s.what;

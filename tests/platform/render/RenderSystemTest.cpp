@@ -157,15 +157,19 @@ TEST_F(RenderFixture, SunShadowsFollowTheQualitySettings) {
 
 TEST_F(RenderFixture, TheShadowDistanceBoundsWhatCastsIntoTheShadowMap) {
     AddBox({0, 0, 10}, Lit());
-    AddBox({0, 0, 60}, Lit());   // in view (far clip 100) but past a short shadow distance
+    AddBox({0, 0, 60}, Lit()); // in view (far clip 100) but past a short shadow distance
     GameObject* s = GameObject::Create("sun");
     s->SetRotation(Quaternion::Euler(50, 0, 0));
     s->AddComponent<Light>()->shadows = LightShadows::Hard;
-    struct Case { float distance; int casters; };
+    struct Case {
+        float distance;
+        int casters;
+    };
     for (Case c : {Case{15, 1}, Case{80, 2}, Case{0, 0}}) {
         QualitySettings::shadowDistance = c.distance;
         Step();
-        EXPECT_EQ(stats().drawCalls - stats().shadowDrawCalls, 2) << "both boxes are seen whatever the shadows reach";
+        EXPECT_EQ(stats().drawCalls - stats().shadowDrawCalls, 2)
+            << "both boxes are seen whatever the shadows reach";
         EXPECT_EQ(stats().shadowDrawCalls, c.casters) << "shadow distance " << c.distance;
     }
 }

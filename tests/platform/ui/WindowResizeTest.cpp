@@ -28,7 +28,7 @@ protected:
         QualitySettings::Reset();
         UiFixture::TearDown();
     }
-    NullWindow window{WindowOptions{}};   // 1280 x 720
+    NullWindow window{WindowOptions{}}; // 1280 x 720
     std::unique_ptr<RenderSystem> render;
     SystemRegistration joined;
 };
@@ -37,7 +37,9 @@ TEST_F(WindowResize, TheRendererAndTheCanvasFollowEveryNewSize) {
     // A 200 x 100 control whose top-right corner is 20 canvas units in from the screen's.
     Image* corner = UIFactory::CreateImage(root, "corner", {1, 1}, {-20, -20}, {200, 100}, Color::white());
     corner->rectTransform()->pivot = {1, 1};
-    struct Case { int w, h; };
+    struct Case {
+        int w, h;
+    };
     for (Case c : {Case{1280, 720}, Case{800, 600}, Case{1920, 1080}, Case{333, 999}}) {
         const int before = render->width();
         window.RequestSize(c.w, c.h);
@@ -59,4 +61,4 @@ TEST_F(WindowResize, TheRendererAndTheCanvasFollowEveryNewSize) {
     }
 }
 
-}  // namespace
+} // namespace

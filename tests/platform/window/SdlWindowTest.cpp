@@ -15,7 +15,9 @@ namespace {
 
 struct Recorder : WindowListener {
     std::vector<std::string> log;
-    void OnWindowResized(int w, int h) override { log.push_back("size " + std::to_string(w) + "x" + std::to_string(h)); }
+    void OnWindowResized(int w, int h) override {
+        log.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+    }
     void OnWindowFocus(bool on) override { log.push_back(on ? "focus" : "blur"); }
     void OnWindowMinimized(bool on) override { log.push_back(on ? "minimized" : "restored"); }
 };
@@ -31,7 +33,7 @@ protected:
         std::string error;
         window = Window::CreateSdl(o, &error);
         if (!window) GTEST_SKIP() << "no dummy window: " << error;
-        window->PumpEvents();   // what SDL queued at start-up
+        window->PumpEvents(); // what SDL queued at start-up
         window->AddListener(&recorder);
     }
     void TearDown() override {
@@ -54,7 +56,8 @@ protected:
 
 TEST_F(SdlWindowTest, IsResizableAndTitledAndTakesTheIcon) {
     ASSERT_NE(sdl(), nullptr);
-    EXPECT_TRUE(SDL_GetWindowFlags(sdl()) & SDL_WINDOW_RESIZABLE) << "a player may drag its edges at any time";
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl()) & SDL_WINDOW_RESIZABLE)
+        << "a player may drag its edges at any time";
     EXPECT_STREQ(SDL_GetWindowTitle(sdl()), "Farm Days");
     EXPECT_EQ(window->title(), "Farm Days");
     std::vector<uint8_t> pixels(64 * 64 * 4, 255);
@@ -65,14 +68,15 @@ TEST_F(SdlWindowTest, IsResizableAndTitledAndTakesTheIcon) {
 TEST_F(SdlWindowTest, ResizeFocusAndMinimiseArriveAsChanges) {
     Push(SDL_WINDOWEVENT_FOCUS_LOST);
     Push(SDL_WINDOWEVENT_MINIMIZED);
-    Push(SDL_WINDOWEVENT_FOCUS_LOST);   // again: no change
+    Push(SDL_WINDOWEVENT_FOCUS_LOST); // again: no change
     Push(SDL_WINDOWEVENT_RESTORED);
     Push(SDL_WINDOWEVENT_FOCUS_GAINED);
     Push(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 500);
     window->PumpEvents();
-    EXPECT_EQ(recorder.log, (std::vector<std::string>{"blur", "minimized", "restored", "focus", "size 800x500"}));
+    EXPECT_EQ(recorder.log,
+              (std::vector<std::string>{"blur", "minimized", "restored", "focus", "size 800x500"}));
     EXPECT_EQ(window->width(), 800);
     EXPECT_EQ(window->height(), 500);
 }
 
-}  // namespace
+} // namespace

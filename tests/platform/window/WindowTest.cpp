@@ -114,12 +114,16 @@ TEST(NullWindow, KeepsItsTitleAndAcceptsOnlyAnIconItsPixelsFill) {
     NullWindow w(Size(64, 64));
     EXPECT_EQ(w.title(), "Farm Days");
     const std::vector<uint8_t> pixels(16 * 16 * 4, 200);
-    struct Case { int w, h; size_t bytes; bool ok; };
+    struct Case {
+        int w, h;
+        size_t bytes;
+        bool ok;
+    };
     const Case cases[] = {
         {16, 16, pixels.size(), true},
-        {16, 17, pixels.size(), false},      // one row short
+        {16, 17, pixels.size(), false}, // one row short
         {0, 16, 0, false},
-        {-16, -16, pixels.size(), false},    // the product is right, the sides are not
+        {-16, -16, pixels.size(), false}, // the product is right, the sides are not
         {16, 16, pixels.size() - 1, false},
     };
     for (const Case& c : cases) {
