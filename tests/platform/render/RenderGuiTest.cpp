@@ -335,13 +335,18 @@ TEST(RenderGuiResize, TheRendererAndTheCanvasFollowTheWindowAndFullScreenComesBa
     EXPECT_NEAR(canvas->size().x * canvas->scaleFactor(), 1000.0f, 0.01f);
     EXPECT_EQ(shotSize(), std::pair(1000, 500)) << "the window-sized target is remade too";
 
-    // The X server's screen is 1280 x 720 (see the test's command line).
+    // Full screen is the X server's screen, whatever size that is (parallel runs may share one
+    // server): larger than the window, with the 3D target at half of it.
     Screen::SetFullScreen(true);
-    settle(1280, 720);
+    for (int i = 0; i < 500 && rs->width() == 1000; ++i) {
+        window->PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    world.Tick(kFrame);
     EXPECT_TRUE(Screen::fullScreen());
-    EXPECT_EQ(rs->width(), 1280);
-    EXPECT_EQ(rs->renderWidth(), 640);
-    EXPECT_EQ(shotSize(), std::pair(1280, 720));
+    EXPECT_GE(rs->width(), 1024);
+    EXPECT_EQ(rs->renderWidth(), (rs->width() + 1) / 2);
+    EXPECT_EQ(shotSize(), std::pair(rs->width(), rs->height()));
     Screen::SetFullScreen(false);
     settle(1000, 500);
     EXPECT_FALSE(Screen::fullScreen());
