@@ -1,5 +1,6 @@
 #include "app/Dump.h"
 
+#include "game/equipment/GateController.h"
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/farm/MissionGoal.h"
@@ -209,6 +210,28 @@ ordered_json MissionJson(engine::World& world) {
             {"dialoguePanel", dialogue && dialogue->gameObject()->activeInHierarchy()}};
 }
 
+// Every gate of the scene by its trigger's name: whether it opens or closes, how far the motion has got
+// (seconds, 0 shut) and where each leaf stands in its gate's frame.
+ordered_json GatesJson(engine::World& world) {
+    ordered_json gates = ordered_json::array();
+    engine::Scene* scene = world.activeScene();
+    if (!scene) return gates;
+    scene->ForEachObject([&](engine::GameObject* o) {
+        const GateController* gc = o->GetComponent<GateController>();
+        if (!gc) return;
+        ordered_json leaves = ordered_json::array();
+        for (const Gate& leaf : gc->gates)
+            if (const engine::GameObject* l = leaf.gate.get())
+                leaves.push_back({{"name", l->name()}, {"localPosition", Vec3Json(l->localPosition())}});
+        gates.push_back({{"name", o->name()},
+                         {"isOpen", gc->isOpen},
+                         {"elapsedTime", Round4(gc->elapsedTime)},
+                         {"inside", gc->triggerredObjects.size()},
+                         {"leaves", std::move(leaves)}});
+    });
+    return gates;
+}
+
 ordered_json UiJson(engine::World& world) {
     ordered_json ui = ordered_json::object();
     std::map<std::string, int> seen;
@@ -244,6 +267,7 @@ ordered_json BuildDump(engine::World& world) {
     d["camera"] = CameraJson();
     d["implements"] = ordered_json::array();
     d["field"] = ordered_json::object();
+    d["gates"] = GatesJson(world);
     d["settings"] = SettingsJson(world);
     d["mission"] = MissionJson(world);
     d["language"] = engine::Device::systemLanguageCode();

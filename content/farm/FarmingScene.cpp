@@ -1,5 +1,6 @@
 #include "content/farm/FarmingScene.h"
 
+#include "content/farm/FarmGate.h"
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmSky.h"
 #include "content/farm/FarmTerrain.h"
@@ -182,6 +183,7 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
 
 void BuildFarmingScene(SceneBuildContext& context) {
     BuildFarm(context, {});
+    context.AddStep([] { BuildFarmGate(); });
 }
 
 } // namespace farming

@@ -110,9 +110,10 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
 
 // Fingers resting on the screen, as a player's nearly always are: first a thumb holds the walking stick
 // off to the side (clear of the tractors, so no pair cache is built), then, at the wheel, one finger
-// holds the throttle at full and another the steering off centre, where the tractor circles clear of
-// the other bodies. The HUD draws as it does with a window, so the speed read-out is laid out again
-// whenever the speed it shows changes.
+// holds the throttle at full and another the steering off centre, where the tractor circles in the
+// yard's west half, clear of the other bodies and of the gate at the end of the lane (its trigger and
+// sliding leaves are events, not steady frames). The HUD draws as it does with a window, so the speed
+// read-out is laid out again whenever the speed it shows changes.
 TEST_F(FarmFrames, SteadyFramesWithFingersRestingOnTheControlsAllocateNothing) {
     struct LiftFingers {
         ~LiftFingers() { Input::Reset(); } // a failed assertion leaves no finger on the next test's screen
@@ -161,7 +162,7 @@ TEST_F(FarmFrames, SteadyFramesWithFingersRestingOnTheControlsAllocateNothing) {
     };
     const Hold holds[] = {
         {"throttle", gc->accelerateSlider.get(), 5, 1.0f},
-        {"steering", gc->steeringSlider.get(), 6, 0.3f},
+        {"steering", gc->steeringSlider.get(), 6, -0.5f},
     };
     // Each finger lands on its slider's handle.
     for (const Hold& h : holds) {
