@@ -19,11 +19,11 @@ namespace farming {
 
 namespace {
 
-constexpr float kLeafWidth = kLaneHalfWidth;  // each leaf closes half the lane
+constexpr float kLeafWidth = kLaneHalfWidth; // each leaf closes half the lane
 constexpr float kLeafHeight = 1.5f;
-constexpr float kLeafBottom = 0.12f;          // clear of the ground it slides over
+constexpr float kLeafBottom = 0.12f; // clear of the ground it slides over
 constexpr float kBar = 0.08f;
-constexpr float kSlide = kLeafWidth + 0.25f;  // fully out of the lane, past the fence end post
+constexpr float kSlide = kLeafWidth + 0.25f; // fully out of the lane, past the fence end post
 // The leaves move in their own plane; the posts stand just behind it on the lane side.
 constexpr float kPostX = -0.2f;
 
@@ -40,8 +40,8 @@ GameObject* Leaf(GameObject* gate, const char* name, float centreZ, const std::s
     // The brace from the bottom of one stile to the top of the other.
     const float rise = kLeafHeight - kBar, run = kLeafWidth - kBar;
     const float angle = std::atan2(rise, run) * 57.29578f;
-    AddBox(leaf, "GateBrace", {kBar * 0.7f, kBar * 0.7f, std::sqrt(rise * rise + run * run)}, paint, {0, mid, 0},
-           {-angle, 0, 0});
+    AddBox(leaf, "GateBrace", {kBar * 0.7f, kBar * 0.7f, std::sqrt(rise * rise + run * run)}, paint,
+           {0, mid, 0}, {-angle, 0, 0});
     auto* box = leaf->AddComponent<BoxCollider>();
     box->SetSize({0.15f, kLeafHeight, kLeafWidth});
     box->SetCenter({0, mid, 0});

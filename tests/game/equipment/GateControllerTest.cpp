@@ -2,6 +2,8 @@
 // paused game move them.
 #include "GateFixture.h"
 
+#include "game/equipment/FloorRotator.h"
+
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 
@@ -215,9 +217,12 @@ TEST_F(GateFixture, TheFirstLeafsTimeEndsTheMotionForEveryLeaf) {
     }
 }
 
-// Paused, the frame time is 0: a gate in mid-motion stands still and goes on when the game does.
-TEST_F(GateFixture, AtTimeScaleZeroTheGateStandsStill) {
+// Paused, the frame time is 0: a gate in mid-motion stands still and goes on when the game does, while
+// the store's turning floor keeps its 10 degrees a second of real time.
+TEST_F(GateFixture, AtTimeScaleZeroTheGateStandsStillWhileTheFloorTurns) {
     BuildGate({2.0f});
+    engine::GameObject* stand = engine::GameObject::Create("Stand");
+    engine::GameObject::Create("Store")->AddComponent<FloorRotator>()->floor.Reset(stand);
     engine::GameObject* farmer = Mover("Player", "Player");
     Frame();
     farmer->SetPosition({0, 1, 0});
@@ -225,10 +230,12 @@ TEST_F(GateFixture, AtTimeScaleZeroTheGateStandsStill) {
     Seconds(1.0f);
     const float elapsed = gc->elapsedTime;
     const float where = Open(0);
+    const float heading = stand->eulerAngles().y;
     engine::Time::SetTimeScale(0.0f);
     Seconds(3.0f);
     EXPECT_EQ(gc->elapsedTime, elapsed);
     EXPECT_EQ(Open(0), where);
+    EXPECT_NEAR(stand->eulerAngles().y - heading, 30.0f, 0.3f);
     engine::Time::SetTimeScale(1.0f);
     Seconds(1.1f);
     EXPECT_EQ(Open(0), 1.0f);
