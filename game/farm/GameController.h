@@ -142,6 +142,7 @@ public:
 
     // The active vehicle, or null while none is valid.
     TractorController* ActiveVehicle() const;
+    TractorController* ActiveTractor() const override { return ActiveVehicle(); }
 
     static constexpr float kVehicleSearchRadius = 2.5f;
     static constexpr float kAccelerateSpringRate = 2.0f;   // per second

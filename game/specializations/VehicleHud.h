@@ -11,6 +11,8 @@
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
 
+class TractorController;
+
 class VehicleHud : public engine::Component {
 public:
     // The fill bar of a harvester tank or a towed trailer.
@@ -38,4 +40,9 @@ public:
     virtual void UpdateWorkIcon() = 0;
     // The hitch sound, once, at a world position.
     virtual void PlayAttachSound(engine::Vector3 position) = 0;
+
+    // ---- the driven chain ----
+    // The active vehicle, or null while none is valid: a rear hitch offers only while its own object
+    // is in that vehicle's hitch chain. Not pure, so a HUD without vehicles need not answer.
+    virtual TractorController* ActiveTractor() const { return nullptr; }
 };
