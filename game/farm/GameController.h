@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -116,9 +115,9 @@ public:
     void CloseStore();
 
     // Attach offer and night state.
-    void DelegateCheck(MethodDelegate m, bool isActive) override;
+    void DelegateCheck(const MethodDelegate& m, bool isActive) override;
     const MethodDelegate& AttachDelegate() const override { return attachDelegate; }
-    void SetAttachDelegate(MethodDelegate m) override { attachDelegate = std::move(m); }
+    void SetAttachDelegate(const MethodDelegate& m) override { attachDelegate = m; }
     bool IsNight() const override { return isNight; }
     void SetIsNight(bool value);
     void OnIsNightChanged(bool value);
