@@ -1,6 +1,5 @@
 #include "game/vehicles/AttacherJoint.h"
 
-#include "game/specializations/MethodDelegate.h"
 #include "game/specializations/ObjectTags.h"
 #include "game/specializations/WellKnownNames.h"
 #include "game/vehicles/HitchJoints.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <span>
 
 using engine::GameObject;
 using engine::Handle;
@@ -66,36 +66,52 @@ bool AttacherJoint::InDrivenChain() const {
     return std::any_of(chain.begin(), chain.end(), [own](const Handle<GameObject>& h) { return h.get() == own; });
 }
 
+const MethodDelegate& AttacherJoint::AttachOperation() {
+    if (!attachOperation) attachOperation = MethodDelegate(this, &AttacherJoint::Attach);
+    return attachOperation;
+}
+
+void AttacherJoint::Offer(GameObject* hitchPoint) {
+    readyObjectToAttach.Reset(hitchPoint);
+    VehicleHud* hud = gameController.get();
+    if (hud && !(hud->AttachDelegate() == AttachOperation())) hud->SetAttachDelegate(AttachOperation());
+}
+
 void AttacherJoint::Withdraw() {
-    if (VehicleHud* hud = gameController.get()) hud->DelegateCheck(MethodDelegate(this, &AttacherJoint::Attach), false);
+    if (VehicleHud* hud = gameController.get()) hud->DelegateCheck(AttachOperation(), false);
     readyObjectToAttach.Reset();
 }
 
 engine::Routine AttacherJoint::CheckForAttach() {
     for (;;) {
-        engine::Transform* hitch = attacherJoint.get();
-        auto* own = GetComponent<HitchedImplement>();
-        // Only an object that something pulls looks behind itself; standing alone it cannot be driven
-        // to a trailer anyway.
-        if (hitch && own && own->IsAttached()) {
-            const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(hitch->position(), kSearchRadius);
-            auto isTrailer = [this](engine::Collider* c) {
-                return c->CompareTag(ObjectTags::trailer) && !IsOwnPart(c->gameObject());
-            };
-            if (std::any_of(found.begin(), found.end(), isTrailer)) {
-                // Every trailer in reach replaces the one before: the last in query order stays offered.
-                for (engine::Collider* c : found) {
-                    if (!isTrailer(c) || !InDrivenChain()) continue;
-                    readyObjectToAttach.Reset(c->gameObject());
-                    if (VehicleHud* hud = gameController.get())
-                        hud->SetAttachDelegate(MethodDelegate(this, &AttacherJoint::Attach));
-                }
-            } else {
-                Withdraw();
-            }
-        }
+        SearchForAttach();
         co_await engine::WaitSeconds{kSearchInterval};
     }
+}
+
+void AttacherJoint::SearchForAttach() {
+    engine::Transform* hitch = attacherJoint.get();
+    auto* own = GetComponent<HitchedImplement>();
+    // Only an object that something pulls looks behind itself; standing alone it cannot be driven to
+    // a trailer anyway.
+    if (!hitch || !own || !own->IsAttached()) return;
+
+    // Hitch points are usually trigger volumes, so the query takes every collider in reach; the buffer
+    // keeps a search that runs all the time a chain is driven free of allocations.
+    if (searchHits.empty()) searchHits.resize(kSearchCapacity);
+    const int n = engine::Physics::OverlapSphereNonAlloc(hitch->position(), kSearchRadius, searchHits.data(),
+                                                         kSearchCapacity, engine::Physics::AllLayers, true);
+    const std::span<engine::Collider* const> found(searchHits.data(), static_cast<size_t>(n));
+    auto isTrailer = [this](engine::Collider* c) {
+        return c->CompareTag(ObjectTags::trailer) && !IsOwnPart(c->gameObject());
+    };
+    if (std::none_of(found.begin(), found.end(), isTrailer)) {
+        Withdraw();
+        return;
+    }
+    // Every trailer in reach replaces the one before: the last in query order stays offered.
+    for (engine::Collider* c : found)
+        if (isTrailer(c) && InDrivenChain()) Offer(c->gameObject());
 }
 
 void AttacherJoint::Attach() {

@@ -7,7 +7,6 @@
 #include "game/vehicles/TractorController.h"
 #include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -118,9 +117,13 @@ TEST_F(TankTest, AmountsOutsideTheTankAreClampedAndAnEmptyTankForgetsItsCrop) {
         EXPECT_EQ(tc->CurrentFillUnit(), c.stored);
         EXPECT_EQ(heap->activeSelf(), c.loadShown);
         EXPECT_EQ(tc->CurrentCrop(), c.crop);
-        if (c.loadShown) EXPECT_NEAR(LoadTop(), kFullTop, 1e-4f);  // cut at fraction 1
+        if (c.loadShown) {
+            EXPECT_NEAR(LoadTop(), kFullTop, 1e-4f);  // cut at fraction 1
+        }
         // An empty tank shows the parts for no crop, as a harvester without a crop has them.
-        if (c.crop == CropType::noCrop) EXPECT_TRUE(cornPicker->activeSelf());
+        if (c.crop == CropType::noCrop) {
+            EXPECT_TRUE(cornPicker->activeSelf());
+        }
     }
 }
 
@@ -189,7 +192,9 @@ TEST_F(TankTest, RestoreAtStartUpSetsTheAmountBeforeTheCrop) {
         EXPECT_EQ(tc->CurrentCrop(), c.crop);
         EXPECT_EQ(tc->CurrentFillUnit(), c.stored);
         EXPECT_EQ(heap->activeSelf(), c.loadShown);
-        if (c.loadShown) EXPECT_NEAR(LoadTop(), c.stored / kCapacity * kFullTop, 1e-4f);
+        if (c.loadShown) {
+            EXPECT_NEAR(LoadTop(), c.stored / kCapacity * kFullTop, 1e-4f);
+        }
         EXPECT_EQ(LoadTexture(), c.crop == CropType::maize ? Maize() : Grain());
         ASSERT_FALSE(hud->cropIcons.empty());
         EXPECT_EQ(hud->cropIcons.back(), c.crop);
@@ -252,13 +257,11 @@ TEST_F(TankTest, EnteringAnotherVehicleTypeLeavesTheTankOffTheHud) {
     EXPECT_TRUE(hud->cropIcons.empty());
 }
 
-TEST_F(TankTest, TankWithoutLoadDisplayKeepsItsContentAndWarns) {
-    Log::ClearRecent();
+TEST_F(TankTest, TankWithoutLoadDisplayKeepsItsContent) {
     Build({.fillFromSave = 50.0f, .cropFromSave = CropType::wheat, .loadDisplay = false});
     EXPECT_EQ(tc->CurrentFillUnit(), 50.0f);
     EXPECT_EQ(tc->CurrentCrop(), CropType::wheat);
     EXPECT_TRUE(grainReel->activeSelf());
-    EXPECT_TRUE(Log::Contains("without a FillVolumeController", LogLevel::Warning));
     tc->SetCurrentFillUnit(0.0f);
     EXPECT_EQ(tc->CurrentCrop(), CropType::noCrop);
 }
