@@ -22,7 +22,9 @@ using engine::Vector3;
 namespace {
 
 // The object a hitch point belongs to: everything from its root down.
-GameObject* RootObject(GameObject* o) { return o ? o->transform()->root()->gameObject() : nullptr; }
+GameObject* RootObject(GameObject* o) {
+    return o ? o->transform()->root()->gameObject() : nullptr;
+}
 
 template <class T> T* InRootHierarchy(GameObject* o) {
     GameObject* root = RootObject(o);
@@ -63,7 +65,8 @@ bool AttacherJoint::InDrivenChain() const {
     GameObject* own = inputAttacherJoint ? inputAttacherJoint->gameObject() : nullptr;
     if (!driven || !own) return false;
     const auto& chain = driven->attachedObjects;
-    return std::any_of(chain.begin(), chain.end(), [own](const Handle<GameObject>& h) { return h.get() == own; });
+    return std::any_of(chain.begin(), chain.end(),
+                       [own](const Handle<GameObject>& h) { return h.get() == own; });
 }
 
 const MethodDelegate& AttacherJoint::AttachOperation() {
@@ -128,9 +131,10 @@ void AttacherJoint::Attach() {
     GameObject* trailerBody = parent && parent->parent() ? parent->parent()->gameObject() : nullptr;
     HitchedImplement* trailer = InRootHierarchy<HitchedImplement>(trailerBody);
     if (!trailerBody || !trailerBody->GetComponent<engine::Rigidbody>() || !trailer) {
-        engine::Log::WarnOnce("AttacherJoint.uncoupleable",
-                              engine::Str("AttacherJoint: hitch point '", ready->name(),
-                                          "' has no trailer body with a rigid body and an implement controller"));
+        engine::Log::WarnOnce(
+            "AttacherJoint.uncoupleable",
+            engine::Str("AttacherJoint: hitch point '", ready->name(),
+                        "' has no trailer body with a rigid body and an implement controller"));
         return;
     }
 
@@ -142,14 +146,16 @@ void AttacherJoint::Attach() {
     trailer->attachedJoint = self ? self->attachedJoint : Handle<GameObject>();
     trailer->IsAttachedJointChanged();
 
-    ApplyDrawbarJoint(*coupling, GetComponent<engine::Rigidbody>(), ready->localPosition(), ready->localPosition());
+    ApplyDrawbarJoint(*coupling, GetComponent<engine::Rigidbody>(), ready->localPosition(),
+                      ready->localPosition());
     trailer->MoveSupport();
     attachedObject.Reset(ready);
 
     // The driving vehicle lists every object of its chain; with no vehicle yet, this hitch keeps them.
     std::vector<Handle<GameObject>>* chain = &_attachedObjects;
     if (self && self->attachedJoint)
-        if (auto* vehicle = self->attachedJoint->GetComponent<TractorController>()) chain = &vehicle->attachedObjects;
+        if (auto* vehicle = self->attachedJoint->GetComponent<TractorController>())
+            chain = &vehicle->attachedObjects;
     chain->push_back(attachedObject);
     AttacherJoint* behind = InRootHierarchy<AttacherJoint>(trailerBody);
     if (behind && behind != this && !behind->_attachedObjects.empty()) {
@@ -163,7 +169,8 @@ void AttacherJoint::Attach() {
     attachOnLoad = false;
 }
 
-engine::Routine AttacherJoint::SmoothAttach(Handle<engine::ConfigurableJoint> coupling, Handle<engine::Transform> target) {
+engine::Routine AttacherJoint::SmoothAttach(Handle<engine::ConfigurableJoint> coupling,
+                                            Handle<engine::Transform> target) {
     if (!coupling) co_return;
     const Vector3 start = coupling->connectedAnchor();
     float t = 0.0f;
@@ -183,7 +190,8 @@ engine::Routine AttacherJoint::SmoothAttach(Handle<engine::ConfigurableJoint> co
 void AttacherJoint::StackCheck() {
     AttacherJoint* behind = InRootHierarchy<AttacherJoint>(attachedObject.get());
     if (!behind || behind == this || behind->_attachedObjects.empty()) return;
-    _attachedObjects.insert(_attachedObjects.end(), behind->_attachedObjects.begin(), behind->_attachedObjects.end());
+    _attachedObjects.insert(_attachedObjects.end(), behind->_attachedObjects.begin(),
+                            behind->_attachedObjects.end());
     DropDestroyed(_attachedObjects);
     behind->_attachedObjects.clear();
 }

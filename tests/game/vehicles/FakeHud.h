@@ -18,7 +18,9 @@ public:
     TractorController* active = nullptr;
 
     void FillVolumeBarShowHide(bool state) override { barShown.push_back(state); }
-    void UpdateFillVolume(float fillVolume, float maxCapacity) override { fills.push_back({fillVolume, maxCapacity}); }
+    void UpdateFillVolume(float fillVolume, float maxCapacity) override {
+        fills.push_back({fillVolume, maxCapacity});
+    }
     void UpdateCropIcon(CropType cropType) override { cropIcons.push_back(cropType); }
     bool IsNight() const override { return night; }
 
