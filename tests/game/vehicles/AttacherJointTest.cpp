@@ -311,6 +311,44 @@ TEST_F(AttacherJointTest, CouplingUsesTheDrawbarAndPullsTheTrailerOntoTheHitch) 
     EXPECT_EQ(implement.aj->readyObjectToAttach.get(), trailer.hitch);
 }
 
+TEST_F(AttacherJointTest, ADrivenVehicleHitchesATrailerWhoseRearHitchThenCouplesTheNext) {
+    // A vehicle of its own, with the low drawbar 2 m behind its centre, and a trailer with a rear hitch
+    // whose drawbar stands in its reach.
+    GameObject* hauler = GameObject::Create("hauler");
+    hauler->SetActive(false);
+    hauler->SetPosition({0, 1, 20});
+    hauler->AddComponent<BoxCollider>()->SetSize({2, 1, 3});
+    auto* haulerBody = hauler->AddComponent<Rigidbody>();
+    haulerBody->SetMass(5000.0f);
+    haulerBody->SetUseGravity(false);
+    auto* vehicle = hauler->AddComponent<TractorController>();
+    vehicle->rigidbodies.emplace_back(haulerBody);
+    vehicle->attacherJointLow.Reset(Child(hauler, "attacherJointLow", {0, 0, -2}));
+    hauler->SetActive(true);
+    Towed first = Make("first", {0, 1, 20 - 2 - 0.2f - 1.5f}, true);
+    first.ic->vehicleType = VehicleType::Trailer;
+    Towed second = Behind(first, "second");
+    driver.Step();
+    hud->active = vehicle;
+
+    vehicle->EnterTractor(); // searches at once
+    ASSERT_EQ(vehicle->readyObjectToAttach.get(), first.hitch);
+    hud->offer.Invoke();
+    ASSERT_EQ(first.ic->AttachedJoint(), hauler);
+    ASSERT_TRUE(first.ic->IsAttached());
+
+    Search();
+    ASSERT_EQ(hud->offer, OfferOf(first.aj));
+    hud->offer.Invoke();
+    std::vector<GameObject*> chain;
+    for (const auto& h : vehicle->attachedObjects)
+        chain.push_back(h.get());
+    EXPECT_EQ(chain, (std::vector<GameObject*>{first.hitch, second.hitch}));
+    EXPECT_EQ(second.ic->AttachedJoint(), hauler);
+    ASSERT_NE(second.joint(), nullptr);
+    EXPECT_EQ(second.joint()->connectedBody(), first.body);
+}
+
 TEST_F(AttacherJointTest, AttachOnLoadCouplesAtStartUpOrFallsBackToSearching) {
     struct Case {
         const char* tag;
