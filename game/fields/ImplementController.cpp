@@ -67,11 +67,14 @@ void ImplementController::Update() {
             SetWheelBrakes(tower->VerticalInput() != 0.0f ? 0.0f : kStandingBrakeTorque);
         if (isActive) {
             engine::Rigidbody* rb = body.get();
-            for (SpeedRotatingPart& part : speedRotatingParts) part.UpdatePart(rb);
-            for (AnimationNodes& node : animationNodes) node.UpdatePart();
+            for (SpeedRotatingPart& part : speedRotatingParts)
+                part.UpdatePart(rb);
+            for (AnimationNodes& node : animationNodes)
+                node.UpdatePart();
         }
     }
-    for (MovingParts& part : movingParts) part.UpdateParts();
+    for (MovingParts& part : movingParts)
+        part.UpdateParts();
 }
 
 // ---- operations ----
@@ -79,7 +82,8 @@ void ImplementController::Update() {
 bool ImplementController::CheckForHeight(bool lower, engine::Transform* tractor) {
     // Without a hitch point or a tower there is no height to reach: report the end of travel so the
     // arms do not run on forever.
-    FARM_CHECK_OR_RETURN(inputAttacherJoint && tractor, true, "CheckForHeight needs the hitch point and the tower");
+    FARM_CHECK_OR_RETURN(inputAttacherJoint && tractor, true,
+                         "CheckForHeight needs the hitch point and the tower");
     const float h = tractor->InverseTransformPoint(inputAttacherJoint->position()).y;
 
     bool reached;
@@ -119,7 +123,8 @@ void ImplementController::MoveSupport() {
 void ImplementController::StartWork() {
     StartRoutine(updateJointRoutine);
     engine::Rigidbody* rb = body.get();
-    for (SpeedRotatingPart& part : speedRotatingParts) part.OnLoadSR(rb);
+    for (SpeedRotatingPart& part : speedRotatingParts)
+        part.OnLoadSR(rb);
     isActive = true;
     ++workPassGeneration_;
     StartRoutine(UpdateTerrain(false));
@@ -172,11 +177,16 @@ void ImplementController::TrailerCropChanged() {
     int textureIndex = -1;
     switch (trailerCropType) {
     case CropType::wheat:
-    case CropType::barley: textureIndex = 0; break;
+    case CropType::barley:
+        textureIndex = 0;
+        break;
     case CropType::maize:
-    case CropType::silage: textureIndex = 1; break;
+    case CropType::silage:
+        textureIndex = 1;
+        break;
     case CropType::noCrop:
-    case CropType::sugarBeet: break; // no load texture of their own: the load keeps what it shows
+    case CropType::sugarBeet:
+        break; // no load texture of their own: the load keeps what it shows
     }
     if (textureIndex >= 0) {
         engine::GameObject* canvas = engine::GameObject::Find(WellKnownNames::canvas);

@@ -43,38 +43,39 @@ class TractorController;
 // attachedJoint.
 class ImplementController : public HitchedImplement {
 public:
-    std::string implementName;                          // template: localization key of the display name
-    float upperRot = 0.0f;                              // template: joint pitch, degrees, at maxHeight
-    float lowerRot = 0.0f;                              // template: joint pitch, degrees, at minHeight
+    std::string implementName; // template: localization key of the display name
+    float upperRot = 0.0f;     // template: joint pitch, degrees, at maxHeight
+    float lowerRot = 0.0f;     // template: joint pitch, degrees, at minHeight
     TerrainPaintType terrainLayerIndex = TerrainPaintType::Plow; // template: what the work pass paints
     engine::Handle<engine::GameObject> groundReferenceNode; // template: origin of the work pass's ground ray
-    engine::Handle<engine::GameObject> start;           // template: work area corner A
-    engine::Handle<engine::GameObject> width;           // template: corner along the working width
-    engine::Handle<engine::GameObject> height;          // template: corner along the working length
-    float requiredHP = 0.0f;                            // template: power demand; sets the working drag
-    std::vector<MovingParts> movingParts;               // template: linkage parts, every frame
+    engine::Handle<engine::GameObject> start;               // template: work area corner A
+    engine::Handle<engine::GameObject> width;               // template: corner along the working width
+    engine::Handle<engine::GameObject> height;              // template: corner along the working length
+    float requiredHP = 0.0f;                                // template: power demand; sets the working drag
+    std::vector<MovingParts> movingParts;                   // template: linkage parts, every frame
     std::vector<std::shared_ptr<Animations>> animations; // template: named clips ("lowering", "moveSupport")
-    engine::SoftJointLimit _lowAngularXLimit;           // scratch copy of the hitch joint's pitch limit
+    engine::SoftJointLimit _lowAngularXLimit;            // scratch copy of the hitch joint's pitch limit
     std::vector<engine::Handle<engine::WheelPhysics>> wheelColliders; // template: the implement's own wheels
     std::vector<engine::Handle<engine::GameObject>> wheels; // template: wheel nodes; read by nothing
-    engine::Handle<engine::ConfigurableJoint> joint;    // the hitch joint UpdateJoint follows
-    engine::Routine updateJointRoutine;                 // the one UpdateJoint instance; fresh after it ends
-    std::vector<SpeedRotatingPart> speedRotatingParts;  // template: roll while working
-    std::vector<AnimationNodes> animationNodes;         // template: spin or slide while working
-    engine::Handle<engine::Rigidbody> body;             // the own rigid body
-    float forceSave = 0.0f;                             // the body's linear drag at creation
-    float force = 0.0f;                                 // linear drag while working: requiredHP / mass x 100
-    std::vector<CropType> allowToWork;                  // template: read by nothing
-    CropType trailerCropType = CropType::noCrop;        // behind TrailerCropType: kind of the load
-    float fillUnit = 0.0f;                              // behind FillUnit: the load amount
-    float fillUnitCapacity = 0.0f;                      // template: capacity of the fill unit
+    engine::Handle<engine::ConfigurableJoint> joint;        // the hitch joint UpdateJoint follows
+    engine::Routine updateJointRoutine;                // the one UpdateJoint instance; fresh after it ends
+    std::vector<SpeedRotatingPart> speedRotatingParts; // template: roll while working
+    std::vector<AnimationNodes> animationNodes;        // template: spin or slide while working
+    engine::Handle<engine::Rigidbody> body;            // the own rigid body
+    float forceSave = 0.0f;                            // the body's linear drag at creation
+    float force = 0.0f;                                // linear drag while working: requiredHP / mass x 100
+    std::vector<CropType> allowToWork;                 // template: read by nothing
+    CropType trailerCropType = CropType::noCrop;       // behind TrailerCropType: kind of the load
+    float fillUnit = 0.0f;                             // behind FillUnit: the load amount
+    float fillUnitCapacity = 0.0f;                     // template: capacity of the fill unit
     engine::Handle<engine::GameObject> autoAimTargetNode; // template: read by nothing
-    CropType forageTempType = CropType::noCrop;         // template: read by nothing
-    ::FillType FillType = ::FillType::empty;            // template: what the fill unit holds; read by nothing
+    CropType forageTempType = CropType::noCrop;           // template: read by nothing
+    ::FillType FillType = ::FillType::empty; // template: what the fill unit holds; read by nothing
 
     // ---- properties: each setter stores, then runs the handler named after it ----
     float FillUnit() const { return fillUnit; }
-    void SetFillUnit(float value); // clamped to 0 ... fillUnitCapacity (NaN counts as 0), then FillUnitChanged()
+    void
+    SetFillUnit(float value); // clamped to 0 ... fillUnitCapacity (NaN counts as 0), then FillUnitChanged()
     CropType TrailerCropType() const { return trailerCropType; }
     void SetTrailerCropType(CropType value); // then TrailerCropChanged()
     // IsAttached / SetIsAttached and AttachedJoint / SetAttachedJoint come from HitchedImplement.

@@ -15,7 +15,8 @@ bool TouchesTerrain(const engine::GameObject* groundReferenceNode) {
     static const uint32_t terrainMask = engine::Layers::GetMask({"terrain"});
     const engine::Vector3 origin = groundReferenceNode->position() + engine::Vector3::up() * rayLift;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, -groundReferenceNode->up(), rayLength, hit, terrainMask)) return false;
+    if (!engine::Physics::Raycast(origin, -groundReferenceNode->up(), rayLength, hit, terrainMask))
+        return false;
     return hit.collider && hit.collider->CompareTag(ObjectTags::terrain);
 }
 
