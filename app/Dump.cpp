@@ -2,6 +2,10 @@
 
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
+#include "game/farm/MissionGoal.h"
+#include "game/frontend/DialogueController.h"
+#include "game/frontend/GameSettings.h"
+#include "game/frontend/MainMenuController.h"
 #include "game/farm/PlayerController.h"
 #include "game/vehicles/TractorController.h"
 #include "game/specializations/WellKnownNames.h"
@@ -168,6 +172,43 @@ ordered_json CameraJson() {
     return {{"position", Vec3Json(t->position())}, {"forward", Vec3Json(t->forward())}};
 }
 
+template <class T> T* FindInScene(engine::World& world) {
+    engine::Scene* scene = world.activeScene();
+    T* found = nullptr;
+    if (scene)
+        scene->ForEachObject([&](engine::GameObject* o) {
+            if (!found) found = o->GetComponent<T>();
+        });
+    return found;
+}
+
+bool Shown(const engine::Handle<engine::GameObject>& panel) {
+    const engine::GameObject* o = panel.get();
+    return o && o->activeInHierarchy();
+}
+
+// In the main menu: every setting as the game reads it from the preference store (the default where
+// none is stored or the stored one is out of range), and which of the menu's panels show. Null
+// elsewhere.
+ordered_json SettingsJson(engine::World& world) {
+    const MainMenuController* menu = FindInScene<MainMenuController>(world);
+    if (!menu) return nullptr;
+    ordered_json s;
+    for (const SettingInfo& info : GameSettings::All()) s[std::string(info.key)] = GameSettings::Read(info.setting);
+    s["settingsPanel"] = Shown(menu->settingsPanel);
+    s["missionsPanel"] = Shown(menu->missionsPanel);
+    return s;
+}
+
+// In a mission: whether its goal is reached and whether the dialogue panel shows. Null elsewhere.
+ordered_json MissionJson(engine::World& world) {
+    const MissionGoal* goal = FindInScene<MissionGoal>(world);
+    if (!goal) return nullptr;
+    const DialogueController* dialogue = FindInScene<DialogueController>(world);
+    return {{"completed", goal->completed},
+            {"dialoguePanel", dialogue && dialogue->gameObject()->activeInHierarchy()}};
+}
+
 ordered_json UiJson(engine::World& world) {
     ordered_json ui = ordered_json::object();
     std::map<std::string, int> seen;
@@ -203,6 +244,8 @@ ordered_json BuildDump(engine::World& world) {
     d["camera"] = CameraJson();
     d["implements"] = ordered_json::array();
     d["field"] = ordered_json::object();
+    d["settings"] = SettingsJson(world);
+    d["mission"] = MissionJson(world);
     d["language"] = engine::Device::systemLanguageCode();
     engine::AudioSystem* audio = engine::AudioSystem::Current();
     d["audio"] = {{"backend", audio ? audio->backendName() : "none"},

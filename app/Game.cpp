@@ -1,13 +1,18 @@
 #include "app/Game.h"
 
+#include "app/Desktop.h"
 #include "app/Dump.h"
 #include "app/StateHash.h"
 #include "content/demo/core/CoreDemo.h"
 #include "content/demo/render/RenderDemo.h"
 #include "content/demo/ui/UiDemo.h"
 #include "content/farm/FarmingScene.h"
+#include "content/menu/MainMenuScene.h"
+#include "content/missions/Missions.h"
 #include "game/farm/DayNightManager.h"
+#include "game/farm/GameController.h"
 #include "game/frontend/LocalizeText.h"
+#include "game/frontend/OriginalResoluiton.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
@@ -75,19 +80,22 @@ bool PlaceCommand(const std::vector<std::string>& args, std::string* error) {
     return true;
 }
 
-// The game's save action: what the save operations keep today (the clock); the field files join it.
+// The game's save action, the same the pause menu's save button runs (its toast included).
 bool SaveCommand(const std::vector<std::string>& args, std::string* error) {
     if (!args.empty()) {
         *error = "save takes no arguments";
         return false;
     }
     GameObject* canvas = GameObject::Find(WellKnownNames::canvas);
-    DayNightManager* clock = canvas ? canvas->GetComponent<DayNightManager>() : nullptr;
-    if (!clock) {
+    GameController* controller = canvas ? canvas->GetComponent<GameController>() : nullptr;
+    if (!controller || !canvas->GetComponent<DayNightManager>()) {
         *error = "save: this scene has no game clock";
         return false;
     }
-    clock->SaveTime();
+    if (!controller->SaveGame()) {
+        *error = "save: the game could not be saved";
+        return false;
+    }
     return true;
 }
 
@@ -144,10 +152,18 @@ Game::~Game() {
 
 void RegisterScenes() {
     if (SceneManager::sceneCount() > 0) return;
+    // The main menu is scene 0 and mission n is scene n: the menu's mission buttons and the farm's home
+    // button load by index. The demos come last, out of the way of both.
+    SceneManager::Register(kDefaultScene, menu::BuildMainMenuScene);
+    const auto missionList = missions::All();
+    for (size_t i = 0; i < missionList.size(); ++i)
+        SceneManager::Register(std::string(missionList[i].scene), [number = static_cast<int>(i) + 1](SceneBuildContext& c) {
+            missions::BuildMission(c, number);
+        });
+    SceneManager::Register(std::string(WellKnownNames::farmingScene), farming::BuildFarmingScene);
     SceneManager::Register("core-demo", [](SceneBuildContext&) { demo::BuildCoreDemo(); });
     SceneManager::Register("render-demo", [](SceneBuildContext&) { demo::BuildRenderDemo(); });
     SceneManager::Register("ui-demo", [](SceneBuildContext&) { content::BuildUiDemo(); });
-    SceneManager::Register(kDefaultScene, farming::BuildFarmingScene);
 }
 
 std::vector<std::string> SceneNames() {
@@ -170,13 +186,17 @@ bool OpenSystems(Game& game, const Options& options) {
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    if (window) ApplyStoredWindowSettings(windowOptions);
     std::string windowError;
     game.window = window ? Window::CreateSdl(windowOptions, &windowError) : Window::CreateNull(windowOptions);
     if (!game.window) {
         Log::Error("could not open a window with an OpenGL ES 3.0 context: " + windowError);
         return false;
     }
+    if (window) DressWindow(*game.window);
     game.input.SetWindow(game.window.get());
+    // A script plays the same whatever the player clicks meanwhile; minimising still pauses it.
+    game.input.SetPauseOnFocusLoss(options.script.empty());
     game.world.AddSystem(&game.input);
     game.ui.drawEnabled = window; // headless, nobody looks at the quads
     game.world.AddSystem(&game.ui);
@@ -233,8 +253,11 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
 
 bool LoadFirstScene(const Options& options) {
     // Once per process, after the first scene has woken and before its first frame: the string table
-    // of the device language.
-    SceneManager::SetStartupHook([] { LocalizeText::GetTextFile(); });
+    // of the device language, then the screen size every graphics profile scales from.
+    SceneManager::SetStartupHook([] {
+        LocalizeText::GetTextFile();
+        OriginalResoluiton::SetResolution();
+    });
     return SceneManager::LoadScene(options.sceneIndex);
 }
 

@@ -46,10 +46,11 @@ struct Game {
     ~Game();
 };
 
-// The scene list, the same in every run; the first scene until the main menu exists.
+// The scene list, the same in every run: 0 "MainMenu", the missions "Mission1", "Mission2" at their
+// numbers, "Farming", then the demos. A run without --scene opens the main menu.
 void RegisterScenes();
 std::vector<std::string> SceneNames();
-inline constexpr const char* kDefaultScene = "Farming";
+inline constexpr const char* kDefaultScene = "MainMenu";
 
 // The data and resources folders, the settings store (after clearing what interrupted writes left
 // there) and the text language.

@@ -1,10 +1,13 @@
 // The farm executable: checks the command line, opens the folders, wires every engine system into one
 // world, loads the first scene and runs frames (app/Options.h lists the options, app/Run.h the loop).
 //
-// First scene, until the main menu exists: the farm ("Farming"), with a window and headless alike.
+// First scene: the main menu ("MainMenu", scene 0), with a window and headless alike; --scene Farming
+// opens the farm directly.
 // --resources reads the game's read-only data (string tables) from another folder than the one beside
 // the executable. Headless there is no renderer and no sound device: the null audio backend plays
 // silently, UI layout works on a virtual screen of --size pixels, and screenshots are refused.
+// With a window the game behaves as a desktop program (app/Desktop.h): "Farm Days" with its icon,
+// resizable, F11 for full screen (remembered), and paused while minimised or in the background.
 //
 // Exit codes: 0 done; 1 the script failed or a dump or screenshot could not be written;
 // 2 bad command line (unknown option or value, unknown scene, unreadable or bad script); 3 no window or

@@ -23,10 +23,11 @@ using namespace engine;
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
-// `farm --headless`, read by the executable's own parser: the default scene and screen size.
+// `farm --headless --scene Farming`, read by the executable's own parser: the farm and the default
+// screen size.
 app::Options HeadlessOptions() {
-    const char* const argv[] = {"farm", "--headless"};
-    return app::ParseOptions(2, argv, app::SceneNames(), app::kDefaultScene).options;
+    const char* const argv[] = {"farm", "--headless", "--scene", "Farming"};
+    return app::ParseOptions(4, argv, app::SceneNames(), app::kDefaultScene).options;
 }
 
 // The world and systems the headless executable opens, by its own code.

@@ -1,11 +1,14 @@
 #include "content/farm/FarmHud.h"
+#include "content/farm/FarmTerrain.h"
 
 #include "content/common/FarmIcons.h"
 #include "content/common/FarmSounds.h"
+#include "content/common/LoadingPanel.h"
 #include "content/common/Widgets.h"
 
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
+#include "game/fields/TerrainDatas.h"
 #include "game/frontend/ButtonTextColorChanger.h"
 #include "game/frontend/FpsCounter.h"
 #include "game/frontend/TextKeys.h"
@@ -14,6 +17,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/Texture2D.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
@@ -27,9 +33,12 @@
 #include "platform/ui/UIFactory.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace engine;
 using content::Backdrop;
@@ -226,19 +235,220 @@ void BuildCornerControls(GameObject* root, const Call& call) {
         ->raycastTarget = false;
 }
 
+// ---- The pause menu: the title at the top, the map of the farm with the player's arrow, and a column
+// of controls: resume, the clock's speed, save, main menu, restart. Side by side where the screen is
+// wide enough, the map above the column on an upright screen (PauseMenuLayout).
+constexpr float kPauseTitleBand = 150;   // from the top edge, the title's band
+constexpr float kPauseColumnWidth = 620;   // the card behind the controls
+constexpr float kPauseColumnHeight = 700;
+constexpr float kPauseControlWidth = 540;  // the buttons on it
+constexpr float kPauseGap = 60;          // between the map and the column
+constexpr float kPauseMargin = 60;       // to the screen's edges
+constexpr float kMapPreferred = 780;     // the map's side, at most
+constexpr float kMapFrame = 12;          // the frame round the map
+constexpr int kMapTexels = 256;          // the map picture's side: 2 m a texel
+
+// Places the map and the control column by the canvas's shape, whenever the menu shows and the screen
+// changes size.
+class PauseMenuLayout : public Component {
+public:
+    Handle<RectTransform> mapFrame;
+    Handle<RectTransform> controls;
+    void OnEnable() override { Arrange(); }
+    void LateUpdate() override { Arrange(); }
+
+    void Arrange() {
+        auto* self = GetComponent<RectTransform>();
+        Canvas* canvas = self ? self->canvas() : nullptr;
+        RectTransform* frame = mapFrame.get();
+        RectTransform* column = controls.get();
+        if (!canvas || !frame || !column) return;
+        const Vector2 space = canvas->size();
+        const float below = space.y - kPauseTitleBand - kPauseMargin;  // height under the title
+        float side = std::min(kMapPreferred, below);
+        Vector2 mapAt, columnAt;
+        if (space.x >= side + kPauseGap + kPauseColumnWidth + 2 * kPauseMargin) {
+            const float width = side + kPauseGap + kPauseColumnWidth;
+            const float middle = -kPauseTitleBand * 0.5f + kPauseMargin * 0.5f;
+            mapAt = {-width * 0.5f + side * 0.5f, middle};
+            columnAt = {width * 0.5f - kPauseColumnWidth * 0.5f, middle};
+        } else {
+            side = std::max(0.0f, std::min({kMapPreferred, space.x - 2 * kPauseMargin,
+                                            below - kPauseGap - kPauseColumnHeight}));
+            const float height = side + kPauseGap + kPauseColumnHeight;
+            const float top = space.y * 0.5f - kPauseTitleBand - (below - height) * 0.5f;
+            mapAt = {0, top - side * 0.5f};
+            columnAt = {0, top - side - kPauseGap - kPauseColumnHeight * 0.5f};
+        }
+        frame->anchoredPosition = mapAt;
+        frame->sizeDelta = {side, side};
+        column->anchoredPosition = columnAt;
+    }
+};
+
+// A top view of the farm: the ground's colour by its splat weights (grass, soil, gravel, the field),
+// lit from the north-west by the slope of the heights so hills and the bank at the fence read. Texel
+// (i, j) lies over world x and z the way the terrain's own texels do, row 0 at the south edge, so the
+// picture drawn with row 0 at the bottom matches the icon's texel position.
+std::shared_ptr<Texture2D> PaintFarmMap(const Terrain& terrain) {
+    const TerrainData& data = *terrain.terrainData();
+    const int n = kMapTexels;
+    auto picture = std::make_shared<Texture2D>(n, n, TextureFormat::RGBA8, false);
+    picture->name = "FarmMap";
+    const int samples = data.heightmapResolution();
+    const int splat = data.alphamapResolution();
+    const uint8_t* ground = data.alphamapTexture(0)->data32();
+    const uint8_t* field = data.alphamapTexture(3)->data32();
+    const Vector3 size = data.size();
+    const float cell = size.x / static_cast<float>(samples - 1);
+    auto height = [&](int x, int z) { return data.GetHeight(x, z); };  // clamped to the grid
+    const Vector3 light = Vector3(-1.0f, 1.6f, 1.0f).normalized();
+    const Color grass{0.34f, 0.53f, 0.22f, 1}, soil{0.58f, 0.45f, 0.3f, 1}, gravel{0.66f, 0.63f, 0.57f, 1};
+    const Color fieldGround{0.5f, 0.37f, 0.23f, 1};
+    std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const float u = (i + 0.5f) / n, v = (j + 0.5f) / n;
+            const int sx = std::min(static_cast<int>(u * splat), splat - 1), sz = std::min(static_cast<int>(v * splat), splat - 1);
+            const uint8_t* w = ground + (static_cast<size_t>(sz) * splat + sx) * 4;
+            const float total = static_cast<float>(w[0] + w[1] + w[2]);
+            Color c = grass;
+            if (total > 0)
+                c = (grass * static_cast<float>(w[0]) + soil * static_cast<float>(w[1]) + gravel * static_cast<float>(w[2])) *
+                    (1.0f / total);
+            const uint8_t* f = field + (static_cast<size_t>(sz) * splat + sx) * 4;
+            if (f[3] > 127) {
+                // Worked ground shows its state a little: ploughed darker, sown greener.
+                c = fieldGround;
+                if (f[0] > 127 && f[1] < 128) c = c * 0.82f;
+                if (f[2] > 127 && f[0] < 128) c = Color::Lerp(c, grass, 0.35f);
+                // Faint furrows along the field, so it reads as a field at a glance.
+                if ((j / 2) % 2 == 0) c = c * 0.93f;
+            }
+            const int hx = static_cast<int>(u * (samples - 1) + 0.5f), hz = static_cast<int>(v * (samples - 1) + 0.5f);
+            const float dx = (height(hx + 1, hz) - height(hx - 1, hz)) / (2 * cell);
+            const float dz = (height(hx, hz + 1) - height(hx, hz - 1)) / (2 * cell);
+            const Vector3 normal = Vector3(-dx, 1.0f, -dz).normalized();
+            // Flat ground keeps its colour; slopes facing the light brighten, the others darken.
+            const float shade = std::clamp(0.25f + 0.75f * Vector3::Dot(normal, light) / light.y, 0.45f, 1.25f);
+            const float rise = std::clamp((height(hx, hz) - kPlateauHeight) / 20.0f, 0.0f, 1.0f);
+            c = c * (shade * (0.95f + 0.12f * rise));
+            c.a = 1;
+            Color{std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1}.ToRGBA8(
+                &rgba[(static_cast<size_t>(j) * n + i) * 4]);
+        }
+    picture->SetPixels32(rgba.data());
+    picture->Apply(false);
+    return picture;
+}
+
+// The player's mark on the map: an arrow pointing up the picture (+Z) with a dark rim, white inside so
+// the image's colour tints it; the controller turns it to the heading.
+std::shared_ptr<Sprite> MapArrowSprite() {
+    constexpr int n = 64;
+    auto texture = std::make_shared<Texture2D>(n, n, TextureFormat::RGBA8, false);
+    texture->name = "MapArrow";
+    // Distance from a point to the arrow's outline (negative inside): tip, right wing, notch, left wing.
+    const Vector2 corners[4] = {{32, 62}, {51, 5}, {32, 19}, {13, 5}};
+    auto inside = [&](float x, float y) {
+        bool in = false;
+        for (int a = 0, b = 3; a < 4; b = a++) {
+            const Vector2 p = corners[a], q = corners[b];
+            if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x) in = !in;
+        }
+        return in;
+    };
+    auto edge = [&](float x, float y) {
+        float best = 1e9f;
+        for (int a = 0, b = 3; a < 4; b = a++) {
+            const Vector2 p = corners[a], q = corners[b], d{q.x - p.x, q.y - p.y};
+            const float t = std::clamp(((x - p.x) * d.x + (y - p.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0f, 1.0f);
+            const float ex = p.x + t * d.x - x, ey = p.y + t * d.y - y;
+            best = std::min(best, std::sqrt(ex * ex + ey * ey));
+        }
+        return best;
+    };
+    const Color kRim{0.08f, 0.08f, 0.08f, 1};
+    std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float d = inside(px, py) ? -edge(px, py) : edge(px, py);
+            Color c{0, 0, 0, 0};
+            // White inside, a dark rim of about 4 texels across the outline, soft at both of its edges.
+            if (d < -2.5f)
+                c = Color::Lerp(kRim, Color::white(), std::clamp(-2.5f - d, 0.0f, 1.0f));
+            else if (d < 1.5f)
+                c = Color{kRim.r, kRim.g, kRim.b, std::clamp(1.5f - d, 0.0f, 1.0f)};
+            c.ToRGBA8(&rgba[(static_cast<size_t>(y) * n + x) * 4]);
+        }
+    texture->SetPixels32(rgba.data());
+    texture->Apply(false);
+    return Sprite::Create(texture, "MapArrow");
+}
+
+// The map: a framed picture of the farm; its first child is the player's arrow, anchored at the
+// picture's lower left corner so a texel position scaled to the picture's size lands on it.
+void BuildMap(GameObject* menu, GameController* gc, PauseMenuLayout* layout) {
+    Image* frame = Backdrop(menu, "mapFrame", {0.5f, 0.5f}, {0, 0}, {kMapPreferred, kMapPreferred}, kPanel);
+    Image* map = UIFactory::CreateImage(frame->gameObject(), "mapImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color::white());
+    map->GetComponent<RectTransform>()->Stretch(kMapFrame, kMapFrame, kMapFrame, kMapFrame);
+    if (const Terrain* terrain = TerrainDatas::terrain.get(); terrain && terrain->terrainData())
+        map->SetSprite(Sprite::Create(PaintFarmMap(*terrain), "FarmMap"));
+    else
+        map->SetColor({0.34f, 0.53f, 0.22f, 1});
+    map->raycastTarget = false;
+    Image* icon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0, 0}, {0, 0}, {64, 64}, {1.0f, 0.5f, 0.1f, 1});
+    icon->SetSprite(MapArrowSprite());
+    icon->raycastTarget = false;
+    gc->mapImage.Reset(map);
+    layout->mapFrame.Reset(frame->GetComponent<RectTransform>());
+}
+
+// Resume, the clock's speed (caption and "x 5" on one line, the slider under them), save, main menu,
+// restart, top to bottom.
+void BuildPauseControls(GameObject* menu, GameController* gc, const Call& call, PauseMenuLayout* layout) {
+    Image* card = Backdrop(menu, "pauseControls", {0.5f, 0.5f}, {0, 0}, {kPauseColumnWidth, kPauseColumnHeight}, kPanel);
+    card->raycastTarget = false;
+    GameObject* c = card->gameObject();
+    const float w = kPauseControlWidth;
+    LocalizedButton(c, "resumeButton", TextKeys::resume, {0.5f, 1}, {0, -95}, {w, 110}, call(&GameController::BackButton));
+    const float inset = (kPauseColumnWidth - w) * 0.5f;
+    Pinned(Localized(c, TextKeys::timeSpeed, {0, 1}, {inset, -210}, {360, 60}, 38, TextAlignment::MiddleLeft), {0, 0.5f});
+    // It starts at step 2, the clock's own starting speed of 12 s a game minute.
+    const GameController::TimeSpeedStep& start = GameController::kTimeSpeedSteps[1];
+    TextLabel* label = Pinned(UIFactory::CreateLabel(c, "timeMultiplierText", start.label, {1, 1}, {-inset, -210}, {180, 60}, 40,
+                                                     Color::white(), TextAlignment::MiddleRight),
+                              {1, 0.5f});
+    label->fontStyle = FontStyle::Bold;
+    gc->timeMultiplierText.Reset(label);
+    Slider* speed = UIFactory::CreateSlider(c, "timeSpeedChanger", {0.5f, 1}, {0, -280}, {w - 40, 70},
+                                            GameController::kTimeSpeedSteps.front().value,
+                                            GameController::kTimeSpeedSteps.back().value, start.value);
+    speed->SetWholeNumbers(true);
+    speed->onValueChanged.AddListener([onChange = call(&GameController::TimeSpeedChanger)](float) { onChange(); });
+    gc->timeSpeedChanger.Reset(speed);
+    // Saving says itself whether it worked (a toast); the button has nothing to add.
+    LocalizedButton(c, "saveButton", TextKeys::save, {0.5f, 1}, {0, -395}, {w, 100}, [gcH = Handle<GameController>(gc)] {
+        if (GameController* g = gcH.get()) g->SaveGame();
+    });
+    LocalizedButton(c, "homeButton", TextKeys::mainMenu, {0.5f, 1}, {0, -515}, {w, 100}, call(&GameController::GotoHomePage),
+                    kButtonDark);
+    LocalizedButton(c, "restartButton", TextKeys::restart, {0.5f, 1}, {0, -635}, {w, 100}, call(&GameController::RestartGame),
+                    kButtonDark);
+    layout->controls.Reset(card->GetComponent<RectTransform>());
+}
+
 void BuildPauseMenu(GameObject* root, GameController* gc, const Call& call) {
-    Image* pause = UIFactory::CreatePanel(root, "pauseMenu", {0, 0, 0, 0.6f});
-    gc->pauseMenu.Reset(pause->gameObject());
-    Localized(pause->gameObject(), TextKeys::paused, {0.5f, 0.5f}, {0, 260}, {900, 100}, 72);
-    LocalizedButton(pause->gameObject(), "BackButton", TextKeys::resume, {0.5f, 0.5f}, {0, 100}, {420, 120},
-                    call(&GameController::BackButton));
-    Localized(pause->gameObject(), TextKeys::timeSpeed, {0.5f, 0.5f}, {0, -40}, {600, 60}, 40);
-    Slider* timeSpeed = UIFactory::CreateSlider(pause->gameObject(), "timeSpeedChanger", {0.5f, 0.5f}, {0, -120}, {600, 80}, 1, 10, 1);
-    timeSpeed->SetWholeNumbers(true);
-    gc->timeSpeedChanger.Reset(timeSpeed);
-    gc->timeMultiplierText.Reset(UIFactory::CreateLabel(pause->gameObject(), "timeMultiplierText", "1x", {0.5f, 0.5f}, {0, -200},
-                                                    {300, 60}, 44));
-    pause->gameObject()->SetActive(false);
+    Image* pause = UIFactory::CreatePanel(root, "pauseMenu", {0.02f, 0.03f, 0.04f, 0.86f});
+    GameObject* menu = pause->gameObject();
+    gc->pauseMenu.Reset(menu);
+    auto* layout = menu->AddComponent<PauseMenuLayout>();
+    TextLabel* title = Localized(menu, TextKeys::paused, {0.5f, 1}, {0, -kPauseTitleBand * 0.5f}, {1000, 100}, 68);
+    title->fontStyle = FontStyle::Bold;
+    BuildMap(menu, gc, layout);
+    BuildPauseControls(menu, gc, call, layout);
+    menu->SetActive(false);
 }
 
 void BuildStoreMenu(GameObject* root, GameController* gc, const Call& call) {
@@ -266,14 +476,6 @@ void BuildMissionCompletedPanel(GameObject* root, GameController* gc) {
     gc->levelCompletedPanel.Reset(completed->gameObject());
     Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
     completed->gameObject()->SetActive(false);
-}
-
-void BuildMap(GameObject* root, GameController* gc) {
-    Image* map = UIFactory::CreateImage(root, "mapImage", {0.5f, 0.5f}, {0, 0}, {800, 800}, {0.3f, 0.45f, 0.2f, 1});
-    Image* playerIcon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0.5f, 0.5f}, {0, 0}, {30, 30}, {1, 0.2f, 0.1f, 1});
-    playerIcon->SetSprite(ProceduralSprites::Circle());
-    gc->mapImage.Reset(map);
-    map->gameObject()->SetActive(false);
 }
 
 // ---- The frame rate, small under the clock; after the menus, so it still reads while paused.
@@ -351,9 +553,10 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     BuildPauseMenu(root, gc, call);
     BuildStoreMenu(root, gc, call);
     BuildMissionCompletedPanel(root, gc);
-    BuildMap(root, gc);
     BuildFrameRate(root);
     BuildHelpOverlay(root);
+    // Last, so its panel covers everything while the main menu builds.
+    content::AddLoadingScreen(root);
 
     BindFarmKeys();
     return gc;

@@ -2,8 +2,8 @@
 // The farm's on-screen display: the "Canvas" object with the scene controller GameController and every
 // control and read-out it refers to, each named after the controller's field ("enterTractorButton",
 // "accelerateSlider", "kphText" ...), controls bound to an operation without a field named after the
-// operation ("PauseButton", "ChangeCamerButton", "PlayerJump", "PlayerFlasLight", "BackButton",
-// "CloseStore"), and labels that localize themselves named after their string-table key.
+// operation ("PauseButton", "ChangeCamerButton", "PlayerJump", "PlayerFlasLight", "CloseStore"), and
+// labels that localize themselves named after their string-table key.
 //
 //   playerControlPanel   walking: "playerMoveJoyStick", "PlayerJump", "PlayerFlasLight",
 //                        "enterTractorButton", "tractorChangeButton"
@@ -13,8 +13,12 @@
 //                        "kphText", "activeImplementIndexText", "fillVolumeBar" with
 //                        "volumePercentageBar" and "volumePercentageText", "cropIcon", "seedIcon",
 //                        "workIcon"
+//   pauseMenu            (hidden at start) the title, "mapFrame" with "mapImage" and its first child
+//                        "playerIcon", and the "pauseControls" card: "resumeButton", "timeSpeedChanger"
+//                        (whole steps 1 ... 6, starting at 2) with "timeMultiplierText", "saveButton",
+//                        "homeButton", "restartButton"
 //   always               "PauseButton", the F1 hint, "fpsText"; hidden: "pauseMenu", "storeMenu",
-//                        "levelCompletedPanel", "mapImage", "HelpOverlay"
+//                        "levelCompletedPanel", "HelpOverlay", then the loading screen's panel
 //
 // Desktop keys (KeyBindings, refilled here): W/S and Up/Down the accelerate slider, A/D and
 // Left/Right the steering slider, WASD the joystick, E enter/leave, C camera, Tab change vehicle,

@@ -1,5 +1,6 @@
 #include "content/farm/FarmTerrain.h"
 
+#include "game/fields/TerrainDatas.h"
 #include "game/specializations/ObjectTags.h"
 #include "game/specializations/WellKnownNames.h"
 
@@ -114,6 +115,10 @@ Terrain* BuildFarmTerrain() {
     terrain->SetMaterialTemplate(material);
     terrain->castShadows = false;
     AttachTerrainCollider(*terrain);
+    // The field terrain of this scene, for everything that maps world positions onto it (the pause
+    // menu's map among them).
+    TerrainDatas::terrain.Reset(terrain);
+    TerrainDatas::textureSize2 = terrain->terrainData()->heightmapResolution();
     return terrain;
 }
 

@@ -30,10 +30,6 @@ namespace farming {
 
 namespace {
 
-// Where the tractors stand in the yard, facing down the yard (+Z) towards the open plateau.
-const Vector3 kSmallTractorAt{0.0f, kPlateauHeight, 0.0f};
-const Vector3 kLargeTractorAt{7.0f, kPlateauHeight, 1.5f};
-
 // Static scenery with a box collider around it (static: no body).
 GameObject* Solid(GameObject* o, Vector3 size, Vector3 centre) {
     auto* box = o->AddComponent<BoxCollider>();
@@ -151,11 +147,11 @@ void Border() {
 
 } // namespace
 
-void BuildFarmingScene(SceneBuildContext& context) {
+void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
     BuildFarmSky();
     // The terrain is the heavy part: its own loading step.
     context.AddStep([] { BuildFarmTerrain(); });
-    context.AddStep([] {
+    context.AddStep([options = std::move(options)] {
         Farmyard();
         Border();
         Instantiate(SmallTractorTemplate(), kSmallTractorAt, Quaternion::identity());
@@ -179,7 +175,13 @@ void BuildFarmingScene(SceneBuildContext& context) {
         const float inside = BorderHalfWidth() - 4.0f;
         bounds->areaMin = TerrainCentre() - Vector3{inside, 0, inside};
         bounds->areaMax = TerrainCentre() + Vector3{inside, 0, inside};
+
+        if (options.addContent) options.addContent(*gc);
     });
+}
+
+void BuildFarmingScene(SceneBuildContext& context) {
+    BuildFarm(context, {});
 }
 
 } // namespace farming

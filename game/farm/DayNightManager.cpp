@@ -85,10 +85,11 @@ void DayNightManager::LoadTime() {
     days = StoredOr(kDaysKey, 0, 0, INT32_MAX);
 }
 
-void DayNightManager::SaveTime() {
-    engine::PreferenceStore::SetInt(kMinutesKey, minutes);
-    engine::PreferenceStore::SetInt(kHoursKey, hours);
-    engine::PreferenceStore::SetInt(kDaysKey, days);
+bool DayNightManager::SaveTime() {
+    const bool minutesKept = engine::PreferenceStore::SetInt(kMinutesKey, minutes);
+    const bool hoursKept = engine::PreferenceStore::SetInt(kHoursKey, hours);
+    const bool daysKept = engine::PreferenceStore::SetInt(kDaysKey, days);
+    return minutesKept && hoursKept && daysKept;
 }
 
 void DayNightManager::OnMinutesChanged(int32_t value) {

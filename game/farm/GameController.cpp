@@ -270,18 +270,6 @@ void GameController::ExitTractor() {
     SetShown(exitTractorButton, false);
 }
 
-void GameController::PauseButton() {
-    SetShown(pauseMenu, true);
-    engine::Time::SetTimeScale(0.0f);
-    engine::AudioListener::SetVolume(0.0f);
-}
-
-void GameController::BackButton() {
-    SetShown(pauseMenu, false);
-    engine::Time::SetTimeScale(1.0f);
-    engine::AudioListener::SetVolume(StoredSoundVolume());
-}
-
 void GameController::CloseStore() { SetShown(storeMenu, false); }
 
 void GameController::DelegateCheck(MethodDelegate m, bool isActive) {

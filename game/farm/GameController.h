@@ -2,7 +2,9 @@
 // The farm scene's central component, on the "Canvas" object. It places the walking player, collects
 // the driven vehicles, knows whether the player walks or drives and which vehicle is active, routes the
 // driving sliders to that vehicle, holds the pending attach offer, switches vehicles, reacts to the back
-// key and passes night changes on to the driven vehicle's lamps. The HUD read-outs live here too.
+// key and passes night changes on to the driven vehicle's lamps. The HUD read-outs live here too, and the
+// pause menu: freezing and silencing the game, the map with the blinking player icon, the clock's speed,
+// saving and leaving for the main menu (GameControllerPause.cpp).
 //
 // Scene references are public handles set by the content builder and never assigned by this code.
 // Runtime state is public as well so the script dump and tests can read it; only this component writes it.
@@ -12,11 +14,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Template.h"
 #include "platform/math/Vector3.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,6 +98,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Sent to the background (true) the game pauses unless the store is open; coming back does nothing.
+    void OnApplicationPause(bool pause) override;
 
     // Driving controls (bound to the sliders' events).
     void AccelerateSlider();
@@ -110,9 +117,24 @@ public:
     void EnterTractor();
     void ExitTractor();
 
-    // Pause and store entry points reached by the back key.
+    // Pause menu. Pausing shows it, stops time, silences the game and starts the map routine;
+    // resuming undoes all four (the volume back to the player's sound level).
     void PauseButton();
     void BackButton();
+    // The time-speed slider's value change: sets the clock's multiplier and the label by kTimeSpeedSteps.
+    void TimeSpeedChanger();
+    // The main-menu button: the loading screen on this object loads scene 0, then time runs again (the
+    // loading panel's timer counts scaled time).
+    void GotoHomePage();
+    // Empty handlers: the pause menu's save button runs SaveGame, and what a restart should do is not
+    // decided yet.
+    void SaveGameButton();
+    void RestartGame();
+    // The end of a mission: its panel shows, the mission's dialogue hears of it, time stops.
+    void MissionCompleted();
+    // The game's save action: writes the clock (the field files will join it) and tells the player in a
+    // toast whether it was kept. False when something could not be written.
+    bool SaveGame();
     void CloseStore();
 
     // Attach offer and night state.
@@ -151,7 +173,32 @@ public:
     static constexpr float kReverseGain = 5.0f;
     static constexpr float kSnapToZero = 0.01f;
 
+    // The time-speed slider's whole-number steps: label, and real seconds per game minute.
+    struct TimeSpeedStep {
+        float value;
+        std::string_view label;
+        float timeMultiplier;
+    };
+    static constexpr std::array<TimeSpeedStep, 6> kTimeSpeedSteps{{{1, "x 1", 60.0f},
+                                                                   {2, "x 5", 12.0f},
+                                                                   {3, "x 15", 4.0f},
+                                                                   {4, "x 30", 2.0f},
+                                                                   {5, "x 60", 1.0f},
+                                                                   {6, "x 120", 0.5f}}};
+    // Any other slider value: this multiplier, the label left as it is.
+    static constexpr float kOtherTimeMultiplier = 2.0f;
+    static constexpr float kMapIconFadeSpeed = 2.0f;  // alpha per unscaled second
+    static constexpr float kMapIconMinAlpha = 0.2f;
+
+    // The map routine, while the pause menu is open.
+    bool MapUpdaterRunning() const { return mapUpdater.IsRunning(); }
+
 private:
+    // Keeps the player icon on mapImage over the player (or the driven vehicle), turned to its heading
+    // and blinking, in unscaled time so it runs while the game is paused. Never ends by itself.
+    engine::Routine MapUpdater();
+    engine::Routine mapUpdater;
+
     void WalkingFrame();
     void DrivingFrame();
     // Walking to driving vehicle `index`: it is entered, the character destroyed, the driving panel shown.

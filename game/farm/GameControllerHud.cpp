@@ -15,8 +15,12 @@ void GameController::UpdateFillVolume(float fillVolume, float maxCapacity) {
     if (maxCapacity == 0.0f) return;
     const float r = fillVolume / maxCapacity;
     if (engine::RectTransform* bar = volumePercentageBar.get()) bar->transform()->SetLocalScale({r, 1.0f, 1.0f});
-    if (engine::TextGraphic* label = volumePercentageText.get())
-        label->SetText("%" + std::to_string(std::lround(r * 100.0f)));
+    if (engine::TextGraphic* label = volumePercentageText.get()) {
+        // Appended, not prefixed with operator+: GCC 12 warns falsely about the prefix's overlapping copy.
+        std::string text(1, '%');
+        text += std::to_string(std::lround(r * 100.0f));
+        label->SetText(text);
+    }
 }
 
 void GameController::FillVolumeBarShowHide(bool state) {

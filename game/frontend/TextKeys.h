@@ -136,12 +136,14 @@ inline constexpr std::string_view nothingToAttach = "text_NothingToAttach";
 inline constexpr std::string_view tankFull = "text_TankFull";
 inline constexpr std::string_view trailerFull = "text_TrailerFull";
 inline constexpr std::string_view missionComplete = "text_MissionComplete";
+inline constexpr std::string_view saveFailed = "text_saveFailed";
+inline constexpr std::string_view restart = "text_Restart";
 
 // The graphics profile levels 1 to 5, at index level - 1.
 inline constexpr std::array<std::string_view, 5> graphicsProfileLevels = {veryLow, low, medium, high, veryHigh};
 
 // Every key above.
-inline constexpr std::array<std::string_view, 109> all = {
+inline constexpr std::array<std::string_view, 111> all = {
     select, purchaseSuccesfull, purchaseFailure, loading, loadingPleaseWait, loadingLongWait, veryLow, low,
     medium, high, veryHigh, on, off, freeFarm, missions, settings, quit, website, back, close,
     graphicsProfile, viewDistance, shadows, shadowDistance, soundLevel, fullScreen, settingNotSaved, paused, resume, mainMenu, save,
@@ -153,6 +155,33 @@ inline constexpr std::array<std::string_view, 109> all = {
     designStandard, designClassic, designModern, designCab, designNoCab, designFrontWeight, designTwinWheels,
     helpTitle, helpAccelerate, helpSteer, helpWalk, helpEnterLeave, helpCamera, helpChangeVehicle, helpJump,
     helpFlashlight, helpBack, helpLook, helpToggle, noVehicleNearby, nothingToAttach, tankFull, trailerFull,
-    missionComplete
+    missionComplete, saveFailed, restart
 };
+} // namespace TextKeys
+
+// Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
+// closing dialogues.
+namespace TextKeys {
+inline constexpr std::string_view gameTitle = "text_GameTitle";
+inline constexpr std::string_view chooseMission = "text_ChooseMission";
+inline constexpr std::string_view mission1Name = "text_mission1Name";
+inline constexpr std::string_view mission1Goal = "text_mission1Goal";
+inline constexpr std::string_view mission1Intro1 = "text_mission1Intro1";
+inline constexpr std::string_view mission1Intro2 = "text_mission1Intro2";
+inline constexpr std::string_view mission1Intro3 = "text_mission1Intro3";
+inline constexpr std::string_view mission1End1 = "text_mission1End1";
+inline constexpr std::string_view mission1End2 = "text_mission1End2";
+inline constexpr std::string_view mission2Name = "text_mission2Name";
+inline constexpr std::string_view mission2Goal = "text_mission2Goal";
+inline constexpr std::string_view mission2Intro1 = "text_mission2Intro1";
+inline constexpr std::string_view mission2Intro2 = "text_mission2Intro2";
+inline constexpr std::string_view mission2Intro3 = "text_mission2Intro3";
+inline constexpr std::string_view mission2End1 = "text_mission2End1";
+inline constexpr std::string_view mission2End2 = "text_mission2End2";
+
+// Every key of this section (the shipped tables hold each of them too).
+inline constexpr std::array<std::string_view, 16> missionKeys = {
+    gameTitle,      chooseMission,  mission1Name,   mission1Goal,   mission1Intro1, mission1Intro2,
+    mission1Intro3, mission1End1,   mission1End2,   mission2Name,   mission2Goal,   mission2Intro1,
+    mission2Intro2, mission2Intro3, mission2End1,   mission2End2};
 } // namespace TextKeys

@@ -17,7 +17,8 @@ TEST(FarmCommandLine, HeadlessCoreDemoRunsTheFramesAskedFor) {
 TEST(FarmCommandLine, TheStepLengthSetsGameTime) {
     TempFolder dir;
     // 40 frames of 0.05 s are 2 game seconds.
-    FarmResult r = RunFarm("--headless --scene 0 --frames 41 --dt 0.05 --data-dir " + Quote(dir.path().string()));
+    // By index: the core demo is scene 4, after the menu, the two missions and the farm.
+    FarmResult r = RunFarm("--headless --scene 4 --frames 41 --dt 0.05 --data-dir " + Quote(dir.path().string()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("beacon: game second 2,"), std::string::npos) << r.output;
 }

@@ -80,13 +80,13 @@ inline double Horizontal(const nlohmann::json& a, const nlohmann::json& b) {
 // Signed difference of two headings in degrees, folded into -180 ... 180.
 inline double HeadingChange(double from, double to) { return std::fmod(to - from + 540.0, 360.0) - 180.0; }
 
-// A script played headless in the default scene, with a fresh folder as the data folder and for the
+// A script played headless on the farm ("Farming"), with a fresh folder as the data folder and for the
 // dumps: D(name) is the script line that dumps the state as `name`, Dump(name) reads it back.
 class FarmScript : public ::testing::Test {
 protected:
     FarmResult Play(const std::string& script, const std::string& file = "script.txt") {
         const std::string path = dir.Write(file, script);
-        return RunFarm("--headless --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path));
+        return RunFarm("--headless --scene Farming --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path));
     }
     std::string D(const std::string& name) const { return "dump " + dir / (name + ".json") + "\n"; }
     nlohmann::json Dump(const std::string& name) const { return ReadJson(dir / (name + ".json")); }

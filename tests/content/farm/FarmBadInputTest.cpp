@@ -14,7 +14,7 @@ class FarmBadInput : public ::testing::Test {
 protected:
     FarmResult Run(const std::string& extra) {
         std::string script = dir.Write("look.txt", "frames 3\ndump " + dir / "d.json" + "\n");
-        return RunFarm("--headless --data-dir " + Quote(dir.path().string()) + " --script " + Quote(script) + " " + extra);
+        return RunFarm("--headless --scene Farming --data-dir " + Quote(dir.path().string()) + " --script " + Quote(script) + " " + extra);
     }
     TempFolder dir;
 };

@@ -67,7 +67,7 @@ TEST(FarmDeterminism, AScriptedMinutePlaysBitForBitTheSameInTwoProcesses) {
     TempFolder dir;
     const std::string script = dir.Write("minute.txt", kMinute);
     auto play = [&](const std::string& data) {
-        return RunFarm("--headless --data-dir " + Quote(dir / data) + " --script " + Quote(script));
+        return RunFarm("--headless --scene Farming --data-dir " + Quote(dir / data) + " --script " + Quote(script));
     };
     const FarmResult first = play("first");
     const FarmResult second = play("second");

@@ -42,7 +42,7 @@ protected:
         dir.Write("preferences.txt", clock);
         const std::string png = dir / name;
         std::string path = dir.Write("shot.txt", script + "screenshot " + png + "\n");
-        FarmResult r = RunFarm("--size 960x540 --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path), kXvfb);
+        FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path), kXvfb);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
             std::filesystem::create_directories(keep);

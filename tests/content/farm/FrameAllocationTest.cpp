@@ -44,9 +44,9 @@ protected:
     void SetUp() override {
         SceneManager::ResetForTesting();
         app::RegisterScenes();
-        const char* const argv[] = {"farm", "--headless"};
+        const char* const argv[] = {"farm", "--headless", "--scene", "Farming"};
         const app::Options options =
-            app::ParseOptions(2, argv, app::SceneNames(), app::kDefaultScene).options;
+            app::ParseOptions(4, argv, app::SceneNames(), app::kDefaultScene).options;
         ASSERT_TRUE(app::OpenSystems(game, options));
         ASSERT_TRUE(app::LoadFirstScene(options));
         world.Tick(kDt);

@@ -1,0 +1,167 @@
+#include "content/missions/MissionScene.h"
+
+#include "content/common/LoadingPanel.h"
+#include "content/common/LowPolyMeshes.h"
+#include "content/common/Widgets.h"
+#include "content/farm/FarmTerrain.h"
+
+#include "game/farm/GameController.h"
+#include "game/farm/MissionGoal.h"
+#include "game/frontend/DialogueController.h"
+#include "game/frontend/DialogueUpdater.h"
+#include "game/frontend/LoadingScreen.h"
+#include "game/frontend/TextKeys.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+
+#include <string>
+
+using namespace engine;
+using content::Backdrop;
+using content::FitToCanvas;
+using content::kButtonDark;
+using content::kGetInOut;
+using content::kHelpCard;
+using content::kPanel;
+using content::Localized;
+using content::LocalizedButton;
+using content::Pinned;
+
+namespace missions {
+
+namespace {
+
+// The dialogue card at the foot of the screen, canvas units; narrower where the canvas is.
+constexpr Vector2 kCardSize{1400, 300};
+constexpr float kCardBottom = 50;
+
+const Color kMarker{1.0f, 0.48f, 0.05f, 1};
+
+// The square on the ground: an orange pad a hand high over the ground, and a post at each corner
+// with an orange top, visible from across the yard. No colliders: vehicles drive straight in.
+GameObject* GoalMarker(const MissionSpec& spec) {
+    const Vector3 c = spec.goalCentre;
+    const float ground = farming::FarmGroundHeight(c.x, c.z);
+    const float side = spec.goalHalfSize * 2.0f;
+    auto pad = farming::PlainMaterial("MissionPad", {kMarker.r, kMarker.g, kMarker.b, 1}, 0.1f);
+    auto white = farming::PlainMaterial("MissionPostWhite", {0.95f, 0.95f, 0.92f, 1}, 0.1f);
+    auto top = farming::PaintMaterial("MissionPostTop", kMarker);
+    GameObject* area = farming::AddNode(nullptr, "missionGoalArea", {c.x, ground, c.z});
+    farming::AddBox(area, "MissionPad", {side, 0.04f, side}, pad, {0, 0.04f, 0});
+    // The pad's inner part a shade darker, so the square reads as a frame from the driver's seat.
+    farming::AddBox(area, "MissionPadInner", {side - 1.2f, 0.04f, side - 1.2f},
+                    farming::PlainMaterial("MissionPadInner", {0.8f, 0.36f, 0.04f, 1}, 0.1f), {0, 0.07f, 0});
+    const float h = spec.goalHalfSize;
+    for (float x : {-h, h})
+        for (float z : {-h, h}) {
+            farming::AddBox(area, "MissionPost", {0.18f, 1.6f, 0.18f}, white, {x, 0.8f, z});
+            farming::AddBox(area, "MissionPostTop", {0.24f, 0.4f, 0.24f}, top, {x, 1.75f, z});
+        }
+    return area;
+}
+
+GameObject* GoalLine(GameObject* root, const MissionSpec& spec) {
+    // Between the corner buttons: narrower on a narrow screen, where a long goal takes two lines.
+    Image* box = Backdrop(root, "missionGoalBox", {0.5f, 1}, {0, -66}, {900, 72}, kPanel);
+    box->raycastTarget = false;
+    auto* fit = box->gameObject()->AddComponent<FitToCanvas>();
+    fit->preferred = {900, 72};
+    fit->fraction = {1, 0};
+    fit->margin = {900, 0};
+    TextLabel* text = Localized(box->gameObject(), spec.goalKey, {0.5f, 0.5f}, {0, 0}, {0, 0}, 26);
+    text->GetComponent<RectTransform>()->Stretch(18, 2, 18, 2);
+    text->raycastTarget = false;
+    return box->gameObject();
+}
+
+GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
+    // A light dim over the whole screen: the HUD below shows, but its controls wait for the dialogue.
+    Image* panel = UIFactory::CreatePanel(root, "dialoguePanel", {0, 0, 0, 0.4f});
+    GameObject* p = panel->gameObject();
+    p->AddComponent<DialogueController>();
+
+    Image* card =
+        Pinned(Backdrop(p, "DialogueCard", {0.5f, 0}, {0, kCardBottom}, kCardSize, kHelpCard), {0.5f, 0});
+    auto* fit = card->gameObject()->AddComponent<FitToCanvas>();
+    fit->preferred = kCardSize;
+    fit->fraction = {1, 0};
+    fit->margin = {80, 0};
+
+    Button* next = LocalizedButton(card->gameObject(), "dialogueNextButton", TextKeys::next, {1, 0},
+                                   {-175, 70}, {270, 90}, {}, kGetInOut);
+
+    TextLabel* text = UIFactory::CreateLabel(card->gameObject(), "dialogueText", "", {0.5f, 0.5f}, {0, 0},
+                                             {0, 0}, 40, Color::white(), TextAlignment::MiddleLeft);
+    text->GetComponent<RectTransform>()->Stretch(60, 120, 60, 30);
+    text->raycastTarget = false;
+    auto* updater = text->gameObject()->AddComponent<DialogueUpdater>();
+    updater->finaltext = static_cast<int32_t>(spec.introKeys.size());
+    updater->text.Reset(next->gameObject());
+    for (std::string_view key : spec.introKeys)
+        updater->dialogues.push_back({"", std::string(key)});
+    for (std::string_view key : spec.closingKeys)
+        updater->dialogues.push_back({"", std::string(key)});
+
+    Handle<DialogueController> dialogue(p->GetComponent<DialogueController>());
+    next->onClick.AddListener([dialogue] {
+        if (DialogueController* d = dialogue.get()) d->NextDialogue();
+    });
+    return p;
+}
+
+// Over the farm's own level-completed panel, which keeps its dim: that panel's title in the middle,
+// moved here so it draws over the dialogue panel's shade too, and above it the way back, clear of the
+// dialogue card at the foot.
+GameObject* CompletedPanel(GameObject* root, GameController& gc) {
+    GameObject* panel = content::Panel(root, "missionCompletedPanel");
+    if (GameObject* level = gc.levelCompletedPanel.get())
+        while (Transform* child = level->transform()->GetChild(0))
+            child->SetParent(panel->transform(), false);
+    Handle<GameController> h(&gc);
+    LocalizedButton(
+        panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, {440, 110},
+        [h] {
+            if (GameController* g = h.get()) g->GotoHomePage();
+        },
+        kGetInOut);
+    panel->SetActive(false);
+    return panel;
+}
+
+} // namespace
+
+void AddMission(GameController& gc, const MissionSpec& spec) {
+    GameObject* root = gc.gameObject();
+    GameObject* area = GoalMarker(spec);
+    GameObject* goalLine = GoalLine(root, spec);
+    GameObject* dialogue = DialoguePanel(root, spec);
+    GameObject* completed = CompletedPanel(root, gc);
+    dialogue->GetComponent<DialogueController>()->completedPanel.Reset(completed);
+
+    auto* goal = root->AddComponent<MissionGoal>();
+    goal->target.Reset(area->transform());
+    goal->halfSize = spec.goalHalfSize;
+    goal->vehicleNumber = spec.vehicleNumber;
+    goal->dialoguePanel.Reset(dialogue);
+
+    // Under the pause menu, so pausing during the introduction shows the whole pause menu and its
+    // buttons answer: the goal line, the level-completed dim, then the dialogue over it (the closing
+    // words stay readable and their Next button reachable at the end). The completion panel with the way
+    // home stays above everything but the loading panel.
+    if (GameObject* pause = gc.pauseMenu.get())
+        for (GameObject* o : {goalLine, gc.levelCompletedPanel.get(), dialogue})
+            if (o) o->transform()->SetSiblingIndex(pause->transform()->GetSiblingIndex());
+
+    // The loading panel covers everything, the mission's panels too.
+    LoadingScreen* loading = root->GetComponent<LoadingScreen>();
+    if (!loading) loading = content::AddLoadingScreen(root);
+    if (GameObject* p = loading->LoadingScreenPanel.get()) p->transform()->SetAsLastSibling();
+}
+
+} // namespace missions

@@ -1,0 +1,33 @@
+#pragma once
+// What a mission adds to the farm, given the farm's scene controller:
+//   - the goal: a square marked on the ground ("missionGoalArea": an orange pad with a post at each
+//     corner) and MissionGoal on the "Canvas" watching for the vehicle the mission asks for;
+//   - the goal line at the top of the screen ("missionGoalBox" holding the goal's text);
+//   - "dialoguePanel" with DialogueController: a dim layer over the HUD (it takes the taps while the
+//     introduction runs) and a card at the bottom with the text "dialogueText" (DialogueUpdater: three
+//     introduction texts, then two closing texts) and "dialogueNextButton";
+//   - "missionCompletedPanel", the dialogue's completion panel, with "completedHomeButton" to the main
+//     menu; it draws over the dialogue panel, which comes back with the closing texts at the end.
+//   - the loading screen, if the farm's Canvas does not carry one yet, its panel kept the last child.
+#include "platform/math/Vector3.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+class GameController;
+
+namespace missions {
+
+struct MissionSpec {
+    std::string_view goalKey;
+    std::array<std::string_view, 3> introKeys;
+    std::array<std::string_view, 2> closingKeys;
+    engine::Vector3 goalCentre; // on the ground
+    float goalHalfSize;         // metres
+    int32_t vehicleNumber;      // the scene controller's vehicle that counts; -1 any
+};
+
+void AddMission(GameController& controller, const MissionSpec& spec);
+
+} // namespace missions

@@ -1,0 +1,155 @@
+// The pause menu of the scene controller: pausing and resuming, the map with the player icon, the speed
+// of the game clock, saving, and leaving for the main menu or a finished mission.
+#include "game/farm/GameController.h"
+
+#include "game/farm/DayNightManager.h"
+#include "game/farm/PlayerController.h"
+#include "game/fields/MathUtil.h"
+#include "game/fields/TerrainDatas.h"
+#include "game/frontend/DialogueController.h"
+#include "game/frontend/GameSettings.h"
+#include "game/frontend/LoadingScreen.h"
+#include "game/frontend/LocalizeText.h"
+#include "game/frontend/TextKeys.h"
+#include "game/vehicles/TractorController.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/math/Quaternion.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+// The menu's slider starts on the second step, which must be the speed the clock starts with.
+static_assert(GameController::kTimeSpeedSteps[1].timeMultiplier == DayNightManager::kStartTimeMultiplier);
+
+namespace {
+
+void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+bool Shown(const engine::Handle<engine::GameObject>& object) {
+    const engine::GameObject* o = object.get();
+    return o && o->activeSelf();
+}
+
+} // namespace
+
+void GameController::PauseButton() {
+    SetShown(pauseMenu, true);
+    engine::Time::SetTimeScale(0.0f);
+    engine::AudioListener::SetVolume(0.0f);
+    // Always a fresh routine: it picks whom to track when it starts, and that may have changed since
+    // the last pause. A pause while paused (the application sent away with the menu open) replaces the
+    // running one instead of adding a second that would blink the icon twice as fast.
+    StopRoutine(mapUpdater);
+    mapUpdater = MapUpdater();
+    StartRoutine(mapUpdater);
+}
+
+void GameController::BackButton() {
+    SetShown(pauseMenu, false);
+    engine::Time::SetTimeScale(1.0f);
+    engine::AudioListener::SetVolume(GameSettings::MasterVolume());
+    StopRoutine(mapUpdater);
+}
+
+void GameController::OnApplicationPause(bool pause) {
+    // The store has its own way back (its close button, the back key); pausing over it would leave two
+    // panels to close.
+    if (pause && !Shown(storeMenu)) PauseButton();
+}
+
+engine::Routine GameController::MapUpdater() {
+    engine::Handle<engine::Transform> tracked;
+    if (isWalking) {
+        if (PlayerController* character = playerController.get()) tracked.Reset(character->transform());
+    } else if (TractorController* vehicle = ActiveVehicle()) {
+        tracked.Reset(vehicle->transform());
+    }
+    engine::Handle<engine::Image> icon;
+    if (engine::Image* map = mapImage.get())
+        if (engine::Transform* first = map->transform()->GetChild(0))
+            icon.Reset(first->gameObject()->GetComponent<engine::Image>());
+    const float fadeSpeed = kMapIconFadeSpeed;
+    bool fadingOut = true;
+
+    while (true) {
+        engine::Image* image = icon.get();
+        engine::Transform* target = tracked.get();
+        engine::Image* map = mapImage.get();
+        const engine::Terrain* terrain = TerrainDatas::terrain.get();
+        const int32_t size = TerrainDatas::textureSize2;
+        if (image && target) {
+            engine::RectTransform* mapRect = map ? map->GetComponent<engine::RectTransform>() : nullptr;
+            engine::RectTransform* iconRect = image->GetComponent<engine::RectTransform>();
+            if (mapRect && iconRect && terrain && size > 0) {
+                const engine::Vector2 texel = MathUtil::WorldToMapPosition(target->position(), terrain, size);
+                const engine::Rect rect = mapRect->rect();
+                iconRect->anchoredPosition = {texel.x * rect.width / static_cast<float>(size),
+                                              texel.y * rect.height / static_cast<float>(size)};
+            }
+            // The map is a top view with +Z up the screen: a turn to the right is clockwise on screen.
+            image->transform()->SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, -target->eulerAngles().y));
+        }
+        if (image) {
+            const float dt = engine::Time::unscaledDeltaTime();
+            float alpha = image->color().a;
+            if (fadingOut) {
+                alpha -= dt * fadeSpeed;
+                if (alpha <= kMapIconMinAlpha) fadingOut = false;
+            } else {
+                alpha += dt * fadeSpeed;
+                if (alpha >= 1.0f) fadingOut = true;
+            }
+            image->SetAlpha(alpha);
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void GameController::TimeSpeedChanger() {
+    engine::Slider* slider = timeSpeedChanger.get();
+    if (!slider) return;
+    const float v = slider->value();
+    float multiplier = kOtherTimeMultiplier;
+    for (const TimeSpeedStep& step : kTimeSpeedSteps)
+        if (v == step.value) {
+            if (engine::TextGraphic* label = timeMultiplierText.get())
+                label->SetText(std::string(step.label));
+            multiplier = step.timeMultiplier;
+            break;
+        }
+    if (DayNightManager* clock = GetComponent<DayNightManager>()) clock->SetTimeMultiplier(multiplier);
+}
+
+void GameController::GotoHomePage() {
+    if (LoadingScreen* loading = GetComponent<LoadingScreen>()) loading->LoadScene(0);
+    engine::Time::SetTimeScale(1.0f);
+}
+
+void GameController::SaveGameButton() {}
+
+void GameController::RestartGame() {}
+
+void GameController::MissionCompleted() {
+    SetShown(levelCompletedPanel, true);
+    // The dialogue panel closed itself when the introduction ended, so hidden children count too: the
+    // mission's own completion panel must still hear of it.
+    if (DialogueController* dialogue = GetComponentInChildren<DialogueController>(true))
+        dialogue->MissionCompleted();
+    engine::Time::SetTimeScale(0.0f);
+}
+
+bool GameController::SaveGame() {
+    DayNightManager* clock = GetComponent<DayNightManager>();
+    // Nothing to keep is nothing kept: the player must not read "saved" when no clock was written.
+    const bool saved = clock && clock->SaveTime();
+    LocalizeText::Showtoast(
+        LocalizeText::GetValueFromKey(saved ? TextKeys::gameSaved : TextKeys::saveFailed));
+    return saved;
+}

@@ -1,0 +1,312 @@
+// The mission scenes as built: every mission text in both shipped tables, the dialogue wired to its
+// panels, the goal completing for the driven vehicle the mission asks for and for nothing else, and the
+// panels that show together laid out apart on the screens players have.
+#include "content/missions/Missions.h"
+
+#include "game/farm/GameController.h"
+#include "game/farm/MissionGoal.h"
+#include "game/farm/PlayerController.h"
+#include "game/frontend/DialogueController.h"
+#include "game/frontend/DialogueUpdater.h"
+#include "game/frontend/LocalizeText.h"
+#include "game/frontend/TextKeys.h"
+#include "game/vehicles/TractorController.h"
+
+#include "platform/core/Driver.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::string ReadShipped(const char* name) {
+    return FileSystem::ReadText(std::string(FARM_TEST_RESOURCES) + "/stringtable/" + name + ".ini")
+        .value_or("");
+}
+
+TEST(MissionTexts, BothTablesHoldEveryMissionKeyAndTurkishIsTranslated) {
+    const StringTable english = LocalizeText::ParseINI(ReadShipped("lang-en"));
+    const StringTable turkish = LocalizeText::ParseINI(ReadShipped("lang-tr"));
+    ASSERT_FALSE(english.empty());
+    ASSERT_FALSE(turkish.empty());
+    for (std::string_view key : TextKeys::missionKeys) {
+        SCOPED_TRACE(std::string(key));
+        ASSERT_TRUE(english.contains(key));
+        ASSERT_TRUE(turkish.contains(key));
+        EXPECT_FALSE(english.at(std::string(key)).empty());
+        EXPECT_NE(english.at(std::string(key)), turkish.at(std::string(key)));
+    }
+}
+
+struct Size {
+    int width, height;
+};
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
+
+class MissionScene : public ::testing::Test {
+protected:
+    void Load(int mission, Size screen = {1280, 720}) {
+        Overlay2D::Get().SetScreenSize(screen.width, screen.height);
+        SceneManager::ResetForTesting();
+        // Mission n at index n, as in the game's list.
+        SceneManager::Register("MainMenu", [](SceneBuildContext&) {});
+        for (int i = 1; i <= static_cast<int>(missions::All().size()); ++i)
+            SceneManager::Register(std::string(missions::All()[static_cast<size_t>(i - 1)].scene),
+                                   [i](SceneBuildContext& c) { missions::BuildMission(c, i); });
+        ASSERT_TRUE(SceneManager::LoadScene(mission));
+        Frame(2);
+        GameObject* canvas = GameObject::Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        gc = canvas->GetComponent<GameController>();
+        goal = canvas->GetComponent<MissionGoal>();
+        dialogue = canvas->GetComponentInChildren<DialogueController>(true);
+        ASSERT_TRUE(gc && goal && dialogue);
+    }
+    void TearDown() override {
+        SceneManager::ResetForTesting();
+        Time::SetTimeScale(1.0f);
+        Overlay2D::Get().Clear();
+        Overlay2D::Get().SetScreenSize(1280, 720);
+    }
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            Overlay2D::Get().Clear();
+            driver.Step();
+        }
+    }
+    void FinishIntroduction() {
+        for (int i = 0; i < 3; ++i)
+            dialogue->NextDialogue();
+        Frame();
+    }
+    // Drives vehicle `number` (the walking player gets into the first, then changes along the list).
+    void Drive(int number) {
+        gc->ChangeTractor();
+        for (int i = 0; i < number; ++i)
+            gc->ChangeTractor();
+        Frame(2);
+        ASSERT_FALSE(gc->isWalking);
+        ASSERT_EQ(gc->activeVehicleNumber, number);
+    }
+    static void Place(GameObject* object, Vector3 at) {
+        Transform* root = object->root();
+        root->SetPositionAndRotation(at, Quaternion::Euler(0, 270, 0));
+        for (Rigidbody* body : root->gameObject()->GetComponentsInChildren<Rigidbody>(true)) {
+            body->SetVelocity(Vector3::zero());
+            body->SetAngularVelocity(Vector3::zero());
+        }
+    }
+    Vector3 GoalCentre() const { return goal->target->position() + Vector3{0, 0.3f, 0}; }
+    static bool Shown(const char* name) {
+        GameObject* o = GameObject::Find(name);
+        return o && o->activeInHierarchy();
+    }
+
+    std::unique_ptr<World> world = std::make_unique<World>();
+    InputSystem input;
+    UISystem ui;
+    PhysicsWorld physics{*world};
+    SceneManager scenes{*world};
+    ManualDriver driver{*world, 1.0f / 60.0f};
+    SystemRegistration inputJoined{*world, input};
+    SystemRegistration uiJoined{*world, ui};
+    GameController* gc = nullptr;
+    MissionGoal* goal = nullptr;
+    DialogueController* dialogue = nullptr;
+};
+
+TEST_F(MissionScene, OpensPausedUnderItsDialogueWiredToItsPanels) {
+    for (int mission : {1, 2}) {
+        SCOPED_TRACE(mission);
+        Load(mission);
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        EXPECT_TRUE(dialogue->gameObject()->activeSelf());
+        EXPECT_EQ(dialogue->gameObject()->name(), "dialoguePanel");
+        GameObject* completed = dialogue->completedPanel.get();
+        ASSERT_NE(completed, nullptr);
+        EXPECT_EQ(completed->name(), "missionCompletedPanel");
+        EXPECT_FALSE(completed->activeSelf());
+        EXPECT_EQ(goal->dialoguePanel.get(), dialogue->gameObject());
+
+        auto* updater = dialogue->GetComponentInChildren<DialogueUpdater>(true);
+        ASSERT_NE(updater, nullptr);
+        EXPECT_EQ(updater->finaltext, 3);
+        ASSERT_EQ(updater->dialogues.size(), 5u);
+        const std::string prefix = "text_mission" + std::to_string(mission);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(updater->dialogues[static_cast<size_t>(i)].dialogueKey,
+                      prefix + "Intro" + std::to_string(i + 1));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(updater->dialogues[static_cast<size_t>(3 + i)].dialogueKey,
+                      prefix + "End" + std::to_string(i + 1));
+        ASSERT_NE(updater->text.get(), nullptr);
+        EXPECT_EQ(updater->text->name(), "dialogueNextButton");
+
+        FinishIntroduction();
+        EXPECT_FALSE(dialogue->gameObject()->activeSelf());
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+    }
+}
+
+TEST_F(MissionScene, OnlyTheDrivenVehicleTheMissionAsksForCompletesIt) {
+    enum class Who { Walker, ParkedSmallTractor, DrivenSmall, DrivenLarge };
+    struct Case {
+        const char* what;
+        int mission;
+        Who who;
+        float offset; // metres past the square's side along x (negative: inside)
+        bool completes;
+    };
+    const Case cases[] = {
+        {"mission 1, the small tractor driven in", 1, Who::DrivenSmall, -1.0f, true},
+        {"mission 1, the large tractor driven in", 1, Who::DrivenLarge, -1.0f, true},
+        {"mission 1, just outside the square", 1, Who::DrivenSmall, 0.5f, false},
+        {"mission 1, the farmer walking in", 1, Who::Walker, -1.0f, false},
+        {"mission 1, a tractor nobody drives", 1, Who::ParkedSmallTractor, -1.0f, false},
+        {"mission 2, the small tractor driven in", 2, Who::DrivenSmall, -1.0f, false},
+        {"mission 2, the large tractor driven in", 2, Who::DrivenLarge, -1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.mission);
+        FinishIntroduction();
+        const Vector3 at = GoalCentre() + Vector3{goal->halfSize + c.offset, 0, 0};
+        switch (c.who) {
+        case Who::Walker:
+            Place(gc->playerController->gameObject(), at);
+            break;
+        case Who::ParkedSmallTractor:
+            Place(gc->tractorController[0]->gameObject(), at);
+            break;
+        case Who::DrivenSmall:
+            Drive(0);
+            Place(gc->tractorController[0]->gameObject(), at);
+            break;
+        case Who::DrivenLarge:
+            Drive(1);
+            Place(gc->tractorController[1]->gameObject(), at);
+            break;
+        }
+        Frame(3);
+        EXPECT_EQ(goal->completed, c.completes);
+        EXPECT_EQ(Shown("missionCompletedPanel"), c.completes);
+        EXPECT_EQ(Shown("levelCompletedPanel"), c.completes);
+        EXPECT_EQ(dialogue->gameObject()->activeSelf(), c.completes) << "the closing words come back";
+        EXPECT_EQ(Time::timeScale(), c.completes ? 0.0f : 1.0f);
+    }
+}
+
+// A finger on the control's centre lands on the control (or something inside it), not on a panel over it.
+bool Reachable(const GameObject* control) {
+    const Rect r = RectTransform::LayoutOf(control).ScreenRect();
+    const GameObject* hit = UISystem::Raycast({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    return hit && hit->transform()->IsChildOf(control->transform());
+}
+
+// Paused during the introduction, the pause menu's buttons answer over the dialogue; at the end the
+// closing words' Next and the way home both answer.
+TEST_F(MissionScene, ThePauseMenuAndTheEndPanelsAnswerOverTheDialogue) {
+    Load(1);
+    gc->PauseButton();
+    Frame();
+    int buttons = 0;
+    for (Button* b : gc->pauseMenu->GetComponentsInChildren<Button>()) {
+        ++buttons;
+        EXPECT_TRUE(Reachable(b->gameObject())) << b->gameObject()->name();
+    }
+    EXPECT_GT(buttons, 0);
+    gc->BackButton();
+    FinishIntroduction();
+    Drive(0);
+    Place(gc->tractorController[0]->gameObject(), GoalCentre());
+    Frame(3);
+    ASSERT_TRUE(goal->completed);
+    for (const char* name : {"dialogueNextButton", "completedHomeButton"}) {
+        GameObject* o = GameObject::Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_TRUE(Reachable(o)) << name;
+    }
+}
+
+Rect RectOf(const char* name) {
+    GameObject* o = GameObject::Find(name);
+    if (!o) {
+        ADD_FAILURE() << "no " << name;
+        return {};
+    }
+    return RectTransform::LayoutOf(o).ScreenRect();
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return std::min(a.xMax(), b.xMax()) > std::max(a.xMin(), b.xMin()) + 0.5f &&
+           std::min(a.yMax(), b.yMax()) > std::max(a.yMin(), b.yMin()) + 0.5f;
+}
+
+class MissionLayout : public MissionScene, public ::testing::WithParamInterface<Size> {
+protected:
+    void ExpectApartAndOnScreen(const std::vector<const char*>& names) {
+        const Size s = GetParam();
+        std::vector<Rect> rects;
+        for (const char* name : names) {
+            rects.push_back(RectOf(name));
+            const Rect& r = rects.back();
+            EXPECT_TRUE(r.xMin() >= -0.5f && r.yMin() >= -0.5f && r.xMax() <= s.width + 0.5f &&
+                        r.yMax() <= s.height + 0.5f)
+                << name << " leaves the screen";
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " overlaps " << names[j];
+    }
+};
+
+// The goal line clear of the corner controls while walking and driving; at the end the way home, the
+// title and the closing words apart.
+TEST_P(MissionLayout, TheMissionPanelsStayApart) {
+    Load(1, GetParam());
+    {
+        SCOPED_TRACE("introduction");
+        ExpectApartAndOnScreen(
+            {"missionGoalBox", "PauseButton", "tractorChangeButton", "text_HelpToggle", "DialogueCard"});
+    }
+    FinishIntroduction();
+    Drive(0);
+    {
+        SCOPED_TRACE("driving");
+        ExpectApartAndOnScreen({"missionGoalBox", "PauseButton", "ChangeCamerButton", "changeTractorButton"});
+    }
+    Place(gc->tractorController[0]->gameObject(), GoalCentre());
+    Frame(3);
+    ASSERT_TRUE(goal->completed);
+    {
+        SCOPED_TRACE("completed");
+        ExpectApartAndOnScreen(
+            {"missionGoalBox", "completedHomeButton", "text_MissionComplete", "DialogueCard"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MissionLayout,
+                         ::testing::Values(Size{1280, 720}, Size{1280, 960}, Size{2520, 1080}));
+
+} // namespace
