@@ -2,7 +2,6 @@
 #include "game/vehicles/TractorController.h"
 
 #include "game/configurations/MotorConfigurations.h"
-#include "game/configurations/VariantIndex.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -12,7 +11,6 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <cmath>
-#include <limits>
 
 using engine::Color;
 using engine::Mathf;
@@ -153,64 +151,4 @@ void TractorController::FixedUpdate() {
         e.y = -horizontalInput * maxSteeringAngle;
         articulatedJoint->SetTargetRotation(Quaternion::Euler(e));
     }
-}
-
-void TractorController::SetActiveAttachedObject(int value) {
-    activeAttachedObject = WrapVariantIndex(value, attachedObjects.size());
-    ActiveAttachedObjectChanged();
-}
-
-void TractorController::ActiveAttachedObjectChanged() {
-    // Implements with their own fill display come with hitching; until then no hitched object shows
-    // the fill bar, so an entered tractor hides it.
-    if (vehicleType != VehicleType::CombineHarvester && isEntered && gameController)
-        gameController->FillVolumeBarShowHide(false);
-}
-
-void TractorController::SetCurrentFillUnit(float value) {
-    currentFillUnit = Mathf::Clamp(value, 0.0f, tankCapacity);
-    CurrentFillUnitChanged();
-}
-
-void TractorController::CurrentFillUnitChanged() {
-    if (isEntered && gameController) gameController->UpdateFillVolume(currentFillUnit, tankCapacity);
-    if (currentFillUnit == 0.0f) {
-        currentCrop = CropType::noCrop;
-        CurrentCropChanged();
-    }
-}
-
-void TractorController::SetCurrentCrop(CropType value) {
-    currentCrop = value;
-    CurrentCropChanged();
-}
-
-void TractorController::CurrentCropChanged() {
-    if (tankCapacity == 0.0f) return;
-    auto show = [this](size_t i, bool on) {
-        if (i < harvestParts.size() && harvestParts[i]) harvestParts[i]->SetActive(on);
-    };
-    bool small = currentCrop == CropType::wheat || currentCrop == CropType::barley;
-    bool tall = currentCrop == CropType::maize || currentCrop == CropType::noCrop;
-    if (harvestParts.size() >= 2) {
-        if (small) { show(0, true); show(1, false); }
-        if (tall) { show(1, true); show(0, false); }
-    } else if (harvestParts.size() == 1) {
-        if (small) show(0, false);
-        if (tall) show(0, true);
-    }
-    if (gameController) gameController->UpdateCropIcon(currentCrop);
-}
-
-void TractorController::SetTempWindrow(float value) {
-    tempWindrow = Mathf::Clamp(value, 0.0f, std::numeric_limits<float>::max());
-}
-
-engine::Routine TractorController::CheckForAttach() {
-    // The hitch search comes with hitching; until then the routine only keeps its rhythm.
-    for (;;) co_await engine::WaitSeconds{0.5f};
-}
-
-void TractorController::UpdateJoints() {
-    // Arm travel comes with the rear hitch lift.
 }

@@ -59,14 +59,10 @@ void TractorController::Start() {
     if (exhaustEffect) exhaustEffect->gameObject()->SetActive(false);
     attachRoutine = CheckForAttach();
 
-    if (BottomArmBack) {
-        bottomArmMinRot = std::min(BottomBackMinRot, BottomBackMaxRot);
-        bottomArmMaxRot = std::max(BottomBackMinRot, BottomBackMaxRot);
-        BottomBackStartRot = BottomArmBack->localRotation();
-        rotationAmount = Mathf::WrapAngle180(BottomArmBack->localEulerAngles().x);
-    }
+    SetUpBottomArms();
 
     if (!cameras.empty() && cameras[0]) cameraStartPos = cameras[0]->localPosition();
+    RestoreTank();
 }
 
 void TractorController::EnterTractor() {
@@ -74,7 +70,7 @@ void TractorController::EnterTractor() {
     if (startAudio) startAudio->Play();
     if (stopAudio) stopAudio->Stop();
     StartRoutine(WaitForAudioSource(startAudio));
-    if (attachedObjects.empty() && attachRoutine.valid()) StartRoutine(attachRoutine);
+    if (attachedObjects.empty()) StartAttachSearch();
 
     if (!cameras.empty() && cameras[0]) cameras[0]->gameObject()->SetActive(true);
     if (exhaustEffect) exhaustEffect->gameObject()->SetActive(true);
@@ -88,12 +84,8 @@ void TractorController::EnterTractor() {
     // the fill bar only shows a harvester's own tank.
     if (gameController) {
         gameController->FillVolumeBarShowHide(vehicleType == VehicleType::CombineHarvester);
-        if (vehicleType == VehicleType::CombineHarvester) {
-            gameController->UpdateFillVolume(currentFillUnit, tankCapacity);
-            gameController->UpdateCropIcon(currentCrop);
-            gameController->FillVolumeBarShowHide(true);
-        }
     }
+    if (vehicleType == VehicleType::CombineHarvester) ShowTankOnHud();
 }
 
 void TractorController::ExitTractor() {
