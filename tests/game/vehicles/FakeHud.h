@@ -24,8 +24,8 @@ public:
     bool IsNight() const override { return night; }
 
     const MethodDelegate& AttachDelegate() const override { return offer; }
-    void SetAttachDelegate(MethodDelegate m) override { offer = std::move(m); }
-    void DelegateCheck(MethodDelegate m, bool isActive) override {
+    void SetAttachDelegate(const MethodDelegate& m) override { offer = m; }
+    void DelegateCheck(const MethodDelegate& m, bool isActive) override {
         if (!isActive && offer == m) offer = nullptr;
     }
 
