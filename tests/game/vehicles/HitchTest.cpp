@@ -20,7 +20,7 @@ namespace {
 // What the vehicle tells the scene controller, recorded. The offer behaves as the real one's does.
 struct RecordingHud : VehicleHud {
     MethodDelegate offer;
-    int withdrawals = 0;  // DelegateCheck calls, whether or not they cleared anything
+    int withdrawals = 0; // DelegateCheck calls, whether or not they cleared anything
     bool fillBarShown = false;
     int fillBarCalls = 0;
     CropType seed = CropType::noCrop;
@@ -50,8 +50,8 @@ struct RecordingHud : VehicleHud {
 
 struct TestImplement : HitchedImplement {
     int moveSupport = 0, startWork = 0, stopWork = 0, fillUnitChanged = 0;
-    bool heightReached = true;  // what CheckForHeight answers
-    std::vector<bool> heightChecks;  // the lowering flag of each CheckForHeight
+    bool heightReached = true;      // what CheckForHeight answers
+    std::vector<bool> heightChecks; // the lowering flag of each CheckForHeight
 
     bool CheckForHeight(bool lower, Transform*) override {
         heightChecks.push_back(lower);
@@ -87,7 +87,7 @@ struct HitchTest : VehicleFixture {
     RecordingHud* hud = nullptr;
     GameObject* arm = nullptr;
     TopArmController* topLink = nullptr;
-    bool frontMount = false;  // a harvester's header mount sits at the front and points forward
+    bool frontMount = false; // a harvester's header mount sits at the front and points forward
 
     void SetUp() override {
         GameObject* canvas = GameObject::Create("Canvas");
@@ -121,7 +121,8 @@ struct HitchTest : VehicleFixture {
     }
 
     // hitchOffset: the hitch point from the body's origin.
-    Hitchable Object(std::string_view tag, VehicleType type, Vector3 hitchWorld, Vector3 hitchOffset = {0, 0.45f, 0.7f}) {
+    Hitchable Object(std::string_view tag, VehicleType type, Vector3 hitchWorld,
+                     Vector3 hitchOffset = {0, 0.45f, 0.7f}) {
         Hitchable h;
         h.root = GameObject::Create("implement");
         h.root->SetPosition(hitchWorld - hitchOffset);
@@ -150,7 +151,7 @@ TEST_F(HitchTest, OfTwoTrailersInReachTheFirstOfTheQueryIsOffered) {
     Build();
     GameObject* first = Point("trailer", InReach() + Vector3(0.2f, 0, 0));
     Point("trailerLow", InReach() - Vector3(0.2f, 0, 0));
-    tc->EnterTractor();  // the search's first pass runs at once
+    tc->EnterTractor(); // the search's first pass runs at once
     EXPECT_EQ(tc->readyObjectToAttach.get(), first);
     EXPECT_TRUE(Offered());
 }
@@ -166,9 +167,9 @@ TEST_F(HitchTest, AListedTrailerIsOfferedAgainButAListedMountedImplementIsNot) {
     for (const Case& c : cases) {
         GameObject* p = Point(c.tag, InReach());
         tc->attachedObjects = {Handle<GameObject>(p)};
-        tc->EnterTractor();  // something hitched: no search yet
+        tc->EnterTractor(); // something hitched: no search yet
         tc->readyObjectToAttach.Reset(nullptr);
-        hud->offer = MethodDelegate(tc, &TractorController::Attach);  // a stale offer of this vehicle
+        hud->offer = MethodDelegate(tc, &TractorController::Attach); // a stale offer of this vehicle
         tc->Attach();
         EXPECT_EQ(Offered(), c.offered) << c.tag;
         EXPECT_EQ(tc->readyObjectToAttach.get() == p, c.offered) << c.tag;
@@ -181,7 +182,7 @@ TEST_F(HitchTest, AnotherSearchsOfferIsNeverWithdrawn) {
     Build();
     TestImplement* other = root->AddComponent<TestImplement>();
     hud->offer = MethodDelegate(other, &TestImplement::MoveSupport);
-    tc->EnterTractor();  // nothing in reach: this vehicle withdraws its own offer only
+    tc->EnterTractor(); // nothing in reach: this vehicle withdraws its own offer only
     EXPECT_GT(hud->withdrawals, 0);
     EXPECT_TRUE(hud->offer == MethodDelegate(other, &TestImplement::MoveSupport));
 }
@@ -190,8 +191,8 @@ TEST_F(HitchTest, EachVehicleTypeOffersOnlyItsOwnKindOfHitchPoint) {
     struct Case {
         VehicleType type;
         std::vector<std::string_view> present;
-        std::string_view offered;  // empty: nothing
-        bool searches;             // whether the search talks to the scene controller at all
+        std::string_view offered; // empty: nothing
+        bool searches;            // whether the search talks to the scene controller at all
     } cases[] = {
         {VehicleType::CombineHarvester, {"trailer", "implement", "cutter"}, "cutter", true},
         {VehicleType::CombineHarvester, {"trailer", "implement"}, "", true},
@@ -203,7 +204,8 @@ TEST_F(HitchTest, EachVehicleTypeOffersOnlyItsOwnKindOfHitchPoint) {
     for (const Case& c : cases) {
         tc->vehicleType = c.type;
         std::vector<GameObject*> points;
-        for (std::string_view tag : c.present) points.push_back(Point(tag, InReach()));
+        for (std::string_view tag : c.present)
+            points.push_back(Point(tag, InReach()));
         tc->readyObjectToAttach.Reset(nullptr);
         hud->offer = nullptr;
         hud->withdrawals = 0;
@@ -219,7 +221,8 @@ TEST_F(HitchTest, EachVehicleTypeOffersOnlyItsOwnKindOfHitchPoint) {
         }
         EXPECT_EQ(hud->withdrawals > 0 || Offered(), c.searches) << static_cast<int>(c.type);
         tc->ExitTractor();
-        for (GameObject* p : points) DestroyImmediate(p);
+        for (GameObject* p : points)
+            DestroyImmediate(p);
     }
 }
 
@@ -229,12 +232,12 @@ TEST_F(HitchTest, TheSearchPollsEveryHalfSecondWhileEnteredAndEndsWhenLeft) {
     EXPECT_EQ(tc->readyObjectToAttach.get(), nullptr);
     GameObject* p = Point("trailer", InReach());
     Seconds(0.3f);
-    EXPECT_EQ(tc->readyObjectToAttach.get(), nullptr);  // still waiting
+    EXPECT_EQ(tc->readyObjectToAttach.get(), nullptr); // still waiting
     Seconds(0.3f);
     EXPECT_EQ(tc->readyObjectToAttach.get(), p);
     tc->ExitTractor();
     EXPECT_FALSE(tc->AttachRoutine().IsRunning());
-    tc->EnterTractor();  // resumes after its wait: a pass at once
+    tc->EnterTractor(); // resumes after its wait: a pass at once
     EXPECT_TRUE(tc->AttachRoutine().IsRunning());
 }
 
@@ -250,7 +253,8 @@ TEST_F(HitchTest, ActiveAttachedObjectWrapsAndShowsATrailersFillBar) {
     tc->EnterTractor();
     for (const Case& c : cases) {
         tc->attachedObjects.clear();
-        if (c.objects == 2) tc->attachedObjects = {Handle<GameObject>(plow.hitch), Handle<GameObject>(trailer.hitch)};
+        if (c.objects == 2)
+            tc->attachedObjects = {Handle<GameObject>(plow.hitch), Handle<GameObject>(trailer.hitch)};
         hud->fillBarShown = !hud->fillBarShown;
         const int fills = trailer.ic->fillUnitChanged;
         tc->SetActiveAttachedObject(c.value);
@@ -267,7 +271,7 @@ TEST_F(HitchTest, TheTopLinkConnectsOnceAndASecondCallReleasesIt) {
     GameObject* b = Child(root, "b");
     GameObject* own = Child(root, "own");
     topLink->movingParts.resize(2);
-    topLink->movingParts[1]._targetPart.Reset(own);  // the template's own target stays
+    topLink->movingParts[1]._targetPart.Reset(own); // the template's own target stays
     const Quaternion rest = topLink->transform()->localRotation();
     ASSERT_EQ(topLink->StartRot(), rest);
 
@@ -277,7 +281,7 @@ TEST_F(HitchTest, TheTopLinkConnectsOnceAndASecondCallReleasesIt) {
     EXPECT_EQ(topLink->movingParts[1]._targetPart.get(), own);
     topLink->transform()->SetLocalRotation(Quaternion::Euler(25, 0, 0));
 
-    topLink->AssignTargetPart(b);  // releases, whatever the argument
+    topLink->AssignTargetPart(b); // releases, whatever the argument
     EXPECT_EQ(topLink->targetTransform.get(), nullptr);
     EXPECT_EQ(topLink->movingParts[0]._targetPart.get(), nullptr);
     EXPECT_EQ(topLink->movingParts[1]._targetPart.get(), own);
@@ -286,7 +290,7 @@ TEST_F(HitchTest, TheTopLinkConnectsOnceAndASecondCallReleasesIt) {
 
 TEST_F(HitchTest, AMountedImplementIsBlendedOntoTheArmEndThenTheJointHoldsIt) {
     Build();
-    Seconds(1.0f);  // settled on its wheels
+    Seconds(1.0f); // settled on its wheels
     Hitchable imp = Object("implement", VehicleType::Seeder, ArmEnd() + Vector3(0, 0, -0.3f));
     imp.ic->cropType = CropType::barley;
     GameObject* implTopLink = Child(imp.root, "topLinkPoint", {0, 1.6f, 0.6f});
@@ -313,7 +317,7 @@ TEST_F(HitchTest, AMountedImplementIsBlendedOntoTheArmEndThenTheJointHoldsIt) {
     EXPECT_EQ(joint->axis(), Vector3(1, 0, 0));
     EXPECT_FALSE(tc->AttachRoutine().IsRunning());
 
-    Seconds(0.25f);  // half way
+    Seconds(0.25f); // half way
     const float halfWay = Vector3::Distance(imp.hitch->position(), ArmEnd());
     EXPECT_GT(halfWay, 0.05f);
     EXPECT_LT(halfWay, 0.25f);
@@ -328,7 +332,7 @@ TEST_F(HitchTest, AMountedImplementIsBlendedOntoTheArmEndThenTheJointHoldsIt) {
     ASSERT_FALSE(imp.ic->heightChecks.empty());
     EXPECT_FALSE(imp.ic->heightChecks.front());
 
-    Seconds(1.0f);  // on the joint alone now
+    Seconds(1.0f); // on the joint alone now
     EXPECT_LT(Vector3::Distance(imp.hitch->position(), ArmEnd()), 0.05f);
 }
 
@@ -339,10 +343,10 @@ TEST_F(HitchTest, UnhitchingAMountedImplementResetsTheArmsAndFreesItsBodyAndTheT
     imp.ic->heightReached = false;
     tc->EnterTractor();
     hud->offer.Invoke();
-    Seconds(1.0f);  // coupled, and the arms have travelled
+    Seconds(1.0f); // coupled, and the arms have travelled
     ASSERT_NE(tc->RotationAmount(), 0.0f);
     tc->LowerBackBottomArms();
-    imp.body->SetIsKinematic(true);  // as if caught mid-blend: unhitching frees it whatever
+    imp.body->SetIsKinematic(true); // as if caught mid-blend: unhitching frees it whatever
 
     tc->readyObjectToAttach.Reset(nullptr);
     tc->Attach();
@@ -363,7 +367,8 @@ TEST_F(HitchTest, ATrailerCouplesOnTheDrawbarAndItsPinBlendsOntoTheHitch) {
     Build();
     Seconds(1.0f);
     const Vector3 drawbar = tc->attacherJointLow->position();
-    Hitchable trailer = Object("trailer", VehicleType::Trailer, drawbar + Vector3(0.3f, 0, -0.4f), {0, 0.6f, 1.5f});
+    Hitchable trailer =
+        Object("trailer", VehicleType::Trailer, drawbar + Vector3(0.3f, 0, -0.4f), {0, 0.6f, 1.5f});
     tc->EnterTractor();
     ASSERT_EQ(tc->readyObjectToAttach.get(), trailer.hitch);
     hud->offer.Invoke();
@@ -377,7 +382,8 @@ TEST_F(HitchTest, ATrailerCouplesOnTheDrawbarAndItsPinBlendsOntoTheHitch) {
     EXPECT_TRUE(tc->BottomAttacherJoints().empty());
     Seconds(0.6f);
     EXPECT_FALSE(joint->autoConfigureConnectedAnchor());
-    EXPECT_LT(Vector3::Distance(joint->connectedAnchor(), root->InverseTransformPoint(tc->attacherJointLow->position())),
+    EXPECT_LT(Vector3::Distance(joint->connectedAnchor(),
+                                root->InverseTransformPoint(tc->attacherJointLow->position())),
               1e-3f);
     Seconds(1.0f);
     EXPECT_LT(Vector3::Distance(trailer.hitch->position(), tc->attacherJointLow->position()), 0.05f);
@@ -403,16 +409,17 @@ TEST_F(HitchTest, TheHeaderMountRisesAboveTheHeadersMinHeightOrStopsAtTheArmLimi
     tc->vehicleType = VehicleType::CombineHarvester;
     const float restHeight = root->InverseTransformPoint(ArmEnd()).y;
     struct Case {
-        float above;  // minHeight above the mount's rest height
+        float above; // minHeight above the mount's rest height
         bool reachable;
     } cases[] = {{0.05f, true}, {50.0f, false}};
     for (const Case& c : cases) {
         tc->ResetBottomArmBack();
-        Hitchable header = Object("cutter", VehicleType::Cutter, ArmEnd() + Vector3(0, 0, 0.3f), {0, 1.0f, -0.7f});
+        Hitchable header =
+            Object("cutter", VehicleType::Cutter, ArmEnd() + Vector3(0, 0, 0.3f), {0, 1.0f, -0.7f});
         header.ic->minHeight = restHeight + c.above;
         tc->attachedObjects.clear();
         tc->readyObjectToAttach.Reset(header.hitch);
-        tc->Attach();  // returns: the raise cannot run for ever
+        tc->Attach(); // returns: the raise cannot run for ever
         EXPECT_EQ(tc->attachedObjects.size(), 1u);
         const float height = root->InverseTransformPoint(ArmEnd()).y;
         if (c.reachable) {
@@ -441,13 +448,13 @@ TEST_F(HitchTest, WorkOnATrailerActiveMovesNoArm) {
 TEST_F(HitchTest, WorkSetsTheImplementsSpeedCapAndStoppingRestoresTheMotors) {
     struct Case {
         std::string_view tag;
-        bool mounted;  // the arms' toggle; else the trailed one
+        bool mounted; // the arms' toggle; else the trailed one
     } cases[] = {{"implement", true}, {"cutter", true}, {"trailerLow", false}};
     Build();
     ASSERT_FLOAT_EQ(tc->SaveMaxMagnitude(), 4.0f);
     for (const Case& c : cases) {
         Hitchable imp = Object(c.tag, VehicleType::Cultivator, {5, 1, 5});
-        imp.ic->maxWorkMagnitude = 10.0f;  // above the motor's own 4 m/s
+        imp.ic->maxWorkMagnitude = 10.0f; // above the motor's own 4 m/s
         tc->attachedObjects = {Handle<GameObject>(imp.hitch)};
         tc->SetActiveAttachedObject(0);
         auto toggle = [&] { c.mounted ? tc->LowerBackBottomArms() : tc->TrailedImplementStartStop(); };
@@ -466,25 +473,27 @@ TEST_F(HitchTest, WorkSetsTheImplementsSpeedCapAndStoppingRestoresTheMotors) {
 TEST_F(HitchTest, ArmsTravelTwentyDegreesASecondAndStopExactlyAtTheirLimit) {
     struct Case {
         VehicleType type;
-        float sense;  // while lowering
-        float stop;   // where lowering ends
+        float sense; // while lowering
+        float stop;  // where lowering ends
     } cases[] = {{VehicleType::Tractor, -1.0f, -20.0f}, {VehicleType::CombineHarvester, 1.0f, 15.0f}};
     Build();
     ManualDriver frames{*world, 0.02f};
     for (const Case& c : cases) {
         tc->vehicleType = c.type;
         tc->ResetBottomArmBack();
-        Hitchable imp = Object(c.type == VehicleType::Tractor ? "implement" : "cutter", VehicleType::Plow, {5, 1, 5});
-        imp.ic->heightReached = false;  // never at its height: only the arm's stop ends the travel
+        Hitchable imp =
+            Object(c.type == VehicleType::Tractor ? "implement" : "cutter", VehicleType::Plow, {5, 1, 5});
+        imp.ic->heightReached = false; // never at its height: only the arm's stop ends the travel
         tc->attachedObjects = {Handle<GameObject>(imp.hitch)};
         tc->EnterTractor();
         tc->LowerBackBottomArms();
         const float before = tc->RotationAmount();
         frames.Step();
         EXPECT_NEAR(tc->RotationAmount() - before, 0.4f * c.sense, 1e-4f) << static_cast<int>(c.type);
-        EXPECT_TRUE(imp.ic->heightChecks.back());  // asked with the lowering flag
+        EXPECT_TRUE(imp.ic->heightChecks.back()); // asked with the lowering flag
         int guard = 0;
-        while (tc->UpdatingJoints() && ++guard < 200) frames.Step();
+        while (tc->UpdatingJoints() && ++guard < 200)
+            frames.Step();
         EXPECT_FLOAT_EQ(tc->RotationAmount(), c.stop) << static_cast<int>(c.type);
         EXPECT_NEAR(Mathf::WrapAngle180(arm->localEulerAngles().x), c.stop, 1e-3f);
         EXPECT_LT(guard, 200);
