@@ -8,7 +8,7 @@
 //
 // Scene references are public handles set by the content builder and never assigned by this code.
 // Runtime state is public as well so the script dump and tests can read it; only this component writes it.
-#include "game/farm/MethodDelegate.h"
+#include "game/specializations/MethodDelegate.h"
 #include "game/specializations/CropType.h"
 #include "game/specializations/VehicleHud.h"
 #include "platform/core/Component.h"
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -137,7 +138,9 @@ public:
     void CloseStore();
 
     // Attach offer and night state.
-    void DelegateCheck(MethodDelegate m, bool isActive);
+    void DelegateCheck(MethodDelegate m, bool isActive) override;
+    const MethodDelegate& AttachDelegate() const override { return attachDelegate; }
+    void SetAttachDelegate(MethodDelegate m) override { attachDelegate = std::move(m); }
     bool IsNight() const override { return isNight; }
     void SetIsNight(bool value);
     void OnIsNightChanged(bool value);
@@ -153,11 +156,15 @@ public:
     void FillVolumeBarShowHide(bool state) override;
     void UpdateCropIcon(CropType cropType) override;
     void UpdateSeedIcon(int index);
-    void UpdateWorkIcon();
-    void PlayAttachSound(engine::Vector3 position);
+    void UpdateSeedIcon(CropType cropType) override { UpdateSeedIcon(static_cast<int>(cropType)); }
+    bool WorkButtonChecked() const override { return workButtonChecked; }
+    void SetWorkButtonChecked(bool value) override { workButtonChecked = value; }
+    void UpdateWorkIcon() override;
+    void PlayAttachSound(engine::Vector3 position) override;
 
     // The active vehicle, or null while none is valid.
     TractorController* ActiveVehicle() const;
+    TractorController* ActiveTractor() const override { return ActiveVehicle(); }
 
     static constexpr float kVehicleSearchRadius = 2.5f;
     static constexpr float kAccelerateSpringRate = 2.0f;   // per second

@@ -12,7 +12,6 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <cmath>
-#include <limits>
 
 using engine::Color;
 using engine::Mathf;
@@ -165,45 +164,6 @@ void TractorController::ActiveAttachedObjectChanged() {
     // the fill bar, so an entered tractor hides it.
     if (vehicleType != VehicleType::CombineHarvester && isEntered && gameController)
         gameController->FillVolumeBarShowHide(false);
-}
-
-void TractorController::SetCurrentFillUnit(float value) {
-    currentFillUnit = Mathf::Clamp(value, 0.0f, tankCapacity);
-    CurrentFillUnitChanged();
-}
-
-void TractorController::CurrentFillUnitChanged() {
-    if (isEntered && gameController) gameController->UpdateFillVolume(currentFillUnit, tankCapacity);
-    if (currentFillUnit == 0.0f) {
-        currentCrop = CropType::noCrop;
-        CurrentCropChanged();
-    }
-}
-
-void TractorController::SetCurrentCrop(CropType value) {
-    currentCrop = value;
-    CurrentCropChanged();
-}
-
-void TractorController::CurrentCropChanged() {
-    if (tankCapacity == 0.0f) return;
-    auto show = [this](size_t i, bool on) {
-        if (i < harvestParts.size() && harvestParts[i]) harvestParts[i]->SetActive(on);
-    };
-    bool small = currentCrop == CropType::wheat || currentCrop == CropType::barley;
-    bool tall = currentCrop == CropType::maize || currentCrop == CropType::noCrop;
-    if (harvestParts.size() >= 2) {
-        if (small) { show(0, true); show(1, false); }
-        if (tall) { show(1, true); show(0, false); }
-    } else if (harvestParts.size() == 1) {
-        if (small) show(0, false);
-        if (tall) show(0, true);
-    }
-    if (gameController) gameController->UpdateCropIcon(currentCrop);
-}
-
-void TractorController::SetTempWindrow(float value) {
-    tempWindrow = Mathf::Clamp(value, 0.0f, std::numeric_limits<float>::max());
 }
 
 engine::Routine TractorController::CheckForAttach() {

@@ -210,6 +210,14 @@ private:
     float tempWindrow = 0.0f;
     engine::Routine createStraw;
 
+    // ---- harvester tank ----
+    // The saved content at start-up: the amount first (so an empty tank resets the crop), then the crop.
+    void RestoreTank();
+    // What entering a harvester shows of its tank: the level, the crop icon and the fill bar.
+    void ShowTankOnHud();
+    // The load's texture for the tank's crop; grain and maize only.
+    void UpdateLoadTexture();
+
     // Limits the main body's speed to |limit|; a negative limit turns the velocity around.
     void CapMainBodySpeed(float limit);
     // Sets the "_Emission" colour of each renderer's own material.

@@ -67,6 +67,7 @@ void TractorController::Start() {
     }
 
     if (!cameras.empty() && cameras[0]) cameraStartPos = cameras[0]->localPosition();
+    RestoreTank();
 }
 
 void TractorController::EnterTractor() {
@@ -88,12 +89,8 @@ void TractorController::EnterTractor() {
     // the fill bar only shows a harvester's own tank.
     if (gameController) {
         gameController->FillVolumeBarShowHide(vehicleType == VehicleType::CombineHarvester);
-        if (vehicleType == VehicleType::CombineHarvester) {
-            gameController->UpdateFillVolume(currentFillUnit, tankCapacity);
-            gameController->UpdateCropIcon(currentCrop);
-            gameController->FillVolumeBarShowHide(true);
-        }
     }
+    if (vehicleType == VehicleType::CombineHarvester) ShowTankOnHud();
 }
 
 void TractorController::ExitTractor() {

@@ -1,5 +1,5 @@
 // The attach offer's action: identity by target and operation, and safe to invoke after its target died.
-#include "game/farm/MethodDelegate.h"
+#include "game/specializations/MethodDelegate.h"
 
 #include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
