@@ -272,7 +272,7 @@ void GameController::ExitTractor() {
 
 void GameController::CloseStore() { SetShown(storeMenu, false); }
 
-void GameController::DelegateCheck(MethodDelegate m, bool isActive) {
+void GameController::DelegateCheck(const MethodDelegate& m, bool isActive) {
     if (!isActive && m == attachDelegate) attachDelegate = nullptr;
 }
 

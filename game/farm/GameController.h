@@ -138,9 +138,9 @@ public:
     void CloseStore();
 
     // Attach offer and night state.
-    void DelegateCheck(MethodDelegate m, bool isActive) override;
+    void DelegateCheck(const MethodDelegate& m, bool isActive) override;
     const MethodDelegate& AttachDelegate() const override { return attachDelegate; }
-    void SetAttachDelegate(MethodDelegate m) override { attachDelegate = std::move(m); }
+    void SetAttachDelegate(const MethodDelegate& m) override { attachDelegate = m; }
     bool IsNight() const override { return isNight; }
     void SetIsNight(bool value);
     void OnIsNightChanged(bool value);

@@ -26,9 +26,10 @@ public:
     // ---- attach offer ----
     // The pending attach action, or none.
     virtual const MethodDelegate& AttachDelegate() const = 0;
-    virtual void SetAttachDelegate(MethodDelegate m) = 0;
-    // With isActive false, clears the offer only when it is m (same target, same operation).
-    virtual void DelegateCheck(MethodDelegate m, bool isActive) = 0;
+    virtual void SetAttachDelegate(const MethodDelegate& m) = 0;
+    // With isActive false, clears the offer only when it is m (same target, same operation). By
+    // reference: a search asks every half second, and a copied action would cost an allocation each time.
+    virtual void DelegateCheck(const MethodDelegate& m, bool isActive) = 0;
 
     // ---- work read-outs of the hitched implement ----
     // The seed kind a hitched seeder sows.

@@ -2,7 +2,6 @@
 #include "game/vehicles/TractorController.h"
 
 #include "game/configurations/MotorConfigurations.h"
-#include "game/configurations/VariantIndex.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -152,25 +151,4 @@ void TractorController::FixedUpdate() {
         e.y = -horizontalInput * maxSteeringAngle;
         articulatedJoint->SetTargetRotation(Quaternion::Euler(e));
     }
-}
-
-void TractorController::SetActiveAttachedObject(int value) {
-    activeAttachedObject = WrapVariantIndex(value, attachedObjects.size());
-    ActiveAttachedObjectChanged();
-}
-
-void TractorController::ActiveAttachedObjectChanged() {
-    // Implements with their own fill display come with hitching; until then no hitched object shows
-    // the fill bar, so an entered tractor hides it.
-    if (vehicleType != VehicleType::CombineHarvester && isEntered && gameController)
-        gameController->FillVolumeBarShowHide(false);
-}
-
-engine::Routine TractorController::CheckForAttach() {
-    // The hitch search comes with hitching; until then the routine only keeps its rhythm.
-    for (;;) co_await engine::WaitSeconds{0.5f};
-}
-
-void TractorController::UpdateJoints() {
-    // Arm travel comes with the rear hitch lift.
 }

@@ -3,6 +3,7 @@
 // and wheels, cameras, engine sound, gauges, lamps and exhaust. The scene controller picks the active
 // vehicle, calls EnterTractor / ExitTractor and writes the drive inputs; everything per frame and per
 // physics step runs only while the player sits in this vehicle (isEntered).
+#include "game/specializations/MethodDelegate.h"
 #include "game/specializations/MotorDataListener.h"
 #include "game/specializations/VehicleHud.h"
 #include "game/vehicles/AnimationNodes.h"
@@ -25,6 +26,7 @@
 
 namespace engine {
 class AudioSource;
+class Collider;
 class ConfigurableJoint;
 class MeshRenderer;
 class ParticleSystem;
@@ -35,7 +37,7 @@ class TopArmController;
 
 class TractorController : public engine::Component, public MotorDataListener {
 public:
-    // ======== Set in the template; the code reads them and never writes them ========
+    // ======== Set in the template; the code reads them and never writes them =
     VehicleType vehicleType = VehicleType::Tractor;                 // decides the hitch search
     std::vector<Wheels> wheels;                                     // in update order
     ::SteeringType SteeringType = ::SteeringType::Tricycle;
@@ -79,7 +81,7 @@ public:
     float fillUnitFromSave = 0.0f;
     CropType cropTypeFromSave = CropType::noCrop;
 
-    // ======== Changed while playing, and read or set from outside ========
+    // ======== Changed while playing, and read or set from outside =
     bool isEntered = false;                                         // by EnterTractor / ExitTractor
     float maxMagnitude = 0.0f;          // the speed cap of the moment: the motor's, an implement's at work
     std::vector<engine::Handle<engine::GameObject>> attachedObjects;  // hitch points, direct one first
@@ -126,6 +128,14 @@ public:
     float TractorDirection() const { return tractorDirection; }
     float ColorCode() const { return colorCode; }
     float PitchStep() const { return y; }
+    bool UpdatingJoints() const { return updateJoints; }
+    float RotationAmount() const { return rotationAmount; }
+    float BottomArmMinRot() const { return bottomArmMinRot; }
+    float BottomArmMaxRot() const { return bottomArmMaxRot; }
+    const std::vector<engine::Handle<engine::ConfigurableJoint>>& BottomAttacherJoints() const {
+        return bottomAttacherJoints;
+    }
+    const engine::Routine& AttachRoutine() const { return attachRoutine; }
 
     // ---- engine calls ----
     void Awake() override;
@@ -160,10 +170,34 @@ public:
     engine::Routine ExhaustFlapUpdate();
     engine::Routine WaitForAudioSource(engine::Handle<engine::AudioSource> audioSource);
 
-    // ---- hitch and tank (filled in with hitching and the harvester) ----
+    // ---- hitch ----
+    // Hitches readyObjectToAttach; with none offered (or one already hitched) the vehicle's side of
+    // unhitching the active object. The attach button reaches it through the scene controller's offer.
+    void Attach();
+    // The attach search: every 0.5 s while entered, offers a hitch point in reach of the vehicle's hitch.
     engine::Routine CheckForAttach();
-    void UpdateJoints();
+    // Blends a drawbar coupling's connected anchor onto attacherJoint over about half a second.
+    engine::Routine SmoothAttach(engine::Handle<engine::ConfigurableJoint> joint,
+                                 engine::Handle<engine::Transform> attacherJoint, bool isImplement);
+    // Moves a kinematic mounted implement until inputAttacher sits on attacherJoint, then couples it.
+    engine::Routine FixedSmoothAttach(engine::Handle<engine::ConfigurableJoint> joint,
+                                      engine::Handle<engine::Transform> attacherJoint,
+                                      engine::Handle<engine::Transform> inputAttacher, bool isImplement);
     void ActiveAttachedObjectChanged();
+    // Restores the hitch state of a saved vehicle before its start-up.
+    void OnPreLoad();
+    // Bottom arms back at rest and idle at once, the speed cap back to the motor's.
+    void ResetBottomArmBack();
+
+    // ---- rear hitch lift and work ----
+    // Toggles a mounted implement or header between lowered-and-working and raised-and-idle.
+    void LowerBackBottomArms();
+    // Toggles work of a trailed implement; no arm moves.
+    void TrailedImplementStartStop();
+    // One frame of bottom arm travel.
+    void UpdateJoints();
+
+    // ---- tank (filled in with the harvester) ----
     void CurrentFillUnitChanged();
     void CurrentCropChanged();
 
@@ -171,7 +205,7 @@ public:
     engine::Rigidbody* MainBody() const;
 
 private:
-    // ======== Computed at start-up (the motor data again whenever the motor variant changes) ========
+    // ======== Computed at start-up (the motor data again whenever the motor variant changes) =
     engine::Handle<VehicleHud> gameController;                      // found through "Canvas"
     engine::Handle<engine::Transform> outdoorCameraTargetObject;    // the camera target's grandparent
     int hp = 0;
@@ -191,7 +225,7 @@ private:
     float bottomArmMinRot = 0.0f;
     float bottomArmMaxRot = 0.0f;
 
-    // ======== Changed every frame or step, inside the controller ========
+    // ======== Changed every frame or step, inside the controller =
     bool updateJoints = false;
     std::vector<engine::Handle<engine::ConfigurableJoint>> bottomAttacherJoints;
     float verticalInput = 0.0f;
@@ -209,6 +243,8 @@ private:
     float currentFillUnit = 0.0f;
     float tempWindrow = 0.0f;
     engine::Routine createStraw;
+    MethodDelegate attachOperation;
+    std::vector<engine::Collider*> searchHits;  // the attach search's query buffer, sized once
 
     // ---- harvester tank ----
     // The saved content at start-up: the amount first (so an empty tank resets the crop), then the crop.
@@ -217,6 +253,25 @@ private:
     void ShowTankOnHud();
     // The load's texture for the tank's crop; grain and maize only.
     void UpdateLoadTexture();
+
+    // The arms' range and rest pose, read from BottomArmBack as the template placed it.
+    void SetUpBottomArms();
+    // Starts (or resumes) the attach search; a search that ended while the vehicle was left is made anew.
+    void StartAttachSearch();
+    // The attach offer of this vehicle, as the scene controller stores it; made once.
+    const MethodDelegate& AttachOperation();
+    // Takes the offer back if it is still this vehicle's.
+    void WithdrawOffer();
+    void Offer(engine::GameObject* hitchPoint);
+    // One pass of the attach search.
+    void SearchForAttach();
+    // The coupling every hitch starts with: the hitch point joins the list, a joint goes on its body,
+    // and the implement learns which vehicle heads its chain.
+    engine::ConfigurableJoint* CoupleHitchPoint(engine::GameObject* hitchPoint);
+    // Hands the objects a rear hitch of `object` keeps chained behind it over to this vehicle's list.
+    void TakeOverChain(engine::GameObject* object);
+    // The header mount is raised until the hitch sits above the header's minHeight, or the arm is at its stop.
+    void RaiseHeaderMount(float minHeight);
 
     // Limits the main body's speed to |limit|; a negative limit turns the velocity around.
     void CapMainBodySpeed(float limit);

@@ -59,12 +59,7 @@ void TractorController::Start() {
     if (exhaustEffect) exhaustEffect->gameObject()->SetActive(false);
     attachRoutine = CheckForAttach();
 
-    if (BottomArmBack) {
-        bottomArmMinRot = std::min(BottomBackMinRot, BottomBackMaxRot);
-        bottomArmMaxRot = std::max(BottomBackMinRot, BottomBackMaxRot);
-        BottomBackStartRot = BottomArmBack->localRotation();
-        rotationAmount = Mathf::WrapAngle180(BottomArmBack->localEulerAngles().x);
-    }
+    SetUpBottomArms();
 
     if (!cameras.empty() && cameras[0]) cameraStartPos = cameras[0]->localPosition();
     RestoreTank();
@@ -75,7 +70,7 @@ void TractorController::EnterTractor() {
     if (startAudio) startAudio->Play();
     if (stopAudio) stopAudio->Stop();
     StartRoutine(WaitForAudioSource(startAudio));
-    if (attachedObjects.empty() && attachRoutine.valid()) StartRoutine(attachRoutine);
+    if (attachedObjects.empty()) StartAttachSearch();
 
     if (!cameras.empty() && cameras[0]) cameras[0]->gameObject()->SetActive(true);
     if (exhaustEffect) exhaustEffect->gameObject()->SetActive(true);

@@ -187,6 +187,48 @@ void PhysicsAccess::DropConstraintsOf(PhysicsImpl& impl, btRigidBody* rb) {
 }
 
 namespace {
+
+// Bullet's springs push with whatever force closes the gap; a drive's maximumForce caps that. After
+// Bullet has written its rows, the spring row of each capped angular axis gets its impulse bounds
+// clamped to maximumForce x step. Rows come per angular axis in X, Y, Z order: two for a limited
+// axis (its low and high stop), one for a locked one, then the motor's, then the spring's, so the
+// spring row is the last of its axis (the same count getInfo1 makes).
+class CappedDriveConstraint final : public btGeneric6DofSpring2Constraint {
+public:
+    using btGeneric6DofSpring2Constraint::btGeneric6DofSpring2Constraint;
+
+    // maximumForce of the drive on angular axis i, newton-metres; a cap at or above the largest float
+    // is no cap.
+    void SetDriveCap(int axis, float maximumForce) {
+        cap_[axis] = maximumForce >= kNoCap ? -1.0f : std::max(0.0f, maximumForce);
+    }
+
+    void getInfo2(btConstraintInfo2* info) override {
+        btGeneric6DofSpring2Constraint::getInfo2(info);
+        int row = 0;
+        for (int i = 0; i < 3; ++i) {
+            const btRotationalLimitMotor2& m = m_angularLimits[i];
+            int rows = m.m_currentLimit == 4 ? 2 : (m.m_currentLimit != 0 ? 1 : 0);
+            if (m.m_enableMotor) ++rows;
+            if (m.m_enableSpring) ++rows;
+            if (m.m_enableSpring && cap_[i] >= 0.0f) {
+                const int s = (row + rows - 1) * info->rowskip;
+                // A stop row is unbounded on at least one side: never clamp one of those.
+                if (std::isfinite(info->m_lowerLimit[s]) && std::isfinite(info->m_upperLimit[s])) {
+                    const btScalar impulse = cap_[i] / info->fps;
+                    info->m_lowerLimit[s] = std::max(info->m_lowerLimit[s], -impulse);
+                    info->m_upperLimit[s] = std::min(info->m_upperLimit[s], impulse);
+                }
+            }
+            row += rows;
+        }
+    }
+
+private:
+    static constexpr float kNoCap = 3.0e38f;
+    float cap_[3] = {-1.0f, -1.0f, -1.0f};  // negative: uncapped
+};
+
 struct Frames {
     btTransform a, b;
 };
@@ -244,6 +286,7 @@ void ApplyLimits(ConfigurableJoint* j, btGeneric6DofSpring2Constraint* c) {
     for (int i = 0; i < 3; ++i) {
         const JointDrive& d = i == 0 ? j->angularXDrive() : j->angularYZDrive();
         bool on = d.positionSpring > 0.0f || d.positionDamper > 0.0f;
+        static_cast<CappedDriveConstraint*>(c)->SetDriveCap(i, d.maximumForce);
         c->enableSpring(3 + i, on);
         if (!on) continue;
         c->setStiffness(3 + i, d.positionSpring, true);
@@ -281,9 +324,9 @@ void PhysicsAccess::SyncJoints(PhysicsImpl& impl) {
             }
             Frames f = ComputeFrames(j, oa, ca, j->restRelative_);
             btGeneric6DofSpring2Constraint* c;
-            if (rbC) c = new btGeneric6DofSpring2Constraint(*rbC, *rbO, f.a, f.b, RO_XYZ);
+            if (rbC) c = new CappedDriveConstraint(*rbC, *rbO, f.a, f.b, RO_XYZ);
             else {
-                c = new btGeneric6DofSpring2Constraint(*rbO, f.b, RO_XYZ);
+                c = new CappedDriveConstraint(*rbO, f.b, RO_XYZ);
                 c->setFrames(f.a, f.b);
             }
             // Hitches carry tonnes: let the locked axes correct drift firmly.

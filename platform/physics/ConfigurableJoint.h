@@ -24,7 +24,7 @@
 //
 // Angular drive: targetRotation (in the joint frame, relative to the rest pose) is reached by springs
 // on the angular axes: angularXDrive drives X, angularYZDrive drives Y and Z. A drive with a spring
-// of 0 is off.
+// of 0 is off; a drive's maximumForce caps its torque.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/math/Quaternion.h"
@@ -54,8 +54,9 @@ struct SoftJointLimit {
     bool operator==(const SoftJointLimit&) const = default;
 };
 
-// Spring (newton-metres per radian) and damper (newton-metre-seconds per radian). Bullet's springs
-// take no force cap: maximumForce is kept for content and not applied.
+// Spring (newton-metres per radian) and damper (newton-metre-seconds per radian); maximumForce caps the
+// torque (newton-metres) the drive may apply, so a drive holding a heavy load gives way instead of
+// pushing through it with whatever torque the spring asks for. The default is no cap.
 struct JointDrive {
     float positionSpring = 0.0f;
     float positionDamper = 0.0f;

@@ -175,6 +175,39 @@ TEST_F(JointTest, AngularDriveTurnsOneHalfToTheTargetYaw) {
     }
 }
 
+TEST_F(JointTest, AngularDriveGivesWayBeyondItsMaximumForce) {
+    // A 2 t beam 4 m long, pinned at one end to the world and free to pitch about the pin: gravity
+    // pulls on it with about 39 kNm. The drive asks for it to stand 40 degrees above its rest with a
+    // spring that on its own would lift it; only the cap decides.
+    struct Case {
+        float maximumForce;  // Nm
+        bool lifts;
+    } cases[] = {{5000, false}, {1.0e6f, true}, {3.402823e38f, true}};
+    for (const Case& c : cases) {
+        Rigidbody* beam = Box({0, 20, 2}, {0.3f, 0.3f, 4}, 2000);
+        auto* j = beam->gameObject()->AddComponent<ConfigurableJoint>();
+        Pivot(j, M::Limited, M::Locked, M::Locked);
+        j->SetAxis({1, 0, 0});
+        j->SetLowAngularXLimit({-80});
+        j->SetHighAngularXLimit({80});
+        j->SetAnchor({0, 0, -2});
+        j->SetAngularXDrive({5.0e6f, 5.0e5f, c.maximumForce});
+        j->SetTargetRotation(Quaternion::AngleAxis(-40, Vector3::right()));
+        Seconds(3);
+        const float tipHeight = beam->transform()->TransformPoint({0, 0, 2}).y;
+        if (c.lifts) {
+            EXPECT_NEAR(j->CurrentAngle(0), -40.0f, 3.0f) << c.maximumForce;
+            EXPECT_GT(tipHeight, 22.0f) << c.maximumForce;
+        } else {
+            // The drive's 5 kNm cannot hold the beam up: it hangs on its lower stop.
+            EXPECT_LT(tipHeight, 17.0f) << c.maximumForce;
+        }
+        // The pin holds whatever the drive does.
+        EXPECT_LT(Vector3::Distance(beam->transform()->TransformPoint(j->anchor()), {0, 20, 0}), 0.02f) << c.maximumForce;
+        DestroyImmediate(beam->gameObject());
+    }
+}
+
 TEST_F(JointTest, AnchorsMoveInPlaceEveryFrame) {
     Rigidbody* rb = Box({0, 5, 0});
     rb->SetUseGravity(false);
