@@ -46,7 +46,8 @@ bool HitchMarker::CurrentOffer(Offer& offer) const {
     }
     for (const auto& point : vehicle->attachedObjects) {
         GameObject* o = point.get();
-        const AttacherJoint* rear = o ? o->transform()->root()->gameObject()->GetComponentInChildren<AttacherJoint>() : nullptr;
+        const AttacherJoint* rear =
+            o ? o->transform()->root()->gameObject()->GetComponentInChildren<AttacherJoint>() : nullptr;
         if (!rear || target != static_cast<const void*>(rear)) continue;
         const GameObject* ready = rear->readyObjectToAttach.get();
         if (!ready || !rear->attacherJoint) return false;
@@ -77,7 +78,8 @@ void HitchMarker::LateUpdate() {
     const TractorController* vehicle = gameController->ActiveVehicle();
     // Clockwise on the screen is a turn to the right: negative about the screen's normal.
     if (Transform* a = arrow.get())
-        a->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, -Bearing(*vehicle->transform(), offer.from, offer.to)));
+        a->SetLocalRotation(
+            engine::Quaternion::Euler(0.0f, 0.0f, -Bearing(*vehicle->transform(), offer.from, offer.to)));
     const float metres = Vector3::Distance(offer.from, offer.to);
     const int tenths = static_cast<int>(std::lround(metres * 10.0f));
     if (engine::TextLabel* label = distanceText.get(); label && tenths != shownTenths_) {

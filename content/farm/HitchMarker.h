@@ -25,16 +25,16 @@ namespace farming {
 class HitchMarker : public engine::Component {
 public:
     engine::Handle<GameController> gameController;
-    engine::Handle<engine::GameObject> marker;     // shown only while something is offered
-    engine::Handle<engine::Transform> arrow;       // turned about the screen's normal
+    engine::Handle<engine::GameObject> marker; // shown only while something is offered
+    engine::Handle<engine::Transform> arrow;   // turned about the screen's normal
     engine::Handle<engine::TextLabel> distanceText;
 
     void LateUpdate() override;
 
     // The hitch that makes the current offer and the point it offers, or false with nothing offered.
     struct Offer {
-        engine::Vector3 from;  // the taking hitch, world
-        engine::Vector3 to;    // the offered hitch point, world
+        engine::Vector3 from; // the taking hitch, world
+        engine::Vector3 to;   // the offered hitch point, world
     };
     bool CurrentOffer(Offer& offer) const;
     // Bearing of `to` from `from` in the frame of `vehicle`, degrees, 0 ahead, positive to the right.
@@ -43,7 +43,7 @@ public:
     static std::string DistanceLabel(float metres);
 
 private:
-    int shownTenths_ = -1;  // the label's distance, so it is rewritten only when it changes
+    int shownTenths_ = -1; // the label's distance, so it is rewritten only when it changes
 };
 
 } // namespace farming

@@ -27,8 +27,12 @@ template <class T> T* InRootHierarchy(GameObject* hitchPoint) {
     return hitchPoint->transform()->root()->gameObject()->GetComponentInChildren<T>();
 }
 
-ImplementController* ImplementOf(GameObject* hitchPoint) { return InRootHierarchy<ImplementController>(hitchPoint); }
-AttacherJoint* RearHitchOf(GameObject* hitchPoint) { return InRootHierarchy<AttacherJoint>(hitchPoint); }
+ImplementController* ImplementOf(GameObject* hitchPoint) {
+    return InRootHierarchy<ImplementController>(hitchPoint);
+}
+AttacherJoint* RearHitchOf(GameObject* hitchPoint) {
+    return InRootHierarchy<AttacherJoint>(hitchPoint);
+}
 
 GameObject* HitchedAt(const TractorController& vehicle, int index) {
     const auto& list = vehicle.attachedObjects;
@@ -68,7 +72,8 @@ void GameController::WorkControlsVisibility() {
     SetShown(attachButton, true);
     SetShown(indexButton, hitched > 1);
     if (GameObject* button = attachButton.get())
-        if (auto* image = button->GetComponent<engine::Image>()) image->SetColor(offered ? kAttachColor : kDetachColor);
+        if (auto* image = button->GetComponent<engine::Image>())
+            image->SetColor(offered ? kAttachColor : kDetachColor);
 
     if (hitched > 0)
         if (ImplementController* ic = ImplementOf(HitchedAt(*vehicle, vehicle->ActiveAttachedObject()))) {
@@ -77,7 +82,8 @@ void GameController::WorkControlsVisibility() {
                 return;
             }
             SetShown(workButton, true);
-            SetShown(changeSeedButton, ic->vehicleType == VehicleType::Seeder || ic->vehicleType == VehicleType::Planter);
+            SetShown(changeSeedButton,
+                     ic->vehicleType == VehicleType::Seeder || ic->vehicleType == VehicleType::Planter);
             return;
         }
     SetShown(workButton, false);
@@ -112,7 +118,8 @@ void GameController::DetachActive(TractorController& vehicle) {
     // What hangs behind k stays coupled to it and leaves with it.
     AttacherJoint* rear = RearHitchOf(object);
     if (rear) {
-        for (int j = k + 1; j < static_cast<int>(list.size()); ++j) rear->_attachedObjects.push_back(list[static_cast<size_t>(j)]);
+        for (int j = k + 1; j < static_cast<int>(list.size()); ++j)
+            rear->_attachedObjects.push_back(list[static_cast<size_t>(j)]);
         // Those objects are no longer pulled by this vehicle either: k hands its own (now empty) tower
         // down its chain, so a parked chain neither paints the field nor reports to the HUD.
         if (ic && rear->_attachedObjects.size() > 0) ic->IsAttachedJointChanged();
@@ -124,14 +131,16 @@ void GameController::DetachActive(TractorController& vehicle) {
     } else {
         // The vehicle's own side of the unhitch; a stale ready point would be hitched instead.
         GameObject* ready = vehicle.readyObjectToAttach.get();
-        if (ready && std::none_of(list.begin(), list.end(), [ready](const Handle<GameObject>& h) { return h.get() == ready; }))
+        if (ready && std::none_of(list.begin(), list.end(),
+                                  [ready](const Handle<GameObject>& h) { return h.get() == ready; }))
             vehicle.readyObjectToAttach.Reset();
         vehicle.Attach();
     }
 
     workButtonChecked = false;
     if (object)
-        if (auto* joint = object->GetComponentInParent<engine::ConfigurableJoint>(true)) engine::Destroy(joint);
+        if (auto* joint = object->GetComponentInParent<engine::ConfigurableJoint>(true))
+            engine::Destroy(joint);
     list.erase(list.begin() + k, list.begin() + std::min(n, static_cast<int>(list.size())));
     vehicle.SetActiveAttachedObject(list.empty() ? 0 : static_cast<int>(list.size()) - 1);
     UpdateImplementIndexText();
@@ -162,8 +171,9 @@ void GameController::WorkButton() {
     // A header is always the first hitched object, whichever object is active; a mounted implement
     // only counts while it is the active one.
     GameObject* first = HitchedAt(*vehicle, 0);
-    const bool mounted = first && ((vehicle->ActiveAttachedObject() == 0 && first->CompareTag(ObjectTags::implement)) ||
-                                   first->CompareTag(ObjectTags::cutter));
+    const bool mounted =
+        first && ((vehicle->ActiveAttachedObject() == 0 && first->CompareTag(ObjectTags::implement)) ||
+                  first->CompareTag(ObjectTags::cutter));
     if (mounted)
         vehicle->LowerBackBottomArms();
     else
@@ -173,7 +183,8 @@ void GameController::WorkButton() {
 
 void GameController::ChangeSeed() {
     TractorController* vehicle = ActiveVehicle();
-    ImplementController* ic = vehicle ? ImplementOf(HitchedAt(*vehicle, vehicle->ActiveAttachedObject())) : nullptr;
+    ImplementController* ic =
+        vehicle ? ImplementOf(HitchedAt(*vehicle, vehicle->ActiveAttachedObject())) : nullptr;
     if (!ic) return;
     // The implement's own rule: a planter sows maize, anything else wheat, barley, wheat ...
     UpdateSeedIcon(ic->ChangeSeed());

@@ -17,11 +17,10 @@ namespace {
 
 // The plough stands at (-15, 4, -12) with its hitch end to the north; here the tractor's drawbar is
 // half a metre from the plough's hitch point, the tractor facing away from it.
-const char* const kBackUpToThePlough =
-    "frames 3\n"
-    "tap enterTractorButton\n"
-    "place SmallTractor -15 4.05 -10 0\n"
-    "wait 1.5\n";
+const char* const kBackUpToThePlough = "frames 3\n"
+                                       "tap enterTractorButton\n"
+                                       "place SmallTractor -15 4.05 -10 0\n"
+                                       "wait 1.5\n";
 
 const json& Named(const json& list, const std::string& name) {
     for (const json& entry : list)
@@ -38,14 +37,16 @@ class FarmWork : public FarmScript {};
 TEST_F(FarmWork, HitchWorkAndParkThePlough) {
     FarmResult r = Play(std::string(kBackUpToThePlough) + D("offered") +
                         "tap attachButton\n"
-                        "wait 1.5\n" + D("hitched") +
+                        "wait 1.5\n" +
+                        D("hitched") +
                         "tap workButton\n"
                         "keydown W\n"
                         "wait 3\n"
-                        "keyup W\n" + D("working") +
+                        "keyup W\n" +
+                        D("working") +
                         "tap attachButton\n"
-                        "wait 1.5\n" + D("unhitched") +
-                        "wait 2\n" + D("parked"));
+                        "wait 1.5\n" +
+                        D("unhitched") + "wait 2\n" + D("parked"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     const json offered = Dump("offered");
@@ -87,7 +88,9 @@ TEST_F(FarmWork, HitchWorkAndParkThePlough) {
 }
 
 struct Picture : DecodedPng {
-    const uint8_t* At(int x, int yDown) const { return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4]; }
+    const uint8_t* At(int x, int yDown) const {
+        return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4];
+    }
 };
 
 // Share of the pixels in a box (fractions of the picture, y down) that pass a test.
@@ -121,9 +124,13 @@ TEST(FarmWorkScreenshot, TheLoweredPloughBehindTheTractorWithTheWorkButtons) {
                                                          "wait 2.5\n"
                                                          "keyup W\n"
                                                          "wait 0.5\n"
-                                                         "screenshot " + png + "\n"
-                                                         "dump " + dir / "shot.json" + "\n");
-    FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) + " --script " + Quote(script),
+                                                         "screenshot " +
+                                                         png +
+                                                         "\n"
+                                                         "dump " +
+                                                         dir / "shot.json" + "\n");
+    FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) +
+                               " --script " + Quote(script),
                            kXvfb);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
@@ -160,7 +167,8 @@ TEST(FarmWorkScreenshot, TheLoweredPloughBehindTheTractorWithTheWorkButtons) {
                     [](const uint8_t* c) { return c[0] > 200 && c[1] > 120 && c[1] < 200 && c[2] < 60; }),
               0.2);
     // The plough's blue frame below the middle, between the tractor and the camera.
-    EXPECT_GT(Share(p, 0.35, 0.55, 0.65, 1.0, [](const uint8_t* c) { return c[2] > 90 && c[2] > c[0] + 40 && c[2] > c[1] + 20; }),
+    EXPECT_GT(Share(p, 0.35, 0.55, 0.65, 1.0,
+                    [](const uint8_t* c) { return c[2] > 90 && c[2] > c[0] + 40 && c[2] > c[1] + 20; }),
               0.02)
         << "no plough in view";
 }

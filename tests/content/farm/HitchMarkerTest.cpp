@@ -19,12 +19,13 @@ namespace {
 TEST(HitchMarkerBearing, IsMeasuredInTheVehiclesFrameClockwiseFromAhead) {
     struct Case {
         float vehicleYaw;
-        Vector3 towards;  // world direction from the hitch to the point
+        Vector3 towards; // world direction from the hitch to the point
         float bearing;
     };
     const Case cases[] = {
-        {0, {0, 0, 1}, 0},     {0, {1, 0, 0}, 90},    {0, {-1, 0, 0}, -90},  {0, {0, 0, -1}, 180},
-        {90, {1, 0, 0}, 0},    {90, {0, 0, -1}, 90},  {-90, {1, 0, 0}, 180}, {0, {0, 1, 0}, 0},  // straight above
+        {0, {0, 0, 1}, 0},     {0, {1, 0, 0}, 90}, {0, {-1, 0, 0}, -90},
+        {0, {0, 0, -1}, 180},  {90, {1, 0, 0}, 0}, {90, {0, 0, -1}, 90},
+        {-90, {1, 0, 0}, 180}, {0, {0, 1, 0}, 0}, // straight above
         {0, {1, 0.5f, 1}, 45},
     };
     engine::World world;
@@ -43,7 +44,8 @@ TEST(HitchMarkerLabel, ShowsTenthsOfAMetre) {
         float metres;
         const char* label;
     };
-    for (Case c : {Case{0, "0.0 m"}, Case{0.8f, "0.8 m"}, Case{0.04f, "0.0 m"}, Case{0.96f, "1.0 m"}, Case{12.34f, "12.3 m"}})
+    for (Case c : {Case{0, "0.0 m"}, Case{0.8f, "0.8 m"}, Case{0.04f, "0.0 m"}, Case{0.96f, "1.0 m"},
+                   Case{12.34f, "12.3 m"}})
         EXPECT_EQ(HitchMarker::DistanceLabel(c.metres), c.label);
 }
 
@@ -58,8 +60,10 @@ protected:
         tractor->attacherJointLow.Reset(Child(tractor->gameObject(), "low", {0, 0, -1})->transform());
         tractor->attacherJointBack.Reset(Child(tractor->gameObject(), "back", {0, 0.5f, -1.5f})->transform());
 
-        box = engine::UIFactory::CreateRect(vehiclePanel, "hitchMarker", {0.5f, 1}, {0, -200}, {200, 80})->gameObject();
-        arrow = engine::UIFactory::CreateImage(box, "arrow", {0, 0.5f}, {40, 0}, {60, 60}, engine::Color::white());
+        box = engine::UIFactory::CreateRect(vehiclePanel, "hitchMarker", {0.5f, 1}, {0, -200}, {200, 80})
+                  ->gameObject();
+        arrow = engine::UIFactory::CreateImage(box, "arrow", {0, 0.5f}, {40, 0}, {60, 60},
+                                               engine::Color::white());
         label = engine::UIFactory::CreateLabel(box, "label", "", {1, 0.5f}, {-60, 0}, {120, 60}, 30);
         marker = vehiclePanel->AddComponent<HitchMarker>();
         marker->gameController.Reset(gc);
@@ -131,7 +135,8 @@ TEST_F(HitchMarkerFixture, ARearHitchsOfferIsMeasuredFromThatRearHitch) {
 }
 
 TEST_F(HitchMarkerFixture, HidesWithoutAnOfferItCanMeasureAndWhileWalking) {
-    GameObject* point = Point("offered", "trailer", tractor->attacherJointLow->position() + Vector3{0, 0, -0.5f});
+    GameObject* point =
+        Point("offered", "trailer", tractor->attacherJointLow->position() + Vector3{0, 0, -0.5f});
     tractor->readyObjectToAttach.Reset(point);
     gc->attachDelegate = MethodDelegate(tractor, &TractorController::Attach);
     Frame();
@@ -143,7 +148,8 @@ TEST_F(HitchMarkerFixture, HidesWithoutAnOfferItCanMeasureAndWhileWalking) {
     };
     const Case cases[] = {
         {"offer withdrawn", [this] { gc->attachDelegate = nullptr; }},
-        {"an offer of something else", [this] { gc->attachDelegate = MethodDelegate(gc, &GameController::SteerSlider); }},
+        {"an offer of something else",
+         [this] { gc->attachDelegate = MethodDelegate(gc, &GameController::SteerSlider); }},
         {"no ready point", [this] { tractor->readyObjectToAttach.Reset(); }},
     };
     for (const Case& c : cases) {

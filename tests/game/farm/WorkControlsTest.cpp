@@ -44,7 +44,8 @@ protected:
         tractor->attacherJointLow.Reset(Child(t, "attacherJointLow", {0, 0, -1})->transform());
 
         auto button = [this](const char* name, float y) {
-            return engine::UIFactory::CreateButton(vehiclePanel, name, name, {1, 0}, {-400, y}, {200, 80})->gameObject();
+            return engine::UIFactory::CreateButton(vehiclePanel, name, name, {1, 0}, {-400, y}, {200, 80})
+                ->gameObject();
         };
         gc->attachButton.Reset(button("attachButton", 100));
         gc->indexButton.Reset(button("indexButton", 200));
@@ -98,7 +99,8 @@ protected:
     // Listed on the tractor as hitched, without coupling anything: for the rules that only read the list.
     void List(std::initializer_list<GameObject*> points, int active = 0) {
         tractor->attachedObjects.clear();
-        for (GameObject* p : points) tractor->attachedObjects.emplace_back(p);
+        for (GameObject* p : points)
+            tractor->attachedObjects.emplace_back(p);
         tractor->activeAttachedObject = active;
     }
 
@@ -279,7 +281,7 @@ TEST_F(WorkControls, TheWorkButtonLowersTheMountOrSwitchesTheTrailedImplement) {
         const char* name;
         Hitchable* object0;
         int active;
-        bool lowered;     // the lift was asked and found a mount to lower
+        bool lowered; // the lift was asked and found a mount to lower
         bool seederWorks;
     };
     const Case cases[] = {
@@ -357,9 +359,11 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
         for (bool before : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (before ? ", all shown before" : ", all hidden before"));
             List({}, 0);
-            for (GameObject* p : c.hitched) tractor->attachedObjects.emplace_back(p);
+            for (GameObject* p : c.hitched)
+                tractor->attachedObjects.emplace_back(p);
             tractor->activeAttachedObject = c.active;
-            gc->attachDelegate = c.offered ? MethodDelegate(tractor, &TractorController::Attach) : MethodDelegate();
+            gc->attachDelegate =
+                c.offered ? MethodDelegate(tractor, &TractorController::Attach) : MethodDelegate();
             for (const auto& b : {gc->attachButton, gc->indexButton, gc->workButton, gc->changeSeedButton})
                 b->SetActive(before);
             Frame();
@@ -368,7 +372,9 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
             EXPECT_EQ(Shown(gc->indexButton), expect(c.index)) << "index";
             EXPECT_EQ(Shown(gc->workButton), expect(c.work)) << "work";
             EXPECT_EQ(Shown(gc->changeSeedButton), expect(c.seed)) << "change seed";
-            if (c.attach == On) EXPECT_EQ(AttachTint(), c.offered ? GameController::kAttachColor : GameController::kDetachColor);
+            if (c.attach == On)
+                EXPECT_EQ(AttachTint(),
+                          c.offered ? GameController::kAttachColor : GameController::kDetachColor);
         }
 }
 
@@ -391,6 +397,37 @@ TEST_F(WorkControls, AfterUnhitchingEverythingOnlyTheAttachButtonHides) {
     EXPECT_TRUE(Shown(gc->workButton));
     EXPECT_TRUE(Shown(gc->changeSeedButton));
     EXPECT_FALSE(Shown(gc->indexButton));
+}
+
+// Getting in shows what the active hitched object sows, whether it works and, for a trailer, its load.
+TEST_F(WorkControls, EnteringShowsTheActiveHitchedObjectsSeedWorkAndLoad) {
+    Hitchable seeder = Make("seeder", {20, 1, 0}, VehicleType::Seeder, "trailer", false);
+    Hitchable trailer = Make("trailer", {-20, 1, 0}, VehicleType::Trailer, "trailer", false);
+    trailer.ic->fillUnitCapacity = 120;
+    for (Hitchable* h : {&seeder, &trailer}) {
+        h->ic->SetAttachedJoint(tractor->gameObject());
+        h->ic->SetIsAttached(true);
+    }
+    seeder.ic->cropType = CropType::barley;
+    seeder.ic->isActive = true;
+    List({seeder.hitch, trailer.hitch}, 0);
+
+    DriveVehicle(0);
+    EXPECT_EQ(SeedShown(), "barley");
+    EXPECT_TRUE(gc->workButtonChecked);
+    EXPECT_EQ(gc->workIcon->color(), CustomColors::orange);
+    EXPECT_FALSE(fillGroup->activeSelf()) << "a seeder carries no load";
+
+    gc->ExitTractor();
+    Frame();
+    trailer.ic->SetFillUnit(30);
+    tractor->activeAttachedObject = 1;
+    gc->ChangeTractor();
+    Frame();
+    EXPECT_FALSE(gc->workButtonChecked);
+    EXPECT_EQ(gc->workIcon->color(), engine::Color::white());
+    EXPECT_TRUE(fillGroup->activeSelf());
+    EXPECT_EQ(gc->volumePercentageText->text(), "%25");
 }
 
 // While walking the pass does not run: the buttons keep whatever they showed.
