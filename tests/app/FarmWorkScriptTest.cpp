@@ -87,6 +87,34 @@ TEST_F(FarmWork, HitchWorkAndParkThePlough) {
     EXPECT_LT(Horizontal(Named(parked["implements"], "Plough")["position"], dropped["position"]), 0.05);
 }
 
+// On a desktop Q, R, T and G press the attach, work, index and change-seed buttons.
+TEST_F(FarmWork, TheKeysPressTheWorkButtons) {
+    FarmResult r = Play(std::string(kBackUpToThePlough) +
+                        "key Q\n"
+                        "wait 1.5\n"
+                        "key R\n"
+                        "frames 5\n" +
+                        D("working") +
+                        "key R\n"
+                        "key T\n"
+                        "key G\n"
+                        "frames 5\n" +
+                        D("stopped") +
+                        "key Q\n"
+                        "frames 5\n" +
+                        D("unhitched"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json working = Dump("working");
+    ASSERT_TRUE(working.is_object()) << r.output;
+    EXPECT_EQ(Named(working["vehicles"], "SmallTractor")["hitched"], json::array({"Plough"}));
+    EXPECT_EQ(Named(working["implements"], "Plough")["working"], true);
+    // T and G find no shown button for a single plough: nothing changes.
+    const json stopped = Dump("stopped");
+    EXPECT_EQ(Named(stopped["implements"], "Plough")["working"], false);
+    EXPECT_EQ(Named(stopped["vehicles"], "SmallTractor")["activeAttached"], 0);
+    EXPECT_EQ(Named(Dump("unhitched")["vehicles"], "SmallTractor")["hitched"], json::array());
+}
+
 struct Picture : DecodedPng {
     const uint8_t* At(int x, int yDown) const {
         return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4];
