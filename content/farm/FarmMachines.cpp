@@ -26,10 +26,11 @@ const std::vector<FarmMachinePlacement>& FarmMachinePlacements() {
         {"GrainHeader", &GrainHeaderTemplate, {-15.0f, g, 21.75f}, 0},
         {"MaizeHeader", &MaizeHeaderTemplate, {-6.0f, g, 21.75f}, 0},
         {"ForageHarvester", &ForageHarvesterTemplate, {14.0f, g, 18.0f}, 0},
-        {"TippingTrailer", &TippingTrailerTemplate, {23.3f, g, 11.5f}, 90},
-        {"SecondTrailer", &SecondTrailerTemplate, {23.5f, g, 17.0f}, 90},
-        {"BaleTrailer", &BaleTrailerTemplate, {22.5f, g, 22.5f}, 90},
-        {"Seeder", &SeederTemplate, {24.0f, g, 28.0f}, 90},
+        // North of the lane's fence and clear of a tractor's full-lock circle out of the yard.
+        {"TippingTrailer", &TippingTrailerTemplate, {23.3f, g, 16.0f}, 90},
+        {"SecondTrailer", &SecondTrailerTemplate, {23.5f, g, 21.5f}, 90},
+        {"BaleTrailer", &BaleTrailerTemplate, {22.5f, g, 27.0f}, 90},
+        {"Seeder", &SeederTemplate, {24.0f, g, 32.5f}, 90},
     };
     return placements;
 }

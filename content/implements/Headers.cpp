@@ -24,7 +24,7 @@ namespace {
 // 0.9 m below it. Lowered to minHeight the edge skims the ground; at maxHeight it is well clear.
 constexpr float kHitchY = 1.3f;
 constexpr float kEdgeBelowHitch = 0.9f;
-constexpr float kHeaderMinHeight = 0.95f;
+constexpr float kHeaderMinHeight = 0.92f;
 constexpr float kHeaderMaxHeight = 1.6f;
 constexpr Color kHarvesterRed{0.72f, 0.1f, 0.08f, 1};
 

@@ -63,8 +63,10 @@ GameObject* AddSolid(ImplementBuild& b, GameObject* parent, std::string_view nam
 }
 
 GameObject* AddHitchPoint(ImplementBuild& b, std::string_view tag, Vector3 at) {
-    GameObject* mount = AddNode(b.root, "Hitch", at);
-    GameObject* point = AddNode(mount, "InputAttacherJoint", {0, 0, 0});
+    // The mount stays at the body's origin: couplings take the hitch point's local position as the
+    // joint's anchor in the body's frame.
+    GameObject* mount = AddNode(b.root, "Hitch", {0, 0, 0});
+    GameObject* point = AddNode(mount, "InputAttacherJoint", at);
     point->SetTag(tag);
     point->SetLayer(Layers::Implement);
     // Solid, not a trigger: the rear hitches' search leaves triggers out.

@@ -54,8 +54,9 @@ ImplementBuild BeginImplement(std::string_view name, VehicleType type, std::stri
 engine::GameObject* AddSolid(ImplementBuild& b, engine::GameObject* parent, std::string_view name,
                              engine::Vector3 size, engine::Vector3 centre);
 
-// The hitch point, tagged `tag`, with a small solid box the searches can find; under a "Hitch" node on
-// the root. It becomes the controller's inputAttacherJoint.
+// The hitch point, tagged `tag`, with a small solid box the searches can find; under a "Hitch" node that
+// sits at the root's origin, so the point's local position is its place in the body's frame (the
+// couplings anchor their joints there). It becomes the controller's inputAttacherJoint.
 engine::GameObject* AddHitchPoint(ImplementBuild& b, std::string_view tag, engine::Vector3 at);
 
 // The point the towing vehicle's top link reaches for: the controller's topArm.

@@ -7,9 +7,9 @@
 //   "Cultivator"      Cultivator, mounted ("implement"): two rows of spring tines and a crumbler roller.
 //   "Planter"         Planter, mounted ("implement"): four maize row units with hoppers; markers that
 //                     fold out while it works; paints PlantedRow.
-//   "Seeder"          Seeder, trailed ("trailerLow"): a wide hopper on two wheels, a coulter bar that
+//   "Seeder"          Seeder, trailed ("trailerLow"): a wide hopper on tandem wheels, a coulter bar that
 //                     lowers while it works; paints Sow.
-//   "TippingTrailer"  Trailer ("trailer"): a box with sides on one axle, a rear hitch (AttacherJoint,
+//   "TippingTrailer"  Trailer ("trailer"): a box with sides on a tandem axle, a rear hitch (AttacherJoint,
 //                     tag "trailer") that takes a further trailer, and a grain load display.
 //   "SecondTrailer"   Trailer ("trailer"): a smaller box trailer with a load display, no rear hitch.
 //   "BaleTrailer"     BaleTrailer ("trailerLow"): a flat bale deck on a tandem axle.

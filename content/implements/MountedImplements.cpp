@@ -24,10 +24,12 @@ namespace {
 // arms end near this at rest, so coupling moves the implement only a little.
 constexpr float kHitchY = 0.6f;
 constexpr float kTopPointAbove = 0.65f;
+// Light enough that the small tractor, lifting one, does not rear back on its springs (the working
+// drag comes from requiredHP alone, whatever the mass).
 // Hitch heights in the tractor's frame: fully lowered (the tools a little in the ground) and raised
 // (the tools half a metre clear, out of the work pass's reach).
 constexpr float kMountedMinHeight = 0.32f;
-constexpr float kMountedMaxHeight = 0.95f;
+constexpr float kMountedMaxHeight = 1.0f;
 
 // The A-frame every mounted implement couples with: lower link pins either side of the hitch point,
 // two struts up to the top-link pin.
@@ -55,7 +57,7 @@ void SetMountedTuning(ImplementController& ic, float requiredHP, float workSpeed
 }
 
 GameObject* BuildPlough() {
-    ImplementBuild b = BeginImplement("Plough", VehicleType::Plow, TextKeys::plow, 900, {0.1f, 0.55f, -1.1f},
+    ImplementBuild b = BeginImplement("Plough", VehicleType::Plow, TextKeys::plow, 500, {0.1f, 0.55f, -1.1f},
                                       {0.1f, 0.26f, 0.6f, 1});
     const ImplementMaterials& m = b.materials;
     AddHeadstock(b, 0.45f);
@@ -96,7 +98,7 @@ GameObject* BuildPlough() {
 }
 
 GameObject* BuildCultivator() {
-    ImplementBuild b = BeginImplement("Cultivator", VehicleType::Cultivator, TextKeys::cultivator, 1100,
+    ImplementBuild b = BeginImplement("Cultivator", VehicleType::Cultivator, TextKeys::cultivator, 600,
                                       {0, 0.55f, -1.0f}, {0.85f, 0.62f, 0.08f, 1});
     const ImplementMaterials& m = b.materials;
     AddHeadstock(b, 0.5f);
@@ -145,7 +147,7 @@ GameObject* BuildCultivator() {
 }
 
 GameObject* BuildPlanter() {
-    ImplementBuild b = BeginImplement("Planter", VehicleType::Planter, TextKeys::planter, 1000, {0, 0.7f, -0.7f},
+    ImplementBuild b = BeginImplement("Planter", VehicleType::Planter, TextKeys::planter, 550, {0, 0.7f, -0.7f},
                                       {0.12f, 0.38f, 0.13f, 1});
     const ImplementMaterials& m = b.materials;
     AddHeadstock(b, 0.5f);

@@ -47,7 +47,7 @@ void AddDrawbar(ImplementBuild& b, std::string_view tag, float frameZ, float fra
 }
 
 GameObject* BuildSeeder() {
-    ImplementBuild b = BeginImplement("Seeder", VehicleType::Seeder, TextKeys::seeder, 1400, {0, 0.9f, -0.8f},
+    ImplementBuild b = BeginImplement("Seeder", VehicleType::Seeder, TextKeys::seeder, 1400, {0, 0.9f, -1.0f},
                                       {0.1f, 0.4f, 0.16f, 1});
     const ImplementMaterials& m = b.materials;
     ImplementController& ic = *b.ic;
@@ -95,10 +95,14 @@ GameObject* BuildSeeder() {
         AddClip(b, WellKnownNames::loweringAnimation, pivot, pivot->localPosition(), {0, 0, side * -20.0f}, 1.2f);
     }
 
-    AddImplementWheel(b, "L", {-(halfWidth - 0.25f), 0, -1.0f}, 0.45f, 0.3f, 650);
-    AddImplementWheel(b, "R", {halfWidth - 0.25f, 0, -1.0f}, 0.45f, 0.3f, 650);
+    // A tandem pair each side, the load centred between them.
+    for (float z : {-1.45f, -0.55f}) {
+        const std::string axle = z < -1.0f ? "R" : "F";
+        AddImplementWheel(b, axle + "L", {-(halfWidth - 0.25f), 0, z}, 0.4f, 0.28f, 350);
+        AddImplementWheel(b, axle + "R", {halfWidth - 0.25f, 0, z}, 0.4f, 0.28f, 350);
+    }
     for (int side = -1; side <= 1; side += 2)
-        AddBox(b.root, "WheelFork", {0.08f, 0.35f, 0.1f}, m.dark, {side * (halfWidth - 0.45f), frameY - 0.2f, -1.0f});
+        AddBox(b.root, "WheelBeam", {0.08f, 0.1f, 1.1f}, m.dark, {side * (halfWidth - 0.45f), 0.4f, -1.0f});
     AddDrawbar(b, ObjectTags::trailerLow, -0.2f, frameY, 0.9f, 2.0f);
     return b.root;
 }
@@ -117,9 +121,12 @@ struct GrainTrailerModel {
 GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     const float boxRear = -s.boxLength * 0.7f, boxFront = boxRear + s.boxLength;
     const float boxMidZ = (boxRear + boxFront) * 0.5f;
-    const float axleZ = boxMidZ - 0.2f;
+    // A tandem axle under the middle of the box carries the whole weight: loaded onto the jack too, a
+    // parked trailer would creep, the wheels' brakes and the jack's foot working against each other.
+    const float axleZ = boxMidZ - 0.1f;
+    const float axleSpread = s.wheelRadius + 0.1f;
     ImplementBuild b = BeginImplement(s.name, VehicleType::Trailer, TextKeys::trailer, s.mass,
-                                      {0, 1.0f, axleZ + 0.2f}, s.paint);
+                                      {0, 1.0f, axleZ}, s.paint);
     const ImplementMaterials& m = b.materials;
     ImplementController& ic = *b.ic;
     ic.CanWork = false;
@@ -132,7 +139,8 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     const float chassisY = s.wheelRadius + 0.2f;
     for (int side = -1; side <= 1; side += 2)
         AddBox(b.root, "ChassisBeam", {0.12f, 0.16f, s.boxLength - 0.2f}, m.dark, {side * 0.45f, chassisY, boxMidZ});
-    AddCylinder(b.root, "Axle", 0.07f, s.boxWidth - 0.3f, m.dark, {0, s.wheelRadius, axleZ}, {0, 0, 90}, 10);
+    for (float dz : {-axleSpread, axleSpread})
+        AddCylinder(b.root, "Axle", 0.07f, s.boxWidth - 0.3f, m.dark, {0, s.wheelRadius, axleZ + dz}, {0, 0, 90}, 10);
     AddSolid(b, nullptr, "ChassisCollider", {1.1f, 0.2f, s.boxLength - 0.2f}, {0, chassisY, boxMidZ});
 
     // The box: floor, sides, headboard and tailgate, with a rim round the top and a ladder at the front.
@@ -156,7 +164,8 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     for (int i = 0; i < 4; ++i)
         AddBox(box, "LadderRung", {0.44f, 0.03f, 0.03f}, m.steel, {-0.6f, -0.45f + i * 0.35f, s.boxLength * 0.5f + 0.08f});
     AddSolid(b, box, "BoxCollider", {s.boxWidth, s.sideHeight, s.boxLength}, {0, s.sideHeight * 0.5f, 0});
-    AddBox(b.root, "Mudguards", {s.boxWidth + 0.1f, 0.04f, s.wheelRadius * 2.2f}, m.dark, {0, floorY - 0.08f, axleZ});
+    AddBox(b.root, "Mudguards", {s.boxWidth + 0.1f, 0.04f, s.wheelRadius * 2.0f + axleSpread * 2.0f}, m.dark,
+           {0, floorY - 0.08f, axleZ});
 
     // The tipping ram stands in front of the headboard and reaches for its pin on the box.
     GameObject* tipPin = AddNode(box, "TipPin", {0, s.sideHeight * 0.6f, s.boxLength * 0.5f + 0.15f});
@@ -176,8 +185,11 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     load->SetActive(false);
     b.root->AddComponent<FillVolumeController>()->fillVolume.Reset(load);
 
-    AddImplementWheel(b, "L", {-(halfW - 0.2f), 0, axleZ}, s.wheelRadius, 0.4f, s.mass * 0.47f);
-    AddImplementWheel(b, "R", {halfW - 0.2f, 0, axleZ}, s.wheelRadius, 0.4f, s.mass * 0.47f);
+    for (float dz : {-axleSpread, axleSpread}) {
+        const std::string axle = dz < 0 ? "R" : "F";
+        AddImplementWheel(b, axle + "L", {-(halfW - 0.2f), 0, axleZ + dz}, s.wheelRadius, 0.4f, s.mass * 0.25f);
+        AddImplementWheel(b, axle + "R", {halfW - 0.2f, 0, axleZ + dz}, s.wheelRadius, 0.4f, s.mass * 0.25f);
+    }
     AddDrawbar(b, ObjectTags::trailer, boxFront - 0.2f, chassisY, 0.45f, boxFront + 1.3f);
 
     if (s.rearHitch) {
@@ -199,7 +211,7 @@ GameObject* BuildBaleTrailer() {
     constexpr float deckRear = -3.8f, deckFront = deckRear + deckLength;
     constexpr float tandemZ = -2.2f;
     ImplementBuild b = BeginImplement("BaleTrailer", VehicleType::BaleTrailer, TextKeys::baleTrailer, 1600,
-                                      {0, 0.9f, tandemZ + 0.35f}, {0.55f, 0.1f, 0.08f, 1});
+                                      {0, 0.9f, tandemZ}, {0.55f, 0.1f, 0.08f, 1});
     const ImplementMaterials& m = b.materials;
     ImplementController& ic = *b.ic;
     ic.CanWork = false;
@@ -228,8 +240,8 @@ GameObject* BuildBaleTrailer() {
 
     for (float z : {tandemZ - 0.55f, tandemZ + 0.55f}) {
         const char* axle = z < tandemZ ? "R" : "F";
-        AddImplementWheel(b, std::string(axle) + "L", {-(halfW - 0.2f), 0, z}, 0.42f, 0.3f, 1600 * 0.24f);
-        AddImplementWheel(b, std::string(axle) + "R", {halfW - 0.2f, 0, z}, 0.42f, 0.3f, 1600 * 0.24f);
+        AddImplementWheel(b, std::string(axle) + "L", {-(halfW - 0.2f), 0, z}, 0.42f, 0.3f, 1600 * 0.25f);
+        AddImplementWheel(b, std::string(axle) + "R", {halfW - 0.2f, 0, z}, 0.42f, 0.3f, 1600 * 0.25f);
         AddCylinder(b.root, "Axle", 0.06f, halfW * 2.0f - 0.4f, m.dark, {0, 0.42f, z}, {0, 0, 90}, 10);
     }
     AddDrawbar(b, ObjectTags::trailerLow, deckFront - 0.3f, deckY - 0.2f, 0.5f, deckFront + 1.3f);

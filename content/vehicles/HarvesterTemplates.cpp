@@ -136,7 +136,7 @@ HarvesterModel CombineModel() {
     s.name = "CombineHarvester";
     s.type = VehicleType::CombineHarvester;
     s.mass = 9500;
-    s.centerOfMass = {0, 1.3f, -0.6f};
+    s.centerOfMass = {0, 1.3f, -0.9f};  // halfway between the axles: it stands level on its springs
     s.front = {.radius = 0.85f, .width = 0.6f, .halfTrack = 1.4f, .z = 0.9f, .lugs = 18, .driven = true, .steering = 0,
                .wheelMass = 120};
     s.rear = {.radius = 0.55f, .width = 0.4f, .halfTrack = 1.3f, .z = -2.7f, .lugs = 14, .driven = false, .steering = -1,
@@ -235,7 +235,7 @@ HarvesterModel ForageModel() {
     s.name = "ForageHarvester";
     s.type = VehicleType::ForageHarvester;
     s.mass = 8500;
-    s.centerOfMass = {0, 1.25f, -0.4f};
+    s.centerOfMass = {0, 1.25f, -0.9f};
     s.front = {.radius = 0.82f, .width = 0.6f, .halfTrack = 1.35f, .z = 0.7f, .lugs = 18, .driven = true, .steering = 0,
                .wheelMass = 120};
     s.rear = {.radius = 0.55f, .width = 0.42f, .halfTrack = 1.25f, .z = -2.5f, .lugs = 14, .driven = false, .steering = -1,
