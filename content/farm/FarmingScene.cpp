@@ -2,6 +2,7 @@
 
 #include "content/farm/FarmGate.h"
 #include "content/farm/FarmHud.h"
+#include "content/farm/FarmMachines.h"
 #include "content/farm/FarmSky.h"
 #include "content/farm/FarmTerrain.h"
 #include "content/common/LowPolyMeshes.h"
@@ -157,6 +158,7 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
         Border();
         Instantiate(SmallTractorTemplate(), kSmallTractorAt, Quaternion::identity());
         Instantiate(LargeTractorTemplate(), kLargeTractorAt, Quaternion::identity());
+        PlaceFarmMachines();
 
         // Behind and to the left of the small tractor, within reach of its enter button, looking past it
         // at both tractors: the first thing a new player sees is what they can drive.

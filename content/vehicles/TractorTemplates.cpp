@@ -45,6 +45,7 @@ struct TractorModel {
     EngineVoice voice;
     std::vector<MotorConfiguration> motors;  // their engine parts are added with the template
     float cameraDistance, cameraHeight;
+    HitchLayout hitch;
 };
 
 TractorModel SmallModel() {
@@ -70,6 +71,8 @@ TractorModel SmallModel() {
     s.motors = {{"Classic 55", {}, 55, 5500, 6.5f, -2.5f, 3000},
                 {"Turbo 75", {}, 75, 7500, 7.5f, -3.0f, 3500}};
     s.cameraDistance = 7.5f, s.cameraHeight = 2.4f;
+    s.hitch = {.armLength = 0.85f, .halfSpread = 0.35f, .armMinRot = -20, .armMaxRot = 35, .topLinkHeight = 0.6f,
+               .topLinkLength = 0.7f};
     return s;
 }
 
@@ -96,6 +99,9 @@ TractorModel LargeModel() {
     s.motors = {{"Power 150", {}, 150, 11000, 8.0f, -3.0f, 6000},
                 {"Power 210", {}, 210, 15000, 9.0f, -3.5f, 7500}};
     s.cameraDistance = 10.0f, s.cameraHeight = 3.2f;
+    // Longer arms on a higher pivot: they reach down as far as the small tractor's.
+    s.hitch = {.armLength = 0.95f, .halfSpread = 0.42f, .armMinRot = -25, .armMaxRot = 35, .topLinkHeight = 0.7f,
+               .topLinkLength = 0.8f};
     return s;
 }
 
@@ -135,7 +141,7 @@ GameObject* BuildTractor(const TractorModel& s) {
                  .workLampParent = cabParts.cab,
                  .workLamp = {cab.halfWidth - 0.1f, cab.roofY + 0.02f, cab.frontZ + 0.28f},
                  .brakeLamp = {s.rear.halfTrack - 0.05f, s.rear.radius * 2.0f - 0.05f, s.rear.z - s.rear.radius * 1.15f}});
-    AddHitchPoints(b, s.rear);
+    AddHitchPoints(b, s.rear, s.hitch);
 
     // Wheels: front pair steers, the rear pair (and on the big tractor the front too) is driven.
     auto* visuals = root->AddComponent<WheelVisuals>();

@@ -6,6 +6,7 @@
 
 #include "game/configurations/MotorConfigurations.h"
 #include "game/vehicles/CameraCollisionControl.h"
+#include "game/vehicles/TopArmController.h"
 #include "game/vehicles/TractorController.h"
 
 #include "platform/audio/AudioSource.h"
@@ -18,10 +19,13 @@
 #include "platform/physics/WheelPhysics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace engine;
 
@@ -226,14 +230,68 @@ void AddLamps(VehicleBuild& b, const LampLayout& l) {
     }
 }
 
-void AddHitchPoints(VehicleBuild& b, const AxleLayout& rear) {
+void AddHitchPoints(VehicleBuild& b, const AxleLayout& rear, const HitchLayout& hitch) {
     GameObject* root = b.root;
     const VehicleMaterials& m = b.materials;
-    AddBox(root, "Drawbar", {0.16f, 0.08f, 0.5f}, m.dark, {0, rear.radius * 0.6f, rear.z - 0.55f});
-    b.tc->attacherJointLow.Reset(AddNode(root, "AttacherJointLow", {0, rear.radius * 0.6f, rear.z - 0.8f}));
-    for (int side = -1; side <= 1; side += 2)
-        AddBox(root, "BottomArm", {0.07f, 0.08f, 0.8f}, m.dark, {side * 0.35f, rear.radius * 0.7f, rear.z - 0.65f}, {-10, 0, 0});
-    b.tc->attacherJointBack.Reset(AddNode(root, "AttacherJointBack", {0, rear.radius * 0.65f, rear.z - 1.05f}));
+    TractorController& tc = *b.tc;
+
+    // The drawbar sits low under the linkage, so a trailer's eye meets it below the bottom arms.
+    const float drawbarY = rear.radius * 0.55f;
+    AddBox(root, "Drawbar", {0.16f, 0.08f, 0.6f}, m.dark, {0, drawbarY, rear.z - 0.45f});
+    AddCylinder(root, "DrawbarPin", 0.03f, 0.16f, m.chrome, {0, drawbarY, rear.z - 0.68f}, {0, 0, 0}, 8);
+    tc.attacherJointLow.Reset(AddNode(root, "AttacherJointLow", {0, drawbarY, rear.z - 0.72f}));
+
+    // The bottom arms turn together about the pivot behind the axle; their ends carry the hitch point
+    // a mounted implement hangs on. Lowering turns them to smaller angles (the ends go down).
+    const Vector3 pivotAt{0, rear.radius * 0.75f, rear.z - 0.25f};
+    GameObject* arms = AddNode(root, "BottomArmBack", pivotAt);
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = side * hitch.halfSpread;
+        AddBox(arms, "BottomArm", {0.07f, 0.09f, hitch.armLength}, m.dark, {x, 0, -hitch.armLength * 0.5f});
+        AddCylinder(arms, "BallEnd", 0.06f, 0.09f, m.chrome, {x, 0, -hitch.armLength}, {0, 0, 90}, 10);
+    }
+    AddCylinder(arms, "CrossShaft", 0.04f, hitch.halfSpread * 2.0f, m.dark, {0, 0, 0}, {0, 0, 90}, 8);
+    GameObject* armEnd = AddNode(arms, "AttacherJointBack", {0, 0, -hitch.armLength});
+    tc.attacherJointBack.Reset(armEnd);
+    tc.BottomArmBack.Reset(arms);
+    tc.BottomBackMinRot = hitch.armMinRot;
+    tc.BottomBackMaxRot = hitch.armMaxRot;
+
+    // The lift housing above the pivot, with a lift rod down to each arm that the vehicle keeps
+    // stretched between its rocker and the arm as the arms move.
+    const Vector3 liftAt = pivotAt + Vector3{0, hitch.topLinkHeight + 0.1f, 0.1f};
+    AddBox(root, "LiftHousing", {hitch.halfSpread * 2.0f + 0.1f, 0.2f, 0.3f}, m.dark, liftAt + Vector3{0, 0.05f, 0.15f});
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = side * (hitch.halfSpread - 0.05f);
+        GameObject* rodAnchor = AddNode(arms, "LiftRodPin", {x, 0.05f, -hitch.armLength * 0.55f});
+        GameObject* rod = AddNode(root, "LiftRod", liftAt + Vector3{x, 0, -0.05f});
+        const float rodLength = Vector3::Distance(rod->position(), rodAnchor->position());
+        rod->transform()->LookAt(rodAnchor->position(), root->up());
+        AddBox(rod, "LiftRodBar", {0.045f, 0.045f, rodLength}, m.chrome, {0, 0, rodLength * 0.5f});
+        MovingParts link;
+        link._part.Reset(rod);
+        link._targetPart.Reset(rodAnchor);
+        link._mainFrame.Reset(root);
+        link.scaleZ = true;
+        link._distance = rodLength;
+        tc.movingParts.push_back(link);
+    }
+
+    // The top link: a tube from the pin above the pivot towards the implement's top point, with a
+    // screw end that slides onto that point when an implement is coupled. Free, it rests level.
+    GameObject* topLink = AddNode(root, "TopArm", pivotAt + Vector3{0, hitch.topLinkHeight, 0}, {0, 180, 0});
+    AddCylinder(topLink, "TopLinkTube", 0.045f, hitch.topLinkLength * 0.6f, m.dark,
+                {0, 0, hitch.topLinkLength * 0.3f}, {90, 0, 0}, 10);
+    GameObject* topEnd = AddNode(topLink, "TopLinkEnd", {0, 0, hitch.topLinkLength});
+    AddCylinder(topEnd, "TopLinkScrew", 0.03f, hitch.topLinkLength * 0.65f, m.chrome, {0, 0, -hitch.topLinkLength * 0.32f},
+                {90, 0, 0}, 8);
+    AddCylinder(topEnd, "TopLinkEye", 0.05f, 0.08f, m.chrome, {0, 0, 0}, {0, 0, 90}, 10);
+    auto* top = topLink->AddComponent<TopArmController>();
+    MovingParts aim;
+    aim._part.Reset(topLink);
+    aim._translatingPart.Reset(topEnd);
+    top->movingParts.push_back(aim);
+    tc.topArm.Reset(top);
 }
 
 void AddAxle(VehicleBuild& b, WheelVisuals& visuals, const char* prefix, const AxleLayout& axle,
@@ -317,6 +375,48 @@ void AddEngineSounds(VehicleBuild& b, EngineVoice voice, Vector3 at) {
     b.tc->stopAudio.Reset(AddSoundSource(b.root, "StopAudio", at, EngineStopClip(voice), false));
     b.tc->idleAudio.Reset(AddSoundSource(b.root, "IdleAudio", at, EngineIdleClip(voice), true));
     b.tc->loadAudio.Reset(AddSoundSource(b.root, "LoadAudio", at, EngineLoadClip(voice), true));
+}
+
+std::shared_ptr<Mesh> HeapMesh(float width, float length, float baseHeight, float heapHeight) {
+    // A block with a hipped top: the ridge runs along z, shorter than the block by the slope at each end.
+    const float x = width * 0.5f, z = length * 0.5f, y0 = 0.0f, y1 = baseHeight, y2 = baseHeight + heapHeight;
+    const float rz = std::max(0.0f, z - std::min(z, heapHeight * 1.5f));
+    const Vector3 b0{-x, y0, -z}, b1{x, y0, -z}, b2{x, y0, z}, b3{-x, y0, z};
+    const Vector3 t0{-x, y1, -z}, t1{x, y1, -z}, t2{x, y1, z}, t3{-x, y1, z};
+    const Vector3 r0{0, y2, -rz}, r1{0, y2, rz};
+    // Faces wound clockwise seen from outside (the left-handed engine's front faces).
+    const std::vector<std::vector<Vector3>> faces = {
+        {b0, b1, b2, b3},                  // bottom
+        {b0, t0, t1, b1}, {b1, t1, t2, b2}, {b2, t2, t3, b3}, {b3, t3, t0, b0},  // sides
+        {t0, t3, r1, r0}, {t2, t1, r0, r1},  // the two long slopes
+        {t0, r0, t1}, {t2, r1, t3},          // the hips at the ends
+    };
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    std::vector<uint32_t> triangles;
+    for (const auto& face : faces) {
+        Vector3 n = Vector3::Cross(face[1] - face[0], face[2] - face[0]);
+        if (n.sqrMagnitude() < 1e-12f && face.size() > 3) n = Vector3::Cross(face[2] - face[0], face[3] - face[0]);
+        n = n.normalized();
+        const uint32_t first = static_cast<uint32_t>(vertices.size());
+        for (const Vector3& v : face) {
+            vertices.push_back(v);
+            normals.push_back(n);
+            uv.push_back({(v.x + v.y) / width, (v.z + v.y) / length});
+        }
+        for (uint32_t i = 1; i + 1 < face.size(); ++i) {
+            triangles.push_back(first);
+            triangles.push_back(first + i);
+            triangles.push_back(first + i + 1);
+        }
+    }
+    auto mesh = std::make_shared<Mesh>("LoadHeap");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetUVs(0, std::move(uv));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 } // namespace farming

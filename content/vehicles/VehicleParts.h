@@ -20,6 +20,7 @@
 namespace engine {
 class GameObject;
 class Material;
+class Mesh;
 class MeshRenderer;
 class Rigidbody;
 } // namespace engine
@@ -114,9 +115,19 @@ struct LampLayout {
 };
 void AddLamps(VehicleBuild& b, const LampLayout& lamps);
 
-// The drawbar for trailers and the three-point linkage's bottom arms behind the rear axle, with their
-// hitch points.
-void AddHitchPoints(VehicleBuild& b, const AxleLayout& rear);
+// The hitches behind the rear axle: the low drawbar for trailers ("AttacherJointLow") and the
+// three-point linkage: bottom arms turning about a pivot behind the axle ("BottomArmBack", rotated
+// about its local X) with the hitch point at their ends ("AttacherJointBack"), lift rods that follow
+// the arms, and the top link ("TopArm", with its TopArmController) above the pivot.
+struct HitchLayout {
+    float armLength = 0.85f;      // pivot to the arms' ends
+    float halfSpread = 0.35f;     // each arm off the middle
+    float armMinRot = -20.0f;     // degrees about X: the ends' lowest
+    float armMaxRot = 35.0f;      // ... and highest
+    float topLinkHeight = 0.6f;   // the top link's pin above the arms' pivot
+    float topLinkLength = 0.7f;   // its length at rest
+};
+void AddHitchPoints(VehicleBuild& b, const AxleLayout& rear, const HitchLayout& hitch);
 
 // Both wheels of an axle, left then right, named `<prefix>L` and `<prefix>R` ("Physics_FL" for the
 // physics wheel, "Wheel_FL" for the visible one). Each mount sits where its spring is half compressed
@@ -141,5 +152,9 @@ void AddVehicleCameras(VehicleBuild& b, const CameraLayout& cameras);
 
 // The engine's start, stop, idle and load sounds, synthesized for `voice`.
 void AddEngineSounds(VehicleBuild& b, EngineVoice voice, engine::Vector3 at);
+
+// The full load of a box or tank: a block `baseHeight` tall with a ridge `heapHeight` above it, its
+// base at y 0. The load display cuts it at the fill height.
+std::shared_ptr<engine::Mesh> HeapMesh(float width, float length, float baseHeight, float heapHeight);
 
 } // namespace farming

@@ -23,6 +23,13 @@ double Gap(const nlohmann::json& d, int leaf) {
 double TractorX(const nlohmann::json& d) {
     return d["vehicles"][0]["position"][0].get<double>();
 }
+double PloughX(const nlohmann::json& d) {
+    for (const nlohmann::json& i : d["implements"])
+        if (i["name"] == "Plough") return i["position"][0].get<double>();
+    return -1000.0;
+}
+// The trigger's far end in the field; a tractor's body reaches 2.5 m back from its root at most.
+constexpr double kTriggerFieldEnd = kGateX + 12.0;
 
 class GateScript : public FarmScript {};
 
@@ -77,6 +84,38 @@ TEST_F(GateScript, ATractorDrivenDownTheLaneOpensTheGatePassesAndItClosesBehind)
     EXPECT_EQ(TheGate(after)["inside"], 0);
     EXPECT_NEAR(LeafZ(after, 0), kClosedZ, 1e-3) << "shut behind it";
     EXPECT_NEAR(LeafZ(after, 1), -kClosedZ, 1e-3);
+}
+
+// On the farm's real machines: the plough hitched behind the small tractor holds the gate
+// open after the tractor is through, until the plough is out too.
+TEST_F(GateScript, AHitchedPloughKeepsTheGateOpenAfterItsTractorHasLeft) {
+    // The plough half a metre behind the tractor's drawbar, both facing the field, then hitched.
+    std::string script =
+        "frames 3\ntap enterTractorButton\nplace SmallTractor 8 4.05 0 90\nplace Plough 6 4 0 90\n"
+        "wait 1.5\ntap attachButton\nwait 1.5\n" +
+        D("hitched") + "keydown W\n";
+    for (int i = 0; i < 90; ++i)
+        script += "wait 0.1\n" + D("drive" + std::to_string(i));
+    script += "keyup W\n";
+    FarmResult r = Play(script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json hitched = Dump("hitched");
+    ASSERT_TRUE(hitched.is_object()) << r.output;
+    ASSERT_EQ(hitched["vehicles"][0]["hitched"], nlohmann::json::array({"Plough"}));
+
+    bool heldForThePlough = false, closed = false;
+    for (int i = 0; i < 90 && !closed; ++i) {
+        const nlohmann::json d = Dump("drive" + std::to_string(i));
+        ASSERT_TRUE(d.is_object()) << i;
+        const bool open = TheGate(d)["isOpen"].get<bool>();
+        if (open && TractorX(d) > kTriggerFieldEnd + 2.5) heldForThePlough = true;
+        if (!open && PloughX(d) > kGateX) {
+            closed = true;
+            EXPECT_GT(PloughX(d), kTriggerFieldEnd) << "shut only once the plough is out of the trigger";
+        }
+    }
+    EXPECT_TRUE(heldForThePlough) << "the tractor out of the trigger, the plough still in it: open";
+    EXPECT_TRUE(closed) << "and shut behind the plough";
 }
 
 } // namespace

@@ -273,8 +273,10 @@ TEST_F(FarmScene, HudIsWiredToTheControllerUnderTheFieldNames) {
     GameController* gc = Controller();
     ASSERT_NE(gc, nullptr);
     EXPECT_TRUE(gc->isWalking);
-    ASSERT_EQ(gc->tractorController.size(), 2u);
+    // The two tractors, then the harvesters parked in the yard.
+    ASSERT_EQ(gc->tractorController.size(), 4u);
     EXPECT_EQ(gc->tractorController[0].get(), Tractor("SmallTractor"));
+    EXPECT_EQ(gc->tractorController[1].get(), Tractor("LargeTractor"));
     ASSERT_NE(gc->playerController.get(), nullptr);
     EXPECT_EQ(gc->playerController->gameObject()->tag(), "Player");
     // The player spawns close enough to the small tractor to be offered it.

@@ -37,9 +37,11 @@ TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     EXPECT_EQ(start["scene"], "Farming");
     EXPECT_EQ(start["walking"], true);
     EXPECT_TRUE(start["activeVehicle"].is_null());
-    ASSERT_EQ(start["vehicles"].size(), 2u);
+    ASSERT_EQ(start["vehicles"].size(), 4u);
     EXPECT_EQ(start["vehicles"][0]["name"], "SmallTractor");
     EXPECT_EQ(start["vehicles"][1]["name"], "LargeTractor");
+    EXPECT_EQ(start["vehicles"][2]["name"], "CombineHarvester");
+    EXPECT_EQ(start["vehicles"][3]["name"], "ForageHarvester");
     EXPECT_TRUE(start["ui"]["enterTractorButton"]["active"].get<bool>());
     EXPECT_FALSE(start["ui"]["vehicleControlPanel"]["active"].get<bool>());
     const json startPos = start["vehicles"][0]["position"];

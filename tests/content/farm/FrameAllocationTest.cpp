@@ -88,8 +88,10 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
     };
     // One after the other in the same scene, as a player plays them.
     const std::vector<Phase> phases = {
-        // Beside the tractors: the enter-button search runs every frame and finds one.
-        {"standing by the tractors", "frames 2\n", true},
+        // Beside the tractors: the enter-button search runs every frame and finds one. Counted once the
+        // parked machines have settled on their legs and wheels and gone to sleep (Bullet sets up their
+        // ground contacts in the first seconds).
+        {"standing by the tractors", "wait 4\n", true},
         {"walking off", "keydown W\nwait 1\n", true},
         {"driving at full throttle, steering",
          "keyup W\nframes 2\ntap tractorChangeButton\nslider accelerateSlider 1\nkeydown D\nwait 1\n", false},
@@ -140,7 +142,7 @@ TEST_F(FarmFrames, SteadyFramesWithFingersRestingOnTheControlsAllocateNothing) {
         ASSERT_NE(stick, nullptr);
         const Rect r = RectTransform::LayoutOf(stick->gameObject()).ScreenRect();
         place(4, r.center(), r.center() + Vector2{-0.25f * r.width, 0.25f * r.height});
-        CountFrames(120); // warm-up
+        CountFrames(240); // warm-up, the parked machines settling too
         EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
         EXPECT_TRUE(gc->isWalking);
         EXPECT_TRUE(stick->isPressed());

@@ -1,0 +1,188 @@
+// The farm with its machines in place, loaded in-process on the real engine (headless, 1/60 s frames):
+// every machine stands still where it was put, the hitch points stand far enough apart that no search
+// reaches two, the tractors still drive out of the yard, and a tractor backed up to the plough hitches
+// it, lowers it onto the ground and lifts it clear again.
+#include "content/farm/FarmMachines.h"
+#include "content/farm/FarmTerrain.h"
+#include "content/farm/FarmingScene.h"
+
+#include "game/farm/GameController.h"
+#include "game/fields/ImplementController.h"
+#include "game/specializations/WellKnownNames.h"
+#include "game/vehicles/AttacherJoint.h"
+#include "game/vehicles/TopArmController.h"
+#include "game/vehicles/TractorController.h"
+
+#include "platform/core/Driver.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/UISystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class FarmMachines : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::ResetForTesting();
+        SceneManager::Register("Farming", farming::BuildFarmingScene);
+        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
+        driver.Step(2);
+    }
+    void TearDown() override { SceneManager::ResetForTesting(); }
+
+    static void Place(GameObject* root, Vector3 at, float yaw) {
+        root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, yaw, 0));
+        for (Rigidbody* body : root->GetComponentsInChildren<Rigidbody>(true)) {
+            body->SetVelocity(Vector3::zero());
+            body->SetAngularVelocity(Vector3::zero());
+        }
+    }
+
+    std::unique_ptr<World> world = std::make_unique<World>();
+    InputSystem input;
+    UISystem ui;
+    SystemRegistration inputJoined{*world, input};
+    SystemRegistration uiJoined{*world, ui};
+    PhysicsWorld physics{*world};
+    SceneManager scenes{*world};
+    ManualDriver driver{*world, 1.0f / 60.0f};
+};
+
+TEST_F(FarmMachines, EveryMachineStandsStillOnTheGround) {
+    struct Start {
+        GameObject* root;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::vector<Start> starts;
+    for (const farming::FarmMachinePlacement& p : farming::FarmMachinePlacements()) {
+        GameObject* root = GameObject::Find(p.name);
+        ASSERT_NE(root, nullptr) << p.name;
+        EXPECT_LT(Vector3::Distance(root->transform()->position(), p.position), 0.05f) << p.name;
+        starts.push_back({root, root->transform()->position(), root->transform()->rotation()});
+    }
+    driver.Run(3.0f);
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.root->name());
+        const Vector3 now = s.root->transform()->position();
+        EXPECT_LT(Vector3::Distance(now, s.position), 0.05f) << "moved from where it stands";
+        EXPECT_LT(Quaternion::Angle(s.root->transform()->rotation(), s.rotation), 1.0f) << "tipped or turned";
+        EXPECT_NEAR(now.y, farming::kPlateauHeight, 0.1f) << "not on the ground";
+        if (Rigidbody* body = s.root->GetComponent<Rigidbody>()) {
+            EXPECT_LT(body->velocity().magnitude(), 0.02f);
+        }
+    }
+}
+
+TEST_F(FarmMachines, NoSearchReachesTwoHitchPoints) {
+    // Every hitch point a search could find, and the rear hitch that searches itself.
+    std::vector<GameObject*> points;
+    std::vector<Transform*> rearHitches;
+    for (const farming::FarmMachinePlacement& p : farming::FarmMachinePlacements()) {
+        GameObject* root = GameObject::Find(p.name);
+        ASSERT_NE(root, nullptr);
+        if (auto* ic = root->GetComponent<ImplementController>()) points.push_back(ic->inputAttacherJoint.get());
+        if (auto* rear = root->GetComponent<AttacherJoint>()) rearHitches.push_back(rear->attacherJoint.get());
+    }
+    ASSERT_EQ(points.size(), 9u);
+    // A vehicle's search sphere has radius 1 and a rear hitch's 1.5: points further apart than both
+    // spheres together are never found by one search.
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t j = i + 1; j < points.size(); ++j)
+            EXPECT_GT(Vector3::Distance(points[i]->transform()->position(), points[j]->transform()->position()), 3.0f)
+                << points[i]->transform()->root()->gameObject()->name() << " and "
+                << points[j]->transform()->root()->gameObject()->name();
+    for (Transform* rear : rearHitches)
+        for (GameObject* p : points) {
+            if (p->transform()->root() == rear->root()) continue;
+            EXPECT_GT(Vector3::Distance(rear->position(), p->transform()->position()), 1.5f + 1.0f);
+        }
+}
+
+TEST_F(FarmMachines, TheTractorsStillDriveOutOfTheYard) {
+    for (const char* name : {"SmallTractor", "LargeTractor"}) {
+        SCOPED_TRACE(name);
+        GameObject* root = GameObject::Find(name);
+        ASSERT_NE(root, nullptr);
+        TractorController* tc = root->GetComponent<TractorController>();
+        const Vector3 start = root->transform()->position();
+        tc->EnterTractor();
+        tc->SetVerticalInput(1.0f);
+        driver.Run(6.0f);
+        tc->SetVerticalInput(0.0f);
+        const Vector3 moved = root->transform()->position() - start;
+        EXPECT_GT(moved.z, 12.0f) << "something stands in the way out";
+        EXPECT_LT(std::fabs(moved.x), 1.5f);
+        tc->ExitTractor();
+        Place(root, start, 0);
+        driver.Run(0.5f);
+    }
+}
+
+TEST_F(FarmMachines, ASmallTractorHitchesThePloughLowersItIntoTheGroundAndLiftsItClear) {
+    GameObject* tractor = GameObject::Find("SmallTractor");
+    GameObject* plough = GameObject::Find("Plough");
+    ASSERT_NE(tractor, nullptr);
+    ASSERT_NE(plough, nullptr);
+    TractorController* tc = tractor->GetComponent<TractorController>();
+    ImplementController* ic = plough->GetComponent<ImplementController>();
+    auto* gc = GameObject::Find(WellKnownNames::canvas)->GetComponent<GameController>();
+    ASSERT_TRUE(tc && ic && gc);
+    Transform* hitch = ic->inputAttacherJoint->transform();
+
+    // Backed up to it: the arms' end a hand's width short of the plough's hitch point.
+    const Vector3 armEnd = tractor->transform()->InverseTransformPoint(tc->attacherJointBack->position());
+    Place(tractor, {hitch->position().x, farming::kPlateauHeight, hitch->position().z - armEnd.z + 0.3f}, 0);
+    driver.Run(1.0f);
+    tc->EnterTractor();
+    driver.Run(0.6f);
+    ASSERT_TRUE(gc->AttachDelegate().IsSet()) << "no attach offer";
+    gc->AttachDelegate().Invoke();
+    // The blend (about half a second), then the arms lift it to its transport height.
+    driver.Run(3.0f);
+    ASSERT_EQ(tc->attachedObjects.size(), 1u);
+    EXPECT_EQ(tc->attachedObjects[0].get(), hitch->gameObject());
+    EXPECT_TRUE(ic->IsAttached());
+    EXPECT_LT(Vector3::Distance(hitch->position(), tc->attacherJointBack->position()), 0.05f);
+    ASSERT_TRUE(tc->topArm);
+    EXPECT_EQ(tc->topArm->targetTransform.get(), ic->topArm->transform());
+    for (const auto& clip : ic->animations) {
+        if (clip->_anim.animName != WellKnownNames::moveSupportAnimation) continue;
+        EXPECT_FLOAT_EQ(clip->counter, clip->_anim.endTime) << "a leg still down";
+    }
+    // Coupled, the arms lift it to its transport height.
+    const float raisedAt = tractor->transform()->InverseTransformPoint(hitch->position()).y;
+    EXPECT_GE(raisedAt, ic->maxHeight - 0.02f);
+
+    tc->LowerBackBottomArms();
+    driver.Run(4.0f);
+    EXPECT_TRUE(ic->isActive);
+    const float ground = farming::kPlateauHeight;
+    EXPECT_LE(tractor->transform()->InverseTransformPoint(hitch->position()).y, ic->minHeight + 0.02f);
+    const float nodeLowered = ic->groundReferenceNode->transform()->position().y - ground;
+    EXPECT_LT(std::fabs(nodeLowered), 0.5f) << "the work pass's ray misses the ground";
+
+    tc->LowerBackBottomArms();
+    driver.Run(4.0f);
+    EXPECT_FALSE(ic->isActive);
+    // Clear of the ground by more than the work pass's reach, measured from where the tractor stands
+    // (the tractor itself leans back a little under the lifted plough).
+    EXPECT_GE(tractor->transform()->InverseTransformPoint(hitch->position()).y, ic->maxHeight - 0.02f);
+    EXPECT_GT(tractor->transform()->InverseTransformPoint(ic->groundReferenceNode->transform()->position()).y, 0.5f);
+}
+
+} // namespace
