@@ -9,7 +9,7 @@ namespace farming {
 
 // The gate's line across the lane, just before the field begins.
 constexpr float kFarmGateX = kFieldX0 - 0.3f;
-// The lane between the paddock fences, and how far each leaf slides out beyond them.
+// Half the lane's width: the paddock fences stand at z = +/-7.
 constexpr float kLaneHalfWidth = 7.0f;
 // The trigger volume: from the gate this far back into the lane and this far out into the field.
 constexpr float kGateReachLane = 12.0f, kGateReachField = 12.0f;
