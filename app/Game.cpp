@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Desktop.h"
 #include "app/Dump.h"
 #include "app/StateHash.h"
 #include "content/demo/core/CoreDemo.h"
@@ -185,13 +186,17 @@ bool OpenSystems(Game& game, const Options& options) {
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    if (window) ApplyStoredWindowSettings(windowOptions);
     std::string windowError;
     game.window = window ? Window::CreateSdl(windowOptions, &windowError) : Window::CreateNull(windowOptions);
     if (!game.window) {
         Log::Error("could not open a window with an OpenGL ES 3.0 context: " + windowError);
         return false;
     }
+    if (window) DressWindow(*game.window);
     game.input.SetWindow(game.window.get());
+    // A script plays the same whatever the player clicks meanwhile; minimising still pauses it.
+    game.input.SetPauseOnFocusLoss(options.script.empty());
     game.world.AddSystem(&game.input);
     game.ui.drawEnabled = window; // headless, nobody looks at the quads
     game.world.AddSystem(&game.ui);

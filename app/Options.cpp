@@ -78,7 +78,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, const std::vector<
     ParsedOptions result;
     Options& o = result.options;
     std::string frames, dt, size;
-    CLI::App cli{"Farm: a farming game"};
+    CLI::App cli{"Farm Days: a farming game"};
     cli.add_flag("--headless", o.headless, "run without a window or sound device");
     cli.add_option("--data-dir", o.dataDir, "folder for saves and settings");
     cli.add_option("--resources", o.resources, "folder of the game's read-only data");

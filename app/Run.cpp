@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include "app/Desktop.h"
 #include "platform/core/Driver.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
@@ -13,6 +14,8 @@ namespace app {
 namespace {
 
 constexpr long kHeadlessFrames = 600;
+// A minimised window shows nothing: the game goes on at a trickle rather than spending a core on it.
+constexpr int kMinimizedFrameRate = 10;
 
 int Report(const std::string& message) {
     std::fprintf(stderr, "farm: %s\n", message.c_str());
@@ -25,6 +28,7 @@ void RunFixedSteps(Game& game, const Options& options) {
         if (game.runner && !game.runner->BeforeFrame(game.world, options.dt)) break;
         game.world.Tick(options.dt);
         if (game.world.quitRequested() || game.input.quitRequested()) break;
+        HandleDesktopKeys();
     }
 }
 
@@ -33,7 +37,9 @@ void RunRealTime(Game& game, const Options& options) {
     driver.Run(
         [&]() {
             // The graphics settings may change the target frame rate at any time.
-            driver.SetTargetFrameRate(QualitySettings::targetFrameRate);
+            const bool hidden = game.window && game.window->minimized();
+            driver.SetTargetFrameRate(hidden ? kMinimizedFrameRate : QualitySettings::targetFrameRate);
+            HandleDesktopKeys(); // the keys of the frame just run
             return !game.input.quitRequested();
         },
         uint64_t(options.frames));

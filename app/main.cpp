@@ -6,6 +6,8 @@
 // --resources reads the game's read-only data (string tables) from another folder than the one beside
 // the executable. Headless there is no renderer and no sound device: the null audio backend plays
 // silently, UI layout works on a virtual screen of --size pixels, and screenshots are refused.
+// With a window the game behaves as a desktop program (app/Desktop.h): "Farm Days" with its icon,
+// resizable, F11 for full screen (remembered), and paused while minimised or in the background.
 //
 // Exit codes: 0 done; 1 the script failed or a dump or screenshot could not be written;
 // 2 bad command line (unknown option or value, unknown scene, unreadable or bad script); 3 no window or

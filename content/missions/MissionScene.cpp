@@ -43,17 +43,6 @@ constexpr float kCardBottom = 50;
 
 const Color kMarker{1.0f, 0.48f, 0.05f, 1};
 
-// Back to the main menu: the scene controller's own way when it has one; else the loading screen loads
-// scene 0 and time runs again (the load steps in game time, and the completed mission froze it).
-template <class Controller> void GoHome(Controller& gc) {
-    if constexpr (requires { gc.GotoHomePage(); }) {
-        gc.GotoHomePage();
-    } else {
-        if (auto* loading = gc.gameObject()->template GetComponent<LoadingScreen>()) loading->LoadScene(0);
-        Time::SetTimeScale(1.0f);
-    }
-}
-
 // The square on the ground: an orange pad a hand high over the ground, and a post at each corner
 // with an orange top, visible from across the yard. No colliders: vehicles drive straight in.
 GameObject* GoalMarker(const MissionSpec& spec) {
@@ -138,7 +127,7 @@ GameObject* CompletedPanel(GameObject* root, GameController& gc) {
     LocalizedButton(
         panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, {440, 110},
         [h] {
-            if (GameController* g = h.get()) GoHome(*g);
+            if (GameController* g = h.get()) g->GotoHomePage();
         },
         kGetInOut);
     panel->SetActive(false);

@@ -1,30 +1,11 @@
 #include "game/farm/MissionGoal.h"
 
 #include "game/farm/GameController.h"
-#include "game/frontend/DialogueController.h"
 #include "game/vehicles/TractorController.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 
 #include <cmath>
-
-namespace {
-
-// The scene controller's own mission-completed operation shows its panel, tells the dialogue panel and
-// freezes time; a controller without one gets the same three steps here.
-template <class Controller> void RunMissionCompleted(Controller& gc) {
-    if constexpr (requires { gc.MissionCompleted(); }) {
-        gc.MissionCompleted();
-    } else {
-        if (engine::GameObject* panel = gc.levelCompletedPanel.get()) panel->SetActive(true);
-        if (auto* dialogue = gc.gameObject()->template GetComponentInChildren<DialogueController>(true))
-            dialogue->MissionCompleted();
-        engine::Time::SetTimeScale(0.0f);
-    }
-}
-
-} // namespace
 
 void MissionGoal::Start() {
     controller_.Reset(GetComponent<GameController>());
@@ -53,6 +34,6 @@ bool MissionGoal::Reached() const {
 
 void MissionGoal::Complete(GameController& gc) {
     completed = true;
-    RunMissionCompleted(gc);
+    gc.MissionCompleted();
     if (engine::GameObject* panel = dialoguePanel.get()) panel->SetActive(true);
 }

@@ -5,6 +5,7 @@
 #include "game/specializations/ObjectTags.h"
 #include "game/specializations/VehicleHud.h"
 #include "game/specializations/WellKnownNames.h"
+#include "game/vehicles/AttacherJoint.h"
 #include "game/vehicles/TractorController.h"
 #include "platform/core/Check.h"
 #include "platform/math/Mathf.h"
@@ -273,10 +274,32 @@ void ImplementController::PlayNamed(std::string_view animName, int32_t direction
         if (clip && clip->_anim.animName == animName) clip->Play(*this, direction);
 }
 
+AttacherJoint* ImplementController::RearHitch() const {
+    return transform()->root()->gameObject()->GetComponentInChildren<AttacherJoint>();
+}
+
 void ImplementController::PassAttachedJointToRearHitch() {
-    // The rear hitch (AttacherJoint) lands with the trailer chaining; until then no implement has one.
+    // A chain that leads back to this implement (two trailers each listing the other) ends here
+    // instead of handing the reference round for ever.
+    if (handingDown_) return;
+    AttacherJoint* rear = RearHitch();
+    if (!rear) return;
+    handingDown_ = true;
+    // A copy: the implements behind pull their own chains together while they pass the reference on.
+    const std::vector<engine::Handle<engine::GameObject>> behind = rear->_attachedObjects;
+    for (const auto& hitchPoint : behind) {
+        engine::GameObject* o = hitchPoint.get();
+        if (!o) continue;
+        HitchedImplement* next =
+            o->transform()->root()->gameObject()->GetComponentInChildren<HitchedImplement>();
+        if (!next || next == this) continue;
+        next->attachedJoint = attachedJoint;
+        next->IsAttachedJointChanged();
+    }
+    handingDown_ = false;
 }
 
 void ImplementController::RearHitchStackCheck() {
-    // See PassAttachedJointToRearHitch.
+    AttacherJoint* rear = RearHitch();
+    if (rear && rear->attachedObject) rear->StackCheck();
 }

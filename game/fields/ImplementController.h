@@ -35,6 +35,7 @@ class Rigidbody;
 class WheelPhysics;
 } // namespace engine
 
+class AttacherJoint;
 class FillVolumeController;
 class TractorController;
 
@@ -122,8 +123,11 @@ private:
     // attachedJoint and passes it on; then the rear hitch pulls in what hangs behind its trailer.
     void PassAttachedJointToRearHitch();
     void RearHitchStackCheck();
+    // The rear hitch anywhere under the implement's root object, if it has one.
+    AttacherJoint* RearHitch() const;
 
     // Moves on with every StartWork, so a pass that outlives a quick stop and restart ends instead of
     // painting beside the new one.
     uint32_t workPassGeneration_ = 0;
+    bool handingDown_ = false; // PassAttachedJointToRearHitch is under way
 };

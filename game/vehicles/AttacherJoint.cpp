@@ -1,6 +1,5 @@
 #include "game/vehicles/AttacherJoint.h"
 
-#include "game/specializations/MethodDelegate.h"
 #include "game/specializations/ObjectTags.h"
 #include "game/specializations/WellKnownNames.h"
 #include "game/vehicles/HitchJoints.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <span>
 
 using engine::GameObject;
 using engine::Handle;
@@ -22,7 +22,9 @@ using engine::Vector3;
 namespace {
 
 // The object a hitch point belongs to: everything from its root down.
-GameObject* RootObject(GameObject* o) { return o ? o->transform()->root()->gameObject() : nullptr; }
+GameObject* RootObject(GameObject* o) {
+    return o ? o->transform()->root()->gameObject() : nullptr;
+}
 
 template <class T> T* InRootHierarchy(GameObject* o) {
     GameObject* root = RootObject(o);
@@ -63,39 +65,56 @@ bool AttacherJoint::InDrivenChain() const {
     GameObject* own = inputAttacherJoint ? inputAttacherJoint->gameObject() : nullptr;
     if (!driven || !own) return false;
     const auto& chain = driven->attachedObjects;
-    return std::any_of(chain.begin(), chain.end(), [own](const Handle<GameObject>& h) { return h.get() == own; });
+    return std::any_of(chain.begin(), chain.end(),
+                       [own](const Handle<GameObject>& h) { return h.get() == own; });
+}
+
+const MethodDelegate& AttacherJoint::AttachOperation() {
+    if (!attachOperation) attachOperation = MethodDelegate(this, &AttacherJoint::Attach);
+    return attachOperation;
+}
+
+void AttacherJoint::Offer(GameObject* hitchPoint) {
+    readyObjectToAttach.Reset(hitchPoint);
+    VehicleHud* hud = gameController.get();
+    if (hud && !(hud->AttachDelegate() == AttachOperation())) hud->SetAttachDelegate(AttachOperation());
 }
 
 void AttacherJoint::Withdraw() {
-    if (VehicleHud* hud = gameController.get()) hud->DelegateCheck(MethodDelegate(this, &AttacherJoint::Attach), false);
+    if (VehicleHud* hud = gameController.get()) hud->DelegateCheck(AttachOperation(), false);
     readyObjectToAttach.Reset();
 }
 
 engine::Routine AttacherJoint::CheckForAttach() {
     for (;;) {
-        engine::Transform* hitch = attacherJoint.get();
-        auto* own = GetComponent<HitchedImplement>();
-        // Only an object that something pulls looks behind itself; standing alone it cannot be driven
-        // to a trailer anyway.
-        if (hitch && own && own->IsAttached()) {
-            const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(hitch->position(), kSearchRadius);
-            auto isTrailer = [this](engine::Collider* c) {
-                return c->CompareTag(ObjectTags::trailer) && !IsOwnPart(c->gameObject());
-            };
-            if (std::any_of(found.begin(), found.end(), isTrailer)) {
-                // Every trailer in reach replaces the one before: the last in query order stays offered.
-                for (engine::Collider* c : found) {
-                    if (!isTrailer(c) || !InDrivenChain()) continue;
-                    readyObjectToAttach.Reset(c->gameObject());
-                    if (VehicleHud* hud = gameController.get())
-                        hud->SetAttachDelegate(MethodDelegate(this, &AttacherJoint::Attach));
-                }
-            } else {
-                Withdraw();
-            }
-        }
+        SearchForAttach();
         co_await engine::WaitSeconds{kSearchInterval};
     }
+}
+
+void AttacherJoint::SearchForAttach() {
+    engine::Transform* hitch = attacherJoint.get();
+    auto* own = GetComponent<HitchedImplement>();
+    // Only an object that something pulls looks behind itself; standing alone it cannot be driven to
+    // a trailer anyway.
+    if (!hitch || !own || !own->IsAttached()) return;
+
+    // Hitch points are usually trigger volumes, so the query takes every collider in reach; the buffer
+    // keeps a search that runs all the time a chain is driven free of allocations.
+    if (searchHits.empty()) searchHits.resize(kSearchCapacity);
+    const int n = engine::Physics::OverlapSphereNonAlloc(hitch->position(), kSearchRadius, searchHits.data(),
+                                                         kSearchCapacity, engine::Physics::AllLayers, true);
+    const std::span<engine::Collider* const> found(searchHits.data(), static_cast<size_t>(n));
+    auto isTrailer = [this](engine::Collider* c) {
+        return c->CompareTag(ObjectTags::trailer) && !IsOwnPart(c->gameObject());
+    };
+    if (std::none_of(found.begin(), found.end(), isTrailer)) {
+        Withdraw();
+        return;
+    }
+    // Every trailer in reach replaces the one before: the last in query order stays offered.
+    for (engine::Collider* c : found)
+        if (isTrailer(c) && InDrivenChain()) Offer(c->gameObject());
 }
 
 void AttacherJoint::Attach() {
@@ -112,9 +131,10 @@ void AttacherJoint::Attach() {
     GameObject* trailerBody = parent && parent->parent() ? parent->parent()->gameObject() : nullptr;
     HitchedImplement* trailer = InRootHierarchy<HitchedImplement>(trailerBody);
     if (!trailerBody || !trailerBody->GetComponent<engine::Rigidbody>() || !trailer) {
-        engine::Log::WarnOnce("AttacherJoint.uncoupleable",
-                              engine::Str("AttacherJoint: hitch point '", ready->name(),
-                                          "' has no trailer body with a rigid body and an implement controller"));
+        engine::Log::WarnOnce(
+            "AttacherJoint.uncoupleable",
+            engine::Str("AttacherJoint: hitch point '", ready->name(),
+                        "' has no trailer body with a rigid body and an implement controller"));
         return;
     }
 
@@ -126,14 +146,16 @@ void AttacherJoint::Attach() {
     trailer->attachedJoint = self ? self->attachedJoint : Handle<GameObject>();
     trailer->IsAttachedJointChanged();
 
-    ApplyDrawbarJoint(*coupling, GetComponent<engine::Rigidbody>(), ready->localPosition(), ready->localPosition());
+    ApplyDrawbarJoint(*coupling, GetComponent<engine::Rigidbody>(), ready->localPosition(),
+                      ready->localPosition());
     trailer->MoveSupport();
     attachedObject.Reset(ready);
 
     // The driving vehicle lists every object of its chain; with no vehicle yet, this hitch keeps them.
     std::vector<Handle<GameObject>>* chain = &_attachedObjects;
     if (self && self->attachedJoint)
-        if (auto* vehicle = self->attachedJoint->GetComponent<TractorController>()) chain = &vehicle->attachedObjects;
+        if (auto* vehicle = self->attachedJoint->GetComponent<TractorController>())
+            chain = &vehicle->attachedObjects;
     chain->push_back(attachedObject);
     AttacherJoint* behind = InRootHierarchy<AttacherJoint>(trailerBody);
     if (behind && behind != this && !behind->_attachedObjects.empty()) {
@@ -147,7 +169,8 @@ void AttacherJoint::Attach() {
     attachOnLoad = false;
 }
 
-engine::Routine AttacherJoint::SmoothAttach(Handle<engine::ConfigurableJoint> coupling, Handle<engine::Transform> target) {
+engine::Routine AttacherJoint::SmoothAttach(Handle<engine::ConfigurableJoint> coupling,
+                                            Handle<engine::Transform> target) {
     if (!coupling) co_return;
     const Vector3 start = coupling->connectedAnchor();
     float t = 0.0f;
@@ -167,7 +190,8 @@ engine::Routine AttacherJoint::SmoothAttach(Handle<engine::ConfigurableJoint> co
 void AttacherJoint::StackCheck() {
     AttacherJoint* behind = InRootHierarchy<AttacherJoint>(attachedObject.get());
     if (!behind || behind == this || behind->_attachedObjects.empty()) return;
-    _attachedObjects.insert(_attachedObjects.end(), behind->_attachedObjects.begin(), behind->_attachedObjects.end());
+    _attachedObjects.insert(_attachedObjects.end(), behind->_attachedObjects.begin(),
+                            behind->_attachedObjects.end());
     DropDestroyed(_attachedObjects);
     behind->_attachedObjects.clear();
 }

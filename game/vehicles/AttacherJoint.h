@@ -7,6 +7,7 @@
 // _attachedObjects until a vehicle takes this object over.
 //
 // Lives on the object that also carries the implement's HitchedImplement and its rigid body.
+#include "game/specializations/MethodDelegate.h"
 #include "game/specializations/VehicleHud.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -17,8 +18,9 @@
 #include <vector>
 
 namespace engine {
+class Collider;
 class ConfigurableJoint;
-}
+} // namespace engine
 
 class AttacherJoint : public engine::Component {
 public:
@@ -31,12 +33,12 @@ public:
     bool attachOnLoad = false;
 
     // ======== Changed while playing ========
-    engine::Handle<engine::GameObject> attachedObject;        // hitch point of the trailer right behind
-    engine::Handle<engine::GameObject> readyObjectToAttach;   // the hitch point on offer
-    engine::Handle<engine::ConfigurableJoint> joint;           // kept for content; nothing uses it
+    engine::Handle<engine::GameObject> attachedObject;      // hitch point of the trailer right behind
+    engine::Handle<engine::GameObject> readyObjectToAttach; // the hitch point on offer
+    engine::Handle<engine::ConfigurableJoint> joint;        // kept for content; nothing uses it
     // The chain behind this object while no vehicle's chain holds it, in chain order.
     std::vector<engine::Handle<engine::GameObject>> _attachedObjects;
-    bool isReadyToAttach = false;                              // kept for content; nothing uses it
+    bool isReadyToAttach = false; // kept for content; nothing uses it
 
     void Start() override;
 
@@ -56,15 +58,22 @@ public:
     const engine::Routine& AttachRoutine() const { return attachRoutine; }
 
     static constexpr float kSearchRadius = 1.5f;
-    static constexpr float kSearchInterval = 0.75f;  // seconds
+    static constexpr float kSearchInterval = 0.75f; // seconds
+    static constexpr int kSearchCapacity = 64; // colliders one search looks at, the first in creation order
 
 private:
-    engine::Handle<VehicleHud> gameController;  // found through "Canvas"
+    engine::Handle<VehicleHud> gameController; // found through "Canvas"
     engine::Routine attachRoutine;
+    MethodDelegate attachOperation;            // this hitch's offer, made once: copies allocate
+    std::vector<engine::Collider*> searchHits; // the search's query buffer, sized once
 
     // Whether this object's front hitch point is in the active vehicle's hitch chain.
     bool InDrivenChain() const;
     // Whether `o` belongs to this very object (its own hitch points are never a trailer to couple).
     bool IsOwnPart(const engine::GameObject* o) const;
+    const MethodDelegate& AttachOperation();
+    void Offer(engine::GameObject* hitchPoint);
     void Withdraw();
+    // One pass of the search.
+    void SearchForAttach();
 };

@@ -1,10 +1,13 @@
 // The top link: connect, release, and keep its parts pointed after every frame's motion.
 #include "game/vehicles/TopArmController.h"
 
-void TopArmController::Start() { startRot = transform()->localRotation(); }
+void TopArmController::Start() {
+    startRot = transform()->localRotation();
+}
 
 void TopArmController::LateUpdate() {
-    for (MovingParts& part : movingParts) part.UpdateParts();
+    for (MovingParts& part : movingParts)
+        part.UpdateParts();
 }
 
 void TopArmController::AssignTargetPart(engine::Transform* targetPart) {

@@ -12,7 +12,7 @@
 
 class TopArmController : public engine::Component {
 public:
-    std::vector<MovingParts> movingParts;            // the link's parts, updated in this order
+    std::vector<MovingParts> movingParts;              // the link's parts, updated in this order
     engine::Handle<engine::Transform> targetTransform; // the implement point followed, or null when free
 
     // Toggles: a free link connects to targetPart (every part without a target takes it); a connected

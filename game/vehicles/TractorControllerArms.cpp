@@ -17,9 +17,11 @@ using engine::Mathf;
 
 namespace {
 
-constexpr float kArmSpeed = 20.0f;  // degrees per second
+constexpr float kArmSpeed = 20.0f; // degrees per second
 
-HitchedImplement* ImplementAbove(GameObject* node) { return node ? node->GetComponentInParent<HitchedImplement>() : nullptr; }
+HitchedImplement* ImplementAbove(GameObject* node) {
+    return node ? node->GetComponentInParent<HitchedImplement>() : nullptr;
+}
 
 } // namespace
 
@@ -42,7 +44,8 @@ GameObject* ActiveObject(const std::vector<engine::Handle<GameObject>>& list, in
 
 void TractorController::LowerBackBottomArms() {
     GameObject* active = ActiveObject(attachedObjects, activeAttachedObject);
-    if (!active || !(active->CompareTag(ObjectTags::implement) || active->CompareTag(ObjectTags::cutter))) return;
+    if (!active || !(active->CompareTag(ObjectTags::implement) || active->CompareTag(ObjectTags::cutter)))
+        return;
     updateJoints = true;
     const bool wasLowered = backBottomArmLower;
     backBottomArmLower = !backBottomArmLower;
@@ -81,8 +84,8 @@ void TractorController::UpdateJoints() {
     // A header goes down as its arm angle grows; a three-point hitch as its angle shrinks.
     const bool combine = vehicleType == VehicleType::CombineHarvester;
     const float sense = combine == backBottomArmLower ? 1.0f : -1.0f;
-    rotationAmount = Mathf::Clamp(rotationAmount + engine::Time::deltaTime() * kArmSpeed * sense, bottomArmMinRot,
-                                  bottomArmMaxRot);
+    rotationAmount = Mathf::Clamp(rotationAmount + engine::Time::deltaTime() * kArmSpeed * sense,
+                                  bottomArmMinRot, bottomArmMaxRot);
     BottomArmBack->SetLocalEulerAngles({rotationAmount, 0.0f, 0.0f});
     if (!bottomAttacherJoints.empty() && attacherJointBack)
         if (engine::ConfigurableJoint* first = bottomAttacherJoints.front().get())

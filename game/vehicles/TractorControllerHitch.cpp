@@ -37,9 +37,9 @@ namespace {
 
 constexpr float kSearchRadius = 1.0f;
 constexpr int kSearchCapacity = 64;        // colliders one search looks at, the first in creation order
-constexpr float kSearchInterval = 0.5f;       // seconds
-constexpr float kBlendRate = 2.0f;            // per second: a blend takes half a second
-constexpr float kHeaderRaiseSpeed = 30.0f;    // degrees per second of frame time
+constexpr float kSearchInterval = 0.5f;    // seconds
+constexpr float kBlendRate = 2.0f;         // per second: a blend takes half a second
+constexpr float kHeaderRaiseSpeed = 30.0f; // degrees per second of frame time
 
 // The implement of an object whose hitch point this is: anywhere under the object's root.
 HitchedImplement* ImplementOfObject(GameObject* hitchPoint) {
@@ -49,7 +49,9 @@ HitchedImplement* ImplementOfObject(GameObject* hitchPoint) {
 }
 
 // The implement that carries this node: the node itself or one of its ancestors.
-HitchedImplement* ImplementAbove(GameObject* node) { return node ? node->GetComponentInParent<HitchedImplement>() : nullptr; }
+HitchedImplement* ImplementAbove(GameObject* node) {
+    return node ? node->GetComponentInParent<HitchedImplement>() : nullptr;
+}
 
 bool IsMountedTag(const GameObject* o) {
     return o->CompareTag(ObjectTags::implement) || o->CompareTag(ObjectTags::cutter);
@@ -127,9 +129,9 @@ void TractorController::SearchForAttach() {
     };
 
     if (vehicleType == VehicleType::CombineHarvester) {
-        const auto found =
-            query(attacherJointBack ? attacherJointBack->position() : Vector3::zero());
-        if (std::none_of(found.begin(), found.end(), [](engine::Collider* c) { return c->CompareTag(ObjectTags::cutter); })) {
+        const auto found = query(attacherJointBack ? attacherJointBack->position() : Vector3::zero());
+        if (std::none_of(found.begin(), found.end(),
+                         [](engine::Collider* c) { return c->CompareTag(ObjectTags::cutter); })) {
             WithdrawOffer();
             return;
         }
@@ -146,14 +148,17 @@ void TractorController::SearchForAttach() {
     if (vehicleType != VehicleType::Tractor) return;
 
     Vector3 centre = Vector3::zero();
-    if (attacherJointLow) centre = attacherJointLow->position();
-    else if (attacherJointBack) centre = attacherJointBack->position();
+    if (attacherJointLow)
+        centre = attacherJointLow->position();
+    else if (attacherJointBack)
+        centre = attacherJointBack->position();
     const auto found = query(centre);
     auto hitchable = [](const GameObject* o) {
         return o->CompareTag(ObjectTags::trailer) || o->CompareTag(ObjectTags::implement) ||
                o->CompareTag(ObjectTags::trailerLow);
     };
-    if (std::none_of(found.begin(), found.end(), [&](engine::Collider* c) { return hitchable(c->gameObject()); })) {
+    if (std::none_of(found.begin(), found.end(),
+                     [&](engine::Collider* c) { return hitchable(c->gameObject()); })) {
         WithdrawOffer();
         return;
     }
@@ -179,7 +184,8 @@ ConfigurableJoint* TractorController::CoupleHitchPoint(GameObject* hitchPoint) {
     Transform* bodyNode = frame ? frame->parent() : nullptr;
     if (!bodyNode || !bodyNode->gameObject()->GetComponent<engine::Rigidbody>()) {
         engine::Log::WarnOnce(std::string("hitch point without a body: ") + hitchPoint->name(),
-                      std::string("hitch point '") + hitchPoint->name() + "' has no rigid body two levels up; not hitched");
+                              std::string("hitch point '") + hitchPoint->name() +
+                                  "' has no rigid body two levels up; not hitched");
         return nullptr;
     }
     attachedObjects.emplace_back(hitchPoint);
@@ -193,7 +199,8 @@ void TractorController::TakeOverChain(GameObject* object) {
     Transform* root = object->root();
     AttacherJoint* rear = root ? root->gameObject()->GetComponentInChildren<AttacherJoint>() : nullptr;
     if (!rear) return;
-    for (const Handle<GameObject>& o : rear->_attachedObjects) attachedObjects.push_back(o);
+    for (const Handle<GameObject>& o : rear->_attachedObjects)
+        attachedObjects.push_back(o);
     rear->_attachedObjects.clear();
 }
 
@@ -218,8 +225,10 @@ void TractorController::Attach() {
 
     if (!ready || alreadyListed) {
         // Unhitching: the caller destroys the joint and shortens the list after this.
-        const bool inRange = activeAttachedObject >= 0 && activeAttachedObject < static_cast<int>(attachedObjects.size());
-        GameObject* active = inRange ? attachedObjects[static_cast<size_t>(activeAttachedObject)].get() : nullptr;
+        const bool inRange =
+            activeAttachedObject >= 0 && activeAttachedObject < static_cast<int>(attachedObjects.size());
+        GameObject* active =
+            inRange ? attachedObjects[static_cast<size_t>(activeAttachedObject)].get() : nullptr;
         if (active && IsMountedTag(active)) {
             ResetBottomArmBack();
             HitchedImplement* ic = ImplementAbove(active);
@@ -227,7 +236,8 @@ void TractorController::Attach() {
             const auto k = static_cast<size_t>(activeAttachedObject);
             if (k < bottomAttacherJoints.size()) {
                 if (ConfigurableJoint* joint = bottomAttacherJoints[k].get())
-                    if (auto* rb = joint->GetComponentInParent<engine::Rigidbody>()) rb->SetIsKinematic(false);
+                    if (auto* rb = joint->GetComponentInParent<engine::Rigidbody>())
+                        rb->SetIsKinematic(false);
                 bottomAttacherJoints.erase(bottomAttacherJoints.begin() + static_cast<std::ptrdiff_t>(k));
             }
         } else if (active && ImplementOfObject(active)) {
@@ -236,11 +246,12 @@ void TractorController::Attach() {
         StartAttachSearch();
     } else if (ready->CompareTag(ObjectTags::trailer) || ready->CompareTag(ObjectTags::trailerLow)) {
         HitchedImplement* ic = ImplementOfObject(ready);
-        if (!ic) return;  // not a hitchable trailer: the search keeps offering it
+        if (!ic) return; // not a hitchable trailer: the search keeps offering it
         ConfigurableJoint* joint = CoupleHitchPoint(ready);
         if (!joint) return;
         Transform* body = joint->transform();
-        const bool trailer = ic->vehicleType == VehicleType::Trailer || ic->vehicleType == VehicleType::BaleTrailer;
+        const bool trailer =
+            ic->vehicleType == VehicleType::Trailer || ic->vehicleType == VehicleType::BaleTrailer;
         if (trailer) {
             ApplyDrawbarJoint(*joint, MainBody(), ready->localPosition(), ready->localPosition());
             StartRoutine(SmoothAttach(Handle<ConfigurableJoint>(joint), attacherJointLow, false));
@@ -248,7 +259,8 @@ void TractorController::Attach() {
             ic->MoveSupport();
             TakeOverChain(ready);
         } else {
-            ApplyDrawbarJoint(*joint, MainBody(), body->InverseTransformPoint(ready->position()), ready->localPosition());
+            ApplyDrawbarJoint(*joint, MainBody(), body->InverseTransformPoint(ready->position()),
+                              ready->localPosition());
             HitchedImplement* own = ImplementAbove(ready);
             if (own) {
                 own->MoveSupport();
@@ -260,7 +272,8 @@ void TractorController::Attach() {
             if (topArm && own && own->topArm) topArm->AssignTargetPart(own->topArm.get());
         }
         readyObjectToAttach.Reset(nullptr);
-    } else if ((ready->CompareTag(ObjectTags::implement) || ready->CompareTag(ObjectTags::cutter)) && attacherJointBack) {
+    } else if ((ready->CompareTag(ObjectTags::implement) || ready->CompareTag(ObjectTags::cutter)) &&
+               attacherJointBack) {
         const bool header = ready->CompareTag(ObjectTags::cutter);
         ConfigurableJoint* joint = CoupleHitchPoint(ready);
         if (!joint) return;
@@ -270,7 +283,8 @@ void TractorController::Attach() {
             RaiseHeaderMount(onBody ? onBody->minHeight : 0.0f);
         }
         if (auto* rb = joint->GetComponent<engine::Rigidbody>()) rb->SetIsKinematic(true);
-        StartRoutine(FixedSmoothAttach(Handle<ConfigurableJoint>(joint), attacherJointBack, Handle<Transform>(ready), true));
+        StartRoutine(FixedSmoothAttach(Handle<ConfigurableJoint>(joint), attacherJointBack,
+                                       Handle<Transform>(ready), true));
         if (HitchedImplement* own = ImplementAbove(ready)) {
             own->MoveSupport();
             own->StopWork();
@@ -282,8 +296,10 @@ void TractorController::Attach() {
     // Any other tag: nothing is hitched, but the HUD and the sound still follow the press.
 
     if (gameController && !attachedObjects.empty()) {
-        const bool inRange = activeAttachedObject >= 0 && activeAttachedObject < static_cast<int>(attachedObjects.size());
-        GameObject* active = inRange ? attachedObjects[static_cast<size_t>(activeAttachedObject)].get() : nullptr;
+        const bool inRange =
+            activeAttachedObject >= 0 && activeAttachedObject < static_cast<int>(attachedObjects.size());
+        GameObject* active =
+            inRange ? attachedObjects[static_cast<size_t>(activeAttachedObject)].get() : nullptr;
         if (HitchedImplement* ic = ImplementOfObject(active)) {
             gameController->UpdateSeedIcon(ic->cropType);
             gameController->SetWorkButtonChecked(ic->isActive);
@@ -306,8 +322,8 @@ void ConnectTopLink(TopArmController* topArm, GameObject* implementBody) {
 
 } // namespace
 
-engine::Routine TractorController::SmoothAttach(Handle<ConfigurableJoint> joint, Handle<Transform> attacherJoint,
-                                                bool isImplement) {
+engine::Routine TractorController::SmoothAttach(Handle<ConfigurableJoint> joint,
+                                                Handle<Transform> attacherJoint, bool isImplement) {
     if (!joint) co_return;
     const Vector3 start = joint->connectedAnchor();
     float t = 0.0f;
@@ -315,7 +331,8 @@ engine::Routine TractorController::SmoothAttach(Handle<ConfigurableJoint> joint,
         if (!joint) co_return;
         t += kBlendRate * Time::deltaTime();
         joint->SetAutoConfigureConnectedAnchor(false);
-        const Vector3 target = attacherJoint ? transform()->InverseTransformPoint(attacherJoint->position()) : start;
+        const Vector3 target =
+            attacherJoint ? transform()->InverseTransformPoint(attacherJoint->position()) : start;
         joint->SetConnectedAnchor(Vector3::Slerp(start, target, t));
         co_await engine::NextFrame{};
     }
@@ -326,7 +343,8 @@ engine::Routine TractorController::SmoothAttach(Handle<ConfigurableJoint> joint,
     }
 }
 
-engine::Routine TractorController::FixedSmoothAttach(Handle<ConfigurableJoint> joint, Handle<Transform> attacherJoint,
+engine::Routine TractorController::FixedSmoothAttach(Handle<ConfigurableJoint> joint,
+                                                     Handle<Transform> attacherJoint,
                                                      Handle<Transform> inputAttacher, bool isImplement) {
     if (!joint) co_return;
     Transform* body = joint->transform();
@@ -346,7 +364,8 @@ engine::Routine TractorController::FixedSmoothAttach(Handle<ConfigurableJoint> j
     }
     // The last correction turns first and moves after, so that the turn about the body's origin cannot
     // shift the hitch point off the arm end again.
-    body->SetRotation(attacherJoint->rotation() * Quaternion::Inverse(inputAttacher->rotation()) * body->rotation());
+    body->SetRotation(attacherJoint->rotation() * Quaternion::Inverse(inputAttacher->rotation()) *
+                      body->rotation());
     body->SetPosition(body->position() + (attacherJoint->position() - inputAttacher->position()));
     joint->SetConnectedBody(MainBody());
     joint->SetAnchor(inputAttacher->localPosition());
@@ -370,7 +389,8 @@ void TractorController::SetActiveAttachedObject(int value) {
 void TractorController::ActiveAttachedObjectChanged() {
     if (!attachedObjects.empty() && activeAttachedObject >= 0 &&
         activeAttachedObject < static_cast<int>(attachedObjects.size())) {
-        HitchedImplement* ic = ImplementOfObject(attachedObjects[static_cast<size_t>(activeAttachedObject)].get());
+        HitchedImplement* ic =
+            ImplementOfObject(attachedObjects[static_cast<size_t>(activeAttachedObject)].get());
         if (ic && ic->vehicleType == VehicleType::Trailer) {
             if (gameController) gameController->FillVolumeBarShowHide(true);
             ic->FillUnitChanged();
@@ -382,7 +402,8 @@ void TractorController::ActiveAttachedObjectChanged() {
 }
 
 void TractorController::OnPreLoad() {
-    if (GameObject* canvas = GameObject::Find(WellKnownNames::canvas)) gameController.Reset(canvas->GetComponent<VehicleHud>());
+    if (GameObject* canvas = GameObject::Find(WellKnownNames::canvas))
+        gameController.Reset(canvas->GetComponent<VehicleHud>());
     attachRoutine = CheckForAttach();
     bottomArmMinRot = std::min(BottomBackMinRot, BottomBackMaxRot);
     bottomArmMaxRot = std::max(BottomBackMinRot, BottomBackMaxRot);

@@ -17,9 +17,13 @@ namespace {
 
 // fmax and fmin drop a NaN operand, so a NaN amount lands on the lower bound instead of slipping past
 // the comparisons of a plain clamp and reaching the HUD and the mesh cutter.
-float ClampDroppingNaN(float v, float lo, float hi) { return std::fmin(std::fmax(v, lo), hi); }
+float ClampDroppingNaN(float v, float lo, float hi) {
+    return std::fmin(std::fmax(v, lo), hi);
+}
 
-bool IsGrain(CropType crop) { return crop == CropType::wheat || crop == CropType::barley; }
+bool IsGrain(CropType crop) {
+    return crop == CropType::wheat || crop == CropType::barley;
+}
 
 } // namespace
 
@@ -98,7 +102,8 @@ void TractorController::UpdateLoadTexture() {
     // The textures sit beside the scene controller on "Canvas".
     auto* textures = gameController ? gameController->GetComponent<FillTypeTextures>() : nullptr;
     if (!textures || textures->fillTypeTextures.size() <= static_cast<size_t>(entry)) return;
-    if (engine::Material* m = renderer->material()) m->SetTexture("_MainTex", textures->fillTypeTextures[entry]);
+    if (engine::Material* m = renderer->material())
+        m->SetTexture("_MainTex", textures->fillTypeTextures[entry]);
 }
 
 void TractorController::SetTempWindrow(float value) {

@@ -16,7 +16,7 @@ class AudioClip;
 
 // What a voice should sound like this frame.
 struct VoiceParams {
-    float gain = 1.0f;          // 0 ... 1, master volume already applied
+    float gain = 1.0f;          // 0 ... 1, the source's own; the master volume is the listener's gain
     float pitch = 1.0f;         // >= 0
     bool loop = false;
     bool spatial = false;       // false: plays at the listener (2D)
@@ -41,6 +41,12 @@ public:
     virtual void PlayOneShot(const AudioClip& clip, const VoiceParams& params) = 0;
 
     virtual void SetListener(Vector3 position, Vector3 forward, Vector3 up) = 0;
+    // The master volume, 0 ... 1, over everything heard, one-shots already under way included (so the
+    // pause menu's silence is immediate).
+    virtual void SetMasterGain(float gain) { (void)gain; }
+    // Holds (true) or lets go on (false) the one-shots still sounding: they carry no source of their own
+    // for the engine to pause, and would otherwise play out while the application is away.
+    virtual void SetOneShotsPaused(bool paused) { (void)paused; }
     // Once a frame, after the voices were updated.
     virtual void EndFrame() {}
     // The clip is gone: drop any copy of its samples.

@@ -38,6 +38,7 @@ double AudioSource::Now() const {
 }
 
 double AudioSource::PlayedSeconds() const {
+    if (paused_) return positionAtMark_;
     return positionAtMark_ + (Now() - markTime_) * double(std::max(pitch_, 0.0f));
 }
 
@@ -74,12 +75,14 @@ void AudioSource::SetLoop(bool loop) {
 void AudioSource::Play() {
     if (!clip_) return;
     playing_ = true;
+    paused_ = false;
     positionAtMark_ = 0.0;
     markTime_ = Now();
     ++playGeneration_;
 }
 
 void AudioSource::Stop() {
+    paused_ = false;
     if (!playing_) return;
     playing_ = false;
     positionAtMark_ = 0.0;
@@ -90,6 +93,20 @@ bool AudioSource::isPlaying() const {
     if (!playing_ || !clip_) return false;
     if (!loop_ && PlayedSeconds() >= double(clip_->length())) playing_ = false;
     return playing_;
+}
+
+void AudioSource::Pause() {
+    if (paused_ || !isPlaying()) return;
+    Rebase();
+    paused_ = true;
+    ++playGeneration_; // the voice stops; UnPause starts it again at the held place
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    markTime_ = Now();
+    ++playGeneration_;
 }
 
 float AudioSource::time() const {

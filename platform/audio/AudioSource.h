@@ -45,6 +45,12 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const;
+    // Holds the sound where it is, silent, until UnPause (which goes on from that place). A paused
+    // source still counts as playing: code waiting for a sound to end keeps waiting, and does not
+    // start the next one over a sound that is only held. Play and Stop end the pause.
+    void Pause();
+    void UnPause();
+    bool isPaused() const { return paused_; }
     // Position in the clip in seconds (0 when stopped).
     float time() const;
     // An extra play of a clip over whatever the source plays, at its position; volumeScale 0 ... 1.
@@ -72,6 +78,7 @@ private:
     float pitch_ = 1.0f;
     bool loop_ = false;
     mutable bool playing_ = false;
+    bool paused_ = false;          // the place stays at positionAtMark_
     double positionAtMark_ = 0.0;  // seconds into the clip at markTime_
     double markTime_ = 0.0;        // unscaled seconds
     uint64_t playGeneration_ = 0;  // moves on at every Play and Stop

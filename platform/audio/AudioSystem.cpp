@@ -78,13 +78,36 @@ void AudioSystem::ReleaseVoice(AudioSource& source) {
 void AudioSystem::PlayOneShot(const AudioClip& clip, float volume, float pitch, bool spatial, Vector3 position,
                               float minDistance, float maxDistance) {
     VoiceParams p;
-    p.gain = volume * AudioListener::volume();
+    p.gain = volume;
     p.pitch = pitch;
     p.spatial = spatial;
     p.position = position;
     p.minDistance = minDistance;
     p.maxDistance = maxDistance;
     backend_->PlayOneShot(clip, p);
+}
+
+void AudioSystem::OnApplicationPause(World& world, bool paused) {
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
+    if (paused) {
+        heldByPause_.clear();
+        for (AudioSource* s : detail::LiveAudioSources()) {
+            if (s->isDestroyed() || s->isPaused() || !s->isPlaying()) continue;
+            s->Pause();
+            heldByPause_.push_back(Handle<AudioSource>(s));
+        }
+    } else {
+        // A source destroyed, stopped or played afresh meanwhile is no longer ours to resume.
+        for (const Handle<AudioSource>& h : heldByPause_)
+            if (AudioSource* s = h.get()) s->UnPause();
+        heldByPause_.clear();
+    }
+    // Silence and the held one-shots take effect now, not at the end of the frame: a minimised game
+    // may not render another frame for a while.
+    backend_->SetMasterGain(paused ? 0.0f : AudioListener::volume());
+    backend_->SetOneShotsPaused(paused);
+    FrameEnd(world);
 }
 
 void AudioSystem::FrameEnd(World&) {
@@ -94,13 +117,13 @@ void AudioSystem::FrameEnd(World&) {
     } else {
         backend_->SetListener(Vector3(), Vector3::forward(), Vector3::up());
     }
-    float master = AudioListener::volume();
+    backend_->SetMasterGain(appPaused_ ? 0.0f : AudioListener::volume());
     for (AudioSource* s : detail::LiveAudioSources()) {
         if (s->isDestroyed()) continue;
-        bool wanted = s->isPlaying();
+        bool wanted = s->isPlaying() && !s->isPaused();
         if (!wanted && !s->voicePlaying && s->voiceGeneration == s->playGeneration()) continue;
         VoiceParams p;
-        p.gain = s->mute ? 0.0f : s->volume() * master;
+        p.gain = s->mute ? 0.0f : s->volume();
         p.pitch = s->pitch() > 0.0f ? s->pitch() : 0.0f;
         p.loop = s->loop();
         p.spatial = s->spatialBlend >= 0.5f;

@@ -2,6 +2,7 @@
 // Mirrors the audio sources of the world onto an output backend once a frame (FrameEnd): OpenAL Soft
 // on the default device, or a null backend when headless or when no device opens (the game plays on,
 // silently). Also keeps a short record of one-shots for tests.
+#include "platform/core/Handle.h"
 #include "platform/core/World.h"
 #include "platform/math/Vector3.h"
 
@@ -36,6 +37,11 @@ public:
     // "openal" or "null".
     const char* backendName() const;
     void FrameEnd(World& world) override;
+    // Going to the background pauses every playing source and silences the output (one-shots are held
+    // too); coming back resumes only the sources this pause held, so a sound the game had paused on
+    // its own stays paused. Whatever starts while away stays silent until the application is back.
+    void OnApplicationPause(World& world, bool paused) override;
+    bool applicationPaused() const { return appPaused_; }
 
     // The live system, or null (sources work without one: they just make no sound).
     static AudioSystem* Current();
@@ -53,6 +59,8 @@ public:
 private:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     std::unique_ptr<AudioBackend> backend_;
+    bool appPaused_ = false;
+    std::vector<Handle<AudioSource>> heldByPause_;
 };
 
 namespace detail {

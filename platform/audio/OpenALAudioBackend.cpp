@@ -139,6 +139,26 @@ public:
         alListenerfv(AL_ORIENTATION, orientation);
     }
 
+    void SetMasterGain(float gain) override {
+        if (gain == masterGain_) return;
+        masterGain_ = gain;
+        alListenerf(AL_GAIN, gain);
+    }
+
+    void SetOneShotsPaused(bool paused) override {
+        if (oneShots_.empty()) return;
+        if (paused)
+            alSourcePausev(ALsizei(oneShots_.size()), oneShots_.data());
+        else {
+            // Only the paused ones: one that ended meanwhile must not start again.
+            for (ALuint s : oneShots_) {
+                ALint state = AL_STOPPED;
+                alGetSourcei(s, AL_SOURCE_STATE, &state);
+                if (state == AL_PAUSED) alSourcePlay(s);
+            }
+        }
+    }
+
     void EndFrame() override {
         // Free the one-shots that have finished.
         for (size_t i = 0; i < oneShots_.size();) {
@@ -222,6 +242,7 @@ private:
     std::unordered_map<uint32_t, ALuint> voices_;
     std::unordered_map<uint64_t, ALuint> buffers_;
     std::vector<ALuint> oneShots_;
+    float masterGain_ = 1.0f; // AL_GAIN of the listener, as last set
     uint32_t nextVoice_ = 1;
     bool warnedVoices_ = false;
     LPALCRENDERSAMPLESSOFT render_ = nullptr;

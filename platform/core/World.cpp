@@ -543,12 +543,20 @@ void World::RemoveSystem(WorldSystem* system) {
 }
 
 void World::NotifyApplicationPause(bool paused) {
-    BusyScope busy(*this);
-    size_t n = pauseList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = pauseList_[i];
-        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    auto systems = [&] {
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnApplicationPause(*this, paused);
+    };
+    if (!paused) systems();
+    {
+        BusyScope busy(*this);
+        size_t n = pauseList_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = pauseList_[i];
+            if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        }
     }
+    if (paused) systems();
 }
 
 void World::RunStarts() {

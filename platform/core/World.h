@@ -43,6 +43,8 @@ public:
     virtual void PhysicsStep(World&, float fixedDeltaTime) { (void)fixedDeltaTime; }
     virtual void Render(World&) {}
     virtual void FrameEnd(World&) {}
+    // The application went to the background (true) or came back (false); see NotifyApplicationPause.
+    virtual void OnApplicationPause(World&, bool paused) { (void)paused; }
 
 private:
     friend class World;
@@ -100,7 +102,10 @@ public:
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
 
-    // The platform tells the game it goes to the background (true) or comes back (false).
+    // The platform tells the game it goes to the background (true) or comes back (false). Going away,
+    // the components hear it before the systems (the game may still silence or save something while
+    // the sound is live); coming back, the systems are back first, so the game wakes into a working
+    // engine. The caller reports changes only: two pauses in a row are its fault.
     void NotifyApplicationPause(bool paused);
 
     Pcg32& random() { return random_; }

@@ -288,11 +288,23 @@ void InputSystem::OnWindowFocus(bool focused) {
         devices_->mouseDown = false;
         Input::InjectFingerUp(0);
     }
+    UpdateBackground();
 }
 
-void InputSystem::OnWindowMinimized(bool minimized) {
-    if (pumping_) pumping_->NotifyApplicationPause(minimized);
-    if (onPause) onPause(minimized);
+void InputSystem::OnWindowMinimized(bool) {
+    UpdateBackground();
+}
+
+void InputSystem::UpdateBackground() {
+    // Minimising usually takes the focus too, and restoring gives it back: the two events of one
+    // change must make one notification, whatever order the window system sends them in.
+    if (!window_) return;
+    const bool background = window_->minimized() || (pauseOnFocusLoss_ && !window_->focused());
+    if (background == background_) return;
+    background_ = background;
+    Log::Info(background ? "the application went to the background" : "the application is back in front");
+    if (pumping_) pumping_->NotifyApplicationPause(background);
+    if (onPause) onPause(background);
 }
 
 void InputSystem::OnWindowCloseRequested() {

@@ -51,7 +51,8 @@ struct Input {
 
 // Builds the frame's touches and key edges in FrameBegin. Add it to the world before the UI system.
 // With a window it first pumps the window's events: pointer and key events join the queue, closing
-// the window asks the world to quit, and minimising it pauses the application until it is restored.
+// the window asks the world to quit, and minimising it or switching to another window pauses the
+// application until it is back in front (what a phone does when the game goes to the background).
 class InputSystem : public WorldSystem, private WindowListener {
 public:
     InputSystem();
@@ -67,7 +68,13 @@ public:
     // The window was closed; also asks the world to quit.
     bool quitRequested() const { return quitRequested_; }
     // The application went to the background (true) or came back (false); forwarded to the world too.
+    // Once per change: minimised and unfocused together is one pause.
     std::function<void(bool)> onPause;
+    // Whether losing the focus counts as going to the background (on by default; minimising always
+    // does). A scripted run turns it off so a click on another window cannot change what it plays.
+    void SetPauseOnFocusLoss(bool on) { pauseOnFocusLoss_ = on; }
+    // Whether the application is in the background now, as last reported.
+    bool applicationPaused() const { return background_; }
 
 private:
     void OnWindowInput(const WindowEvent& e) override;
@@ -75,7 +82,10 @@ private:
     void OnWindowMinimized(bool minimized) override;
     void OnWindowCloseRequested() override;
     void OnWindowDestroyed() override { window_ = nullptr; }
+    void UpdateBackground();
     Window* window_ = nullptr;
+    bool pauseOnFocusLoss_ = true;
+    bool background_ = false;
     World* pumping_ = nullptr;   // the world of the FrameBegin that is pumping
     bool pumpEvents_ = true;
     bool quitRequested_ = false;

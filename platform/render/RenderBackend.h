@@ -57,6 +57,7 @@ struct FrameData {
     float reflectionIntensity = 1;
     const std::vector<Quad2D>* overlay = nullptr;
     float time = 0;
+    int qualityTier = 2; // QualitySettings::qualityTier within 0 ... 2
 };
 
 struct FrameStats {

@@ -38,7 +38,7 @@ struct QualitySettings {
     static inline int shadowResolution = 2048;       // texels of the sun's shadow map side
     static inline float renderScale = 1.0f;          // 3D resolution relative to the window, 0.25 ... 1
     // Shader quality tier: 0 is the first (low) tier, 1 the second, 2 the third. Lower tiers get a
-    // smaller shadow map (1024 << tier texels at most).
+    // smaller shadow map (1024 << tier texels at most), and the first draws no specular highlights.
     static inline int qualityTier = 2;
     static inline int targetFrameRate = 60;          // 0 = unlimited; the app's loop paces to it
     static inline int vSyncCount = 1;                // 0 off, 1 on; the window's swap interval follows it

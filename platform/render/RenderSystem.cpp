@@ -52,6 +52,9 @@ struct RenderSystem::Impl : WindowListener {
 
 namespace {
 RenderSystem* gCurrent = nullptr;   // the newest render system, for Screen
+// Its window's size when it started: what the game records as the native screen size and scales its
+// resolution requests from.
+int gLaunchWidth = 0, gLaunchHeight = 0;
 
 // The 3D picture's size over the window's, as QualitySettings::renderScale asks within what is allowed.
 float ClampRenderScale(float s) { return std::clamp(s, 0.25f, 1.0f); }
@@ -71,10 +74,13 @@ int Screen::windowWidth() { return gCurrent ? gCurrent->width() : Overlay2D::Get
 int Screen::windowHeight() { return gCurrent ? gCurrent->height() : Overlay2D::Get().screenHeight(); }
 int Screen::width() { return gCurrent ? gCurrent->renderWidth() : windowWidth(); }
 int Screen::height() { return gCurrent ? gCurrent->renderHeight() : windowHeight(); }
-void Screen::SetResolution(int w, int h, bool fullscreen) {
-    if (gCurrent && fullscreen != gCurrent->fullscreen()) gCurrent->SetFullscreen(fullscreen);
-    const float sx = static_cast<float>(w) / std::max(windowWidth(), 1);
-    const float sy = static_cast<float>(h) / std::max(windowHeight(), 1);
+void Screen::SetResolution(int w, int h, bool) {
+    // A request is a fraction of the size the screen had at launch (a phone's never changes). The
+    // desktop window may have been resized since; the fraction applies to whatever size it has now.
+    const int baseW = gCurrent ? gLaunchWidth : windowWidth();
+    const int baseH = gCurrent ? gLaunchHeight : windowHeight();
+    const float sx = static_cast<float>(w) / std::max(baseW, 1);
+    const float sy = static_cast<float>(h) / std::max(baseH, 1);
     QualitySettings::renderScale = ClampRenderScale(std::min(sx, sy));
 }
 
@@ -124,11 +130,16 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o, Windo
     Overlay2D::Get().SetScreenSize(im.width, im.height);
     im.particleMaterial = Material::Create("Particles/Standard");
     gCurrent = rs.get();
+    gLaunchWidth = im.width;
+    gLaunchHeight = im.height;
     return rs;
 }
 
 bool RenderSystem::headless() const { return impl_->backend->isNull(); }
-bool RenderSystem::fullscreen() const { return impl_->options.fullscreen; }
+bool RenderSystem::fullscreen() const {
+    // The window's own state where there is one: it may have been switched without us.
+    return impl_->window ? impl_->window->fullscreen() : impl_->options.fullscreen;
+}
 int RenderSystem::width() const { return impl_->width; }
 int RenderSystem::height() const { return impl_->height; }
 int RenderSystem::renderWidth() const { return Scaled(impl_->width); }
@@ -255,6 +266,7 @@ void RenderSystem::Render(World& world) {
     fr.renderWidth = renderWidth();
     fr.renderHeight = renderHeight();
     fr.time = static_cast<float>(world.time());
+    fr.qualityTier = std::clamp(QualitySettings::qualityTier, 0, 2);
     fr.ambient = RenderSettings::ambientSkyColor * RenderSettings::ambientIntensity;
     fr.fog = RenderSettings::fog;
     fr.fogColor = RenderSettings::fogColor;

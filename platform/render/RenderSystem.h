@@ -12,7 +12,7 @@ namespace engine {
 // The window to make when the render system is not given one (width, height, fullscreen, title), and
 // the vsync the quality setting starts from.
 struct RenderOptions { bool headless = false; int width = 1280, height = 720; bool vsync = true;
-                       bool fullscreen = false; std::string title = "Farm"; };
+                       bool fullscreen = false; std::string title = "Farm Days"; };
 
 class RenderBackend;
 class Window;

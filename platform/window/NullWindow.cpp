@@ -5,6 +5,7 @@ namespace engine {
 NullWindow::NullWindow(const WindowOptions& o) {
     SetSize(o.width, o.height);
     fullscreen_ = o.fullscreen;
+    title_ = o.title;
 }
 
 NullWindow::~NullWindow() { DeliverDestroyed(); }

@@ -15,6 +15,8 @@ public:
     void PumpEvents() override;
     // Fullscreen has no screen to fill: only the flag changes.
     void SetFullscreen(bool on) override { fullscreen_ = on; }
+    // Arrives at the next pump, as a real window's answer would.
+    void RequestSize(int width, int height) override { QueueResize(width, height); }
 
     // Queued until the next PumpEvents.
     void QueueInput(const WindowEvent& e);

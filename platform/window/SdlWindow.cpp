@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -38,6 +39,9 @@ public:
         }
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = o.fullscreen;
+        title_ = o.title;
+        windowedW_ = std::max(o.width, 1);
+        windowedH_ = std::max(o.height, 1);
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                    flags);
         if (!window_) {
@@ -68,11 +72,34 @@ public:
         if (context_) SDL_GL_SwapWindow(window_);
     }
     void SetFullscreen(bool on) override {
+        if (on == fullscreen_) return;
+        if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // A window manager gives the old size back by itself; without one (a bare X server) the window
+        // would stay as large as the screen.
+        if (!on) SDL_SetWindowSize(window_, windowedW_, windowedH_);
         fullscreen_ = on;
         int w = 0, h = 0;
         PixelSize(w, h);
         DeliverResize(w, h);
+    }
+
+    void RequestSize(int w, int h) override {
+        windowedW_ = std::max(w, 1);
+        windowedH_ = std::max(h, 1);
+        if (!fullscreen_) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    }
+
+    void ApplyIcon(int w, int h, const uint8_t* rgba) override {
+        // SDL reads the pixels while making its own copy for the window manager; ours stay the caller's.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            Log::Warning(Str("Window: icon not set: ", SDL_GetError()));
+            return;
+        }
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
 
     void PumpEvents() override {
@@ -160,6 +187,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    int windowedW_ = 1, windowedH_ = 1; // window units, for leaving full screen
 };
 
 }  // namespace

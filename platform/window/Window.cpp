@@ -1,5 +1,6 @@
 #include "platform/window/Window.h"
 
+#include "platform/core/Log.h"
 #include "platform/window/NullWindow.h"
 
 #include <algorithm>
@@ -29,6 +30,18 @@ template <class F> void Window::Each(F&& f) {
 void Window::SetSize(int w, int h) {
     width_ = std::max(w, 1);
     height_ = std::max(h, 1);
+}
+
+bool Window::SetIcon(int w, int h, std::span<const uint8_t> rgba) {
+    if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) {
+        Log::Warning(
+            Str("Window: icon of ", rgba.size(), " bytes does not fill ", w, " x ", h, " pixels; ignored"));
+        return false;
+    }
+    ApplyIcon(w, h, rgba.data());
+    iconWidth_ = w;
+    iconHeight_ = h;
+    return true;
 }
 
 void Window::DeliverInput(const WindowEvent& e) { Each([&](WindowListener& l) { l.OnWindowInput(e); }); }

@@ -9,7 +9,9 @@
 // listener sees a resize or a focus change between the input events around it.
 #include "platform/window/WindowEvent.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +23,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool glContext = true;            // real form: make an OpenGL ES 3.0 context (off for event-only tests)
-    std::string title = "Farm";
+    std::string title = "Farm Days";
 };
 
 class WindowListener {
@@ -63,10 +65,24 @@ public:
     bool minimized() const { return minimized_; }
     bool fullscreen() const { return fullscreen_; }
     bool closeRequested() const { return closeRequested_; }
+    const std::string& title() const { return title_; }
+
+    // The picture the desktop shows for this window (task bar, switcher): width x height RGBA8 pixels,
+    // top row first. False, and nothing changes, when the size is not positive or the pixels do not
+    // fill it exactly.
+    bool SetIcon(int width, int height, std::span<const uint8_t> rgba);
+    // The size of the icon last set (0 x 0 before).
+    int iconWidth() const { return iconWidth_; }
+    int iconHeight() const { return iconHeight_; }
 
     // Reads what the platform queued since the last call and hands it to the listeners.
     virtual void PumpEvents() = 0;
+    // Full screen fills the desktop at its own resolution; leaving it brings back the windowed size.
     virtual void SetFullscreen(bool on) = 0;
+    // Asks for a windowed size in window units (what a player dragging the edges does). The new
+    // drawable size arrives as a resize at a later pump, as any resize does; in full screen the size
+    // is kept for when the window leaves it.
+    virtual void RequestSize(int width, int height) = 0;
     virtual void SetVsync(bool on) { (void)on; }
     // Shows what was drawn into the default framebuffer (real form only).
     virtual void SwapBuffers() {}
@@ -85,13 +101,21 @@ protected:
     void DeliverCloseRequest();
     void DeliverDestroyed();
     void SetSize(int width, int height);
+    // The checked pixels reach the platform here.
+    virtual void ApplyIcon(int width, int height, const uint8_t* rgba) {
+        (void)width;
+        (void)height;
+        (void)rgba;
+    }
     bool fullscreen_ = false;
+    std::string title_;
 
 private:
     template <class F> void Each(F&& f);
     std::vector<WindowListener*> listeners_;
     int width_ = 1, height_ = 1;
     bool focused_ = true, minimized_ = false, closeRequested_ = false;
+    int iconWidth_ = 0, iconHeight_ = 0;
 };
 
 // Window units to the engine's pixels: origin bottom-left, y up, scaled by the drawable's density.

@@ -48,7 +48,7 @@ GLint* FrameSlot(GLFrameUniforms& u, const std::string& n) {
         {"u_shadowMatrix", &GLFrameUniforms::shadowMatrix}, {"u_reflection", &GLFrameUniforms::reflection},
         {"u_model", &GLFrameUniforms::model}, {"u_normalMatrix", &GLFrameUniforms::normalMatrix},
         {"u_invViewProj", &GLFrameUniforms::invViewProj}, {"u_screen", &GLFrameUniforms::screen},
-        {"u_useTexture", &GLFrameUniforms::useTexture},
+        {"u_useTexture", &GLFrameUniforms::useTexture}, {"u_qualityTier", &GLFrameUniforms::qualityTier},
     };
     for (const auto& [name, member] : kSlots)
         if (n == name) return &(u.*member);

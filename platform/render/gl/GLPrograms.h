@@ -23,7 +23,7 @@ struct GLFrameUniforms {
     GLint fogColor = -1, fogParams = -1, time = -1, reflectionIntensity = -1, camRight = -1, camUp = -1;
     GLint lampCount = -1, lampPos = -1, lampColor = -1, lampDir = -1, lampParams = -1;
     GLint shadowOn = -1, shadowMatrix = -1, reflection = -1, model = -1, normalMatrix = -1;
-    GLint invViewProj = -1, screen = -1, useTexture = -1;
+    GLint invViewProj = -1, screen = -1, useTexture = -1, qualityTier = -1;
 };
 
 struct GLProgram {

@@ -47,6 +47,7 @@ void GLRenderer::SetFrameUniforms(const GLProgram& p, const ViewPass& v) {
         glUniform4fv(u.lampParams, 4, par);
     }
     glUniform1f(u.shadowOn, v.shadows ? 1.0f : 0.0f);
+    glUniform1f(u.qualityTier, static_cast<float>(frame_->qualityTier));
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, v.shadowMatrix.m);
     glActiveTexture(GL_TEXTURE0 + GLPrograms::kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);

@@ -6,6 +6,7 @@ uniform vec3 u_ambient;
 uniform vec4 u_fogColor;    // w: fog on
 uniform vec4 u_fogParams;   // mode, density, start, end
 uniform float u_shadowOn;
+uniform float u_qualityTier;  // 0 the first (low) tier, 1 the second, 2 the third
 uniform mediump sampler2DShadow u_shadowMap;
 uniform int u_lampCount;
 uniform vec4 u_lampPos[4];
@@ -28,7 +29,8 @@ vec3 Lighting(vec3 albedo, vec3 n, vec3 worldPos, vec4 shadowCoord, float specul
     float ndl = max(dot(N, u_sunDir), 0.0);
     float shadow = ndl > 0.0 ? SunShadow(shadowCoord, ndl) : 1.0;
     vec3 H = normalize(u_sunDir + V);
-    float spec = specular * pow(max(dot(N, H), 0.0), 32.0) * ndl;
+    // The first tier leaves out the highlights: a phone of that class is short of fragment time.
+    float spec = u_qualityTier < 0.5 ? 0.0 : specular * pow(max(dot(N, H), 0.0), 32.0) * ndl;
     vec3 light = u_ambient + u_sunColor * ndl * shadow;
     vec3 extra = u_sunColor * spec * shadow;
     for (int i = 0; i < 4; ++i) {

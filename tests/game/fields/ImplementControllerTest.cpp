@@ -7,6 +7,7 @@
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/specializations/FillTypeTextures.h"
 #include "game/specializations/VehicleHud.h"
+#include "game/vehicles/AttacherJoint.h"
 #include "game/vehicles/TractorController.h"
 #include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
@@ -62,6 +63,15 @@ public:
     }
     void UpdateCropIcon(CropType cropType) override { cropIcons.push_back(cropType); }
     bool IsNight() const override { return false; }
+    const MethodDelegate& AttachDelegate() const override { return offer; }
+    void SetAttachDelegate(MethodDelegate m) override { offer = std::move(m); }
+    void DelegateCheck(MethodDelegate, bool) override {}
+    void UpdateSeedIcon(CropType) override {}
+    bool WorkButtonChecked() const override { return false; }
+    void SetWorkButtonChecked(bool) override {}
+    void UpdateWorkIcon() override {}
+    void PlayAttachSound(Vector3) override {}
+    MethodDelegate offer;
 };
 
 std::shared_ptr<Animations> Clip(const char* name, GameObject* part) {
@@ -620,6 +630,89 @@ TEST_F(ImplementFixture, MountedImplementsJointAnchorIsLeftAlone) {
     Step(3);
     EXPECT_EQ(implement->joint.get(), j);
     EXPECT_EQ(j->anchor(), Vector3(0, 0.3f, 0)) << "\"implement\" hitch points are not drawbars";
+}
+
+// ---- the towing vehicle's node down a chain of trailers ----
+
+// A plough with a rear hitch, and two trailers: B coupled behind it, C behind B while B stood alone.
+struct ChainFixture : ImplementFixture {
+    struct Trailer {
+        GameObject* root = nullptr;
+        GameObject* hitch = nullptr;
+        RecordingImplement* controller = nullptr;
+        AttacherJoint* rear = nullptr;
+    };
+    Trailer b, c;
+    AttacherJoint* rear = nullptr;
+
+    Trailer MakeTrailer(const char* name, Vector3 at) {
+        Trailer t;
+        t.root = GameObject::Create(name);
+        t.root->SetPosition(at);
+        t.root->SetActive(false);
+        auto* rb = t.root->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        t.controller = t.root->AddComponent<RecordingImplement>();
+        t.controller->vehicleType = VehicleType::Trailer;
+        t.hitch = Child(t.root, "drawbar", {0, 0, 2});
+        t.hitch->SetTag("trailer");
+        t.controller->inputAttacherJoint.Reset(t.hitch);
+        t.rear = t.root->AddComponent<AttacherJoint>();
+        t.rear->attacherJoint.Reset(Child(t.root, "rearHitch", {0, 0, -2}));
+        t.root->SetActive(true);
+        return t;
+    }
+
+    void BuildChain() {
+        Build();
+        rear = root->AddComponent<AttacherJoint>();
+        rear->attacherJoint.Reset(Child(root, "rearHitch", {0, 0, -2}));
+        b = MakeTrailer("trailerB", {0, 1, -10});
+        c = MakeTrailer("trailerC", {0, 1, -20});
+        rear->attachedObject.Reset(b.hitch);
+        rear->_attachedObjects.emplace_back(b.hitch);
+        b.rear->attachedObject.Reset(c.hitch);
+        b.rear->_attachedObjects.emplace_back(c.hitch);
+    }
+};
+
+TEST_F(ChainFixture, TheTowersNodeTravelsToTheEndOfTheChainAndTheChainGathersBehindTheFirst) {
+    BuildChain();
+    implement->SetAttachedJoint(towerObject);
+    EXPECT_EQ(b.controller->AttachedJoint(), towerObject);
+    EXPECT_EQ(c.controller->AttachedJoint(), towerObject);
+    ASSERT_EQ(rear->_attachedObjects.size(), 2u) << "the trailer behind handed its chain over";
+    EXPECT_EQ(rear->_attachedObjects[1].get(), c.hitch);
+    EXPECT_TRUE(b.rear->_attachedObjects.empty());
+
+    implement->MoveSupport(); // attach
+    implement->MoveSupport(); // detach: nothing pulls the chain any more
+    EXPECT_EQ(implement->AttachedJoint(), nullptr);
+    EXPECT_EQ(b.controller->AttachedJoint(), nullptr);
+    EXPECT_EQ(c.controller->AttachedJoint(), nullptr);
+}
+
+TEST_F(ChainFixture, AChainThatLeadsBackToItselfEnds) {
+    BuildChain();
+    c.rear->_attachedObjects.emplace_back(hitchPoint); // C lists the plough again
+    implement->SetAttachedJoint(towerObject);
+    EXPECT_EQ(c.controller->AttachedJoint(), towerObject);
+    EXPECT_EQ(implement->AttachedJoint(), towerObject);
+}
+
+TEST_F(ImplementFixture, ControllerBelowTheJointedBodyFindsTheJointAbove) {
+    Build();
+    GameObject* headerPart = Child(root, "header", {0, 0, 0});
+    root->SetActive(false);
+    auto* j = root->AddComponent<ConfigurableJoint>();
+    auto* part = headerPart->AddComponent<RecordingImplement>();
+    GameObject* drawbar = Child(headerPart, "drawbar", {0, 0.5f, 2});
+    drawbar->SetTag("trailerLow");
+    part->inputAttacherJoint.Reset(drawbar);
+    root->SetActive(true);
+    part->StopWork();
+    EXPECT_EQ(part->joint.get(), j);
+    EXPECT_EQ(j->anchor(), Vector3(0, 0.5f, 2));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ struct AttacherJointTest : ::testing::Test {
         // The implement hangs on the driven vehicle: in its chain and reporting attached.
         implement = Make("implement", {0, 1, 0}, true);
         HitchTo(implement, driven);
-        driver.Step();  // start-up of everything built so far
+        driver.Step(); // start-up of everything built so far
     }
 
     TractorController* Vehicle(const char* name) {
@@ -140,11 +140,11 @@ TEST_F(AttacherJointTest, OffersOnlyWhileItsObjectIsHitchedIntoTheDrivenChain) {
     struct Case {
         const char* name;
         bool attached;
-        TractorController* chainOf;  // the vehicle whose list holds the implement
+        TractorController* chainOf; // the vehicle whose list holds the implement
         bool offered;
     };
     const Case cases[] = {
-        {"standing alone", false, driven, false},  // listed, but it reports not attached
+        {"standing alone", false, driven, false}, // listed, but it reports not attached
         {"hitched to a parked vehicle", true, other, false},
         {"hitched to the driven vehicle", true, driven, true},
     };
@@ -164,11 +164,18 @@ TEST_F(AttacherJointTest, OffersOnlyWhileItsObjectIsHitchedIntoTheDrivenChain) {
 
 TEST_F(AttacherJointTest, OfTwoTrailersInReachTheLastInQueryOrderIsOffered) {
     Towed left = Behind(implement, "left", -0.6f);
-    Towed right = Behind(implement, "right", 0.6f);  // created later, so later in the query
+    Towed right = Behind(implement, "right", 0.6f); // created later, so later in the query
     Search();
     EXPECT_EQ(hud->offer, OfferOf(implement.aj));
     EXPECT_EQ(implement.aj->readyObjectToAttach.get(), right.hitch);
     (void)left;
+}
+
+TEST_F(AttacherJointTest, TriggerHitchPointsAreFoundToo) {
+    Towed trailer = Behind(implement, "trailer");
+    trailer.hitch->GetComponent<SphereCollider>()->SetIsTrigger(true);
+    Search();
+    EXPECT_EQ(implement.aj->readyObjectToAttach.get(), trailer.hitch);
 }
 
 TEST_F(AttacherJointTest, ItsOwnHitchPointsAreNeverOffered) {
@@ -205,7 +212,7 @@ TEST_F(AttacherJointTest, ATrailerLeavingReachWithdrawsOnlyThisHitchsOffer) {
 TEST_F(AttacherJointTest, LowDrawbarAtATrailerHitchIsNotCoupledAndTheOfferStays) {
     Towed low = Behind(implement, "lowTrailer", 0.0f, false, "trailerLow");
     Search();
-    EXPECT_FALSE(hud->offer.IsSet());  // the search looks for "trailer" only
+    EXPECT_FALSE(hud->offer.IsSet()); // the search looks for "trailer" only
     // Offered anyway (as a restored or stale offer would be), the tags do not match.
     implement.aj->readyObjectToAttach.Reset(low.hitch);
     hud->SetAttachDelegate(OfferOf(implement.aj));
@@ -246,7 +253,8 @@ TEST_F(AttacherJointTest, CouplingATrailerThatPullsTwoMoreHandsAllThreeToTheDriv
         std::vector<GameObject*> expected = {implement.hitch, first.hitch, second.hitch};
         if (!lastDestroyed) expected.push_back(third.hitch);
         std::vector<GameObject*> chain;
-        for (const auto& h : driven->attachedObjects) chain.push_back(h.get());
+        for (const auto& h : driven->attachedObjects)
+            chain.push_back(h.get());
         EXPECT_EQ(chain, expected);
         EXPECT_TRUE(first.aj->_attachedObjects.empty());
         EXPECT_EQ(implement.aj->attachedObject.get(), first.hitch);
@@ -260,7 +268,7 @@ TEST_F(AttacherJointTest, CouplingATrailerThatPullsTwoMoreHandsAllThreeToTheDriv
         DestroyImmediate(first.root);
         DestroyImmediate(second.root);
         if (!lastDestroyed) DestroyImmediate(third.root);
-        implement.aj->Attach();  // as after a detach: search again
+        implement.aj->Attach(); // as after a detach: search again
         driver.Step();
     }
 }
@@ -303,6 +311,44 @@ TEST_F(AttacherJointTest, CouplingUsesTheDrawbarAndPullsTheTrailerOntoTheHitch) 
     EXPECT_EQ(implement.aj->readyObjectToAttach.get(), trailer.hitch);
 }
 
+TEST_F(AttacherJointTest, ADrivenVehicleHitchesATrailerWhoseRearHitchThenCouplesTheNext) {
+    // A vehicle of its own, with the low drawbar 2 m behind its centre, and a trailer with a rear hitch
+    // whose drawbar stands in its reach.
+    GameObject* hauler = GameObject::Create("hauler");
+    hauler->SetActive(false);
+    hauler->SetPosition({0, 1, 20});
+    hauler->AddComponent<BoxCollider>()->SetSize({2, 1, 3});
+    auto* haulerBody = hauler->AddComponent<Rigidbody>();
+    haulerBody->SetMass(5000.0f);
+    haulerBody->SetUseGravity(false);
+    auto* vehicle = hauler->AddComponent<TractorController>();
+    vehicle->rigidbodies.emplace_back(haulerBody);
+    vehicle->attacherJointLow.Reset(Child(hauler, "attacherJointLow", {0, 0, -2}));
+    hauler->SetActive(true);
+    Towed first = Make("first", {0, 1, 20 - 2 - 0.2f - 1.5f}, true);
+    first.ic->vehicleType = VehicleType::Trailer;
+    Towed second = Behind(first, "second");
+    driver.Step();
+    hud->active = vehicle;
+
+    vehicle->EnterTractor(); // searches at once
+    ASSERT_EQ(vehicle->readyObjectToAttach.get(), first.hitch);
+    hud->offer.Invoke();
+    ASSERT_EQ(first.ic->AttachedJoint(), hauler);
+    ASSERT_TRUE(first.ic->IsAttached());
+
+    Search();
+    ASSERT_EQ(hud->offer, OfferOf(first.aj));
+    hud->offer.Invoke();
+    std::vector<GameObject*> chain;
+    for (const auto& h : vehicle->attachedObjects)
+        chain.push_back(h.get());
+    EXPECT_EQ(chain, (std::vector<GameObject*>{first.hitch, second.hitch}));
+    EXPECT_EQ(second.ic->AttachedJoint(), hauler);
+    ASSERT_NE(second.joint(), nullptr);
+    EXPECT_EQ(second.joint()->connectedBody(), first.body);
+}
+
 TEST_F(AttacherJointTest, AttachOnLoadCouplesAtStartUpOrFallsBackToSearching) {
     struct Case {
         const char* tag;
@@ -342,7 +388,8 @@ TEST_F(AttacherJointTest, StackCheckTakesOverTheChainOfTheTrailerBehind) {
     // Coupling already takes the chain over; put it back to see StackCheck do it on its own.
     implement.aj->Attach();
     std::vector<GameObject*> coupled;
-    for (const auto& h : implement.aj->_attachedObjects) coupled.push_back(h.get());
+    for (const auto& h : implement.aj->_attachedObjects)
+        coupled.push_back(h.get());
     EXPECT_EQ(coupled, (std::vector<GameObject*>{first.hitch, a, gone, b}));
 
     implement.aj->_attachedObjects.assign(1, Handle<GameObject>(first.hitch));
@@ -350,10 +397,11 @@ TEST_F(AttacherJointTest, StackCheckTakesOverTheChainOfTheTrailerBehind) {
     DestroyImmediate(gone);
     implement.aj->StackCheck();
     std::vector<GameObject*> stacked;
-    for (const auto& h : implement.aj->_attachedObjects) stacked.push_back(h.get());
+    for (const auto& h : implement.aj->_attachedObjects)
+        stacked.push_back(h.get());
     EXPECT_EQ(stacked, (std::vector<GameObject*>{first.hitch, a, b}));
     EXPECT_TRUE(first.aj->_attachedObjects.empty());
-    EXPECT_TRUE(driven->attachedObjects.empty());  // no vehicle pulls this chain yet
+    EXPECT_TRUE(driven->attachedObjects.empty()); // no vehicle pulls this chain yet
 }
 
 } // namespace

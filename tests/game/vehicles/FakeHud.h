@@ -3,7 +3,6 @@
 // attach offer they placed. Put it on an object named "Canvas" before the vehicle starts.
 #include "game/specializations/VehicleHud.h"
 
-#include <utility>
 #include <vector>
 
 class FakeHud : public VehicleHud {
@@ -19,13 +18,15 @@ public:
     TractorController* active = nullptr;
 
     void FillVolumeBarShowHide(bool state) override { barShown.push_back(state); }
-    void UpdateFillVolume(float fillVolume, float maxCapacity) override { fills.push_back({fillVolume, maxCapacity}); }
+    void UpdateFillVolume(float fillVolume, float maxCapacity) override {
+        fills.push_back({fillVolume, maxCapacity});
+    }
     void UpdateCropIcon(CropType cropType) override { cropIcons.push_back(cropType); }
     bool IsNight() const override { return night; }
 
     const MethodDelegate& AttachDelegate() const override { return offer; }
-    void SetAttachDelegate(MethodDelegate m) override { offer = std::move(m); }
-    void DelegateCheck(MethodDelegate m, bool isActive) override {
+    void SetAttachDelegate(const MethodDelegate& m) override { offer = m; }
+    void DelegateCheck(const MethodDelegate& m, bool isActive) override {
         if (!isActive && offer == m) offer = nullptr;
     }
 

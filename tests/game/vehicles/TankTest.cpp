@@ -7,7 +7,6 @@
 #include "game/vehicles/TractorController.h"
 #include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -38,8 +37,8 @@ struct TankTest : ::testing::Test {
     TractorController* tc = nullptr;
     GameObject* heap = nullptr;
     MeshRenderer* heapRenderer = nullptr;
-    GameObject* grainReel = nullptr;   // harvestParts[0]
-    GameObject* cornPicker = nullptr;  // harvestParts[1]
+    GameObject* grainReel = nullptr;  // harvestParts[0]
+    GameObject* cornPicker = nullptr; // harvestParts[1]
 
     void SetUp() override {
         GameObject* canvas = GameObject::Create("Canvas");
@@ -87,7 +86,8 @@ struct TankTest : ::testing::Test {
     float LoadTop() const {
         const auto& v = heap->GetComponent<MeshFilter>()->mesh->vertices();
         float top = -std::numeric_limits<float>::infinity();
-        for (const Vector3& p : v) top = std::max(top, p.y);
+        for (const Vector3& p : v)
+            top = std::max(top, p.y);
         return top;
     }
     Texture2D* LoadTexture() const { return heapRenderer->material()->GetTexture("_MainTex"); }
@@ -118,9 +118,13 @@ TEST_F(TankTest, AmountsOutsideTheTankAreClampedAndAnEmptyTankForgetsItsCrop) {
         EXPECT_EQ(tc->CurrentFillUnit(), c.stored);
         EXPECT_EQ(heap->activeSelf(), c.loadShown);
         EXPECT_EQ(tc->CurrentCrop(), c.crop);
-        if (c.loadShown) EXPECT_NEAR(LoadTop(), kFullTop, 1e-4f);  // cut at fraction 1
+        if (c.loadShown) {
+            EXPECT_NEAR(LoadTop(), kFullTop, 1e-4f); // cut at fraction 1
+        }
         // An empty tank shows the parts for no crop, as a harvester without a crop has them.
-        if (c.crop == CropType::noCrop) EXPECT_TRUE(cornPicker->activeSelf());
+        if (c.crop == CropType::noCrop) {
+            EXPECT_TRUE(cornPicker->activeSelf());
+        }
     }
 }
 
@@ -128,13 +132,13 @@ TEST_F(TankTest, PartsFollowTheCrop) {
     struct Case {
         int parts;
         CropType crop;
-        bool reel, picker;  // expected, starting from both shown
+        bool reel, picker; // expected, starting from both shown
     };
     const Case cases[] = {
-        {2, CropType::wheat, true, false},     {2, CropType::barley, true, false},
-        {2, CropType::maize, false, true},     {2, CropType::noCrop, false, true},
-        {2, CropType::sugarBeet, true, true},  {2, CropType::silage, true, true},
-        {1, CropType::wheat, false, true},     {1, CropType::maize, true, true},
+        {2, CropType::wheat, true, false},    {2, CropType::barley, true, false},
+        {2, CropType::maize, false, true},    {2, CropType::noCrop, false, true},
+        {2, CropType::sugarBeet, true, true}, {2, CropType::silage, true, true},
+        {1, CropType::wheat, false, true},    {1, CropType::maize, true, true},
         {1, CropType::sugarBeet, true, true},
     };
     for (const Case& c : cases) {
@@ -145,7 +149,7 @@ TEST_F(TankTest, PartsFollowTheCrop) {
         tc->SetCurrentCrop(c.crop);
         EXPECT_EQ(grainReel->activeSelf(), c.reel);
         EXPECT_EQ(cornPicker->activeSelf(), c.picker);
-        EXPECT_EQ(tc->CurrentFillUnit(), 0.0f);  // a crop never changes the amount
+        EXPECT_EQ(tc->CurrentFillUnit(), 0.0f); // a crop never changes the amount
     }
 }
 
@@ -189,11 +193,13 @@ TEST_F(TankTest, RestoreAtStartUpSetsTheAmountBeforeTheCrop) {
         EXPECT_EQ(tc->CurrentCrop(), c.crop);
         EXPECT_EQ(tc->CurrentFillUnit(), c.stored);
         EXPECT_EQ(heap->activeSelf(), c.loadShown);
-        if (c.loadShown) EXPECT_NEAR(LoadTop(), c.stored / kCapacity * kFullTop, 1e-4f);
+        if (c.loadShown) {
+            EXPECT_NEAR(LoadTop(), c.stored / kCapacity * kFullTop, 1e-4f);
+        }
         EXPECT_EQ(LoadTexture(), c.crop == CropType::maize ? Maize() : Grain());
         ASSERT_FALSE(hud->cropIcons.empty());
         EXPECT_EQ(hud->cropIcons.back(), c.crop);
-        EXPECT_TRUE(hud->fills.empty());  // parked: the HUD bar is not this vehicle's
+        EXPECT_TRUE(hud->fills.empty()); // parked: the HUD bar is not this vehicle's
     }
 }
 
@@ -202,7 +208,8 @@ TEST_F(TankTest, WithoutATankCropChangesShowNothing) {
     hud->Clear();
     const bool reel = grainReel->activeSelf(), picker = cornPicker->activeSelf();
     Texture2D* texture = LoadTexture();
-    for (CropType crop : {CropType::wheat, CropType::maize, CropType::noCrop}) tc->SetCurrentCrop(crop);
+    for (CropType crop : {CropType::wheat, CropType::maize, CropType::noCrop})
+        tc->SetCurrentCrop(crop);
     EXPECT_TRUE(hud->cropIcons.empty());
     EXPECT_EQ(grainReel->activeSelf(), reel);
     EXPECT_EQ(cornPicker->activeSelf(), picker);
@@ -252,13 +259,11 @@ TEST_F(TankTest, EnteringAnotherVehicleTypeLeavesTheTankOffTheHud) {
     EXPECT_TRUE(hud->cropIcons.empty());
 }
 
-TEST_F(TankTest, TankWithoutLoadDisplayKeepsItsContentAndWarns) {
-    Log::ClearRecent();
+TEST_F(TankTest, TankWithoutLoadDisplayKeepsItsContent) {
     Build({.fillFromSave = 50.0f, .cropFromSave = CropType::wheat, .loadDisplay = false});
     EXPECT_EQ(tc->CurrentFillUnit(), 50.0f);
     EXPECT_EQ(tc->CurrentCrop(), CropType::wheat);
     EXPECT_TRUE(grainReel->activeSelf());
-    EXPECT_TRUE(Log::Contains("without a FillVolumeController", LogLevel::Warning));
     tc->SetCurrentFillUnit(0.0f);
     EXPECT_EQ(tc->CurrentCrop(), CropType::noCrop);
 }

@@ -110,6 +110,7 @@ void VehicleFixture::Build(MotorConfiguration m, SteeringType layout, std::vecto
     tc->needleRpm.Reset(needle);
     tc->needleRpmMaxRot = 270.0f;
 
+    BeforeStartUp();
     root->SetActive(true);
     Step();  // start-up
 }

@@ -60,6 +60,9 @@ struct VehicleFixture : ::testing::Test {
                                     float minMagnitude = -2.0f, float brakeTorque = 3000.0f) {
         return {"test", {}, hp, accelerateSpeed, maxMagnitude, minMagnitude, brakeTorque};
     }
+    // Called by Build after the vehicle is configured and before its start-up runs, for fixtures that
+    // add parts of their own the start-up must see.
+    virtual void BeforeStartUp() {}
     // Builds the vehicle and lets its start-up run. driven[i] says whether wheel i gets torque.
     void Build(MotorConfiguration m = Motor(), SteeringType layout = SteeringType::FourWheelDrive,
                std::vector<bool> driven = {true, true, true, true}, engine::Vector3 position = {0, 0.3f, 0});

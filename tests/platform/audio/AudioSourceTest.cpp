@@ -31,6 +31,8 @@ struct Calls {
     std::vector<VoiceParams> oneShots;
     std::vector<uint64_t> forgotten;
     Vector3 listener;
+    float masterGain = 1.0f;
+    std::vector<bool> oneShotsPaused;
 };
 
 class RecordingBackend final : public AudioBackend {
@@ -57,6 +59,8 @@ public:
     }
     void SetListener(Vector3 position, Vector3, Vector3) override { c.listener = position; }
     void ForgetClip(uint64_t id) override { c.forgotten.push_back(id); }
+    void SetMasterGain(float gain) override { c.masterGain = gain; }
+    void SetOneShotsPaused(bool paused) override { c.oneShotsPaused.push_back(paused); }
 
 private:
     Calls& c;
@@ -236,7 +240,7 @@ TEST_F(AudioSystemTest, VoicesFollowTheSourcesOncePerFrame) {
                                                    "play 1 start at 100"}));
 }
 
-TEST_F(AudioSystemTest, GainCarriesTheMasterVolumeAndSpatialSourcesTheirPosition) {
+TEST_F(AudioSystemTest, TheMasterVolumeIsTheListenersGainAndSpatialSourcesKeepTheirPosition) {
     AudioSource* s = MakeSource(Silence(5.0f));
     s->SetLoop(true);
     s->SetVolume(0.5f);
@@ -247,7 +251,8 @@ TEST_F(AudioSystemTest, GainCarriesTheMasterVolumeAndSpatialSourcesTheirPosition
     AudioListener::SetVolume(0.5f);
     driver.Step();
     VoiceParams p = calls.params.at(1);
-    EXPECT_FLOAT_EQ(p.gain, 0.25f);
+    EXPECT_FLOAT_EQ(p.gain, 0.5f) << "the source's own volume";
+    EXPECT_FLOAT_EQ(calls.masterGain, 0.5f);
     EXPECT_FLOAT_EQ(p.pitch, 1.5f);
     EXPECT_TRUE(p.loop);
     EXPECT_TRUE(p.spatial);
@@ -259,7 +264,7 @@ TEST_F(AudioSystemTest, GainCarriesTheMasterVolumeAndSpatialSourcesTheirPosition
     s->mute = false;
     driver.Step();
     p = calls.params.at(1);
-    EXPECT_FLOAT_EQ(p.gain, 0.0f);
+    EXPECT_FLOAT_EQ(calls.masterGain, 0.0f);
     EXPECT_FLOAT_EQ(p.position.y, 3.0f);
 }
 
@@ -289,13 +294,70 @@ TEST_F(AudioSystemTest, DestroyingASourceFreesItsVoiceAndDroppingAClipForgetsIts
     EXPECT_EQ(calls.forgotten[0], clipId);
 }
 
-TEST_F(AudioSystemTest, OneShotsGoStraightToTheBackendWithTheMasterVolume) {
+TEST_F(AudioSystemTest, OneShotsGoStraightToTheBackendUnderTheMasterVolume) {
     AudioListener::SetVolume(0.5f);
-    AudioSource::PlayClipAtPoint(Silence(0.2f, "attach"), Vector3(1, 0, 0), 1.0f);
+    AudioSource::PlayClipAtPoint(Silence(0.2f, "attach"), Vector3(1, 0, 0), 0.8f);
     ASSERT_EQ(calls.oneShots.size(), 1u);
-    EXPECT_FLOAT_EQ(calls.oneShots[0].gain, 0.5f);
+    EXPECT_FLOAT_EQ(calls.oneShots[0].gain, 0.8f);
+    driver.Step();
+    EXPECT_FLOAT_EQ(calls.masterGain, 0.5f) << "a one-shot under way follows the master volume too";
     EXPECT_TRUE(calls.oneShots[0].spatial);
     EXPECT_FLOAT_EQ(calls.oneShots[0].position.x, 1.0f);
+}
+
+TEST_F(AudioSystemTest, ApplicationPauseHoldsEverySoundAndResumesOnlyWhatItHeld) {
+    AudioSource* engineNote = MakeSource(Silence(5.0f, "engine"));
+    AudioSource* heldByGame = MakeSource(Silence(5.0f, "radio"));
+    AudioSource* idle = MakeSource(Silence(5.0f, "idle"));
+    engineNote->Play();
+    heldByGame->Play();
+    driver.Step(2);
+    heldByGame->Pause();
+    driver.Step();
+    calls.log.clear();
+
+    world.NotifyApplicationPause(true);
+    EXPECT_TRUE(engineNote->isPaused());
+    EXPECT_TRUE(engineNote->isPlaying()) << "held, not ended: a routine waiting for it keeps waiting";
+    EXPECT_FALSE(idle->isPlaying()) << "a stopped source stays stopped";
+    EXPECT_FLOAT_EQ(calls.masterGain, 0.0f) << "silent at once, before any frame ends";
+    EXPECT_EQ(calls.oneShotsPaused, (std::vector<bool>{true}));
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"stop 1"}));
+    const float heldAt = engineNote->time();
+    driver.Step(20); // two seconds away
+    EXPECT_FLOAT_EQ(engineNote->time(), heldAt) << "the place in the clip does not move while away";
+    idle->Play(); // started while away: silent until the application is back
+    driver.Step();
+    EXPECT_FLOAT_EQ(calls.masterGain, 0.0f);
+
+    calls.log.clear();
+    world.NotifyApplicationPause(false);
+    EXPECT_FALSE(engineNote->isPaused());
+    EXPECT_TRUE(heldByGame->isPaused()) << "the game's own pause is the game's to end";
+    EXPECT_FLOAT_EQ(calls.masterGain, 1.0f);
+    EXPECT_EQ(calls.oneShotsPaused, (std::vector<bool>{true, false}));
+    ASSERT_EQ(calls.log.size(), 1u);
+    EXPECT_EQ(calls.log[0], "play 1 engine at " + std::to_string(int(heldAt * 1000 + 0.5f)));
+    EXPECT_TRUE(idle->isPlaying());
+
+    // A second notice of the same state changes nothing.
+    world.NotifyApplicationPause(false);
+    EXPECT_EQ(calls.oneShotsPaused.size(), 2u);
+}
+
+TEST_F(AudioSystemTest, ASourceDestroyedOrRestartedWhileAwayIsNotResumed) {
+    AudioSource* gone = MakeSource(Silence(5.0f, "gone"));
+    AudioSource* restarted = MakeSource(Silence(5.0f, "again"));
+    gone->Play();
+    restarted->Play();
+    driver.Step(20);
+    world.NotifyApplicationPause(true);
+    Destroy(gone->gameObject());
+    restarted->Play(); // the game starts it afresh while away
+    driver.Step();
+    world.NotifyApplicationPause(false); // must not touch the destroyed one
+    EXPECT_FALSE(restarted->isPaused());
+    EXPECT_LT(restarted->time(), 0.5f) << "played from the start, not from where the pause held it";
 }
 
 TEST(AudioSystemCreate, HeadlessUsesTheNullBackend) {

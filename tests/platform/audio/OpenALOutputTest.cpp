@@ -3,6 +3,7 @@
 // OpenAL Soft reads its driver choice once per process).
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
@@ -87,6 +88,58 @@ TEST(OpenALOutput, RenderedToneRisesWithPitch) {
     // A few milliseconds off each end of a half: the resampler's start and the pitch step.
     EXPECT_NEAR(Frequency(*clip, 0.05, 0.55), 440.0, 4.0);
     EXPECT_NEAR(Frequency(*clip, 0.65, 1.15), 880.0, 8.0);
+}
+
+TEST(OpenALOutput, TheMasterVolumeIsWhatTheListenerHearsAndLeavingSilencesEverything) {
+    constexpr int kRate = 44100;
+    constexpr int kPerFrame = kRate / 60;
+    std::string error;
+    LoopbackAudio out = CreateOpenALLoopbackBackend(kRate, &error);
+    ASSERT_TRUE(out.backend) << error;
+    World world;
+    auto system = AudioSystem::CreateWithBackend(std::move(out.backend));
+    SystemRegistration joined(world, *system);
+
+    std::vector<float> tone(kRate);
+    for (int i = 0; i < kRate; ++i)
+        tone[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 440.0 * i / kRate));
+    auto clip = AudioClip::FromFloat(tone, 1, kRate, "tone");
+    auto* source = GameObject::Create("engine")->AddComponent<AudioSource>();
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->Play();
+    // Root mean square of what 12 frames (0.2 s) mix, after 2 frames to settle any change.
+    auto loudness = [&]() {
+        std::vector<float> mixed(size_t(12 * kPerFrame));
+        for (int frame = 0; frame < 14; ++frame) {
+            world.Tick(1.0f / 60.0f);
+            std::vector<float> part(static_cast<size_t>(kPerFrame));
+            out.render(part.data(), kPerFrame);
+            if (frame >= 2) std::copy(part.begin(), part.end(), mixed.begin() + (frame - 2) * kPerFrame);
+        }
+        double sum = 0;
+        for (float v : mixed)
+            sum += double(v) * v;
+        return std::sqrt(sum / double(mixed.size()));
+    };
+    AudioListener::SetVolume(1.0f);
+    const double full = loudness();
+    ASSERT_GT(full, 0.1);
+    AudioListener::SetVolume(0.5f);
+    EXPECT_NEAR(loudness() / full, 0.5, 0.05);
+    // A one-shot already sounding (another pitch, so the two add up whatever their phases) is held
+    // with the rest while the application is away.
+    // It is shorter than the time away: one that played on while away would be over on return.
+    std::vector<float> chime(kRate / 5);
+    for (int i = 0; i < kRate / 5; ++i)
+        chime[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 660.0 * i / kRate));
+    auto chimeClip = AudioClip::FromFloat(chime, 1, kRate, "chime"); // a clip that goes takes its sound along
+    AudioSource::PlayClipAtPoint(chimeClip, Vector3(), 1.0f);
+    world.NotifyApplicationPause(true);
+    EXPECT_LT(loudness(), 1e-4);
+    world.NotifyApplicationPause(false);
+    EXPECT_GT(loudness() / full, 0.5) << "the loop and the one-shot sound again";
+    AudioListener::SetVolume(1.0f);
 }
 
 } // namespace

@@ -149,3 +149,31 @@ TEST_F(CoreFixture, DestroyingAParentTakesItsChildren) {
     EXPECT_FALSE(hc);
     EXPECT_EQ(world->activeScene()->objectCount(), 0u);
 }
+
+namespace {
+struct PauseNote : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    void OnApplicationPause(bool paused) override { log->push_back(paused ? "game away" : "game back"); }
+};
+struct PauseSystem : engine::WorldSystem {
+    std::vector<std::string>* log = nullptr;
+    void OnApplicationPause(engine::World&, bool paused) override {
+        log->push_back(paused ? "engine away" : "engine back");
+    }
+};
+} // namespace
+
+TEST_F(CoreFixture, ThePauseReachesTheGameBeforeTheEngineGoesAndAfterItIsBack) {
+    PauseSystem system;
+    system.log = &log;
+    engine::SystemRegistration joined(*world, system);
+    auto* on = engine::GameObject::Create("on")->AddComponent<PauseNote>();
+    on->log = &log;
+    auto* off = engine::GameObject::Create("off")->AddComponent<PauseNote>();
+    off->log = &log;
+    off->SetEnabled(false);
+    Step();
+    world->NotifyApplicationPause(true);
+    world->NotifyApplicationPause(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"game away", "engine away", "engine back", "game back"}));
+}

@@ -108,6 +108,50 @@ TEST_F(WindowInput, MinimisingPausesTheApplicationAndClosingQuits) {
     EXPECT_TRUE(world.quitRequested());
 }
 
+TEST_F(WindowInput, LeavingTheWindowPausesOnceWhateverMixOfFocusAndMinimiseSaysSo) {
+    auto* watch = GameObject::Create("watch")->AddComponent<PauseWatch>();
+    Frame();
+    struct Step {
+        const char* what;
+        bool focus, minimize;
+        bool isFocus;
+        std::vector<bool> expected;
+    };
+    // Each row applies one window event and says what the game has heard so far.
+    const Step steps[] = {
+        {"focus lost: another window in front", false, false, true, {true}},
+        {"focus back", true, false, true, {true, false}},
+        {"minimised: pauses", false, true, false, {true, false, true}},
+        {"the focus goes with it: still one pause", false, true, true, {true, false, true}},
+        {"restored but not yet focused: still away", false, false, false, {true, false, true}},
+        {"focused again: back", true, false, true, {true, false, true, false}},
+        {"a second focus gain is no change", true, false, true, {true, false, true, false}},
+    };
+    for (const Step& s : steps) {
+        if (s.isFocus)
+            window.QueueFocus(s.focus);
+        else
+            window.QueueMinimized(s.minimize);
+        Frame();
+        EXPECT_EQ(watch->calls, s.expected) << s.what;
+        EXPECT_EQ(input.applicationPaused(), s.expected.back()) << s.what;
+    }
+}
+
+TEST_F(WindowInput, AScriptedRunCanIgnoreFocusButNotMinimise) {
+    auto* watch = GameObject::Create("watch")->AddComponent<PauseWatch>();
+    input.SetPauseOnFocusLoss(false);
+    Frame();
+    window.QueueFocus(false);
+    Frame();
+    EXPECT_TRUE(watch->calls.empty());
+    window.QueueMinimized(true);
+    Frame();
+    window.QueueMinimized(false);
+    Frame();
+    EXPECT_EQ(watch->calls, (std::vector<bool>{true, false}));
+}
+
 TEST_F(WindowInput, NothingIsReadWhilePumpingIsOffOrAfterTheWindowIsDetached) {
     input.SetPumpEvents(false);
     Pointer(K::PointerDown, D::Mouse, 0, {1, 1});

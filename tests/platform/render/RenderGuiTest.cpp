@@ -12,9 +12,17 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <utility>
 
 #include <array>
 #include <cstdlib>
@@ -276,4 +284,77 @@ TEST_F(RenderGui, MeshChangesReachTheScreen) {
     for (Vector3& v : moved) v.x -= 1.2f;
     mesh->SetVertices(moved);
     EXPECT_TRUE(centreLit());
+}
+
+// A live resize of a real window, as a player dragging its edges or pressing F11 makes one: the
+// renderer follows the drawable, the 3D target is remade at the render scale of the new size, the
+// screen canvas lays out against the new size, and leaving full screen gives the windowed size back
+// (also on a bare X server, where no window manager would do it).
+TEST(RenderGuiResize, TheRendererAndTheCanvasFollowTheWindowAndFullScreenComesBack) {
+    if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
+    WindowOptions wo;
+    wo.width = 640;
+    wo.height = 360;
+    wo.vsync = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::CreateSdl(wo, &error);
+    ASSERT_NE(window, nullptr) << error;
+    World world;
+    std::unique_ptr<RenderSystem> rs = RenderSystem::Create(RenderOptions{}, window.get());
+    ASSERT_NE(rs, nullptr);
+    SystemRegistration joined(world, *rs);
+    QualitySettings::renderScale = 0.5f;
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    Canvas* canvas = UIFactory::CreateCanvas("Canvas");
+
+    // Pumps until the window reports the size (a real window answers asynchronously), then draws.
+    auto settle = [&](int w, int h) {
+        for (int i = 0; i < 500 && (rs->width() != w || rs->height() != h); ++i) {
+            window->PumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        world.Tick(kFrame);
+    };
+    auto shotSize = [&]() {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(rs->backend().ReadPixels(rgba, w, h));
+        return std::pair(w, h);
+    };
+    settle(640, 360);
+    EXPECT_EQ(rs->renderWidth(), 320);
+
+    window->RequestSize(1000, 500);
+    settle(1000, 500);
+    EXPECT_EQ(rs->width(), 1000);
+    EXPECT_EQ(rs->renderWidth(), 500);
+    EXPECT_EQ(rs->renderHeight(), 250);
+    EXPECT_EQ(Screen::windowWidth(), 1000);
+    EXPECT_EQ(canvas->screenSize(), Vector2(1000, 500));
+    EXPECT_NEAR(canvas->size().x * canvas->scaleFactor(), 1000.0f, 0.01f);
+    EXPECT_EQ(shotSize(), std::pair(1000, 500)) << "the window-sized target is remade too";
+
+    // Full screen is the X server's screen, whatever size that is (parallel runs may share one
+    // server): larger than the window, with the 3D target at half of it.
+    Screen::SetFullScreen(true);
+    for (int i = 0; i < 500 && rs->width() == 1000; ++i) {
+        window->PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    world.Tick(kFrame);
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_GE(rs->width(), 1024);
+    EXPECT_EQ(rs->renderWidth(), (rs->width() + 1) / 2);
+    EXPECT_EQ(shotSize(), std::pair(rs->width(), rs->height()));
+    Screen::SetFullScreen(false);
+    settle(1000, 500);
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(rs->width(), 1000) << "leaving full screen brings the windowed size back";
+    EXPECT_EQ(rs->height(), 500);
+
+    Destroy(canvas->gameObject());
+    Destroy(cam->gameObject());
+    world.Tick(kFrame);
+    QualitySettings::Reset();
 }

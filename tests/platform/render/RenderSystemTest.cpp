@@ -155,6 +155,25 @@ TEST_F(RenderFixture, SunShadowsFollowTheQualitySettings) {
     EXPECT_EQ(stats().shadowDrawCalls, 0);
 }
 
+TEST_F(RenderFixture, TheShadowDistanceBoundsWhatCastsIntoTheShadowMap) {
+    AddBox({0, 0, 10}, Lit());
+    AddBox({0, 0, 60}, Lit()); // in view (far clip 100) but past a short shadow distance
+    GameObject* s = GameObject::Create("sun");
+    s->SetRotation(Quaternion::Euler(50, 0, 0));
+    s->AddComponent<Light>()->shadows = LightShadows::Hard;
+    struct Case {
+        float distance;
+        int casters;
+    };
+    for (Case c : {Case{15, 1}, Case{80, 2}, Case{0, 0}}) {
+        QualitySettings::shadowDistance = c.distance;
+        Step();
+        EXPECT_EQ(stats().drawCalls - stats().shadowDrawCalls, 2)
+            << "both boxes are seen whatever the shadows reach";
+        EXPECT_EQ(stats().shadowDrawCalls, c.casters) << "shadow distance " << c.distance;
+    }
+}
+
 TEST_F(RenderFixture, RenderScaleSetsTheSceneResolution) {
     QualitySettings::renderScale = 0.5f;
     EXPECT_EQ(rs->renderWidth(), 160);
@@ -222,6 +241,17 @@ TEST_F(RenderFixture, ScreenResolutionBecomesTheRenderScale) {
     EXPECT_EQ(Screen::windowWidth(), 320);
     Screen::SetResolution(1000, 1000, false);   // never above the window
     EXPECT_EQ(Screen::height(), 200);
+    // The launch size recorded by the game stays the measure after the player resizes the window: half
+    // of it is half of any window.
+    rs->OnWindowResized(1280, 800);
+    Screen::SetResolution(160, 100, false);
+    EXPECT_FLOAT_EQ(QualitySettings::renderScale, 0.5f);
+    EXPECT_EQ(Screen::width(), 640);
+    rs->OnWindowResized(320, 200);
+    // A profile asks for a full-screen resolution; the window stays as the player left it.
+    Screen::SetResolution(160, 100, true);
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(Screen::windowWidth(), 320);
 }
 
 // Shadow casting is the draw item's own flag, whatever its shader: a renderable (the terrain) decides

@@ -110,6 +110,29 @@ TEST(NullWindow, ListenersHearWhenTheWindowGoes) {
     EXPECT_EQ(r.log, std::vector<std::string>{"destroyed"});
 }
 
+TEST(NullWindow, KeepsItsTitleAndAcceptsOnlyAnIconItsPixelsFill) {
+    NullWindow w(Size(64, 64));
+    EXPECT_EQ(w.title(), "Farm Days");
+    const std::vector<uint8_t> pixels(16 * 16 * 4, 200);
+    struct Case {
+        int w, h;
+        size_t bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {16, 16, pixels.size(), true},
+        {16, 17, pixels.size(), false}, // one row short
+        {0, 16, 0, false},
+        {-16, -16, pixels.size(), false}, // the product is right, the sides are not
+        {16, 16, pixels.size() - 1, false},
+    };
+    for (const Case& c : cases) {
+        NullWindow fresh(Size(64, 64));
+        EXPECT_EQ(fresh.SetIcon(c.w, c.h, std::span(pixels.data(), c.bytes)), c.ok) << c.w << "x" << c.h;
+        EXPECT_EQ(fresh.iconWidth(), c.ok ? c.w : 0);
+    }
+}
+
 TEST(WindowToPixels, FlipsYAndScalesByTheDrawablesDensity) {
     struct Case { float x, y; int ww, wh, pw, ph; Vector2 expected; };
     const Case cases[] = {
