@@ -59,7 +59,7 @@ protected:
         Place(tc.gameObject(), t->position(), yaw);
         const Vector3 local = t->InverseTransformPoint(own.position());
         const Vector3 forward = Quaternion::Euler(0, yaw, 0) * Vector3::forward();
-        const Vector3 towards = local.z < 0 ? forward : forward * -1.0f;  // from the hitch to the target
+        const Vector3 towards = local.z < 0 ? forward : forward * -1.0f; // from the hitch to the target
         Vector3 at = target - Quaternion::Euler(0, yaw, 0) * Vector3{local.x, 0, local.z} - towards * gap;
         at.y = farming::kPlateauHeight;
         Place(tc.gameObject(), at, yaw);
@@ -116,15 +116,19 @@ TEST_F(FarmMachines, NoSearchReachesTwoHitchPoints) {
     for (const farming::FarmMachinePlacement& p : farming::FarmMachinePlacements()) {
         GameObject* root = GameObject::Find(p.name);
         ASSERT_NE(root, nullptr);
-        if (auto* ic = root->GetComponent<ImplementController>()) points.push_back(ic->inputAttacherJoint.get());
-        if (auto* rear = root->GetComponent<AttacherJoint>()) rearHitches.push_back(rear->attacherJoint.get());
+        if (auto* ic = root->GetComponent<ImplementController>())
+            points.push_back(ic->inputAttacherJoint.get());
+        if (auto* rear = root->GetComponent<AttacherJoint>())
+            rearHitches.push_back(rear->attacherJoint.get());
     }
     ASSERT_EQ(points.size(), 9u);
     // A vehicle's search sphere has radius 1 and a rear hitch's 1.5: points further apart than both
     // spheres together are never found by one search.
     for (size_t i = 0; i < points.size(); ++i)
         for (size_t j = i + 1; j < points.size(); ++j)
-            EXPECT_GT(Vector3::Distance(points[i]->transform()->position(), points[j]->transform()->position()), 3.0f)
+            EXPECT_GT(
+                Vector3::Distance(points[i]->transform()->position(), points[j]->transform()->position()),
+                3.0f)
                 << points[i]->transform()->root()->gameObject()->name() << " and "
                 << points[j]->transform()->root()->gameObject()->name();
     for (Transform* rear : rearHitches)
@@ -198,7 +202,8 @@ TEST_F(FarmMachines, ASmallTractorHitchesThePloughLowersItIntoTheGroundAndLiftsI
     // Clear of the ground by more than the work pass's reach, measured from where the tractor stands
     // (the tractor itself leans back a little under the lifted plough).
     EXPECT_GE(tractor->transform()->InverseTransformPoint(hitch->position()).y, ic->maxHeight - 0.02f);
-    EXPECT_GT(tractor->transform()->InverseTransformPoint(ic->groundReferenceNode->transform()->position()).y, 0.5f);
+    EXPECT_GT(tractor->transform()->InverseTransformPoint(ic->groundReferenceNode->transform()->position()).y,
+              0.5f);
 }
 
 TEST_F(FarmMachines, TheCombineTakesTheGrainHeaderAndLowersItToTheStubble) {
@@ -225,7 +230,8 @@ TEST_F(FarmMachines, TheCombineTakesTheGrainHeaderAndLowersItToTheStubble) {
     EXPECT_GT(edge, -0.1f) << "the cutter bar digs in";
     EXPECT_LT(edge, 0.3f) << "the cutter bar cuts high";
     // The combine still stands on all four wheels with the header out front.
-    for (const Wheels& w : tc->wheels) EXPECT_TRUE(w.wheelCollider->IsGrounded());
+    for (const Wheels& w : tc->wheels)
+        EXPECT_TRUE(w.wheelCollider->IsGrounded());
 }
 
 TEST_F(FarmMachines, ATractorPullsTheTippingTrailerWhichTakesTheSecondTrailerBehindIt) {
@@ -247,28 +253,32 @@ TEST_F(FarmMachines, ATractorPullsTheTippingTrailerWhichTakesTheSecondTrailerBeh
     ASSERT_EQ(tc->attachedObjects.size(), 1u);
     EXPECT_TRUE(ic->IsAttached());
     EXPECT_LT(Vector3::Distance(eye->position(), tc->attacherJointLow->position()), 0.1f);
-    for (const auto& w : ic->wheelColliders) EXPECT_EQ(w->BrakeTorque, 10.0f) << "held while the tractor stands";
+    for (const auto& w : ic->wheelColliders)
+        EXPECT_EQ(w->BrakeTorque, 10.0f) << "held while the tractor stands";
 
     // Pulled forward, the trailer follows with its brakes off.
     const Vector3 start = trailer->transform()->position();
     tc->SetVerticalInput(1.0f);
     driver.Run(3.0f);
-    for (const auto& w : ic->wheelColliders) EXPECT_EQ(w->BrakeTorque, 0.0f);
+    for (const auto& w : ic->wheelColliders)
+        EXPECT_EQ(w->BrakeTorque, 0.0f);
     tc->SetVerticalInput(0.0f);
     driver.Run(2.0f);
     EXPECT_GT(trailer->transform()->position().x - start.x, 3.0f);
-    EXPECT_LT(Vector3::Distance(eye->position(), tc->attacherJointLow->position()), 0.1f) << "the drawbar let go";
+    EXPECT_LT(Vector3::Distance(eye->position(), tc->attacherJointLow->position()), 0.1f)
+        << "the drawbar let go";
 
     // The second trailer's drawbar brought to the tipping trailer's rear hitch is offered and coupled.
     GameObject* secondEye = second->GetComponent<ImplementController>()->inputAttacherJoint.get();
     const Vector3 hook = rear->attacherJoint->position();
     const Vector3 offset = secondEye->transform()->position() - second->transform()->position();
-    Place(second, Vector3{hook.x, farming::kPlateauHeight, hook.z} - Vector3{offset.x, 0, offset.z} +
-                      trailer->transform()->forward() * -0.3f,
+    Place(second,
+          Vector3{hook.x, farming::kPlateauHeight, hook.z} - Vector3{offset.x, 0, offset.z} +
+              trailer->transform()->forward() * -0.3f,
           trailer->transform()->eulerAngles().y);
     auto* gc = GameObject::Find(WellKnownNames::canvas)->GetComponent<GameController>();
     ASSERT_EQ(gc->ActiveVehicle(), tc);
-    gc->SetAttachDelegate(MethodDelegate());  // what the attach button leaves after coupling
+    gc->SetAttachDelegate(MethodDelegate()); // what the attach button leaves after coupling
     driver.Run(1.0f);
     ASSERT_TRUE(gc->AttachDelegate().IsSet()) << "the rear hitch offers nothing";
     gc->AttachDelegate().Invoke();
