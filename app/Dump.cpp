@@ -7,6 +7,7 @@
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/MainMenuController.h"
 #include "game/farm/PlayerController.h"
+#include "game/fields/ImplementController.h"
 #include "game/vehicles/TractorController.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/audio/AudioListener.h"
@@ -93,6 +94,12 @@ const char* CropName(CropType crop) {
     return "noCrop";
 }
 
+// The name of the object a hitch point belongs to: its root's.
+const std::string& RootName(const engine::Transform* t) {
+    while (t->parent()) t = t->parent();
+    return t->gameObject()->name();
+}
+
 ordered_json VehicleJson(const TractorController& tc) {
     ordered_json v;
     const engine::GameObject* o = tc.gameObject();
@@ -107,12 +114,73 @@ ordered_json VehicleJson(const TractorController& tc) {
     for (const auto& point : tc.attachedObjects)
         if (const engine::GameObject* p = point.get()) attached.push_back(p->name());
     v["attached"] = std::move(attached);
+    // The same objects by the name of the implement or trailer they belong to (their root).
+    ordered_json hitched = ordered_json::array();
+    for (const auto& point : tc.attachedObjects)
+        if (const engine::GameObject* p = point.get()) hitched.push_back(RootName(p->transform()));
+    v["hitched"] = std::move(hitched);
     v["activeAttached"] = tc.ActiveAttachedObject();
     v["tankFill"] = Round4(tc.CurrentFillUnit());
     v["tankCrop"] = CropName(tc.CurrentCrop());
     const engine::Transform* exit = tc.exitPoint.get();
     v["exitPoint"] = exit ? Vec3Json(exit->position()) : ordered_json(nullptr);
     return v;
+}
+
+const char* VehicleTypeName(VehicleType type) {
+    switch (type) {
+    case VehicleType::Tractor: return "Tractor";
+    case VehicleType::CombineHarvester: return "CombineHarvester";
+    case VehicleType::ForageHarvester: return "ForageHarvester";
+    case VehicleType::Cultivator: return "Cultivator";
+    case VehicleType::Plow: return "Plow";
+    case VehicleType::Seeder: return "Seeder";
+    case VehicleType::Planter: return "Planter";
+    case VehicleType::Cutter: return "Cutter";
+    case VehicleType::MaizeCutter: return "MaizeCutter";
+    case VehicleType::Trailer: return "Trailer";
+    case VehicleType::BaleTrailer: return "BaleTrailer";
+    }
+    return "Tractor";
+}
+
+const char* FillTypeName(FillType type) {
+    switch (type) {
+    case FillType::empty: return "empty";
+    case FillType::seed: return "seed";
+    case FillType::fertilizer: return "fertilizer";
+    }
+    return "empty";
+}
+
+// One implement or trailer, named after its root object: where it stands, what pulls it (the head of
+// its chain, or null when parked), whether it works, and its load.
+ordered_json ImplementJson(const ImplementController& ic) {
+    ordered_json j;
+    j["name"] = RootName(ic.transform());
+    j["type"] = VehicleTypeName(ic.vehicleType);
+    j["position"] = Vec3Json(ic.transform()->position());
+    j["yaw"] = Yaw(ic.transform());
+    const engine::GameObject* tower = ic.AttachedJoint();
+    j["attachedTo"] = tower ? ordered_json(tower->name()) : ordered_json(nullptr);
+    j["attached"] = ic.IsAttached();
+    j["working"] = ic.isActive && ic.IsAttached();
+    j["seed"] = CropName(ic.cropType);
+    j["fill"] = Round4(ic.FillUnit());
+    j["fillCapacity"] = Round4(ic.fillUnitCapacity);
+    j["fillType"] = FillTypeName(ic.FillType);
+    j["fillCrop"] = CropName(ic.TrailerCropType());
+    return j;
+}
+
+// Every implement and trailer of the scene, in creation order.
+ordered_json ImplementsJson(engine::World& world) {
+    ordered_json list = ordered_json::array();
+    if (engine::Scene* scene = world.activeScene())
+        scene->ForEachObject([&](engine::GameObject* o) {
+            if (const auto* ic = o->GetComponent<ImplementController>()) list.push_back(ImplementJson(*ic));
+        });
+    return list;
 }
 
 // walking, activeVehicle, player and vehicles from the scene controller; null and empty without one.
@@ -242,7 +310,7 @@ ordered_json BuildDump(engine::World& world) {
     FarmJson(d);
     d["clock"] = ClockJson();
     d["camera"] = CameraJson();
-    d["implements"] = ordered_json::array();
+    d["implements"] = ImplementsJson(world);
     d["field"] = ordered_json::object();
     d["settings"] = SettingsJson(world);
     d["mission"] = MissionJson(world);

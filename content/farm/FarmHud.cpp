@@ -1,5 +1,6 @@
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmTerrain.h"
+#include "content/farm/HitchMarker.h"
 
 #include "content/common/FarmIcons.h"
 #include "content/common/FarmSounds.h"
@@ -13,6 +14,7 @@
 #include "game/frontend/FpsCounter.h"
 #include "game/frontend/TextKeys.h"
 #include "game/frontend/TextUpdater.h"
+#include "game/specializations/CustomColors.h"
 #include "game/specializations/WellKnownNames.h"
 
 #include "platform/core/GameObject.h"
@@ -148,33 +150,57 @@ void BuildDrivingButtons(GameObject* driving, GameController* gc, const Call& ca
                                 ->gameObject());
 }
 
+std::shared_ptr<Sprite> MapArrowSprite();
+
+// Under the load bar, while a hitch is offered: an arrow to the offered hitch point, as seen from the
+// driver's seat, and how far it is. The component sits on the driving panel, which is active whenever
+// the marker could show.
+void BuildHitchMarker(GameObject* driving, GameController* gc) {
+    Image* box = Backdrop(driving, "hitchMarker", {0.5f, 1}, {40, -400}, {240, 80}, kPanel);
+    box->raycastTarget = false;
+    Image* arrow = UIFactory::CreateImage(box->gameObject(), "hitchMarkerArrow", {0, 0.5f}, {46, 0}, {60, 60}, CustomColors::orange);
+    arrow->SetSprite(MapArrowSprite());
+    arrow->raycastTarget = false;
+    TextLabel* label = UIFactory::CreateLabel(box->gameObject(), "hitchMarkerText", "0.0 m", {1, 0.5f}, {-80, 0}, {140, 60}, 36,
+                                              Color::white(), TextAlignment::MiddleRight);
+    label->raycastTarget = false;
+    auto* marker = driving->AddComponent<HitchMarker>();
+    marker->gameController.Reset(gc);
+    marker->marker.Reset(box->gameObject());
+    marker->arrow.Reset(arrow->transform());
+    marker->distanceText.Reset(label);
+    box->gameObject()->SetActive(false);
+}
+
 // The work controls, up the column above get out. The controller shows each one when what is hitched
 // allows it; the read-outs that belong to one travel with it: the work icon on the work button, the
 // seed icon on the change-seed button, the "2/3" index on the index button.
-void BuildWorkButtons(GameObject* driving, GameController* gc) {
+void BuildWorkButtons(GameObject* driving, GameController* gc, const Call& call) {
     float y = 190;
-    auto next = [&](std::string_view name, std::string_view key) {
-        Button* b = Pinned(LocalizedButton(driving, name, key, {1, 0}, {-kColumnRight, y}, {kColumnWidth, 85}, {}), {1, 0});
+    auto next = [&](std::string_view name, std::string_view key, std::function<void()> onClick) {
+        Button* b = Pinned(LocalizedButton(driving, name, key, {1, 0}, {-kColumnRight, y}, {kColumnWidth, 85}, std::move(onClick)),
+                           {1, 0});
         y += 95;
         return b;
     };
-    gc->attachButton.Reset(next("attachButton", TextKeys::attach)->gameObject());
-    Button* index = next("indexButton", TextKeys::next);
+    Button* attach = next("attachButton", TextKeys::attach, call(&GameController::AttachButton));
+    gc->attachButton.Reset(attach->gameObject());
+    Button* index = next("indexButton", TextKeys::next, call(&GameController::IndexButton));
     gc->indexButton.Reset(index->gameObject());
     gc->activeImplementIndexText.Reset(Pinned(UIFactory::CreateLabel(index->gameObject(), "activeImplementIndexText", "1/0", {1, 0.5f},
                                                                  {-12, 0}, {80, 60}, 32, Color::white(), TextAlignment::MiddleRight),
                                           {1, 0.5f}));
-    Button* work = next("workButton", TextKeys::startWork);
+    Button* work = next("workButton", TextKeys::startWork, call(&GameController::WorkButton));
     gc->workButton.Reset(work->gameObject());
     Image* workIcon = UIFactory::CreateImage(work->gameObject(), "workIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
     workIcon->SetSprite(WorkIcon());
     gc->workIcon.Reset(workIcon);
-    Button* seedButton = next("changeSeedButton", TextKeys::seed);
+    Button* seedButton = next("changeSeedButton", TextKeys::seed, call(&GameController::ChangeSeed));
     gc->changeSeedButton.Reset(seedButton->gameObject());
     Image* seed = UIFactory::CreateImage(seedButton->gameObject(), "seedIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
     seed->SetSprite(SeedIcon());
     gc->seedIcon.Reset(seed);
-    gc->pipeOpenClose.Reset(next("pipeOpenClose", TextKeys::unload)->gameObject());
+    gc->pipeOpenClose.Reset(next("pipeOpenClose", TextKeys::unload, {})->gameObject());
     gc->pipeOpenClose->SetActive(false);
     for (const auto& b : {gc->attachButton, gc->indexButton, gc->workButton, gc->changeSeedButton}) b->SetActive(false);
 }
@@ -207,8 +233,9 @@ void BuildDrivingPanel(GameObject* root, GameController* gc, const Call& call) {
     gc->vehicleControlPanel.Reset(driving);
     BuildDrivingSliders(driving, gc, call);
     BuildDrivingButtons(driving, gc, call);
-    BuildWorkButtons(driving, gc);
+    BuildWorkButtons(driving, gc, call);
     BuildGauges(driving, gc);
+    BuildHitchMarker(driving, gc);
     driving->SetActive(false);
 }
 
@@ -496,8 +523,8 @@ void BuildHelpOverlay(GameObject* root) {
     Localized(help->gameObject(), TextKeys::helpTitle, {0.5f, 1}, {0, -60}, {900, 80}, 56);
     const std::string_view lines[] = {TextKeys::helpAccelerate, TextKeys::helpSteer,  TextKeys::helpWalk,
                                       TextKeys::helpEnterLeave, TextKeys::helpCamera, TextKeys::helpChangeVehicle,
-                                      TextKeys::helpJump,       TextKeys::helpFlashlight, TextKeys::helpBack,
-                                      TextKeys::helpLook};
+                                      TextKeys::helpJump,       TextKeys::helpFlashlight, TextKeys::helpAttachWork,
+                                      TextKeys::helpIndexSeed,  TextKeys::helpBack,       TextKeys::helpLook};
     float y = -150;
     for (std::string_view key : lines) {
         TextLabel* line = Localized(help->gameObject(), key, {0.5f, 1}, {0, y}, {0, 56}, 36, TextAlignment::MiddleLeft);
@@ -506,7 +533,7 @@ void BuildHelpOverlay(GameObject* root) {
         rect->anchorMin = {0, 1};
         rect->anchorMax = {1, 1};
         rect->sizeDelta = {-100, 56};
-        y -= 62;
+        y -= 56;
     }
     help->gameObject()->SetActive(false);
     root->AddComponent<HelpOverlayToggle>()->overlay.Reset(help->gameObject());
@@ -531,6 +558,11 @@ void BindFarmKeys() {
     KeyBindings::BindButton("Tab", "tractorChangeButton");
     KeyBindings::BindButton("Space", "PlayerJump");
     KeyBindings::BindButton("F", "PlayerFlasLight");
+    // The work buttons, while driving.
+    KeyBindings::BindButton("Q", "attachButton");
+    KeyBindings::BindButton("R", "workButton");
+    KeyBindings::BindButton("T", "indexButton");
+    KeyBindings::BindButton("G", "changeSeedButton");
 }
 
 GameController* BuildFarmCanvas(const FarmHudSetup& setup) {

@@ -12,7 +12,7 @@
 //                        "changeTractorButton", "exitTractorButton", the work buttons, and the HUD:
 //                        "kphText", "activeImplementIndexText", "fillVolumeBar" with
 //                        "volumePercentageBar" and "volumePercentageText", "cropIcon", "seedIcon",
-//                        "workIcon"
+//                        "workIcon", and "hitchMarker" (shown while a hitch is offered, HitchMarker)
 //   pauseMenu            (hidden at start) the title, "mapFrame" with "mapImage" and its first child
 //                        "playerIcon", and the "pauseControls" card: "resumeButton", "timeSpeedChanger"
 //                        (whole steps 1 ... 6, starting at 2) with "timeMultiplierText", "saveButton",
@@ -22,7 +22,8 @@
 //
 // Desktop keys (KeyBindings, refilled here): W/S and Up/Down the accelerate slider, A/D and
 // Left/Right the steering slider, WASD the joystick, E enter/leave, C camera, Tab change vehicle,
-// Space jump, F flashlight; F1 toggles the help overlay. Escape reaches the controller as the back key.
+// Space jump, F flashlight, Q attach, R work, T next hitched object, G change seed; F1 toggles the
+// help overlay. Escape reaches the controller as the back key.
 namespace engine {
 class GameObject;
 class Template;

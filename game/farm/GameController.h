@@ -4,7 +4,9 @@
 // driving sliders to that vehicle, holds the pending attach offer, switches vehicles, reacts to the back
 // key and passes night changes on to the driven vehicle's lamps. The HUD read-outs live here too, and the
 // pause menu: freezing and silencing the game, the map with the blinking player icon, the clock's speed,
-// saving and leaving for the main menu (GameControllerPause.cpp).
+// saving and leaving for the main menu (GameControllerPause.cpp), and the work controls that act on what
+// the driven vehicle has hitched: attach and unhitch, the active hitched object, work, seed
+// (GameControllerWork.cpp).
 //
 // Scene references are public handles set by the content builder and never assigned by this code.
 // Runtime state is public as well so the script dump and tests can read it; only this component writes it.
@@ -16,6 +18,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Template.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
 #include <array>
@@ -98,6 +101,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // While driving: the work buttons' visibility (WorkControlsVisibility).
+    void LateUpdate() override;
     // Sent to the background (true) the game pauses unless the store is open; coming back does nothing.
     void OnApplicationPause(bool pause) override;
 
@@ -145,6 +150,17 @@ public:
     void SetIsNight(bool value);
     void OnIsNightChanged(bool value);
 
+    // Work controls (the four work buttons). Attach hitches the offer, or with none unhitches the
+    // active hitched object with everything chained behind it; index moves on to the next hitched
+    // object; work starts or stops the implement; change seed steps what a seeder sows.
+    void AttachButton();
+    void IndexButton();
+    void WorkButton();
+    void ChangeSeed();
+    // The work buttons as the driven vehicle's offer and hitched objects allow; run after every frame
+    // while driving. A button this does not decide keeps the visibility it had.
+    void WorkControlsVisibility();
+
     void CheckTractorChangeButton();
     // Finds the nearest vehicle within 2.5 of the player and shows the enter button when there is one.
     void VehicleFinder();
@@ -172,6 +188,9 @@ public:
     static constexpr float kSteeringLagRate = 4.0f;        // per second
     static constexpr float kReverseGain = 5.0f;
     static constexpr float kSnapToZero = 0.01f;
+    // The attach button's tint: pressing it hitches (green) or unhitches (red).
+    static constexpr engine::Color kAttachColor{0, 1, 0, 1};
+    static constexpr engine::Color kDetachColor{1, 0, 0, 1};
 
     // The time-speed slider's whole-number steps: label, and real seconds per game minute.
     struct TimeSpeedStep {
@@ -207,4 +226,9 @@ private:
     void ResetDrivingSliders();
     // Spring-back off, both driving sliders at 0 (their value-changed events reach the vehicle).
     void ZeroDrivingSliders();
+    // The attach button with nothing offered: the active hitched object and the ones chained behind
+    // it leave the vehicle; the ones behind stay coupled to it.
+    void DetachActive(TractorController& vehicle);
+    // Shows or hides the load bar for what the vehicle has hitched after an attach press.
+    void ApplyLoadBarRule(TractorController& vehicle);
 };

@@ -129,6 +129,8 @@ inline constexpr std::string_view helpFlashlight = "text_HelpFlashlight";
 inline constexpr std::string_view helpBack = "text_HelpBack";
 inline constexpr std::string_view helpLook = "text_HelpLook";
 inline constexpr std::string_view helpToggle = "text_HelpToggle";
+inline constexpr std::string_view helpAttachWork = "text_HelpAttachWork";
+inline constexpr std::string_view helpIndexSeed = "text_HelpIndexSeed";
 
 // Messages
 inline constexpr std::string_view noVehicleNearby = "text_NoVehicleNearby";
@@ -143,7 +145,7 @@ inline constexpr std::string_view restart = "text_Restart";
 inline constexpr std::array<std::string_view, 5> graphicsProfileLevels = {veryLow, low, medium, high, veryHigh};
 
 // Every key above.
-inline constexpr std::array<std::string_view, 111> all = {
+inline constexpr std::array<std::string_view, 113> all = {
     select, purchaseSuccesfull, purchaseFailure, loading, loadingPleaseWait, loadingLongWait, veryLow, low,
     medium, high, veryHigh, on, off, freeFarm, missions, settings, quit, website, back, close,
     graphicsProfile, viewDistance, shadows, shadowDistance, soundLevel, fullScreen, settingNotSaved, paused, resume, mainMenu, save,
@@ -155,7 +157,7 @@ inline constexpr std::array<std::string_view, 111> all = {
     designStandard, designClassic, designModern, designCab, designNoCab, designFrontWeight, designTwinWheels,
     helpTitle, helpAccelerate, helpSteer, helpWalk, helpEnterLeave, helpCamera, helpChangeVehicle, helpJump,
     helpFlashlight, helpBack, helpLook, helpToggle, noVehicleNearby, nothingToAttach, tankFull, trailerFull,
-    missionComplete, saveFailed, restart
+    missionComplete, saveFailed, restart, helpAttachWork, helpIndexSeed
 };
 } // namespace TextKeys
 

@@ -3,6 +3,7 @@
 #include "game/vehicles/TractorController.h"
 
 #include "game/specializations/WellKnownNames.h"
+#include "game/vehicles/HitchedImplement.h"
 #include "platform/audio/AudioSource.h"
 #include "game/frontend/GameSettings.h"
 #include "platform/core/Random.h"
@@ -80,10 +81,26 @@ void TractorController::EnterTractor() {
 
     TurnONOFFLights(gameController ? gameController->IsNight() : false);
 
-    // HUD for hitched objects: implements with their own controllers come with hitching, so for now
-    // the fill bar only shows a harvester's own tank.
+    // HUD for the hitched objects: what the active one sows, whether it works, and a trailer's load.
     if (gameController) {
-        gameController->FillVolumeBarShowHide(vehicleType == VehicleType::CombineHarvester);
+        const bool inRange = activeAttachedObject >= 0 && activeAttachedObject < static_cast<int>(attachedObjects.size());
+        engine::GameObject* active = inRange ? attachedObjects[static_cast<size_t>(activeAttachedObject)].get() : nullptr;
+        HitchedImplement* ic =
+            active ? active->transform()->root()->gameObject()->GetComponentInChildren<HitchedImplement>() : nullptr;
+        if (ic) {
+            gameController->UpdateSeedIcon(ic->cropType);
+            gameController->SetWorkButtonChecked(ic->isActive);
+            gameController->UpdateWorkIcon();
+            // A trailer's crop icon comes with its load (FillUnitChanged); nothing else carries a load.
+            if (ic->vehicleType == VehicleType::Trailer) {
+                gameController->FillVolumeBarShowHide(true);
+                ic->FillUnitChanged();
+            } else if (vehicleType != VehicleType::CombineHarvester) {
+                gameController->FillVolumeBarShowHide(false);
+            }
+        } else {
+            gameController->FillVolumeBarShowHide(vehicleType == VehicleType::CombineHarvester);
+        }
     }
     if (vehicleType == VehicleType::CombineHarvester) ShowTankOnHud();
 }

@@ -128,6 +128,8 @@ protected:
         for (GameObject* o : {gc->attachButton.get(), gc->indexButton.get(), gc->workButton.get(),
                               gc->changeSeedButton.get(), gc->pipeOpenClose.get(), gc->fillVolumeBar.get()})
             o->SetActive(true);
+        // The hitch marker shows with an offer, the load bar above it.
+        if (Transform* marker = gc->vehicleControlPanel->transform()->Find("hitchMarker")) marker->gameObject()->SetActive(true);
     }
 
     std::unique_ptr<World> world = std::make_unique<World>();

@@ -64,8 +64,8 @@ public:
     void UpdateCropIcon(CropType cropType) override { cropIcons.push_back(cropType); }
     bool IsNight() const override { return false; }
     const MethodDelegate& AttachDelegate() const override { return offer; }
-    void SetAttachDelegate(MethodDelegate m) override { offer = std::move(m); }
-    void DelegateCheck(MethodDelegate, bool) override {}
+    void SetAttachDelegate(const MethodDelegate& m) override { offer = m; }
+    void DelegateCheck(const MethodDelegate&, bool) override {}
     void UpdateSeedIcon(CropType) override {}
     bool WorkButtonChecked() const override { return false; }
     void SetWorkButtonChecked(bool) override {}

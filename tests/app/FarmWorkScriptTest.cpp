@@ -1,0 +1,204 @@
+// Hitching and working on the farm, end to end through the farm binary: the small tractor backed up to
+// the plough is offered it, the attach button hitches it, the work button lowers it and it works while
+// the tractor drives, and the attach button lets it go again, parked where it was dropped. Under Xvfb
+// the same run is photographed with the plough lowered behind the tractor and the work buttons on screen.
+#include "FarmRun.h"
+#include "WindowRun.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+using namespace farmtest;
+using nlohmann::json;
+
+namespace {
+
+// The plough stands at (-15, 4, -12) with its hitch end to the north; here the tractor's drawbar is
+// half a metre from the plough's hitch point, the tractor facing away from it.
+const char* const kBackUpToThePlough = "frames 3\n"
+                                       "tap enterTractorButton\n"
+                                       "place SmallTractor -15 4.05 -10 0\n"
+                                       "wait 1.5\n";
+
+const json& Named(const json& list, const std::string& name) {
+    for (const json& entry : list)
+        if (entry["name"] == name) return entry;
+    static const json none;
+    return none;
+}
+
+const json kGreen = json::array({0.0, 1.0, 0.0, 1.0});
+const json kRed = json::array({1.0, 0.0, 0.0, 1.0});
+
+class FarmWork : public FarmScript {};
+
+TEST_F(FarmWork, HitchWorkAndParkThePlough) {
+    FarmResult r = Play(std::string(kBackUpToThePlough) + D("offered") +
+                        "tap attachButton\n"
+                        "wait 1.5\n" +
+                        D("hitched") +
+                        "tap workButton\n"
+                        "keydown W\n"
+                        "wait 3\n"
+                        "keyup W\n" +
+                        D("working") +
+                        "tap attachButton\n"
+                        "wait 1.5\n" +
+                        D("unhitched") + "wait 2\n" + D("parked"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    const json offered = Dump("offered");
+    ASSERT_TRUE(offered.is_object()) << r.output;
+    EXPECT_EQ(offered["ui"]["attachButton"]["active"], true);
+    EXPECT_EQ(offered["ui"]["attachButton"]["color"], kGreen);
+    EXPECT_EQ(offered["ui"]["hitchMarker"]["active"], true) << "the marker shows where the offered point is";
+    EXPECT_EQ(Named(offered["vehicles"], "SmallTractor")["hitched"], json::array());
+
+    const json hitched = Dump("hitched");
+    const json& tractor = Named(hitched["vehicles"], "SmallTractor");
+    EXPECT_EQ(tractor["hitched"], json::array({"Plough"}));
+    const json& plough = Named(hitched["implements"], "Plough");
+    ASSERT_TRUE(plough.is_object());
+    EXPECT_EQ(plough["attachedTo"], "SmallTractor");
+    EXPECT_EQ(plough["working"], false);
+    EXPECT_EQ(hitched["ui"]["attachButton"]["color"], kRed) << "pressing it now unhitches";
+    EXPECT_EQ(hitched["ui"]["workButton"]["active"], true);
+    EXPECT_EQ(hitched["ui"]["changeSeedButton"]["active"], false) << "a plough sows nothing";
+    EXPECT_EQ(hitched["ui"]["hitchMarker"]["active"], false);
+
+    const json working = Dump("working");
+    const json& workingPlough = Named(working["implements"], "Plough");
+    EXPECT_EQ(workingPlough["working"], true);
+    EXPECT_GT(Horizontal(Named(working["vehicles"], "SmallTractor")["position"], tractor["position"]), 1.0);
+    EXPECT_GT(Horizontal(workingPlough["position"], plough["position"]), 1.0) << "the plough is pulled along";
+
+    const json unhitched = Dump("unhitched");
+    EXPECT_EQ(Named(unhitched["vehicles"], "SmallTractor")["hitched"], json::array());
+    const json& dropped = Named(unhitched["implements"], "Plough");
+    EXPECT_TRUE(dropped["attachedTo"].is_null());
+    EXPECT_EQ(dropped["attached"], false);
+    EXPECT_EQ(dropped["working"], false);
+    EXPECT_EQ(unhitched["ui"]["activeImplementIndexText"]["text"], "1/0");
+
+    // It stays where it was let go while the tractor rolls on.
+    const json parked = Dump("parked");
+    EXPECT_LT(Horizontal(Named(parked["implements"], "Plough")["position"], dropped["position"]), 0.05);
+}
+
+// On a desktop Q, R, T and G press the attach, work, index and change-seed buttons.
+TEST_F(FarmWork, TheKeysPressTheWorkButtons) {
+    FarmResult r = Play(std::string(kBackUpToThePlough) +
+                        "key Q\n"
+                        "wait 1.5\n"
+                        "key R\n"
+                        "frames 5\n" +
+                        D("working") +
+                        "key R\n"
+                        "key T\n"
+                        "key G\n"
+                        "frames 5\n" +
+                        D("stopped") +
+                        "key Q\n"
+                        "frames 5\n" +
+                        D("unhitched"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json working = Dump("working");
+    ASSERT_TRUE(working.is_object()) << r.output;
+    EXPECT_EQ(Named(working["vehicles"], "SmallTractor")["hitched"], json::array({"Plough"}));
+    EXPECT_EQ(Named(working["implements"], "Plough")["working"], true);
+    // T and G find no shown button for a single plough: nothing changes.
+    const json stopped = Dump("stopped");
+    EXPECT_EQ(Named(stopped["implements"], "Plough")["working"], false);
+    EXPECT_EQ(Named(stopped["vehicles"], "SmallTractor")["activeAttached"], 0);
+    EXPECT_EQ(Named(Dump("unhitched")["vehicles"], "SmallTractor")["hitched"], json::array());
+}
+
+struct Picture : DecodedPng {
+    const uint8_t* At(int x, int yDown) const {
+        return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4];
+    }
+};
+
+// Share of the pixels in a box (fractions of the picture, y down) that pass a test.
+template <class Test> double Share(const Picture& p, double x0, double y0, double x1, double y1, Test test) {
+    int hits = 0, all = 0;
+    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++all)
+            if (test(p.At(x, y))) ++hits;
+    return all ? double(hits) / all : 0.0;
+}
+
+// The dumped screen rectangle of a UI object ([x, y, width, height], y up) as fractions, y down.
+struct Box {
+    double x0, y0, x1, y1;
+};
+Box BoxOf(const json& rect, double width, double height) {
+    const double x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+    return {x / width, 1.0 - (y + h) / height, (x + w) / width, 1.0 - y / height};
+}
+
+TEST(FarmWorkScreenshot, TheLoweredPloughBehindTheTractorWithTheWorkButtons) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempFolder dir;
+    dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
+    const std::string png = dir / "plough.png";
+    const std::string script = dir.Write("shot.txt", std::string(kBackUpToThePlough) +
+                                                         "tap attachButton\n"
+                                                         "wait 1.5\n"
+                                                         "tap workButton\n"
+                                                         "keydown W\n"
+                                                         "wait 2.5\n"
+                                                         "keyup W\n"
+                                                         "wait 0.5\n"
+                                                         "screenshot " +
+                                                         png +
+                                                         "\n"
+                                                         "dump " +
+                                                         dir / "shot.json" + "\n");
+    FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) +
+                               " --script " + Quote(script),
+                           kXvfb);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
+        std::filesystem::create_directories(keep);
+        std::filesystem::copy_file(png, std::filesystem::path(keep) / "plough.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    Picture p;
+    ASSERT_TRUE(DecodePng(png, p)) << r.output;
+    ASSERT_EQ(p.width, 960);
+    ASSERT_EQ(p.height, 540);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < p.height; y += 7)
+        for (int x = 0; x < p.width; x += 7) {
+            const uint8_t* c = p.At(x, y);
+            colours.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+        }
+    EXPECT_GT(colours.size(), 200u) << "a flat picture";
+
+    const json shot = ReadJson(dir / "shot.json");
+    ASSERT_TRUE(shot.is_object());
+    EXPECT_EQ(Named(shot["implements"], "Plough")["working"], true);
+    // The attach button in its unhitch red, and the work icon in its working orange, where the HUD
+    // says they are.
+    const json& ui = shot["ui"];
+    ASSERT_EQ(ui["attachButton"]["active"], true);
+    ASSERT_EQ(ui["workIcon"]["active"], true);
+    const Box attach = BoxOf(ui["attachButton"]["rect"], p.width, p.height);
+    EXPECT_GT(Share(p, attach.x0, attach.y0, attach.x1, attach.y1,
+                    [](const uint8_t* c) { return c[0] > 200 && c[1] < 60 && c[2] < 60; }),
+              0.5);
+    const Box icon = BoxOf(ui["workIcon"]["rect"], p.width, p.height);
+    EXPECT_GT(Share(p, icon.x0, icon.y0, icon.x1, icon.y1,
+                    [](const uint8_t* c) { return c[0] > 200 && c[1] > 120 && c[1] < 200 && c[2] < 60; }),
+              0.2);
+    // The plough's blue frame below the middle, between the tractor and the camera.
+    EXPECT_GT(Share(p, 0.35, 0.55, 0.65, 1.0,
+                    [](const uint8_t* c) { return c[2] > 90 && c[2] > c[0] + 40 && c[2] > c[1] + 20; }),
+              0.02)
+        << "no plough in view";
+}
+
+} // namespace
