@@ -1,7 +1,8 @@
 // The farm with its machines in place, loaded in-process on the real engine (headless, 1/60 s frames):
 // every machine stands still where it was put, the hitch points stand far enough apart that no search
 // reaches two, the tractors still drive out of the yard, and a tractor backed up to the plough hitches
-// it, lowers it onto the ground and lifts it clear again.
+// it, lowers it onto the ground, pulls it at its working speed and lifts it clear again; the combine takes
+// its header, and a tractor pulls the tipping trailer whose rear hitch couples the second trailer.
 #include "content/farm/FarmMachines.h"
 #include "content/farm/FarmTerrain.h"
 #include "content/farm/FarmingScene.h"
@@ -195,6 +196,16 @@ TEST_F(FarmMachines, ASmallTractorHitchesThePloughLowersItIntoTheGroundAndLiftsI
     EXPECT_LE(tractor->transform()->InverseTransformPoint(hitch->position()).y, ic->minHeight + 0.02f);
     const float nodeLowered = ic->groundReferenceNode->transform()->position().y - ground;
     EXPECT_LT(std::fabs(nodeLowered), 0.5f) << "the work pass's ray misses the ground";
+
+    // Working, the tractor pulls it along at the plough's working speed.
+    const Vector3 before = tractor->transform()->position();
+    tc->SetVerticalInput(1.0f);
+    driver.Run(4.0f);
+    tc->SetVerticalInput(0.0f);
+    EXPECT_GT(tractor->transform()->position().z - before.z, 4.0f) << "the plough holds the tractor back";
+    EXPECT_LT(tc->MainBody()->velocity().magnitude(), ic->maxWorkMagnitude + 0.3f)
+        << "faster than it ploughs";
+    driver.Run(1.0f);
 
     tc->LowerBackBottomArms();
     driver.Run(4.0f);
