@@ -24,10 +24,10 @@ class Template;
 namespace farming {
 
 struct FarmMachinePlacement {
-    std::string_view name;           // the root's name, the template's too
+    std::string_view name; // the root's name, the template's too
     const engine::Template& (*machine)();
-    engine::Vector3 position;        // the root, on the ground
-    float yaw;                       // degrees
+    engine::Vector3 position; // the root, on the ground
+    float yaw;                // degrees
 };
 
 // In placement order.

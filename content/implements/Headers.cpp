@@ -59,8 +59,8 @@ void AddHeaderStands(ImplementBuild& b, float halfWidth, float floorY, float fro
 GameObject* BuildGrainHeader() {
     constexpr float halfWidth = 2.5f, depth = 2.0f;
     constexpr float edgeY = kHitchY - kEdgeBelowHitch;
-    ImplementBuild b =
-        BeginImplement("GrainHeader", VehicleType::Cutter, TextKeys::cutter, 1300, {0, 0.9f, 0.8f}, kHarvesterRed);
+    ImplementBuild b = BeginImplement("GrainHeader", VehicleType::Cutter, TextKeys::cutter, 1300,
+                                      {0, 0.9f, 0.8f}, kHarvesterRed);
     const ImplementMaterials& m = b.materials;
     SetHeaderTuning(*b.ic, 50);
     b.ic->cropType = CropType::wheat;
@@ -68,20 +68,27 @@ GameObject* BuildGrainHeader() {
     AddFeederFrame(b);
     // Back wall, trough floor, end walls with their crop dividers, the cutter bar and the auger.
     AddBox(b.root, "BackWall", {halfWidth * 2.0f, 1.0f, 0.08f}, m.paint, {0, edgeY + 0.55f, 0.12f});
-    AddBox(b.root, "Floor", {halfWidth * 2.0f, 0.05f, depth - 0.2f}, m.steel, {0, edgeY + 0.06f, depth * 0.5f + 0.05f}, {-4, 0, 0});
+    AddBox(b.root, "Floor", {halfWidth * 2.0f, 0.05f, depth - 0.2f}, m.steel,
+           {0, edgeY + 0.06f, depth * 0.5f + 0.05f}, {-4, 0, 0});
     for (int side = -1; side <= 1; side += 2) {
-        AddBox(b.root, "EndWall", {0.06f, 0.85f, depth}, m.paint, {side * halfWidth, edgeY + 0.45f, depth * 0.5f});
-        AddBox(b.root, "Divider", {0.08f, 0.25f, 0.6f}, m.paint, {side * halfWidth, edgeY + 0.12f, depth + 0.2f}, {-20, 0, 0});
+        AddBox(b.root, "EndWall", {0.06f, 0.85f, depth}, m.paint,
+               {side * halfWidth, edgeY + 0.45f, depth * 0.5f});
+        AddBox(b.root, "Divider", {0.08f, 0.25f, 0.6f}, m.paint,
+               {side * halfWidth, edgeY + 0.12f, depth + 0.2f}, {-20, 0, 0});
     }
     AddBox(b.root, "CutterBar", {halfWidth * 2.0f, 0.05f, 0.14f}, m.dark, {0, edgeY, depth});
     for (int i = 0; i < 25; ++i)
-        AddBox(b.root, "KnifeGuard", {0.05f, 0.03f, 0.12f}, m.steel, {-halfWidth + 0.1f + i * 0.2f, edgeY, depth + 0.1f});
-    AddCylinder(b.root, "Auger", 0.24f, halfWidth * 2.0f - 0.15f, m.paint, {0, edgeY + 0.32f, 0.55f}, {0, 0, 90}, 14);
-    AddSolid(b, nullptr, "PlatformCollider", {halfWidth * 2.0f, 0.95f, depth - 0.2f}, {0, edgeY + 0.62f, depth * 0.5f});
+        AddBox(b.root, "KnifeGuard", {0.05f, 0.03f, 0.12f}, m.steel,
+               {-halfWidth + 0.1f + i * 0.2f, edgeY, depth + 0.1f});
+    AddCylinder(b.root, "Auger", 0.24f, halfWidth * 2.0f - 0.15f, m.paint, {0, edgeY + 0.32f, 0.55f},
+                {0, 0, 90}, 14);
+    AddSolid(b, nullptr, "PlatformCollider", {halfWidth * 2.0f, 0.95f, depth - 0.2f},
+             {0, edgeY + 0.62f, depth * 0.5f});
 
     // The reel on two arms over the platform; it turns while the header works.
     for (int side = -1; side <= 1; side += 2)
-        AddBox(b.root, "ReelArm", {0.08f, 0.1f, 1.7f}, m.paint, {side * (halfWidth - 0.1f), kHitchY + 0.35f, 0.85f}, {-8, 0, 0});
+        AddBox(b.root, "ReelArm", {0.08f, 0.1f, 1.7f}, m.paint,
+               {side * (halfWidth - 0.1f), kHitchY + 0.35f, 0.85f}, {-8, 0, 0});
     GameObject* reel = AddNode(b.root, "Reel", {0, kHitchY + 0.25f, 1.6f});
     AddCylinder(reel, "ReelShaft", 0.07f, halfWidth * 2.0f - 0.3f, m.dark, {0, 0, 0}, {0, 0, 90}, 10);
     for (int i = 0; i < 6; ++i) {
@@ -89,7 +96,8 @@ GameObject* BuildGrainHeader() {
         const Vector3 at{0, 0.55f * std::cos(a), 0.55f * std::sin(a)};
         AddBox(reel, "ReelBat", {halfWidth * 2.0f - 0.3f, 0.05f, 0.05f}, m.paint, at);
         for (float x : {-1.6f, 0.0f, 1.6f})
-            AddBox(reel, "ReelSpoke", {0.03f, 0.55f, 0.03f}, m.dark, {x, at.y * 0.5f, at.z * 0.5f}, {a * 57.2958f, 0, 0});
+            AddBox(reel, "ReelSpoke", {0.03f, 0.55f, 0.03f}, m.dark, {x, at.y * 0.5f, at.z * 0.5f},
+                   {a * 57.2958f, 0, 0});
     }
     AnimationNodes spin;
     spin._part.Reset(reel);
@@ -114,7 +122,8 @@ GameObject* BuildMaizeHeader() {
 
     AddFeederFrame(b);
     AddBox(b.root, "BackHousing", {halfWidth * 2.0f, 0.95f, 0.5f}, m.paint, {0, edgeY + 0.55f, 0.3f});
-    AddCylinder(b.root, "CrossAuger", 0.22f, halfWidth * 2.0f - 0.2f, m.dark, {0, edgeY + 0.3f, 0.7f}, {0, 0, 90}, 14);
+    AddCylinder(b.root, "CrossAuger", 0.22f, halfWidth * 2.0f - 0.2f, m.dark, {0, edgeY + 0.3f, 0.7f},
+                {0, 0, 90}, 14);
     AddBox(b.root, "Floor", {halfWidth * 2.0f, 0.05f, 1.1f}, m.steel, {0, edgeY + 0.1f, 1.05f});
     AddSolid(b, nullptr, "HousingCollider", {halfWidth * 2.0f, 0.95f, 1.3f}, {0, edgeY + 0.62f, 0.7f});
     // Five snouts between and outside the four rows, and a gathering drum per row that turns at work.

@@ -30,8 +30,8 @@ constexpr float kRestCompressionShare = 0.6f;
 
 } // namespace
 
-ImplementBuild BeginImplement(std::string_view name, VehicleType type, std::string_view displayKey, float mass,
-                              Vector3 centerOfMass, Color paint) {
+ImplementBuild BeginImplement(std::string_view name, VehicleType type, std::string_view displayKey,
+                              float mass, Vector3 centerOfMass, Color paint) {
     ImplementBuild b;
     b.root = GameObject::Create(name);
     b.root->SetLayer(Layers::Implement);
@@ -56,7 +56,8 @@ ImplementBuild BeginImplement(std::string_view name, VehicleType type, std::stri
     return b;
 }
 
-GameObject* AddSolid(ImplementBuild& b, GameObject* parent, std::string_view name, Vector3 size, Vector3 centre) {
+GameObject* AddSolid(ImplementBuild& b, GameObject* parent, std::string_view name, Vector3 size,
+                     Vector3 centre) {
     GameObject* o = AddNode(parent ? parent : b.root, name, centre);
     o->AddComponent<BoxCollider>()->SetSize(size);
     return o;
@@ -108,15 +109,15 @@ GameObject* AddSupportLeg(ImplementBuild& b, std::string_view name, Vector3 top,
     return leg;
 }
 
-WheelPhysics* AddImplementWheel(ImplementBuild& b, std::string_view name, Vector3 centre, float radius, float width,
-                                float load) {
+WheelPhysics* AddImplementWheel(ImplementBuild& b, std::string_view name, Vector3 centre, float radius,
+                                float width, float load) {
     const ImplementMaterials& m = b.materials;
     if (!b.visuals) b.visuals = b.root->AddComponent<WheelVisuals>();
     // Stiff enough that the static load uses a little over half the travel.
     const float spring = std::max(20000.0f, load * 9.81f / (kWheelTravel * kRestCompressionShare));
     const float compression = load * 9.81f / spring;
-    GameObject* mount =
-        AddNode(b.root, "Physics_" + std::string(name), {centre.x, radius + kWheelTravel - compression, centre.z});
+    GameObject* mount = AddNode(b.root, "Physics_" + std::string(name),
+                                {centre.x, radius + kWheelTravel - compression, centre.z});
     auto* wheel = mount->AddComponent<WheelPhysics>();
     wheel->Radius = radius;
     wheel->suspensionDistance = kWheelTravel;

@@ -42,13 +42,13 @@ struct ImplementBuild {
     ImplementController* ic = nullptr;
     engine::Rigidbody* body = nullptr;
     ImplementMaterials materials;
-    WheelVisuals* visuals = nullptr;  // made with the first wheel
+    WheelVisuals* visuals = nullptr; // made with the first wheel
 };
 
 // The root: its name, the rigid body (kilograms, centre of mass), the controller with its kind and
 // display key. Implements sit on the "implement" layer.
-ImplementBuild BeginImplement(std::string_view name, VehicleType type, std::string_view displayKey, float mass,
-                              engine::Vector3 centerOfMass, engine::Color paint);
+ImplementBuild BeginImplement(std::string_view name, VehicleType type, std::string_view displayKey,
+                              float mass, engine::Vector3 centerOfMass, engine::Color paint);
 
 // A collider of the body without a mesh (the visible parts are finer than what collides).
 engine::GameObject* AddSolid(ImplementBuild& b, engine::GameObject* parent, std::string_view name,
@@ -81,7 +81,7 @@ engine::WheelPhysics* AddImplementWheel(ImplementBuild& b, std::string_view name
 // The work area: corner `start` on the left at the rear edge, `width` on the right at the same edge,
 // `height` on the left at the front edge, all at height y; the ground reference node in the middle of
 // the front edge. All under `parent` (a part that lowers carries the area down with it).
-void AddWorkArea(ImplementBuild& b, engine::GameObject* parent, float halfWidth, float frontZ, float rearZ, float y,
-                 TerrainPaintType paint);
+void AddWorkArea(ImplementBuild& b, engine::GameObject* parent, float halfWidth, float frontZ, float rearZ,
+                 float y, TerrainPaintType paint);
 
 } // namespace farming

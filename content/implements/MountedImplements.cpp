@@ -39,11 +39,13 @@ void AddHeadstock(ImplementBuild& b, float halfWidth) {
     AddTopLinkPoint(b, {0, kHitchY + kTopPointAbove, -0.02f});
     AddBox(b.root, "HeadstockBeam", {halfWidth * 2.0f, 0.14f, 0.14f}, m.paint, {0, kHitchY, -0.08f});
     for (int side = -1; side <= 1; side += 2) {
-        AddCylinder(b.root, "LowerLinkPin", 0.03f, 0.18f, m.steel, {side * 0.4f, kHitchY, 0.0f}, {0, 0, 90}, 8);
-        AddBox(b.root, "HeadstockStrut", {0.08f, 0.75f, 0.08f}, m.paint, {side * 0.17f, kHitchY + 0.33f, -0.08f},
-               {0, 0, side * -14.0f});
+        AddCylinder(b.root, "LowerLinkPin", 0.03f, 0.18f, m.steel, {side * 0.4f, kHitchY, 0.0f}, {0, 0, 90},
+                    8);
+        AddBox(b.root, "HeadstockStrut", {0.08f, 0.75f, 0.08f}, m.paint,
+               {side * 0.17f, kHitchY + 0.33f, -0.08f}, {0, 0, side * -14.0f});
     }
-    AddCylinder(b.root, "TopLinkPin", 0.03f, 0.22f, m.steel, {0, kHitchY + kTopPointAbove, -0.02f}, {0, 0, 90}, 8);
+    AddCylinder(b.root, "TopLinkPin", 0.03f, 0.22f, m.steel, {0, kHitchY + kTopPointAbove, -0.02f},
+                {0, 0, 90}, 8);
     AddSolid(b, nullptr, "HeadstockCollider", {halfWidth * 2.0f, 0.16f, 0.2f}, {0, kHitchY, -0.08f});
 }
 
@@ -73,17 +75,21 @@ GameObject* BuildPlough() {
         const float z = -0.65f - i * 0.6f;
         const float x = 0.25f + (-1.4f - z) * 0.14f;
         GameObject* bodyNode = AddNode(b.root, "PloughBody", {x, 0, z});
-        AddBox(bodyNode, "Leg", {0.07f, beamY - tipY - 0.1f, 0.12f}, m.paint, {0, (beamY + tipY) * 0.5f + 0.05f, 0});
-        AddBox(bodyNode, "Mouldboard", {0.05f, 0.3f, 0.6f}, m.steel, {0.12f, tipY + 0.17f, -0.05f}, {0, 32, -18});
+        AddBox(bodyNode, "Leg", {0.07f, beamY - tipY - 0.1f, 0.12f}, m.paint,
+               {0, (beamY + tipY) * 0.5f + 0.05f, 0});
+        AddBox(bodyNode, "Mouldboard", {0.05f, 0.3f, 0.6f}, m.steel, {0.12f, tipY + 0.17f, -0.05f},
+               {0, 32, -18});
         AddBox(bodyNode, "Share", {0.3f, 0.03f, 0.14f}, m.dark, {0.05f, tipY + 0.02f, 0.12f}, {0, 32, 0});
         AddBox(bodyNode, "Landside", {0.03f, 0.1f, 0.4f}, m.dark, {-0.05f, tipY + 0.06f, -0.1f});
-        AddCylinder(bodyNode, "Coulter", 0.18f, 0.03f, m.steel, {-0.05f, tipY + 0.25f, 0.35f}, {0, 0, 90}, 14);
+        AddCylinder(bodyNode, "Coulter", 0.18f, 0.03f, m.steel, {-0.05f, tipY + 0.25f, 0.35f}, {0, 0, 90},
+                    14);
     }
 
     // A depth wheel at the back rolls while the plough works.
     GameObject* wheelArm = AddNode(b.root, "DepthWheelArm", {-0.35f, beamY, -2.55f});
     AddBox(wheelArm, "Arm", {0.06f, 0.3f, 0.06f}, m.paint, {0, -0.12f, 0});
-    GameObject* depthWheel = AddPart(wheelArm, "DepthWheel", TyreMesh(0.26f, 0.16f, 10), m.rubber, {0, -0.2f, -0.1f});
+    GameObject* depthWheel =
+        AddPart(wheelArm, "DepthWheel", TyreMesh(0.26f, 0.16f, 10), m.rubber, {0, -0.2f, -0.1f});
     SpeedRotatingPart roll;
     roll.part.Reset(depthWheel);
     roll.radius = 0.26f;
@@ -125,10 +131,11 @@ GameObject* BuildCultivator() {
     }
     // The crumbler roller behind the tines, on two arms; it rolls while the cultivator works.
     for (int side = -1; side <= 1; side += 2)
-        AddBox(b.root, "RollerArm", {0.06f, 0.06f, 0.75f}, m.paint, {side * (halfWidth - 0.05f), frameY - 0.1f, -1.6f},
-               {20, 0, 0});
+        AddBox(b.root, "RollerArm", {0.06f, 0.06f, 0.75f}, m.paint,
+               {side * (halfWidth - 0.05f), frameY - 0.1f, -1.6f}, {20, 0, 0});
     GameObject* roller = AddNode(b.root, "CrumblerRoller", {0, tipY + 0.22f, -1.95f});
-    GameObject* drum = AddCylinder(roller, "RollerDrum", 0.2f, halfWidth * 2.0f - 0.15f, m.dark, {0, 0, 0}, {0, 0, 90}, 10);
+    GameObject* drum =
+        AddCylinder(roller, "RollerDrum", 0.2f, halfWidth * 2.0f - 0.15f, m.dark, {0, 0, 0}, {0, 0, 90}, 10);
     for (int i = 0; i < 6; ++i)
         AddBox(drum, "RollerBar", {0.04f, halfWidth * 2.0f - 0.15f, 0.04f}, m.steel,
                {0.2f * std::cos(i * 1.047f), 0, 0.2f * std::sin(i * 1.047f)});
@@ -147,8 +154,8 @@ GameObject* BuildCultivator() {
 }
 
 GameObject* BuildPlanter() {
-    ImplementBuild b = BeginImplement("Planter", VehicleType::Planter, TextKeys::planter, 550, {0, 0.7f, -0.7f},
-                                      {0.12f, 0.38f, 0.13f, 1});
+    ImplementBuild b = BeginImplement("Planter", VehicleType::Planter, TextKeys::planter, 550,
+                                      {0, 0.7f, -0.7f}, {0.12f, 0.38f, 0.13f, 1});
     const ImplementMaterials& m = b.materials;
     AddHeadstock(b, 0.5f);
     SetMountedTuning(*b.ic, 35, 3.0f);
@@ -171,18 +178,21 @@ GameObject* BuildPlanter() {
         AddBox(unit, "HopperLid", {0.44f, 0.05f, 0.46f}, m.paint, {0, barY + 0.42f, -0.65f});
         AddSolid(b, unit, "HopperCollider", {0.4f, 0.5f, 0.45f}, {0, barY + 0.2f, -0.65f});
         for (float dx : {-0.04f, 0.04f})
-            AddCylinder(unit, "OpenerDisc", 0.17f, 0.02f, m.steel, {dx, soilY + 0.17f, -0.45f}, {0, 0, 90}, 14);
+            AddCylinder(unit, "OpenerDisc", 0.17f, 0.02f, m.steel, {dx, soilY + 0.17f, -0.45f}, {0, 0, 90},
+                        14);
         AddCylinder(unit, "PressWheel", 0.14f, 0.1f, m.rubber, {0, soilY + 0.14f, -0.95f}, {0, 0, 90}, 12);
     }
     // Markers folded up at the bar's ends; while the planter works they swing down to scratch the next
     // bout's line. A ram on the bar keeps reaching for each arm.
     for (int side = -1; side <= 1; side += 2) {
         const float x = side * (halfWidth + 0.05f);
-        GameObject* pivot = AddNode(b.root, side < 0 ? "MarkerL" : "MarkerR", {x, barY + 0.1f, -0.3f}, {0, 0, side * 80.0f});
+        GameObject* pivot =
+            AddNode(b.root, side < 0 ? "MarkerL" : "MarkerR", {x, barY + 0.1f, -0.3f}, {0, 0, side * 80.0f});
         AddBox(pivot, "MarkerArm", {1.4f, 0.06f, 0.06f}, m.paint, {side * 0.7f, 0, 0});
         AddCylinder(pivot, "MarkerDisc", 0.15f, 0.02f, m.steel, {side * 1.4f, -0.12f, 0}, {0, 0, 90}, 12);
         GameObject* pin = AddNode(pivot, "MarkerRamPin", {side * 0.35f, 0.04f, 0});
-        AddClip(b, WellKnownNames::loweringAnimation, pivot, pivot->localPosition(), {0, 0, side * -15.0f}, 1.2f);
+        AddClip(b, WellKnownNames::loweringAnimation, pivot, pivot->localPosition(), {0, 0, side * -15.0f},
+                1.2f);
 
         GameObject* ram = AddNode(b.root, "MarkerRam", {side * (halfWidth - 0.45f), barY + 0.12f, -0.3f});
         const Vector3 pinAt = pin->position();

@@ -30,7 +30,8 @@ constexpr float kJackLift = 0.3f;
 
 // A drawbar from the frame's front corners to the eye at `eyeZ`, the eye tagged `tag`, with a jack
 // under it that folds up once the trailer is hitched.
-void AddDrawbar(ImplementBuild& b, std::string_view tag, float frameZ, float frameY, float frameHalfWidth, float eyeZ) {
+void AddDrawbar(ImplementBuild& b, std::string_view tag, float frameZ, float frameY, float frameHalfWidth,
+                float eyeZ) {
     const ImplementMaterials& m = b.materials;
     const Vector3 eye{0, kEyeY, eyeZ};
     for (int side = -1; side <= 1; side += 2) {
@@ -51,7 +52,7 @@ GameObject* BuildSeeder() {
                                       {0.1f, 0.4f, 0.16f, 1});
     const ImplementMaterials& m = b.materials;
     ImplementController& ic = *b.ic;
-    ic.minHeight = 0.0f;  // a trailed implement's arms never move: any window will do
+    ic.minHeight = 0.0f; // a trailed implement's arms never move: any window will do
     ic.maxHeight = 1.0f;
     ic.maxWorkMagnitude = 3.0f;
     ic.requiredHP = 40;
@@ -63,14 +64,18 @@ GameObject* BuildSeeder() {
     AddBox(b.root, "MainFrame", {halfWidth * 2.0f, 0.14f, 0.14f}, m.paint, {0, frameY, -0.2f});
     AddBox(b.root, "RearFrame", {halfWidth * 2.0f, 0.14f, 0.14f}, m.paint, {0, frameY, -1.6f});
     for (int side = -1; side <= 1; side += 2)
-        AddBox(b.root, "SideFrame", {0.12f, 0.14f, 1.5f}, m.paint, {side * (halfWidth - 0.06f), frameY, -0.9f});
+        AddBox(b.root, "SideFrame", {0.12f, 0.14f, 1.5f}, m.paint,
+               {side * (halfWidth - 0.06f), frameY, -0.9f});
     AddSolid(b, nullptr, "FrameCollider", {halfWidth * 2.0f, 0.2f, 1.6f}, {0, frameY, -0.9f});
     // The hopper: a wide box with sloping sides towards the metering, a lid and a step.
     AddBox(b.root, "Hopper", {halfWidth * 2.0f - 0.2f, 0.7f, 0.95f}, m.paint, {0, frameY + 0.55f, -0.8f});
-    AddBox(b.root, "HopperFunnel", {halfWidth * 2.0f - 0.3f, 0.25f, 0.6f}, m.paint, {0, frameY + 0.12f, -0.8f});
-    AddBox(b.root, "HopperLid", {halfWidth * 2.0f - 0.1f, 0.06f, 1.05f}, m.dark, {0, frameY + 0.93f, -0.8f}, {-4, 0, 0});
+    AddBox(b.root, "HopperFunnel", {halfWidth * 2.0f - 0.3f, 0.25f, 0.6f}, m.paint,
+           {0, frameY + 0.12f, -0.8f});
+    AddBox(b.root, "HopperLid", {halfWidth * 2.0f - 0.1f, 0.06f, 1.05f}, m.dark, {0, frameY + 0.93f, -0.8f},
+           {-4, 0, 0});
     AddSolid(b, nullptr, "HopperCollider", {halfWidth * 2.0f - 0.2f, 0.9f, 0.95f}, {0, frameY + 0.5f, -0.8f});
-    AddBox(b.root, "MeteringShaft", {halfWidth * 2.0f - 0.3f, 0.08f, 0.08f}, m.dark, {0, frameY - 0.05f, -0.95f});
+    AddBox(b.root, "MeteringShaft", {halfWidth * 2.0f - 0.3f, 0.08f, 0.08f}, m.dark,
+           {0, frameY - 0.05f, -0.95f});
     AddBox(b.root, "Step", {0.5f, 0.04f, 0.25f}, m.steel, {-0.6f, frameY + 0.05f, 0.05f});
 
     // The coulter bar hangs behind the wheels and lowers onto the soil while the seeder works.
@@ -87,12 +92,12 @@ GameObject* BuildSeeder() {
 
     // Track markers folded up on the frame's ends, out while working.
     for (int side = -1; side <= 1; side += 2) {
-        GameObject* pivot =
-            AddNode(b.root, side < 0 ? "MarkerL" : "MarkerR", {side * (halfWidth + 0.05f), frameY + 0.1f, -1.6f},
-                    {0, 0, side * 80.0f});
+        GameObject* pivot = AddNode(b.root, side < 0 ? "MarkerL" : "MarkerR",
+                                    {side * (halfWidth + 0.05f), frameY + 0.1f, -1.6f}, {0, 0, side * 80.0f});
         AddBox(pivot, "MarkerArm", {1.5f, 0.06f, 0.06f}, m.paint, {side * 0.75f, 0, 0});
         AddCylinder(pivot, "MarkerDisc", 0.15f, 0.02f, m.steel, {side * 1.5f, -0.12f, 0}, {0, 0, 90}, 12);
-        AddClip(b, WellKnownNames::loweringAnimation, pivot, pivot->localPosition(), {0, 0, side * -20.0f}, 1.2f);
+        AddClip(b, WellKnownNames::loweringAnimation, pivot, pivot->localPosition(), {0, 0, side * -20.0f},
+                1.2f);
     }
 
     // A tandem pair each side, the load centred between them.
@@ -125,8 +130,8 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     // parked trailer would creep, the wheels' brakes and the jack's foot working against each other.
     const float axleZ = boxMidZ - 0.1f;
     const float axleSpread = s.wheelRadius + 0.1f;
-    ImplementBuild b = BeginImplement(s.name, VehicleType::Trailer, TextKeys::trailer, s.mass,
-                                      {0, 1.0f, axleZ}, s.paint);
+    ImplementBuild b =
+        BeginImplement(s.name, VehicleType::Trailer, TextKeys::trailer, s.mass, {0, 1.0f, axleZ}, s.paint);
     const ImplementMaterials& m = b.materials;
     ImplementController& ic = *b.ic;
     ic.CanWork = false;
@@ -138,9 +143,11 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     // Chassis beams and the axle under the box.
     const float chassisY = s.wheelRadius + 0.2f;
     for (int side = -1; side <= 1; side += 2)
-        AddBox(b.root, "ChassisBeam", {0.12f, 0.16f, s.boxLength - 0.2f}, m.dark, {side * 0.45f, chassisY, boxMidZ});
+        AddBox(b.root, "ChassisBeam", {0.12f, 0.16f, s.boxLength - 0.2f}, m.dark,
+               {side * 0.45f, chassisY, boxMidZ});
     for (float dz : {-axleSpread, axleSpread})
-        AddCylinder(b.root, "Axle", 0.07f, s.boxWidth - 0.3f, m.dark, {0, s.wheelRadius, axleZ + dz}, {0, 0, 90}, 10);
+        AddCylinder(b.root, "Axle", 0.07f, s.boxWidth - 0.3f, m.dark, {0, s.wheelRadius, axleZ + dz},
+                    {0, 0, 90}, 10);
     AddSolid(b, nullptr, "ChassisCollider", {1.1f, 0.2f, s.boxLength - 0.2f}, {0, chassisY, boxMidZ});
 
     // The box: floor, sides, headboard and tailgate, with a rim round the top and a ladder at the front.
@@ -149,20 +156,25 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     GameObject* box = AddNode(b.root, "Box", {0, floorY, boxMidZ});
     AddBox(box, "Floor", {s.boxWidth, 0.06f, s.boxLength}, m.dark, {0, 0, 0});
     for (int side = -1; side <= 1; side += 2) {
-        AddBox(box, "SideBoard", {0.05f, s.sideHeight, s.boxLength}, m.paint, {side * halfW, s.sideHeight * 0.5f, 0});
+        AddBox(box, "SideBoard", {0.05f, s.sideHeight, s.boxLength}, m.paint,
+               {side * halfW, s.sideHeight * 0.5f, 0});
         AddBox(box, "TopRail", {0.1f, 0.06f, s.boxLength + 0.05f}, m.dark, {side * halfW, s.sideHeight, 0});
         for (int i = 0; i < 4; ++i)
             AddBox(box, "SideRib", {0.07f, s.sideHeight, 0.06f}, m.dark,
-                   {side * (halfW + 0.02f), s.sideHeight * 0.5f, -s.boxLength * 0.5f + 0.3f + i * (s.boxLength - 0.6f) / 3.0f});
+                   {side * (halfW + 0.02f), s.sideHeight * 0.5f,
+                    -s.boxLength * 0.5f + 0.3f + i * (s.boxLength - 0.6f) / 3.0f});
     }
-    AddBox(box, "Headboard", {s.boxWidth, s.sideHeight + 0.25f, 0.06f}, m.paint, {0, (s.sideHeight + 0.25f) * 0.5f, s.boxLength * 0.5f});
-    AddBox(box, "Tailgate", {s.boxWidth, s.sideHeight, 0.06f}, m.paint, {0, s.sideHeight * 0.5f, -s.boxLength * 0.5f});
+    AddBox(box, "Headboard", {s.boxWidth, s.sideHeight + 0.25f, 0.06f}, m.paint,
+           {0, (s.sideHeight + 0.25f) * 0.5f, s.boxLength * 0.5f});
+    AddBox(box, "Tailgate", {s.boxWidth, s.sideHeight, 0.06f}, m.paint,
+           {0, s.sideHeight * 0.5f, -s.boxLength * 0.5f});
     AddBox(box, "GrainChute", {0.35f, 0.25f, 0.1f}, m.dark, {0, 0.25f, -s.boxLength * 0.5f - 0.05f});
     for (int side = -1; side <= 1; side += 2)
         AddBox(box, "LadderRail", {0.04f, s.sideHeight + 0.6f, 0.04f}, m.steel,
                {side * 0.2f - 0.6f, (s.sideHeight - 0.6f) * 0.5f, s.boxLength * 0.5f + 0.08f});
     for (int i = 0; i < 4; ++i)
-        AddBox(box, "LadderRung", {0.44f, 0.03f, 0.03f}, m.steel, {-0.6f, -0.45f + i * 0.35f, s.boxLength * 0.5f + 0.08f});
+        AddBox(box, "LadderRung", {0.44f, 0.03f, 0.03f}, m.steel,
+               {-0.6f, -0.45f + i * 0.35f, s.boxLength * 0.5f + 0.08f});
     AddSolid(b, box, "BoxCollider", {s.boxWidth, s.sideHeight, s.boxLength}, {0, s.sideHeight * 0.5f, 0});
     AddBox(b.root, "Mudguards", {s.boxWidth + 0.1f, 0.04f, s.wheelRadius * 2.0f + axleSpread * 2.0f}, m.dark,
            {0, floorY - 0.08f, axleZ});
@@ -172,7 +184,8 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     GameObject* ram = AddNode(b.root, "TipRam", {0, chassisY + 0.1f, boxFront + 0.25f});
     const float ramLength = Vector3::Distance(ram->position(), tipPin->position());
     ram->transform()->LookAt(tipPin->position());
-    AddCylinder(ram, "RamCylinder", 0.07f, ramLength * 0.55f, m.dark, {0, 0, ramLength * 0.28f}, {90, 0, 0}, 10);
+    AddCylinder(ram, "RamCylinder", 0.07f, ramLength * 0.55f, m.dark, {0, 0, ramLength * 0.28f}, {90, 0, 0},
+                10);
     AddCylinder(ram, "RamRod", 0.04f, ramLength * 0.5f, m.steel, {0, 0, ramLength * 0.75f}, {90, 0, 0}, 8);
     MovingParts link;
     link._part.Reset(ram);
@@ -180,14 +193,16 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     b.ic->movingParts.push_back(link);
 
     // The load heap inside the box, hidden while the trailer is empty.
-    GameObject* load = AddPart(box, "Load", HeapMesh(s.boxWidth - 0.1f, s.boxLength - 0.1f, s.sideHeight - 0.15f, 0.35f),
-                               m.grain, {0, 0.03f, 0});
+    GameObject* load =
+        AddPart(box, "Load", HeapMesh(s.boxWidth - 0.1f, s.boxLength - 0.1f, s.sideHeight - 0.15f, 0.35f),
+                m.grain, {0, 0.03f, 0});
     load->SetActive(false);
     b.root->AddComponent<FillVolumeController>()->fillVolume.Reset(load);
 
     for (float dz : {-axleSpread, axleSpread}) {
         const std::string axle = dz < 0 ? "R" : "F";
-        AddImplementWheel(b, axle + "L", {-(halfW - 0.2f), 0, axleZ + dz}, s.wheelRadius, 0.4f, s.mass * 0.25f);
+        AddImplementWheel(b, axle + "L", {-(halfW - 0.2f), 0, axleZ + dz}, s.wheelRadius, 0.4f,
+                          s.mass * 0.25f);
         AddImplementWheel(b, axle + "R", {halfW - 0.2f, 0, axleZ + dz}, s.wheelRadius, 0.4f, s.mass * 0.25f);
     }
     AddDrawbar(b, ObjectTags::trailer, boxFront - 0.2f, chassisY, 0.45f, boxFront + 1.3f);
@@ -221,11 +236,13 @@ GameObject* BuildBaleTrailer() {
 
     const float deckMid = (deckRear + deckFront) * 0.5f;
     for (int side = -1; side <= 1; side += 2)
-        AddBox(b.root, "ChassisBeam", {0.12f, 0.18f, deckLength - 0.3f}, m.dark, {side * 0.5f, deckY - 0.18f, deckMid});
-    AddBox(b.root, "Deck", {halfW * 2.0f, 0.08f, deckLength}, PlainMaterial("DeckBoards", {0.52f, 0.38f, 0.22f, 1}, 0.1f),
-           {0, deckY, deckMid});
+        AddBox(b.root, "ChassisBeam", {0.12f, 0.18f, deckLength - 0.3f}, m.dark,
+               {side * 0.5f, deckY - 0.18f, deckMid});
+    AddBox(b.root, "Deck", {halfW * 2.0f, 0.08f, deckLength},
+           PlainMaterial("DeckBoards", {0.52f, 0.38f, 0.22f, 1}, 0.1f), {0, deckY, deckMid});
     for (int i = 0; i < 7; ++i)
-        AddBox(b.root, "DeckSlat", {halfW * 2.0f + 0.02f, 0.085f, 0.05f}, m.dark, {0, deckY, deckRear + 0.3f + i * 0.9f});
+        AddBox(b.root, "DeckSlat", {halfW * 2.0f + 0.02f, 0.085f, 0.05f}, m.dark,
+               {0, deckY, deckRear + 0.3f + i * 0.9f});
     AddSolid(b, nullptr, "DeckCollider", {halfW * 2.0f, 0.3f, deckLength}, {0, deckY - 0.1f, deckMid});
     // The ladder rack at the front keeps the bales off the tractor; stakes along the sides.
     GameObject* rack = AddNode(b.root, "LadderRack", {0, deckY, deckFront - 0.05f});
@@ -236,7 +253,8 @@ GameObject* BuildBaleTrailer() {
     AddSolid(b, rack, "RackCollider", {halfW * 2.0f, 1.8f, 0.1f}, {0, 0.9f, 0});
     for (int i = 0; i < 4; ++i)
         for (int side = -1; side <= 1; side += 2)
-            AddBox(b.root, "Stake", {0.06f, 0.4f, 0.06f}, m.paint, {side * (halfW - 0.03f), deckY + 0.22f, deckRear + 0.4f + i * 1.6f});
+            AddBox(b.root, "Stake", {0.06f, 0.4f, 0.06f}, m.paint,
+                   {side * (halfW - 0.03f), deckY + 0.22f, deckRear + 0.4f + i * 1.6f});
 
     for (float z : {tandemZ - 0.55f, tandemZ + 0.55f}) {
         const char* axle = z < tandemZ ? "R" : "F";
@@ -257,18 +275,30 @@ const Template& SeederTemplate() {
 
 const Template& TippingTrailerTemplate() {
     static const Template* t = Template::Register("TippingTrailer", [] {
-        return BuildGrainTrailer({.name = "TippingTrailer", .mass = 2400, .boxWidth = 2.3f, .boxLength = 4.6f,
-                                  .sideHeight = 0.8f, .wheelRadius = 0.5f, .capacity = 12000,
-                                  .paint = {0.7f, 0.12f, 0.08f, 1}, .rearHitch = true});
+        return BuildGrainTrailer({.name = "TippingTrailer",
+                                  .mass = 2400,
+                                  .boxWidth = 2.3f,
+                                  .boxLength = 4.6f,
+                                  .sideHeight = 0.8f,
+                                  .wheelRadius = 0.5f,
+                                  .capacity = 12000,
+                                  .paint = {0.7f, 0.12f, 0.08f, 1},
+                                  .rearHitch = true});
     });
     return *t;
 }
 
 const Template& SecondTrailerTemplate() {
     static const Template* t = Template::Register("SecondTrailer", [] {
-        return BuildGrainTrailer({.name = "SecondTrailer", .mass = 1800, .boxWidth = 2.1f, .boxLength = 3.8f,
-                                  .sideHeight = 0.7f, .wheelRadius = 0.45f, .capacity = 8000,
-                                  .paint = {0.12f, 0.35f, 0.15f, 1}, .rearHitch = false});
+        return BuildGrainTrailer({.name = "SecondTrailer",
+                                  .mass = 1800,
+                                  .boxWidth = 2.1f,
+                                  .boxLength = 3.8f,
+                                  .sideHeight = 0.7f,
+                                  .wheelRadius = 0.45f,
+                                  .capacity = 8000,
+                                  .paint = {0.12f, 0.35f, 0.15f, 1},
+                                  .rearHitch = false});
     });
     return *t;
 }

@@ -35,7 +35,7 @@ struct HarvesterModel {
     Vector3 centerOfMass;
     AxleLayout front, rear;
     float spring, damper;
-    Vector3 housingSize;   // across, up, along
+    Vector3 housingSize; // across, up, along
     float housingBottomY;
     float housingFrontZ;
     CabLayout cab;
@@ -69,30 +69,38 @@ VehicleBuild BuildHarvesterBase(const HarvesterModel& s, MotorConfigurations*& m
     AddVehicleBody(b, s.mass, s.centerOfMass, {h.x, h.y, h.z}, {0, housingMidY, housingMidZ});
 
     b.Paint(AddBox(root, "Housing", h, m.paint, {0, housingMidY, housingMidZ}));
-    AddBox(root, "HousingStripe", {h.x + 0.02f, 0.18f, h.z - 0.4f}, m.black, {0, s.housingBottomY + h.y * 0.7f, housingMidZ});
-    AddBox(root, "FrontAxleBeam", {s.front.halfTrack * 2.0f - s.front.width, 0.3f, 0.4f}, m.dark, {0, s.front.radius, s.front.z});
-    AddBox(root, "RearAxleBeam", {s.rear.halfTrack * 2.0f - s.rear.width, 0.2f, 0.3f}, m.dark, {0, s.rear.radius, s.rear.z});
+    AddBox(root, "HousingStripe", {h.x + 0.02f, 0.18f, h.z - 0.4f}, m.black,
+           {0, s.housingBottomY + h.y * 0.7f, housingMidZ});
+    AddBox(root, "FrontAxleBeam", {s.front.halfTrack * 2.0f - s.front.width, 0.3f, 0.4f}, m.dark,
+           {0, s.front.radius, s.front.z});
+    AddBox(root, "RearAxleBeam", {s.rear.halfTrack * 2.0f - s.rear.width, 0.2f, 0.3f}, m.dark,
+           {0, s.rear.radius, s.rear.z});
     // Access panels along the sides.
     for (int side = -1; side <= 1; side += 2)
         for (int i = 0; i < 3; ++i)
             AddBox(root, "SidePanel", {0.03f, h.y * 0.45f, h.z * 0.22f}, m.dark,
-                   {side * (h.x * 0.5f + 0.01f), s.housingBottomY + h.y * 0.35f, housingMidZ - h.z * 0.3f + i * h.z * 0.3f});
+                   {side * (h.x * 0.5f + 0.01f), s.housingBottomY + h.y * 0.35f,
+                    housingMidZ - h.z * 0.3f + i * h.z * 0.3f});
 
     // The cab on its platform, a handrail and the ladder up on the left.
     const CabLayout& cab = s.cab;
     const float platformRear = s.front.z - s.front.radius - 0.55f;
-    b.Paint(AddBox(root, "CabPlatform", {cab.halfWidth * 2.0f + 0.6f, 0.12f, cab.frontZ + 0.2f - platformRear}, m.paint,
+    b.Paint(AddBox(root, "CabPlatform",
+                   {cab.halfWidth * 2.0f + 0.6f, 0.12f, cab.frontZ + 0.2f - platformRear}, m.paint,
                    {0, cab.floorY - 0.06f, (cab.frontZ + 0.2f + platformRear) * 0.5f}));
     const CabParts cabParts = AddCab(b, cab);
     cabParts.rollBar->SetActive(false);
-    AddBox(root, "Handrail", {0.04f, 0.04f, cab.frontZ - cab.rearZ}, m.chrome, {-(cab.halfWidth + 0.3f), cab.floorY + 0.8f, cab.MidZ()});
+    AddBox(root, "Handrail", {0.04f, 0.04f, cab.frontZ - cab.rearZ}, m.chrome,
+           {-(cab.halfWidth + 0.3f), cab.floorY + 0.8f, cab.MidZ()});
     const float ladderX = -(h.x * 0.5f + 0.25f);
     // Behind the front wheel, where the cab platform reaches back over it.
     const float ladderZ = s.front.z - s.front.radius - 0.3f;
     for (float dz : {-0.22f, 0.22f})
-        AddBox(root, "LadderRail", {0.04f, cab.floorY, 0.04f}, m.chrome, {ladderX, cab.floorY * 0.5f, ladderZ + dz});
+        AddBox(root, "LadderRail", {0.04f, cab.floorY, 0.04f}, m.chrome,
+               {ladderX, cab.floorY * 0.5f, ladderZ + dz});
     for (int i = 0; i < 6; ++i)
-        AddBox(root, "LadderStep", {0.06f, 0.03f, 0.42f}, m.dark, {ladderX, 0.5f + i * (cab.floorY - 0.6f) / 5.0f, ladderZ});
+        AddBox(root, "LadderStep", {0.06f, 0.03f, 0.42f}, m.dark,
+               {ladderX, 0.5f + i * (cab.floorY - 0.6f) / 5.0f, ladderZ});
 
     // The engine under a hood at the back, its grille, the exhaust and the air intakes of the motors.
     const float hoodZ = s.housingFrontZ - h.z + 0.8f;
@@ -107,7 +115,8 @@ VehicleBuild BuildHarvesterBase(const HarvesterModel& s, MotorConfigurations*& m
                  .brakeLamp = {h.x * 0.5f - 0.1f, s.housingBottomY + 0.5f, s.housingFrontZ - h.z - 0.02f}});
 
     auto* visuals = root->AddComponent<WheelVisuals>();
-    const Suspension suspension{.spring = s.spring, .damper = s.damper, .travel = 0.3f, .vehicleMass = s.mass};
+    const Suspension suspension{
+        .spring = s.spring, .damper = s.damper, .travel = 0.3f, .vehicleMass = s.mass};
     AddAxle(b, *visuals, "F", s.front, suspension, {0.85f, 0.85f, 0.82f, 1}, "Rim_" + s.name);
     AddAxle(b, *visuals, "R", s.rear, suspension, {0.85f, 0.85f, 0.82f, 1}, "Rim_" + s.name);
     for (int side = -1; side <= 1; side += 2)
@@ -136,19 +145,37 @@ HarvesterModel CombineModel() {
     s.name = "CombineHarvester";
     s.type = VehicleType::CombineHarvester;
     s.mass = 9500;
-    s.centerOfMass = {0, 1.3f, -0.9f};  // halfway between the axles: it stands level on its springs
-    s.front = {.radius = 0.85f, .width = 0.6f, .halfTrack = 1.4f, .z = 0.9f, .lugs = 18, .driven = true, .steering = 0,
+    s.centerOfMass = {0, 1.3f, -0.9f}; // halfway between the axles: it stands level on its springs
+    s.front = {.radius = 0.85f,
+               .width = 0.6f,
+               .halfTrack = 1.4f,
+               .z = 0.9f,
+               .lugs = 18,
+               .driven = true,
+               .steering = 0,
                .wheelMass = 120};
-    s.rear = {.radius = 0.55f, .width = 0.4f, .halfTrack = 1.3f, .z = -2.7f, .lugs = 14, .driven = false, .steering = -1,
+    s.rear = {.radius = 0.55f,
+              .width = 0.4f,
+              .halfTrack = 1.3f,
+              .z = -2.7f,
+              .lugs = 14,
+              .driven = false,
+              .steering = -1,
               .wheelMass = 60};
     s.spring = 160000, s.damper = 20000;
     s.housingSize = {2.0f, 2.2f, 5.4f};
     s.housingBottomY = 0.8f;
     s.housingFrontZ = 1.7f;
-    s.cab = {.frontZ = 2.0f, .rearZ = 0.45f, .halfWidth = 0.85f, .floorY = 3.05f, .roofY = 4.45f, .seat = {0, 3.35f, 0.95f}};
+    s.cab = {.frontZ = 2.0f,
+             .rearZ = 0.45f,
+             .halfWidth = 0.85f,
+             .floorY = 3.05f,
+             .roofY = 4.45f,
+             .seat = {0, 3.35f, 0.95f}};
     s.colours = {{0.72f, 0.1f, 0.08f, 1}, {0.2f, 0.45f, 0.15f, 1}, {0.92f, 0.66f, 0.08f, 1}};
     s.voice = {22.0f, 0.65f};
-    s.motors = {{"Harvest 260", {}, 260, 13000, 5.0f, -2.0f, 9000}, {"Harvest 320", {}, 320, 16000, 5.5f, -2.2f, 10000}};
+    s.motors = {{"Harvest 260", {}, 260, 13000, 5.0f, -2.0f, 9000},
+                {"Harvest 320", {}, 320, 16000, 5.5f, -2.2f, 10000}};
     return s;
 }
 
@@ -166,12 +193,15 @@ GameObject* BuildCombine() {
     const float tankMidZ = (tankFront + tankRear) * 0.5f, tankLen = tankFront - tankRear;
     GameObject* tank = AddNode(root, "GrainTank", {0, topY, tankMidZ});
     for (int side = -1; side <= 1; side += 2) {
-        b.Paint(AddBox(tank, "TankSide", {0.05f, tankWall, tankLen}, m.paint, {side * tankHalfW, tankWall * 0.5f, 0}));
-        AddBox(tank, "TankFlare", {0.04f, 0.35f, tankLen}, m.chrome, {side * (tankHalfW + 0.1f), tankWall + 0.15f, 0},
-               {0, 0, side * -25.0f});
+        b.Paint(AddBox(tank, "TankSide", {0.05f, tankWall, tankLen}, m.paint,
+                       {side * tankHalfW, tankWall * 0.5f, 0}));
+        AddBox(tank, "TankFlare", {0.04f, 0.35f, tankLen}, m.chrome,
+               {side * (tankHalfW + 0.1f), tankWall + 0.15f, 0}, {0, 0, side * -25.0f});
     }
-    b.Paint(AddBox(tank, "TankFront", {tankHalfW * 2.0f, tankWall, 0.05f}, m.paint, {0, tankWall * 0.5f, tankLen * 0.5f}));
-    b.Paint(AddBox(tank, "TankRear", {tankHalfW * 2.0f, tankWall, 0.05f}, m.paint, {0, tankWall * 0.5f, -tankLen * 0.5f}));
+    b.Paint(AddBox(tank, "TankFront", {tankHalfW * 2.0f, tankWall, 0.05f}, m.paint,
+                   {0, tankWall * 0.5f, tankLen * 0.5f}));
+    b.Paint(AddBox(tank, "TankRear", {tankHalfW * 2.0f, tankWall, 0.05f}, m.paint,
+                   {0, tankWall * 0.5f, -tankLen * 0.5f}));
     AddBox(tank, "TankFloor", {tankHalfW * 2.0f, 0.04f, tankLen}, m.dark, {0, 0.02f, 0});
     auto* tankBox = tank->AddComponent<BoxCollider>();
     tankBox->SetSize({tankHalfW * 2.0f, tankWall, tankLen});
@@ -186,7 +216,8 @@ GameObject* BuildCombine() {
     // The unloading pipe: an upright auger tube at the tank's rear left corner, the pipe folded forward
     // along the left side for transport, and its spout.
     const float pipeX = -(tankHalfW + 0.25f);
-    AddCylinder(root, "UnloadingTubeUpright", 0.16f, 1.3f, m.paint, {pipeX, topY + 0.45f, tankRear + 0.2f}, {0, 0, 0}, 12);
+    AddCylinder(root, "UnloadingTubeUpright", 0.16f, 1.3f, m.paint, {pipeX, topY + 0.45f, tankRear + 0.2f},
+                {0, 0, 0}, 12);
     GameObject* pipe = AddNode(root, "UnloadingPipe", {pipeX, topY + 1.05f, tankRear + 0.2f});
     b.Paint(AddCylinder(pipe, "PipeTube", 0.15f, 4.2f, m.paint, {0, 0, 2.1f}, {90, 0, 0}, 12));
     AddCylinder(pipe, "PipeSpout", 0.12f, 0.45f, m.dark, {0, -0.2f, 4.25f}, {0, 0, 0}, 10);
@@ -223,10 +254,15 @@ GameObject* BuildCombine() {
     GameObject* chopper = AddNode(root, "StrawChopper", {0, 0, rearZ});
     AddBox(chopper, "ChopperHousing", {1.7f, 0.45f, 0.6f}, m.dark, {0, 1.05f, -0.3f});
     for (int side = -1; side <= 1; side += 2)
-        AddCylinder(chopper, "SpreaderDisc", 0.3f, 0.05f, m.chrome, {side * 0.45f, 0.75f, -0.55f}, {0, 0, 0}, 14);
+        AddCylinder(chopper, "SpreaderDisc", 0.3f, 0.05f, m.chrome, {side * 0.45f, 0.75f, -0.55f}, {0, 0, 0},
+                    14);
     GameObject* deflector = AddNode(root, "StalkDeflector", {0, 0, rearZ});
     AddBox(deflector, "DeflectorPlate", {1.7f, 0.06f, 0.7f}, m.dark, {0, 1.0f, -0.3f}, {25, 0, 0});
     tc.harvestParts = {Handle<GameObject>(chopper), Handle<GameObject>(deflector)};
+
+    // A tow hitch under the tail, for a header trolley; the attach sound plays there.
+    AddBox(root, "TowHitch", {0.14f, 0.1f, 0.4f}, m.dark, {0, 0.55f, rearZ - 0.15f});
+    tc.attacherJointLow.Reset(AddNode(root, "AttacherJointLow", {0, 0.55f, rearZ - 0.35f}));
     return root;
 }
 
@@ -236,18 +272,36 @@ HarvesterModel ForageModel() {
     s.type = VehicleType::ForageHarvester;
     s.mass = 8500;
     s.centerOfMass = {0, 1.25f, -0.9f};
-    s.front = {.radius = 0.82f, .width = 0.6f, .halfTrack = 1.35f, .z = 0.7f, .lugs = 18, .driven = true, .steering = 0,
+    s.front = {.radius = 0.82f,
+               .width = 0.6f,
+               .halfTrack = 1.35f,
+               .z = 0.7f,
+               .lugs = 18,
+               .driven = true,
+               .steering = 0,
                .wheelMass = 120};
-    s.rear = {.radius = 0.55f, .width = 0.42f, .halfTrack = 1.25f, .z = -2.5f, .lugs = 14, .driven = false, .steering = -1,
+    s.rear = {.radius = 0.55f,
+              .width = 0.42f,
+              .halfTrack = 1.25f,
+              .z = -2.5f,
+              .lugs = 14,
+              .driven = false,
+              .steering = -1,
               .wheelMass = 60};
     s.spring = 150000, s.damper = 19000;
     s.housingSize = {1.9f, 1.9f, 4.8f};
     s.housingBottomY = 0.85f;
     s.housingFrontZ = 1.5f;
-    s.cab = {.frontZ = 1.85f, .rearZ = 0.35f, .halfWidth = 0.82f, .floorY = 2.75f, .roofY = 4.15f, .seat = {0, 3.05f, 0.85f}};
+    s.cab = {.frontZ = 1.85f,
+             .rearZ = 0.35f,
+             .halfWidth = 0.82f,
+             .floorY = 2.75f,
+             .roofY = 4.15f,
+             .seat = {0, 3.05f, 0.85f}};
     s.colours = {{0.2f, 0.45f, 0.15f, 1}, {0.72f, 0.1f, 0.08f, 1}, {0.92f, 0.66f, 0.08f, 1}};
     s.voice = {24.0f, 0.65f};
-    s.motors = {{"Chopper 300", {}, 300, 15000, 5.5f, -2.2f, 9000}, {"Chopper 380", {}, 380, 18000, 6.0f, -2.4f, 10000}};
+    s.motors = {{"Chopper 300", {}, 300, 15000, 5.5f, -2.2f, 9000},
+                {"Chopper 380", {}, 380, 18000, 6.0f, -2.4f, 10000}};
     return s;
 }
 
@@ -271,7 +325,8 @@ GameObject* BuildForageHarvester() {
         AddBox(header, "DrumCover", {0.6f, 0.08f, 0.8f}, yellow, {x, 0.82f, 2.0f}, {8, 0, 0});
     }
     for (int i = 0; i < 5; ++i)
-        AddBox(header, "Divider", {0.16f, 0.2f, 0.7f}, yellow, {-1.45f + i * 0.725f, 0.6f, 2.45f}, {18, 0, 0});
+        AddBox(header, "Divider", {0.16f, 0.2f, 0.7f}, yellow, {-1.45f + i * 0.725f, 0.6f, 2.45f},
+               {18, 0, 0});
     auto* headerBox = header->AddComponent<BoxCollider>();
     headerBox->SetSize({3.0f, 0.75f, 1.6f});
     headerBox->SetCenter({0, 1.1f, 1.3f});
@@ -287,7 +342,8 @@ GameObject* BuildForageHarvester() {
     AddBox(spout, "SpoutDeflector", {0.42f, 0.06f, 0.5f}, m.dark, {0, 1.45f, -2.8f}, {25, 0, 0});
 
     // The chopper drum's housing on the side.
-    AddCylinder(root, "ChopperDrumCover", 0.45f, 0.1f, m.dark, {-(s.housingSize.x * 0.5f + 0.05f), 1.5f, 0.9f}, {0, 0, 90}, 16);
+    AddCylinder(root, "ChopperDrumCover", 0.45f, 0.1f, m.dark,
+                {-(s.housingSize.x * 0.5f + 0.05f), 1.5f, 0.9f}, {0, 0, 90}, 16);
     return root;
 }
 

@@ -46,23 +46,34 @@ struct MachineCase {
     VehicleType type;
     const char* tag;
     Hitch hitch;
-    bool works;       // the work button is offered: a work area and a working drag
-    bool showsLoad;   // a load display
+    bool works;     // the work button is offered: a work area and a working drag
+    bool showsLoad; // a load display
     bool rearHitch;
     bool wheels;
 };
-void PrintTo(const MachineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MachineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const MachineCase kMachines[] = {
-    {"Plough", &farming::PloughTemplate, VehicleType::Plow, "implement", Hitch::Mounted, true, false, false, false},
-    {"Cultivator", &farming::CultivatorTemplate, VehicleType::Cultivator, "implement", Hitch::Mounted, true, false, false, false},
-    {"Planter", &farming::PlanterTemplate, VehicleType::Planter, "implement", Hitch::Mounted, true, false, false, false},
-    {"Seeder", &farming::SeederTemplate, VehicleType::Seeder, "trailerLow", Hitch::Drawbar, true, false, false, true},
-    {"TippingTrailer", &farming::TippingTrailerTemplate, VehicleType::Trailer, "trailer", Hitch::Drawbar, false, true, true, true},
-    {"SecondTrailer", &farming::SecondTrailerTemplate, VehicleType::Trailer, "trailer", Hitch::Drawbar, false, true, false, true},
-    {"BaleTrailer", &farming::BaleTrailerTemplate, VehicleType::BaleTrailer, "trailerLow", Hitch::Drawbar, false, false, false, true},
-    {"GrainHeader", &farming::GrainHeaderTemplate, VehicleType::Cutter, "cutter", Hitch::Header, true, false, false, false},
-    {"MaizeHeader", &farming::MaizeHeaderTemplate, VehicleType::MaizeCutter, "cutter", Hitch::Header, true, false, false, false},
+    {"Plough", &farming::PloughTemplate, VehicleType::Plow, "implement", Hitch::Mounted, true, false, false,
+     false},
+    {"Cultivator", &farming::CultivatorTemplate, VehicleType::Cultivator, "implement", Hitch::Mounted, true,
+     false, false, false},
+    {"Planter", &farming::PlanterTemplate, VehicleType::Planter, "implement", Hitch::Mounted, true, false,
+     false, false},
+    {"Seeder", &farming::SeederTemplate, VehicleType::Seeder, "trailerLow", Hitch::Drawbar, true, false,
+     false, true},
+    {"TippingTrailer", &farming::TippingTrailerTemplate, VehicleType::Trailer, "trailer", Hitch::Drawbar,
+     false, true, true, true},
+    {"SecondTrailer", &farming::SecondTrailerTemplate, VehicleType::Trailer, "trailer", Hitch::Drawbar, false,
+     true, false, true},
+    {"BaleTrailer", &farming::BaleTrailerTemplate, VehicleType::BaleTrailer, "trailerLow", Hitch::Drawbar,
+     false, false, false, true},
+    {"GrainHeader", &farming::GrainHeaderTemplate, VehicleType::Cutter, "cutter", Hitch::Header, true, false,
+     false, false},
+    {"MaizeHeader", &farming::MaizeHeaderTemplate, VehicleType::MaizeCutter, "cutter", Hitch::Header, true,
+     false, false, false},
 };
 
 class Headless : public ::testing::Test {
@@ -112,7 +123,8 @@ TEST_P(MachineTemplates, AreWiredTheWayTheHitchAndTheWorkPassNeed) {
     ASSERT_NE(hitch->transform()->parent(), nullptr);
     EXPECT_EQ(hitch->transform()->parent()->parent(), root->transform());
     // The couplings anchor their joints at the hitch point's local position, taken as the body's frame.
-    EXPECT_LT(Vector3::Distance(hitch->transform()->localPosition(), root->transform()->InverseTransformPoint(hitch->transform()->position())),
+    EXPECT_LT(Vector3::Distance(hitch->transform()->localPosition(),
+                                root->transform()->InverseTransformPoint(hitch->transform()->position())),
               1e-4f);
     const Collider* hitchCollider = hitch->GetComponent<BoxCollider>();
     ASSERT_NE(hitchCollider, nullptr);
@@ -135,8 +147,12 @@ TEST_P(MachineTemplates, AreWiredTheWayTheHitchAndTheWorkPassNeed) {
         EXPECT_GT(ic->maxWorkMagnitude, 0.0f);
         // The work area spans the working width across and some length along.
         if (ic->start && ic->width && ic->height) {
-            EXPECT_GT(Vector3::Distance(ic->start->transform()->position(), ic->width->transform()->position()), 1.0f);
-            EXPECT_GT(Vector3::Distance(ic->start->transform()->position(), ic->height->transform()->position()), 0.3f);
+            EXPECT_GT(
+                Vector3::Distance(ic->start->transform()->position(), ic->width->transform()->position()),
+                1.0f);
+            EXPECT_GT(
+                Vector3::Distance(ic->start->transform()->position(), ic->height->transform()->position()),
+                0.3f);
         }
     }
 
@@ -153,7 +169,8 @@ TEST_P(MachineTemplates, AreWiredTheWayTheHitchAndTheWorkPassNeed) {
         const Mesh* cut = load->fillVolume->GetComponent<MeshFilter>()->mesh.get();
         ASSERT_NE(cut, nullptr);
         float top = 0;
-        for (const Vector3& v : cut->vertices()) top = std::fmax(top, v.y);
+        for (const Vector3& v : cut->vertices())
+            top = std::fmax(top, v.y);
         EXPECT_NEAR(top, load->maxheight * 0.5f, 0.05f);
     } else {
         EXPECT_EQ(load, nullptr);
@@ -191,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Farm, MachineTemplates, ::testing::ValuesIn(kMachines),
 struct ArmCase {
     const char* name;
     const Template& (*get)();
-    bool lowersWithLargerAngles;  // a harvester's header mount
+    bool lowersWithLargerAngles; // a harvester's header mount
 };
 const ArmCase kArms[] = {
     {"SmallTractor", &farming::SmallTractorTemplate, false},
@@ -212,7 +229,8 @@ TEST_F(Headless, HitchArmsCarryTheirHitchPointAndReachEveryImplementsWorkAndTran
         TractorController* tc = root->GetComponent<TractorController>();
         ASSERT_NE(tc, nullptr);
         ASSERT_TRUE(tc->BottomArmBack && tc->attacherJointBack);
-        EXPECT_EQ(tc->attacherJointBack->parent(), tc->BottomArmBack.get()) << "the hitch point does not move with the arms";
+        EXPECT_EQ(tc->attacherJointBack->parent(), tc->BottomArmBack.get())
+            << "the hitch point does not move with the arms";
         const float low = std::fmin(tc->BottomBackMinRot, tc->BottomBackMaxRot);
         const float high = std::fmax(tc->BottomBackMinRot, tc->BottomBackMaxRot);
         ASSERT_LT(low, high);
@@ -277,8 +295,9 @@ TEST(HarvesterTemplates, AreDrivenVehiclesOfTheirKind) {
         const Template& (*get)();
         VehicleType type;
     };
-    for (const Case& c : {Case{"CombineHarvester", &farming::CombineHarvesterTemplate, VehicleType::CombineHarvester},
-                          Case{"ForageHarvester", &farming::ForageHarvesterTemplate, VehicleType::ForageHarvester}}) {
+    for (const Case& c :
+         {Case{"CombineHarvester", &farming::CombineHarvesterTemplate, VehicleType::CombineHarvester},
+          Case{"ForageHarvester", &farming::ForageHarvesterTemplate, VehicleType::ForageHarvester}}) {
         SCOPED_TRACE(c.name);
         GameObject* root = Instantiate(c.get(), {0, 0, 0});
         EXPECT_EQ(root->tag(), "tractor");
