@@ -10,6 +10,7 @@
 #include "game/frontend/MissionsButtonController.h"
 #include "game/frontend/SettingsController.h"
 #include "game/frontend/TextKeys.h"
+#include "game/frontend/TextUpdater.h"
 #include "game/specializations/WellKnownNames.h"
 
 #include "platform/core/GameObject.h"
@@ -144,6 +145,7 @@ void BuildMissionsPanel(GameObject* root, MainMenuController* controller, const 
     TextLabel* title = Localized(c, TextKeys::missions, {0.5f, 1}, {0, -75}, {700, 90}, 64);
     title->fontStyle = FontStyle::Bold;
     title->gameObject()->SetName("missionsTitle"); // the menu's button caption has the key's name
+    title->GetComponent<TextUpdater>()->key = TextKeys::missions;
     Localized(c, TextKeys::chooseMission, {0.5f, 1}, {0, -150}, {800, 50}, 34)->SetColor({1, 1, 1, 0.75f});
 
     GameObject* list =

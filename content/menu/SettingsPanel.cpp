@@ -7,6 +7,7 @@
 #include "game/frontend/ItemSelector.h"
 #include "game/frontend/SettingsController.h"
 #include "game/frontend/TextKeys.h"
+#include "game/frontend/TextUpdater.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -128,6 +129,7 @@ SettingsController* BuildSettingsPanel(GameObject* canvasRoot, std::function<voi
     TextLabel* title = Localized(c, TextKeys::settings, {0.5f, 1}, {0, -75}, {600, 90}, 64);
     title->fontStyle = FontStyle::Bold;
     title->gameObject()->SetName("settingsTitle"); // the menu's button caption has the key's name
+    title->GetComponent<TextUpdater>()->key = TextKeys::settings;
     LocalizedButton(c, "closeSettingsButton", TextKeys::close, {1, 1}, {-160, -75}, {250, 90},
                     std::move(close), kButtonDark);
 

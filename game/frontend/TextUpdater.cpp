@@ -19,5 +19,5 @@ void TextUpdater::Start() {
                                        " on its object"));
         return;
     }
-    label->SetText(LocalizeText::GetValueFromKey(name()));
+    label->SetText(LocalizeText::GetValueFromKey(key.empty() ? std::string_view(name()) : std::string_view(key)));
 }

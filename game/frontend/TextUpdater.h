@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 
 #include <cstdint>
+#include <string>
 
 class TextUpdater : public engine::Component {
 public:
@@ -16,6 +17,9 @@ public:
     };
 
     ComponentType m_Component = ComponentType::textLabel;  // set in the scene
+    // The key when the object must carry another name (a second label with the same key would
+    // otherwise share its name with the first); empty: the object's name is the key.
+    std::string key;
 
     void Start() override;
 };

@@ -101,6 +101,14 @@ TEST_F(TextUpdaterFixture, TranslatesBeforeTheFirstFrameWithTheTableOfThatMoment
     EXPECT_EQ(label->text(), "12 km/h");
 }
 
+TEST_F(TextUpdaterFixture, AKeyOfItsOwnLetsTheObjectCarryAnotherName) {
+    GameObject* o = GameObject::Create("settingsTitle");
+    TextLabel* label = o->AddComponent<TextLabel>();
+    o->AddComponent<TextUpdater>()->key = "text_Quit";
+    driver.Step();
+    EXPECT_EQ(label->text(), "Quit") << "the key, not the object's name, picks the text";
+}
+
 TEST_F(TextUpdaterFixture, InactiveLabelIsTranslatedWhenItFirstBecomesActive) {
     GameObject* o = GameObject::Create("text_Quit");
     UIText* label = o->AddComponent<UIText>();
