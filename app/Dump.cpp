@@ -9,6 +9,7 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/farm/PlayerController.h"
 #include "game/fields/ImplementController.h"
+#include "game/vehicles/AttacherJoint.h"
 #include "game/vehicles/TractorController.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/audio/AudioListener.h"
@@ -121,6 +122,14 @@ ordered_json VehicleJson(const TractorController& tc) {
         if (const engine::GameObject* p = point.get()) hitched.push_back(RootName(p->transform()));
     v["hitched"] = std::move(hitched);
     v["activeAttached"] = tc.ActiveAttachedObject();
+    // The speed cap of the moment (m/s: the motor's, or an implement's while it works), the rear arms'
+    // angle in degrees and where the drawbar and the rear hitch are: what hitching and work change.
+    v["maxMagnitude"] = Round4(tc.maxMagnitude);
+    v["rotationAmount"] = Round4(tc.RotationAmount());
+    const engine::Transform* low = tc.attacherJointLow.get();
+    v["lowHitch"] = low ? Vec3Json(low->position()) : ordered_json(nullptr);
+    const engine::Transform* back = tc.attacherJointBack.get();
+    v["backHitch"] = back ? Vec3Json(back->position()) : ordered_json(nullptr);
     v["tankFill"] = Round4(tc.CurrentFillUnit());
     v["tankCrop"] = CropName(tc.CurrentCrop());
     const engine::Transform* exit = tc.exitPoint.get();
@@ -166,6 +175,19 @@ ordered_json ImplementJson(const ImplementController& ic) {
     j["attachedTo"] = tower ? ordered_json(tower->name()) : ordered_json(nullptr);
     j["attached"] = ic.IsAttached();
     j["working"] = ic.isActive && ic.IsAttached();
+    j["maxWorkMagnitude"] = Round4(ic.maxWorkMagnitude);
+    j["minHeight"] = Round4(ic.minHeight);
+    j["maxHeight"] = Round4(ic.maxHeight);
+    // Its own hitch point, its rear hitch (null without one) and, while a vehicle heads its chain, the
+    // hitch point's height in that vehicle's frame: what the arms lower and lift.
+    const engine::GameObject* input = ic.inputAttacherJoint.get();
+    j["hitchPoint"] = input ? Vec3Json(input->position()) : ordered_json(nullptr);
+    const AttacherJoint* rear = ic.transform()->root()->gameObject()->GetComponentInChildren<AttacherJoint>();
+    const engine::Transform* rearPoint = rear ? rear->attacherJoint.get() : nullptr;
+    j["rearHitch"] = rearPoint ? Vec3Json(rearPoint->position()) : ordered_json(nullptr);
+    j["hitchHeight"] = tower && input
+                           ? ordered_json(Round4(tower->transform()->InverseTransformPoint(input->position()).y))
+                           : ordered_json(nullptr);
     j["seed"] = CropName(ic.cropType);
     j["fill"] = Round4(ic.FillUnit());
     j["fillCapacity"] = Round4(ic.fillUnitCapacity);

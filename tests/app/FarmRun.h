@@ -77,6 +77,13 @@ inline double Horizontal(const nlohmann::json& a, const nlohmann::json& b) {
     return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
 }
 
+// Straight-line distance between two dumped positions.
+inline double Distance(const nlohmann::json& a, const nlohmann::json& b) {
+    const double dx = a[0].get<double>() - b[0].get<double>(), dy = a[1].get<double>() - b[1].get<double>(),
+                 dz = a[2].get<double>() - b[2].get<double>();
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 // Signed difference of two headings in degrees, folded into -180 ... 180.
 inline double HeadingChange(double from, double to) { return std::fmod(to - from + 540.0, 360.0) - 180.0; }
 

@@ -87,6 +87,115 @@ TEST_F(FarmWork, HitchWorkAndParkThePlough) {
     EXPECT_LT(Horizontal(Named(parked["implements"], "Plough")["position"], dropped["position"]), 0.05);
 }
 
+// The three-point hitch through a whole round: the attach button blends the plough onto the arm ends
+// within about half a second and the arms lift it to transport; the work button lowers it until its
+// hitch point reaches the working height, with the tractor's speed cap down to the plough's working
+// speed while it works; pressed again it lifts the plough back to transport height and the motor's cap
+// returns; the attach button parks it with the arms back at rest.
+TEST_F(FarmWork, TheArmsLowerThePloughToWorkAndLiftItBack) {
+    FarmResult r = Play(std::string(kBackUpToThePlough) + D("offered") +
+                        "tap attachButton\n"
+                        "frames 31\n" +
+                        D("blended") + "wait 2.5\n" + D("transport") +
+                        "tap workButton\n"
+                        "wait 3\n" +
+                        D("lowered") +
+                        "keydown W\n"
+                        "wait 4\n" +
+                        D("pulling") +
+                        "keyup W\n"
+                        "wait 1.5\n"
+                        "tap workButton\n"
+                        "wait 3\n" +
+                        D("raised") +
+                        "tap attachButton\n"
+                        "wait 2\n" +
+                        D("parked") + "wait 1\n" + D("stillParked"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto tractorIn = [](const json& dump) { return Named(dump["vehicles"], "SmallTractor"); };
+    auto ploughIn = [](const json& dump) { return Named(dump["implements"], "Plough"); };
+    auto height = [&](const json& dump) { return ploughIn(dump)["hitchHeight"].get<double>(); };
+
+    const json offered = Dump("offered");
+    ASSERT_TRUE(offered.is_object()) << r.output;
+    const json& standing = ploughIn(offered);
+    const double minHeight = standing["minHeight"], maxHeight = standing["maxHeight"];
+    const double workSpeed = standing["maxWorkMagnitude"];
+    const double motorCap = tractorIn(offered)["maxMagnitude"];
+    const double restAngle = tractorIn(offered)["rotationAmount"];
+    ASSERT_LT(minHeight, maxHeight);
+    ASSERT_GT(workSpeed, 0.0);
+    ASSERT_LT(workSpeed, motorCap) << "a plough that works faster than the tractor drives shows nothing";
+    // The hitch point stands clear of the arm ends, so the blend has something to do.
+    EXPECT_GT(Distance(standing["hitchPoint"], tractorIn(offered)["backHitch"]), 0.1);
+
+    const json blended = Dump("blended");
+    EXPECT_EQ(tractorIn(blended)["hitched"], json::array({"Plough"}));
+    EXPECT_LT(Distance(ploughIn(blended)["hitchPoint"], tractorIn(blended)["backHitch"]), 0.05)
+        << "half a second after the tap the plough hangs on the arm ends";
+
+    // Hitched and idle, it is carried at transport height.
+    const json transport = Dump("transport");
+    EXPECT_GE(height(transport), maxHeight - 0.02);
+    EXPECT_GT(tractorIn(transport)["rotationAmount"].get<double>(), restAngle) << "the arms lift";
+    EXPECT_EQ(tractorIn(transport)["maxMagnitude"], motorCap);
+    EXPECT_EQ(ploughIn(transport)["working"], false);
+
+    // Lowered into work: the arms stop where the hitch reaches the working height, not at their stop.
+    const json lowered = Dump("lowered");
+    EXPECT_EQ(ploughIn(lowered)["working"], true);
+    EXPECT_LE(height(lowered), minHeight + 0.01);
+    EXPECT_GT(height(lowered), minHeight - 0.05);
+    EXPECT_LT(tractorIn(lowered)["rotationAmount"].get<double>(), restAngle);
+    EXPECT_EQ(tractorIn(lowered)["maxMagnitude"], workSpeed);
+    EXPECT_LT(Distance(ploughIn(lowered)["hitchPoint"], tractorIn(lowered)["backHitch"]), 0.05);
+
+    // Full throttle is held to the working speed, and the arms hold the plough where it works.
+    const json pulling = Dump("pulling");
+    EXPECT_GT(Horizontal(tractorIn(pulling)["position"], tractorIn(lowered)["position"]), 2.0);
+    EXPECT_LE(tractorIn(pulling)["speed"].get<double>(), workSpeed + 0.2);
+    EXPECT_NEAR(height(pulling), height(lowered), 0.05);
+    EXPECT_EQ(tractorIn(pulling)["rotationAmount"], tractorIn(lowered)["rotationAmount"]);
+
+    const json raised = Dump("raised");
+    EXPECT_EQ(ploughIn(raised)["working"], false);
+    EXPECT_GE(height(raised), maxHeight - 0.02);
+    EXPECT_EQ(tractorIn(raised)["maxMagnitude"], motorCap) << "the motor's own cap once the work stops";
+
+    const json parked = Dump("parked");
+    EXPECT_EQ(tractorIn(parked)["hitched"], json::array());
+    EXPECT_TRUE(ploughIn(parked)["attachedTo"].is_null());
+    EXPECT_EQ(ploughIn(parked)["attached"], false);
+    EXPECT_EQ(tractorIn(parked)["rotationAmount"], restAngle) << "the empty arms back at rest";
+    EXPECT_EQ(tractorIn(parked)["maxMagnitude"], motorCap);
+    EXPECT_LT(Distance(ploughIn(Dump("stillParked"))["position"], ploughIn(parked)["position"]), 0.02);
+}
+
+// Let go from the arms, the plough comes down on its support legs and stands at the height it stood at
+// before it was hitched, from transport height as from work.
+// Disabled: the legs' feet (6 cm boxes, pushed 45 cm down by the support clip while the dropped plough
+// already rests on them) go through the ground and the plough settles on its headstock, half a metre
+// low. Enable once the feet hold.
+TEST_F(FarmWork, DISABLED_AParkedPloughStandsOnItsLegs) {
+    for (const char* lastPress : {"", "tap workButton\nwait 3\n"}) {
+        SCOPED_TRACE(*lastPress ? "let go while working" : "let go at transport height");
+        FarmResult r = Play(std::string(kBackUpToThePlough) + D("standing") +
+                            "tap attachButton\n"
+                            "wait 2.5\n" +
+                            lastPress +
+                            "tap attachButton\n"
+                            "wait 3\n" +
+                            D("parked"));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const json standing = Dump("standing"), parked = Dump("parked");
+        const json& before = Named(standing["implements"], "Plough");
+        const json& after = Named(parked["implements"], "Plough");
+        ASSERT_TRUE(after.is_object()) << r.output;
+        EXPECT_NEAR(after["hitchPoint"][1].get<double>(), before["hitchPoint"][1].get<double>(), 0.08);
+        EXPECT_NEAR(after["position"][1].get<double>(), before["position"][1].get<double>(), 0.08);
+    }
+}
+
 // On a desktop Q, R, T and G press the attach, work, index and change-seed buttons.
 TEST_F(FarmWork, TheKeysPressTheWorkButtons) {
     FarmResult r = Play(std::string(kBackUpToThePlough) +

@@ -1,0 +1,184 @@
+// Hitched machines on the farm photographed under Xvfb: the two-trailer chain seen broadside from the
+// large tractor, the half-full second trailer's load cut flat inside its box, and the combine with its
+// grain header coupled, seen from the forage harvester. Each picture must hold more than a flat colour,
+// and the machine's paint (or the load's) must show where the camera puts it.
+#include "FarmRun.h"
+#include "WindowRun.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace farmtest;
+using nlohmann::json;
+
+namespace {
+
+const json& Named(const json& list, const std::string& name) {
+    for (const json& entry : list)
+        if (entry["name"] == name) return entry;
+    static const json none;
+    return none;
+}
+
+struct Picture : DecodedPng {
+    const uint8_t* At(int x, int yDown) const {
+        return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4];
+    }
+};
+
+using ColourTest = std::function<bool(const uint8_t*)>;
+
+// Share of the pixels in a box (fractions of the picture, y down) that pass a test.
+double Share(const Picture& p, double x0, double y0, double x1, double y1, const ColourTest& test) {
+    int hits = 0, all = 0;
+    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
+        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++all)
+            if (test(p.At(x, y))) ++hits;
+    return all ? double(hits) / all : 0.0;
+}
+
+const ColourTest kRedPaint = [](const uint8_t* c) { return c[0] > 110 && c[1] < 70 && c[2] < 60; };
+const ColourTest kGreenPaint = [](const uint8_t* c) {
+    return c[1] > c[0] + 15 && c[1] > c[2] + 10 && c[1] > 40;
+};
+// The grain's bright straw yellow, as the sun lights the flat top of the load; the field's soil is a
+// darker tan (about 190, 158, 102).
+const ColourTest kGrain = [](const uint8_t* c) { return c[0] > 225 && c[1] > 200 && c[1] > c[2] + 60; };
+
+struct Region {
+    const char* what;
+    double x0, y0, x1, y1;
+    const ColourTest* colour;
+    double atLeast; // a share above it; negative: the colour below -atLeast (a control patch)
+};
+
+struct Shot {
+    const char* name;
+    std::string script; // ends in the picture and the dump
+    std::vector<Region> regions;
+    std::function<void(const json&)> checkDump;
+};
+
+// Enters the combine: the driving vehicles go small tractor, large tractor, combine, forage harvester.
+const char* const kIntoTheCombine = "frames 3\n"
+                                    "tap enterTractorButton\n"
+                                    "tap changeTractorButton\n"
+                                    "frames 3\n"
+                                    "tap changeTractorButton\n"
+                                    "frames 3\n";
+
+std::vector<Shot> Shots() {
+    return {
+        {"chain",
+         // The chain coupled on the field as in the drive test, then the large tractor parked 14 m to
+         // its west, facing it.
+         "frames 3\n"
+         "tap enterTractorButton\n"
+         "place SmallTractor 40 4.05 -30 0\n"
+         "place TippingTrailer 40 4 -34.4 0\n"
+         "place SecondTrailer 40 4 -40.8 0\n"
+         "wait 0.6\n"
+         "tap attachButton\n"
+         "wait 0.8\n"
+         "tap attachButton\n"
+         "wait 0.6\n"
+         "tap changeTractorButton\n"
+         "frames 2\n"
+         "place LargeTractor 26 4.05 -35 90\n"
+         "wait 0.5\n",
+         {{"the tipping trailer's red box", 0.46, 0.32, 0.57, 0.37, &kRedPaint, 0.3},
+          {"the second trailer's green box", 0.61, 0.33, 0.70, 0.37, &kGreenPaint, 0.3}},
+         [](const json& d) {
+             EXPECT_EQ(Named(d["vehicles"], "SmallTractor")["hitched"],
+                       json::array({"TippingTrailer", "SecondTrailer"}));
+         }},
+        {"load",
+         // The half-full second trailer ahead and to the right of the combine, seen from its high
+         // camera: the load's flat cap inside the box.
+         std::string(kIntoTheCombine) + "place CombineHarvester 50 4 -30 0\n"
+                                        "place SecondTrailer 53.8 4 -25 0\n"
+                                        "wait 1\n",
+         {{"the grain inside the box", 0.58, 0.43, 0.64, 0.48, &kGrain, 0.3},
+          {"the green box round it", 0.575, 0.41, 0.655, 0.54, &kGreenPaint, 0.1},
+          // The soil beside the trailer, to tell the load from the field.
+          {"grain-coloured soil", 0.70, 0.45, 0.80, 0.55, &kGrain, -0.05}},
+         [](const json& d) {
+             const json& trailer = Named(d["implements"], "SecondTrailer");
+             EXPECT_EQ(trailer["fill"].get<double>() * 2.0, trailer["fillCapacity"].get<double>());
+         }},
+        {"combine",
+         // The combine couples the grain header on the field; the forage harvester looks at both from
+         // the side.
+         std::string(kIntoTheCombine) + "place CombineHarvester 50 4 -10 0\n"
+                                        "place GrainHeader 50 4 -6.5 0\n"
+                                        "wait 0.6\n"
+                                        "tap attachButton\n"
+                                        "wait 1\n"
+                                        "tap changeTractorButton\n"
+                                        "frames 2\n"
+                                        "place ForageHarvester 36 4 -8 90\n"
+                                        "wait 0.5\n",
+         {{"the combine's red body", 0.52, 0.28, 0.62, 0.38, &kRedPaint, 0.2},
+          {"the header's red reel left of it", 0.43, 0.33, 0.47, 0.41, &kRedPaint, 0.1}},
+         [](const json& d) {
+             EXPECT_EQ(Named(d["vehicles"], "CombineHarvester")["hitched"], json::array({"GrainHeader"}));
+             EXPECT_EQ(Named(d["implements"], "GrainHeader")["attachedTo"], "CombineHarvester");
+         }},
+    };
+}
+
+class FarmHitchScreenshot : public ::testing::TestWithParam<int> {};
+
+// One farm run a picture, so the three can run side by side.
+TEST_P(FarmHitchScreenshot, ShowsTheMachine) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    {
+        const Shot shot = Shots()[size_t(GetParam())];
+        TempFolder dir;
+        dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
+        const std::string png = dir / (std::string(shot.name) + ".png");
+        const std::string script =
+            dir.Write("shot.txt", shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
+        FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) +
+                                   " --script " + Quote(script),
+                               kXvfb);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(png, std::filesystem::path(keep) / (std::string(shot.name) + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        Picture p;
+        ASSERT_TRUE(DecodePng(png, p)) << r.output;
+        ASSERT_EQ(p.width, 960);
+        ASSERT_EQ(p.height, 540);
+        std::set<uint32_t> colours;
+        for (int y = 0; y < p.height; y += 7)
+            for (int x = 0; x < p.width; x += 7) {
+                const uint8_t* c = p.At(x, y);
+                colours.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+            }
+        EXPECT_GT(colours.size(), 200u) << "a flat picture";
+        for (const Region& region : shot.regions) {
+            const double share = Share(p, region.x0, region.y0, region.x1, region.y1, *region.colour);
+            if (region.atLeast >= 0)
+                EXPECT_GT(share, region.atLeast) << "no " << region.what << " in view";
+            else
+                EXPECT_LT(share, -region.atLeast) << region.what;
+        }
+        const json dump = ReadJson(dir / "shot.json");
+        ASSERT_TRUE(dump.is_object()) << r.output;
+        shot.checkDump(dump);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hitched, FarmHitchScreenshot, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(Shots()[size_t(info.param)].name);
+                         });
+
+} // namespace
