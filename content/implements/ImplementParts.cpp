@@ -104,7 +104,9 @@ GameObject* AddSupportLeg(ImplementBuild& b, std::string_view name, Vector3 top,
     GameObject* leg = AddNode(b.root, name, {top.x, 0, top.z});
     AddBox(leg, "LegTube", {0.07f, length, 0.07f}, m.steel, {0, length * 0.5f, 0});
     AddBox(leg, "LegFoot", {0.22f, 0.04f, 0.22f}, m.dark, {0, 0.02f, 0});
-    AddSolid(b, leg, "LegFootCollider", {0.22f, 0.06f, 0.22f}, {0, 0.03f, 0});
+    // Tall enough that a leg pushed down by its clip faster than the solver can lift the body still
+    // meets the ground from above: a thin foot let a dropped implement sink through it.
+    AddSolid(b, leg, "LegFootCollider", {0.22f, 0.3f, 0.22f}, {0, 0.15f, 0});
     AddClip(b, WellKnownNames::moveSupportAnimation, leg, {top.x, lift, top.z}, {0, 0, 0}, 0.8f);
     return leg;
 }

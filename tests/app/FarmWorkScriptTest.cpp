@@ -173,10 +173,9 @@ TEST_F(FarmWork, TheArmsLowerThePloughToWorkAndLiftItBack) {
 
 // Let go from the arms, the plough comes down on its support legs and stands at the height it stood at
 // before it was hitched, from transport height as from work.
-// Disabled: the legs' feet (6 cm boxes, pushed 45 cm down by the support clip while the dropped plough
-// already rests on them) go through the ground and the plough settles on its headstock, half a metre
-// low. Enable once the feet hold.
-TEST_F(FarmWork, DISABLED_AParkedPloughStandsOnItsLegs) {
+// (Thin feet, pushed down by the support clip while the dropped plough already rested on them, once went
+// through the ground and the plough settled on its headstock, half a metre low.)
+TEST_F(FarmWork, AParkedPloughStandsOnItsLegs) {
     for (const char* lastPress : {"", "tap workButton\nwait 3\n"}) {
         SCOPED_TRACE(*lastPress ? "let go while working" : "let go at transport height");
         FarmResult r = Play(std::string(kBackUpToThePlough) + D("standing") +
