@@ -120,6 +120,9 @@ void AttacherJoint::SearchForAttach() {
 void AttacherJoint::Attach() {
     GameObject* ready = readyObjectToAttach.get();
     if (!ready) {
+        // Called after what hung here was unhitched: forget it, or a later chain check would pull the
+        // trailers still coupled behind it into this hitch's list.
+        attachedObject.Reset();
         if (attachRoutine.valid()) StartRoutine(attachRoutine);
         return;
     }

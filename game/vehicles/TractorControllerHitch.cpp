@@ -232,7 +232,9 @@ void TractorController::Attach() {
         if (active && IsMountedTag(active)) {
             ResetBottomArmBack();
             HitchedImplement* ic = ImplementAbove(active);
-            if (topArm && ic && ic->topArm) topArm->AssignTargetPart(transform());
+            // Only a connected top link is released: one pressed off before the blend connected it
+            // would otherwise be connected to the tractor itself, and every later toggle inverted.
+            if (topArm && topArm->targetTransform.get() && ic && ic->topArm) topArm->AssignTargetPart(transform());
             const auto k = static_cast<size_t>(activeAttachedObject);
             if (k < bottomAttacherJoints.size()) {
                 if (ConfigurableJoint* joint = bottomAttacherJoints[k].get())

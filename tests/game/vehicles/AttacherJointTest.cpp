@@ -304,9 +304,12 @@ TEST_F(AttacherJointTest, CouplingUsesTheDrawbarAndPullsTheTrailerOntoTheHitch) 
 
     // The detach removes the joint (the blend ends with it); a call with nothing ready searches again
     // at once and finds the trailer still standing there.
+    EXPECT_EQ(implement.aj->attachedObject.get(), trailer.hitch);
     DestroyImmediate(j);
     driver.Step();
     implement.aj->Attach();
+    EXPECT_EQ(implement.aj->attachedObject.get(), nullptr)
+        << "what hung here is forgotten, so a later chain check cannot pull its followers in";
     EXPECT_EQ(hud->offer, OfferOf(implement.aj));
     EXPECT_EQ(implement.aj->readyObjectToAttach.get(), trailer.hitch);
 }

@@ -363,6 +363,20 @@ TEST_F(HitchTest, UnhitchingAMountedImplementResetsTheArmsAndFreesItsBodyAndTheT
     EXPECT_EQ(tc->attachedObjects.size(), 1u);
 }
 
+TEST_F(HitchTest, UnhitchingBeforeTheTopLinkConnectedLeavesItFree) {
+    Build();
+    Hitchable imp = Object("implement", VehicleType::Plow, ArmEnd() + Vector3(0, 0, -0.3f));
+    imp.ic->topArm.Reset(Child(imp.root, "topLinkPoint", {0, 1.6f, 0.6f}));
+    tc->EnterTractor();
+    hud->offer.Invoke();
+    driver.Step(); // the blend has begun; the top link connects only at its end
+    ASSERT_EQ(topLink->targetTransform.get(), nullptr);
+
+    tc->readyObjectToAttach.Reset(nullptr);
+    tc->Attach();
+    EXPECT_EQ(topLink->targetTransform.get(), nullptr) << "a free top link is not connected to the tractor";
+}
+
 TEST_F(HitchTest, ATrailerCouplesOnTheDrawbarAndItsPinBlendsOntoTheHitch) {
     Build();
     Seconds(1.0f);
