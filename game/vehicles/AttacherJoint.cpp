@@ -105,8 +105,11 @@ void AttacherJoint::SearchForAttach() {
     const int n = engine::Physics::OverlapSphereNonAlloc(hitch->position(), kSearchRadius, searchHits.data(),
                                                          kSearchCapacity, engine::Physics::AllLayers, true);
     const std::span<engine::Collider* const> found(searchHits.data(), static_cast<size_t>(n));
+    // A trailer already coupled (behind this hitch or elsewhere) is not offered again.
     auto isTrailer = [this](engine::Collider* c) {
-        return c->CompareTag(ObjectTags::trailer) && !IsOwnPart(c->gameObject());
+        if (!c->CompareTag(ObjectTags::trailer) || IsOwnPart(c->gameObject())) return false;
+        const HitchedImplement* ic = InRootHierarchy<HitchedImplement>(c->gameObject());
+        return !(ic && ic->IsAttached());
     };
     if (std::none_of(found.begin(), found.end(), isTrailer)) {
         Withdraw();

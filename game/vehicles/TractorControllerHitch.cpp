@@ -166,8 +166,12 @@ void TractorController::SearchForAttach() {
         GameObject* o = c->gameObject();
         // A trailer is offered even while still listed: right after its detach the restarted search
         // finds it at once, before the attach button has taken it off the list.
-        const bool drawbar = o->CompareTag(ObjectTags::trailer) || o->CompareTag(ObjectTags::trailerLow);
-        const bool mounted = o->CompareTag(ObjectTags::implement) && !listed(o) && attacherJointBack;
+        // One already coupled elsewhere (behind a parked trailer, on another tractor's arms) is not:
+        // a second joint would hold it twice and the support toggle would clear its tower.
+        const HitchedImplement* ic = ImplementAbove(o);
+        const bool free = !(ic && ic->IsAttached());
+        const bool drawbar = (o->CompareTag(ObjectTags::trailer) || o->CompareTag(ObjectTags::trailerLow)) && free;
+        const bool mounted = o->CompareTag(ObjectTags::implement) && !listed(o) && attacherJointBack && free;
         if (drawbar || mounted) {
             Offer(o);
             return;

@@ -171,6 +171,14 @@ TEST_F(AttacherJointTest, OfTwoTrailersInReachTheLastInQueryOrderIsOffered) {
     (void)left;
 }
 
+TEST_F(AttacherJointTest, ATrailerCoupledElsewhereIsNotOffered) {
+    Towed left = Behind(implement, "left", -0.6f);
+    Towed right = Behind(implement, "right", 0.6f);
+    right.ic->SetIsAttached(true); // already hangs on something else
+    Search();
+    EXPECT_EQ(implement.aj->readyObjectToAttach.get(), left.hitch) << "the free one, though earlier in the query";
+}
+
 TEST_F(AttacherJointTest, TriggerHitchPointsAreFoundToo) {
     Towed trailer = Behind(implement, "trailer");
     trailer.hitch->GetComponent<SphereCollider>()->SetIsTrigger(true);
@@ -302,9 +310,10 @@ TEST_F(AttacherJointTest, CouplingUsesTheDrawbarAndPullsTheTrailerOntoTheHitch) 
     Search();
     EXPECT_FALSE(hud->offer.IsSet());
 
-    // The detach removes the joint (the blend ends with it); a call with nothing ready searches again
-    // at once and finds the trailer still standing there.
+    // The detach parks the trailer and removes the joint (the blend ends with it); a call with nothing
+    // ready searches again at once and finds the trailer still standing there.
     EXPECT_EQ(implement.aj->attachedObject.get(), trailer.hitch);
+    trailer.ic->MoveSupport();
     DestroyImmediate(j);
     driver.Step();
     implement.aj->Attach();

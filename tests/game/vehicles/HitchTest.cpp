@@ -156,6 +156,15 @@ TEST_F(HitchTest, OfTwoTrailersInReachTheFirstOfTheQueryIsOffered) {
     EXPECT_TRUE(Offered());
 }
 
+TEST_F(HitchTest, ATrailerCoupledElsewhereIsPassedOver) {
+    Build();
+    Hitchable coupled = Object("trailer", VehicleType::Trailer, InReach() + Vector3(0.2f, 0, 0));
+    Hitchable free = Object("trailer", VehicleType::Trailer, InReach() - Vector3(0.2f, 0, 0));
+    coupled.ic->SetIsAttached(true); // hangs behind a parked trailer
+    tc->EnterTractor();
+    EXPECT_EQ(tc->readyObjectToAttach.get(), free.hitch) << "the free one, though later in the query";
+}
+
 TEST_F(HitchTest, AListedTrailerIsOfferedAgainButAListedMountedImplementIsNot) {
     // Right after the vehicle's side of a detach the restarted search runs at once, while the object is
     // still in the list (the attach button takes it off afterwards).
