@@ -128,6 +128,10 @@ void GameController::DetachActive(TractorController& vehicle) {
     if (k != 0) {
         if (rear && rear->_attachedObjects.empty()) DetachCall(rear);
         DetachCall(RearHitchOf(HitchedAt(vehicle, k - 1)));
+        // The vehicle's own unhitch (k = 0) gives the motor's speed cap back; further down the chain
+        // nothing would, and a trailed implement parked at work would leave the tractor held to its
+        // working speed.
+        if (ic && ic->isActive) vehicle.maxMagnitude = vehicle.SaveMaxMagnitude();
     } else {
         // The vehicle's own side of the unhitch; a stale ready point would be hitched instead.
         GameObject* ready = vehicle.readyObjectToAttach.get();

@@ -200,6 +200,18 @@ TEST_F(WorkControls, UnhitchingTheSecondTrailerLeavesTheFirstHitchedAndActive) {
     EXPECT_TRUE(first.ic->IsAttached());
 }
 
+TEST_F(WorkControls, UnhitchingAWorkingObjectDownTheChainGivesTheSpeedCapBack) {
+    HitchTwoTrailers();
+    ASSERT_EQ(tractor->ActiveAttachedObject(), 1);
+    second.ic->maxWorkMagnitude = 1.5f;
+    tractor->TrailedImplementStartStop();
+    ASSERT_TRUE(second.ic->isActive);
+    ASSERT_FLOAT_EQ(tractor->maxMagnitude, 1.5f);
+
+    gc->AttachButton();
+    EXPECT_FLOAT_EQ(tractor->maxMagnitude, tractor->SaveMaxMagnitude()) << "nothing hitched holds it to 1.5";
+}
+
 // A search that withdrew its offer keeps the point it found; the unhitch press must not couple it.
 TEST_F(WorkControls, AnUnhitchPressNeverHitchesAWithdrawnOffer) {
     HitchTwoTrailers();
