@@ -32,3 +32,18 @@ void ApplyDrawbarJoint(engine::ConfigurableJoint& joint, engine::Rigidbody* towi
     joint.SetAutoConfigureConnectedAnchor(true);
     joint.SetConnectedAnchor(connectedAnchor);
 }
+
+void ApplyThreePointJoint(engine::ConfigurableJoint& joint, engine::Vector3 axis) {
+    joint.SetXMotion(ConfigurableJointMotion::Locked);
+    joint.SetYMotion(ConfigurableJointMotion::Locked);
+    joint.SetZMotion(ConfigurableJointMotion::Locked);
+    joint.SetAngularXMotion(ConfigurableJointMotion::Limited);
+    joint.SetAngularYMotion(ConfigurableJointMotion::Locked);
+    joint.SetAngularZMotion(ConfigurableJointMotion::Locked);
+    joint.SetAxis(axis);
+    joint.SetLowAngularXLimit(WithAngle(joint.lowAngularXLimit(), 0.0f));
+    joint.SetHighAngularXLimit(WithAngle(joint.highAngularXLimit(), 0.0f));
+    joint.SetAngularYLimit(WithAngle(joint.angularYLimit(), 0.0f));
+    joint.SetAngularZLimit(WithAngle(joint.angularZLimit(), 0.0f));
+    joint.SetAutoConfigureConnectedAnchor(false);
+}

@@ -16,3 +16,7 @@ class Rigidbody;
 // Only the limit angles change: bounciness and contact distance stay as the joint has them.
 void ApplyDrawbarJoint(engine::ConfigurableJoint& joint, engine::Rigidbody* towing, engine::Vector3 anchor,
                        engine::Vector3 connectedAnchor);
+
+// The three-point coupling: rigid in position and in every turn. The connected body and the anchors
+// follow only once the implement has been moved onto the hitch, so auto-configuration is left off.
+void ApplyThreePointJoint(engine::ConfigurableJoint& joint, engine::Vector3 axis);

@@ -24,7 +24,6 @@
 #include <vector>
 
 using engine::ConfigurableJoint;
-using engine::ConfigurableJointMotion;
 using engine::GameObject;
 using engine::Handle;
 using engine::Mathf;
@@ -55,28 +54,6 @@ HitchedImplement* ImplementAbove(GameObject* node) {
 
 bool IsMountedTag(const GameObject* o) {
     return o->CompareTag(ObjectTags::implement) || o->CompareTag(ObjectTags::cutter);
-}
-
-engine::SoftJointLimit WithAngle(engine::SoftJointLimit limit, float degrees) {
-    limit.limit = degrees;
-    return limit;
-}
-
-// The three-point coupling: rigid in position and in every turn. The connected body and the anchors
-// follow only once the implement has been moved onto the hitch.
-void ApplyThreePointJoint(ConfigurableJoint& joint, Vector3 axis) {
-    joint.SetXMotion(ConfigurableJointMotion::Locked);
-    joint.SetYMotion(ConfigurableJointMotion::Locked);
-    joint.SetZMotion(ConfigurableJointMotion::Locked);
-    joint.SetAngularXMotion(ConfigurableJointMotion::Limited);
-    joint.SetAngularYMotion(ConfigurableJointMotion::Locked);
-    joint.SetAngularZMotion(ConfigurableJointMotion::Locked);
-    joint.SetAxis(axis);
-    joint.SetLowAngularXLimit(WithAngle(joint.lowAngularXLimit(), 0.0f));
-    joint.SetHighAngularXLimit(WithAngle(joint.highAngularXLimit(), 0.0f));
-    joint.SetAngularYLimit(WithAngle(joint.angularYLimit(), 0.0f));
-    joint.SetAngularZLimit(WithAngle(joint.angularZLimit(), 0.0f));
-    joint.SetAutoConfigureConnectedAnchor(false);
 }
 
 } // namespace
