@@ -6,6 +6,7 @@
 // Layout is in canvas units: the canvas is 1920 x 1080 units at 16:9 and keeps its scale between the
 // width and the height.
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/RectTransform.h"
@@ -58,6 +59,18 @@ engine::GameObject* Panel(engine::GameObject* parent, std::string_view name);
 // A rounded, sliced backdrop.
 engine::Image* Backdrop(engine::GameObject* parent, std::string_view name, engine::Vector2 anchor,
                         engine::Vector2 position, engine::Vector2 size, engine::Color color);
+
+// Every control calls its screen's controller through a handle, so a control that outlives the
+// controller does nothing: `CallsOn(c)(&Controller::Op)` is the click handler for `Op`.
+template <class T> using ControllerCalls = std::function<std::function<void()>(void (T::*)())>;
+template <class T> ControllerCalls<T> CallsOn(T* controller) {
+    engine::Handle<T> h(controller);
+    return [h](void (T::*op)()) -> std::function<void()> {
+        return [h, op] {
+            if (T* c = h.get()) (c->*op)();
+        };
+    };
+}
 
 // Places a rectangle by one of its corners or edges instead of its centre.
 template <class T> T* Pinned(T* item, engine::Vector2 pivot) {

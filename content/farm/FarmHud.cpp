@@ -83,16 +83,7 @@ public:
     }
 };
 
-// Every control calls the controller through a handle: a control outliving it does nothing.
-using Call = std::function<std::function<void()>(void (GameController::*)())>;
-Call CallsOn(GameController* gc) {
-    Handle<GameController> gcH(gc);
-    return [gcH](void (GameController::*op)()) -> std::function<void()> {
-        return [gcH, op] {
-            if (GameController* g = gcH.get()) (g->*op)();
-        };
-    };
-}
+using Call = content::ControllerCalls<GameController>;
 
 // ---- Walking: the stick at the bottom left, jump, flashlight and get in at the bottom right.
 void BuildWalkingPanel(GameObject* root, GameController* gc, const Call& call) {
@@ -569,7 +560,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     Canvas* canvas = UIFactory::CreateCanvas(WellKnownNames::canvas);
     GameObject* root = canvas->gameObject();
     auto* gc = root->AddComponent<GameController>();
-    const Call call = CallsOn(gc);
+    const Call call = content::CallsOn(gc);
 
     gc->player = setup.player;
     gc->playerSpawnPoint.Reset(setup.playerSpawnPoint);

@@ -83,16 +83,7 @@ private:
     std::string fitted_;
 };
 
-// Every control calls the controller through a handle: a control outliving it does nothing.
-using Call = std::function<std::function<void()>(void (MainMenuController::*)())>;
-Call CallsOn(MainMenuController* controller) {
-    Handle<MainMenuController> h(controller);
-    return [h](void (MainMenuController::*op)()) -> std::function<void()> {
-        return [h, op] {
-            if (MainMenuController* c = h.get()) (c->*op)();
-        };
-    };
-}
+using Call = content::ControllerCalls<MainMenuController>;
 
 void BuildMenuCard(GameObject* root, MainMenuController* controller, const Call& call) {
     Image* card = Pinned(
@@ -182,7 +173,7 @@ void BuildMainMenuScene(SceneBuildContext&) {
     Canvas* canvas = UIFactory::CreateCanvas(WellKnownNames::canvas);
     GameObject* root = canvas->gameObject();
     auto* controller = root->AddComponent<MainMenuController>();
-    const Call call = CallsOn(controller);
+    const Call call = content::CallsOn(controller);
 
     BuildMenuCard(root, controller, call);
     BuildMissionsPanel(root, controller, call);
