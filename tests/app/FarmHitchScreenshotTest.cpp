@@ -14,13 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-const json& Named(const json& list, const std::string& name) {
-    for (const json& entry : list)
-        if (entry["name"] == name) return entry;
-    static const json none;
-    return none;
-}
-
 using ColourTest = std::function<bool(const uint8_t*)>;
 
 const ColourTest kRedPaint = [](const uint8_t* c) { return c[0] > 110 && c[1] < 70 && c[2] < 60; };

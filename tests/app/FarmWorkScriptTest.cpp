@@ -19,13 +19,6 @@ const char* const kBackUpToThePlough = "frames 3\n"
                                        "place SmallTractor -15 4.05 -10 0\n"
                                        "wait 1.5\n";
 
-const json& Named(const json& list, const std::string& name) {
-    for (const json& entry : list)
-        if (entry["name"] == name) return entry;
-    static const json none;
-    return none;
-}
-
 const json kGreen = json::array({0.0, 1.0, 0.0, 1.0});
 const json kRed = json::array({1.0, 0.0, 0.0, 1.0});
 
