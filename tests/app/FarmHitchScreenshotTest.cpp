@@ -116,11 +116,7 @@ TEST_P(FarmHitchScreenshot, ShowsTheMachine) {
         TempFolder dir;
         dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
         const std::string png = dir / (std::string(shot.name) + ".png");
-        const std::string script =
-            dir.Write("shot.txt", shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
-        FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) +
-                                   " --script " + Quote(script),
-                               kXvfb);
+        FarmResult r = PlayFarmInWindow(dir, shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         KeepScreenshot(png, std::string(shot.name) + ".png");
         Picture p;

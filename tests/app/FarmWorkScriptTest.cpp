@@ -227,22 +227,19 @@ TEST(FarmWorkScreenshot, TheLoweredPloughBehindTheTractorWithTheWorkButtons) {
     TempFolder dir;
     dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
     const std::string png = dir / "plough.png";
-    const std::string script = dir.Write("shot.txt", std::string(kBackUpToThePlough) +
-                                                         "tap attachButton\n"
-                                                         "wait 1.5\n"
-                                                         "tap workButton\n"
-                                                         "keydown W\n"
-                                                         "wait 2.5\n"
-                                                         "keyup W\n"
-                                                         "wait 0.5\n"
-                                                         "screenshot " +
-                                                         png +
-                                                         "\n"
-                                                         "dump " +
-                                                         dir / "shot.json" + "\n");
-    FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) +
-                               " --script " + Quote(script),
-                           kXvfb);
+    FarmResult r = PlayFarmInWindow(dir, std::string(kBackUpToThePlough) +
+                                             "tap attachButton\n"
+                                             "wait 1.5\n"
+                                             "tap workButton\n"
+                                             "keydown W\n"
+                                             "wait 2.5\n"
+                                             "keyup W\n"
+                                             "wait 0.5\n"
+                                             "screenshot " +
+                                             png +
+                                             "\n"
+                                             "dump " +
+                                             dir / "shot.json" + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     KeepScreenshot(png, "plough.png");
     Picture p;

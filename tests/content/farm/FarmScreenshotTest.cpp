@@ -25,8 +25,7 @@ protected:
     Picture Shoot(const std::string& script, const std::string& name, const std::string& clock = "Hours=12\nMinutes=0\n") {
         dir.Write("preferences.txt", clock);
         const std::string png = dir / name;
-        std::string path = dir.Write("shot.txt", script + "screenshot " + png + "\n");
-        FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path), kXvfb);
+        FarmResult r = PlayFarmInWindow(dir, script + "screenshot " + png + "\n");
         EXPECT_EQ(r.exitCode, 0) << r.output;
         KeepScreenshot(png, name);
         Picture p;
