@@ -20,7 +20,7 @@ std::string Preferences(const TempFolder& dir) {
 
 // The screenshot's size, or 0 x 0 when it could not be read.
 std::pair<int, int> ShotSize(const std::string& path) {
-    DecodedPng png;
+    Picture png;
     if (!DecodePng(path, png)) return {0, 0};
     return {png.width, png.height};
 }

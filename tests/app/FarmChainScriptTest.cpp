@@ -11,13 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-const json& Named(const json& list, const std::string& name) {
-    for (const json& entry : list)
-        if (entry["name"] == name) return entry;
-    static const json none;
-    return none;
-}
-
 const json kGreen = json::array({0.0, 1.0, 0.0, 1.0});
 
 // On the field, heading north, each drawbar eye a little short of the hitch it goes on: the tractor's

@@ -5,10 +5,7 @@
 #include "FarmRun.h"
 #include "WindowRun.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,29 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-const json& Named(const json& list, const std::string& name) {
-    for (const json& entry : list)
-        if (entry["name"] == name) return entry;
-    static const json none;
-    return none;
-}
-
-struct Picture : DecodedPng {
-    const uint8_t* At(int x, int yDown) const {
-        return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4];
-    }
-};
-
 using ColourTest = std::function<bool(const uint8_t*)>;
-
-// Share of the pixels in a box (fractions of the picture, y down) that pass a test.
-double Share(const Picture& p, double x0, double y0, double x1, double y1, const ColourTest& test) {
-    int hits = 0, all = 0;
-    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
-        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++all)
-            if (test(p.At(x, y))) ++hits;
-    return all ? double(hits) / all : 0.0;
-}
 
 const ColourTest kRedPaint = [](const uint8_t* c) { return c[0] > 110 && c[1] < 70 && c[2] < 60; };
 const ColourTest kGreenPaint = [](const uint8_t* c) {
@@ -141,28 +116,14 @@ TEST_P(FarmHitchScreenshot, ShowsTheMachine) {
         TempFolder dir;
         dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
         const std::string png = dir / (std::string(shot.name) + ".png");
-        const std::string script =
-            dir.Write("shot.txt", shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
-        FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) +
-                                   " --script " + Quote(script),
-                               kXvfb);
+        FarmResult r = PlayFarmInWindow(dir, shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(png, std::filesystem::path(keep) / (std::string(shot.name) + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        KeepScreenshot(png, std::string(shot.name) + ".png");
         Picture p;
         ASSERT_TRUE(DecodePng(png, p)) << r.output;
         ASSERT_EQ(p.width, 960);
         ASSERT_EQ(p.height, 540);
-        std::set<uint32_t> colours;
-        for (int y = 0; y < p.height; y += 7)
-            for (int x = 0; x < p.width; x += 7) {
-                const uint8_t* c = p.At(x, y);
-                colours.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
-            }
-        EXPECT_GT(colours.size(), 200u) << "a flat picture";
+        EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
         for (const Region& region : shot.regions) {
             const double share = Share(p, region.x0, region.y0, region.x1, region.y1, *region.colour);
             if (region.atLeast >= 0)

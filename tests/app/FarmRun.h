@@ -84,6 +84,14 @@ inline double Distance(const nlohmann::json& a, const nlohmann::json& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// The entry called `name` in a dumped list (vehicles, implements); null when there is none.
+inline const nlohmann::json& Named(const nlohmann::json& list, const std::string& name) {
+    for (const nlohmann::json& entry : list)
+        if (entry["name"] == name) return entry;
+    static const nlohmann::json none;
+    return none;
+}
+
 // Signed difference of two headings in degrees, folded into -180 ... 180.
 inline double HeadingChange(double from, double to) { return std::fmod(to - from + 540.0, 360.0) - 180.0; }
 

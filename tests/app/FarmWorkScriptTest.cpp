@@ -5,9 +5,6 @@
 #include "FarmRun.h"
 #include "WindowRun.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <set>
 #include <string>
 
 using namespace farmtest;
@@ -21,13 +18,6 @@ const char* const kBackUpToThePlough = "frames 3\n"
                                        "tap enterTractorButton\n"
                                        "place SmallTractor -15 4.05 -10 0\n"
                                        "wait 1.5\n";
-
-const json& Named(const json& list, const std::string& name) {
-    for (const json& entry : list)
-        if (entry["name"] == name) return entry;
-    static const json none;
-    return none;
-}
 
 const json kGreen = json::array({0.0, 1.0, 0.0, 1.0});
 const json kRed = json::array({1.0, 0.0, 0.0, 1.0});
@@ -223,21 +213,6 @@ TEST_F(FarmWork, TheKeysPressTheWorkButtons) {
     EXPECT_EQ(Named(Dump("unhitched")["vehicles"], "SmallTractor")["hitched"], json::array());
 }
 
-struct Picture : DecodedPng {
-    const uint8_t* At(int x, int yDown) const {
-        return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4];
-    }
-};
-
-// Share of the pixels in a box (fractions of the picture, y down) that pass a test.
-template <class Test> double Share(const Picture& p, double x0, double y0, double x1, double y1, Test test) {
-    int hits = 0, all = 0;
-    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
-        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++all)
-            if (test(p.At(x, y))) ++hits;
-    return all ? double(hits) / all : 0.0;
-}
-
 // The dumped screen rectangle of a UI object ([x, y, width, height], y up) as fractions, y down.
 struct Box {
     double x0, y0, x1, y1;
@@ -252,39 +227,26 @@ TEST(FarmWorkScreenshot, TheLoweredPloughBehindTheTractorWithTheWorkButtons) {
     TempFolder dir;
     dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
     const std::string png = dir / "plough.png";
-    const std::string script = dir.Write("shot.txt", std::string(kBackUpToThePlough) +
-                                                         "tap attachButton\n"
-                                                         "wait 1.5\n"
-                                                         "tap workButton\n"
-                                                         "keydown W\n"
-                                                         "wait 2.5\n"
-                                                         "keyup W\n"
-                                                         "wait 0.5\n"
-                                                         "screenshot " +
-                                                         png +
-                                                         "\n"
-                                                         "dump " +
-                                                         dir / "shot.json" + "\n");
-    FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) +
-                               " --script " + Quote(script),
-                           kXvfb);
+    FarmResult r = PlayFarmInWindow(dir, std::string(kBackUpToThePlough) +
+                                             "tap attachButton\n"
+                                             "wait 1.5\n"
+                                             "tap workButton\n"
+                                             "keydown W\n"
+                                             "wait 2.5\n"
+                                             "keyup W\n"
+                                             "wait 0.5\n"
+                                             "screenshot " +
+                                             png +
+                                             "\n"
+                                             "dump " +
+                                             dir / "shot.json" + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
-        std::filesystem::create_directories(keep);
-        std::filesystem::copy_file(png, std::filesystem::path(keep) / "plough.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    KeepScreenshot(png, "plough.png");
     Picture p;
     ASSERT_TRUE(DecodePng(png, p)) << r.output;
     ASSERT_EQ(p.width, 960);
     ASSERT_EQ(p.height, 540);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < p.height; y += 7)
-        for (int x = 0; x < p.width; x += 7) {
-            const uint8_t* c = p.At(x, y);
-            colours.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
-        }
-    EXPECT_GT(colours.size(), 200u) << "a flat picture";
+    EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
 
     const json shot = ReadJson(dir / "shot.json");
     ASSERT_TRUE(shot.is_object());

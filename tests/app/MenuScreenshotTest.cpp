@@ -5,9 +5,7 @@
 #include "FarmRun.h"
 #include "WindowRun.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <set>
+#include <string>
 
 using namespace farmtest;
 
@@ -16,20 +14,6 @@ namespace {
 // A screen large enough for the 4:3 window.
 const char* const kBigXvfb =
     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1920x1080x24'";
-
-struct Picture : DecodedPng {
-    const uint8_t* At(int x, int yDown) const {
-        return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4];
-    }
-};
-
-template <class Test> double Share(const Picture& p, double x0, double y0, double x1, double y1, Test test) {
-    int hits = 0, all = 0;
-    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
-        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++all)
-            if (test(p.At(x, y))) ++hits;
-    return all ? double(hits) / all : 0.0;
-}
 
 bool Dark(const uint8_t* c) {
     return c[0] < 70 && c[1] < 70 && c[2] < 70;
@@ -55,23 +39,13 @@ protected:
         FarmResult r = RunFarm(
             options + " --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path), kBigXvfb);
         EXPECT_EQ(r.exitCode, 0) << r.output;
-        if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        KeepScreenshot(png, name);
         Picture p;
         EXPECT_TRUE(DecodePng(png, p)) << r.output;
         return p;
     }
     static void ExpectNotFlat(const Picture& p) {
-        std::set<uint32_t> colours;
-        for (int y = 0; y < p.height; y += 7)
-            for (int x = 0; x < p.width; x += 7) {
-                const uint8_t* c = p.At(x, y);
-                colours.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
-            }
-        EXPECT_GT(colours.size(), 200u) << "a flat picture";
+        EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
     }
     TempFolder dir;
 };

@@ -17,7 +17,7 @@ using namespace farmtest;
 
 namespace {
 
-struct Picture : DecodedPng {
+struct UiPicture : Picture {
     const uint8_t* At(int x, int yUp) const {  // y measured up from the bottom, like the UI
         return &rgba[(size_t(height - 1 - yUp) * size_t(width) + size_t(x)) * 4];
     }
@@ -31,13 +31,13 @@ struct Box {
     int x0, y0, x1, y1;  // pixels, y up, half-open
 };
 
-Box Clip(const Picture& p, float x, float y, float w, float h) {
+Box Clip(const UiPicture& p, float x, float y, float w, float h) {
     return {std::max(0, int(x)), std::max(0, int(y)), std::min(p.width, int(x + w + 0.999f)),
             std::min(p.height, int(y + h + 0.999f))};
 }
 
 // The colour most pixels of the box have.
-std::vector<uint8_t> Background(const Picture& p, Box b) {
+std::vector<uint8_t> Background(const UiPicture& p, Box b) {
     std::map<uint32_t, int> counts;
     for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x) {
@@ -52,7 +52,7 @@ std::vector<uint8_t> Background(const Picture& p, Box b) {
 }
 
 // Share of the box's pixels that stand out from the background.
-double InkShare(const Picture& p, Box b, const std::vector<uint8_t>& background) {
+double InkShare(const UiPicture& p, Box b, const std::vector<uint8_t>& background) {
     int ink = 0, all = 0;
     for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x, ++all) ink += Difference(p.At(x, y), background.data()) > 90;
@@ -69,7 +69,7 @@ TEST(UiDemoWindow, RealTimeRunEndsWithAScreenshotOfTheAskedSize) {
                            kXvfb);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("ran 10 frames"), std::string::npos) << r.output;
-    Picture p;
+    UiPicture p;
     ASSERT_TRUE(DecodePng(dir / "end.png", p)) << r.output;
     EXPECT_EQ(p.width, 800);
     EXPECT_EQ(p.height, 450);
@@ -93,7 +93,7 @@ protected:
         return Clip(picture, r[0], r[1], r[2], r[3]);
     }
     TempFolder dir;
-    Picture picture;
+    UiPicture picture;
     nlohmann::json ui;
 };
 

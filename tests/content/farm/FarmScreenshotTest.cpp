@@ -5,27 +5,11 @@
 #include "FarmRun.h"
 #include "WindowRun.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-#include <vector>
+#include <string>
 
 using namespace farmtest;
 
 namespace {
-
-struct Picture : DecodedPng {
-    const uint8_t* At(int x, int yDown) const { return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4]; }
-};
-
-// Share of the pixels in a box (fractions of the picture, y down) that pass a test.
-template <class Test> double Share(const Picture& p, double x0, double y0, double x1, double y1, Test test) {
-    int hits = 0, all = 0;
-    for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
-        for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++all)
-            if (test(p.At(x, y))) ++hits;
-    return all ? double(hits) / all : 0.0;
-}
 
 bool Red(const uint8_t* c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
 bool Tyre(const uint8_t* c) { return c[0] < 45 && c[1] < 45 && c[2] < 45; }
@@ -41,14 +25,9 @@ protected:
     Picture Shoot(const std::string& script, const std::string& name, const std::string& clock = "Hours=12\nMinutes=0\n") {
         dir.Write("preferences.txt", clock);
         const std::string png = dir / name;
-        std::string path = dir.Write("shot.txt", script + "screenshot " + png + "\n");
-        FarmResult r = RunFarm("--scene Farming --size 960x540 --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path), kXvfb);
+        FarmResult r = PlayFarmInWindow(dir, script + "screenshot " + png + "\n");
         EXPECT_EQ(r.exitCode, 0) << r.output;
-        if (const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        KeepScreenshot(png, name);
         Picture p;
         EXPECT_TRUE(DecodePng(png, p)) << r.output;
         return p;
@@ -56,13 +35,7 @@ protected:
     void ExpectScene(const Picture& p) {
         ASSERT_EQ(p.width, 960);
         ASSERT_EQ(p.height, 540);
-        std::set<uint32_t> colours;
-        for (int y = 0; y < p.height; y += 7)
-            for (int x = 0; x < p.width; x += 7) {
-                const uint8_t* c = p.At(x, y);
-                colours.insert(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
-            }
-        EXPECT_GT(colours.size(), 200u) << "a flat picture";
+        EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
         EXPECT_GT(Share(p, 0.2, 0.02, 0.8, 0.12, SkyBlue), 0.5) << "no sky at the top";
     }
     TempFolder dir;
