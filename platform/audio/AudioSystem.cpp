@@ -104,8 +104,7 @@ void AudioSystem::OnApplicationPause(World& world, bool paused) {
         heldByPause_.clear();
     }
     // Silence and the held one-shots take effect now, not at the end of the frame: a minimised game
-    // may not render another frame for a while.
-    backend_->SetMasterGain(paused ? 0.0f : AudioListener::volume());
+    // may not render another frame for a while. FrameEnd sets the master gain from appPaused_.
     backend_->SetOneShotsPaused(paused);
     FrameEnd(world);
 }

@@ -10,11 +10,8 @@
 namespace engine {
 
 namespace {
-struct Registered {
-    Handle<Canvas> canvas;
-};
-std::vector<Registered>& Registry() {
-    static std::vector<Registered> r;
+std::vector<Handle<Canvas>>& Registry() {
+    static std::vector<Handle<Canvas>> r;
     return r;
 }
 uint64_t nextOrder = 1;
@@ -50,7 +47,7 @@ UILayout Canvas::rootLayout() const {
 void Canvas::OnEnable() {
     Unregister();
     order_ = nextOrder++;
-    Registry().push_back({Handle<Canvas>(this)});
+    Registry().push_back(Handle<Canvas>(this));
 }
 
 void Canvas::OnDisable() {
@@ -62,15 +59,15 @@ void Canvas::OnDestroy() {
 
 void Canvas::Unregister() {
     auto& r = Registry();
-    std::erase_if(r, [this](const Registered& e) { return !e.canvas || e.canvas.get() == this; });
+    std::erase_if(r, [this](const Handle<Canvas>& e) { return !e || e.get() == this; });
 }
 
 void Canvas::RootCanvases(std::vector<Canvas*>& out) {
     auto& r = Registry();
-    std::erase_if(r, [](const Registered& e) { return !e.canvas; });
+    std::erase_if(r, [](const Handle<Canvas>& e) { return !e; });
     out.clear();
-    for (const Registered& e : r) {
-        Canvas* c = e.canvas.get();
+    for (const Handle<Canvas>& e : r) {
+        Canvas* c = e.get();
         if (!c->isActiveAndEnabled()) continue;
         GameObject* p = c->gameObject()->ParentObject();
         if (p && p->GetComponentInParent<Canvas>()) continue; // nested: drawn with its parent tree
