@@ -54,6 +54,12 @@ InstancedRenderer::~InstancedRenderer() {
     ResourceIds::Release(id_);
 }
 
+int InstancedRenderer::Add(Vector3 position, Quaternion rotation, Vector3 scale) {
+    return Add(Matrix4x4::TRS(position, rotation, scale));
+}
+void InstancedRenderer::Set(int i, Vector3 position, Quaternion rotation, Vector3 scale) {
+    Set(i, Matrix4x4::TRS(position, rotation, scale));
+}
 int InstancedRenderer::Add(const Matrix4x4& m) {
     instances_.push_back(m);
     boundsDirty_ = true;

@@ -4,6 +4,8 @@
 // so changing one vehicle's dirt does not change another's.
 #include "platform/core/Component.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/ResourceId.h"
 
@@ -62,7 +64,10 @@ public:
     std::shared_ptr<Material> material;
     bool castShadows = false;
 
-    // Instances in world space (not relative to the object).
+    // Instances in world space (not relative to the object). The compact form (position, rotation,
+    // scale) is what crops and swaths use; a matrix is taken apart into the same three.
+    int Add(Vector3 position, Quaternion rotation, Vector3 scale);   // returns the index
+    void Set(int index, Vector3 position, Quaternion rotation, Vector3 scale);
     int Add(const Matrix4x4& m);                  // returns the index
     void Set(int index, const Matrix4x4& m);
     void RemoveAtSwapBack(int index);             // the last instance takes its place
