@@ -1,6 +1,7 @@
 #include "game/fields/TerrainCropExpansion.h"
 
 #include "game/fields/CropController.h"
+#include "game/fields/TerrainCropExpansionMap.h"
 #include "game/specializations/ObjectTags.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 std::string SceneName(const engine::GameObject& object) {
     const engine::Scene* scene = object.scene();
     return scene ? scene->name() : std::string();
@@ -33,27 +32,10 @@ std::string TerrainCropExpansion::DefaultCropMapResource(const std::string& scen
 }
 
 void TerrainCropExpansion::EncodeCropPixel(CropType kind, int32_t state, uint8_t out[4]) {
-    const int k = static_cast<int>(kind);
-    const bool crop = k >= 1 && k <= 4;
-    out[0] = crop ? ToByte(0.1f * static_cast<float>(k)) : 0;
-    out[1] = crop ? ToByte(static_cast<float>(std::clamp(state, 0, 10)) / 10.0f) : 0;
-    out[2] = 255;
-    out[3] = 255;
+    cropmap::EncodePixel(kind, state, out);
 }
-
-CropType TerrainCropExpansion::DecodeCropKind(uint8_t red) {
-    const float r = red / 255.0f;
-    if (r < 0.05f) return CropType::noCrop;
-    if (r <= 0.15f) return CropType::wheat;
-    if (r <= 0.25f) return CropType::barley;
-    if (r <= 0.35f) return CropType::maize;
-    if (r <= 0.45f) return CropType::sugarBeet;
-    return CropType::noCrop;
-}
-
-int32_t TerrainCropExpansion::DecodeCropStage(uint8_t green) {
-    return static_cast<int32_t>(std::nearbyint(green / 255.0f * 10.0f));
-}
+CropType TerrainCropExpansion::DecodeCropKind(uint8_t red) { return cropmap::DecodeKind(red); }
+int32_t TerrainCropExpansion::DecodeCropStage(uint8_t green) { return cropmap::DecodeStage(green); }
 
 void TerrainCropExpansion::Awake() {
     const std::string scene = SceneName(*gameObject());
