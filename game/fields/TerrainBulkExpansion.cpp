@@ -92,7 +92,9 @@ void TerrainBulkExpansion::SetBulk(int32_t xPos, int32_t zPos, const std::vector
             if (!cell->bulkObject.get()) {
                 const engine::Vector3 position{std::nearbyint(startX + 0.5f * static_cast<float>(x)), CellHeight(x, z),
                                                std::nearbyint(startZ + 0.5f * static_cast<float>(z))};
-                // Tilted with the ground under it, turned to the given heading.
+                // Tilted with the ground under it, turned to the given heading. The heading turns the
+                // swath about its own tilted up, not about world up: as Euler angles (tilt x and z,
+                // heading y) the heading would swing the tilt off the slope for every heading but 0.
                 engine::Vector3 normal = engine::Vector3::up();
                 if (t && t->terrainData()) {
                     const engine::Vector3 size = t->terrainData()->size();
@@ -100,8 +102,8 @@ void TerrainBulkExpansion::SetBulk(int32_t xPos, int32_t zPos, const std::vector
                     normal = t->terrainData()->GetInterpolatedNormal((position.x - corner.x) / size.x,
                                                                      (position.z - corner.z) / size.z);
                 }
-                const engine::Vector3 tilt = engine::Quaternion::FromToRotation(engine::Vector3::up(), normal).eulerAngles();
-                const engine::Quaternion rotation = engine::Quaternion::Euler(tilt.x, yRot, tilt.z);
+                const engine::Quaternion rotation = engine::Quaternion::FromToRotation(engine::Vector3::up(), normal) *
+                                                    engine::Quaternion::Euler(0.0f, yRot, 0.0f);
                 engine::GameObject* swath = MakeSwath(position, rotation);
                 if (!swath) continue;
                 cell->bulkObject.Reset(swath);
