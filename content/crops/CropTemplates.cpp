@@ -31,7 +31,7 @@ struct KindLook {
 KindLook LookOf(CropType kind) {
     switch (kind) {
     case CropType::barley:
-        return {"Barley", 1.0f, {0.6f, 0.5f, 0.6f}, {0.85f, 0.8f, 0.85f}, {1, 0.85f, 1}, {1, 0.95f, 1}, {1, 0.9f, 1}};
+        return {"Barley", 1.0f, {0.6f, 0.5f, 0.6f}, {0.85f, 0.8f, 0.85f}, {1, 0.85f, 1}, {1, 0.95f, 1}, {1, 1, 1}};
     case CropType::maize:
         return {"Maize", 4.0f, {0.7f, 0.6f, 0.7f}, {0.9f, 0.85f, 0.9f}, {1, 0.9f, 1}, {1, 1, 1}, {1, 1, 1}};
     case CropType::sugarBeet:
