@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -36,14 +38,27 @@ void BulkData::SetPosRotAndIndex(int32_t x, int32_t z) {
     index = {x, z};
 }
 
+namespace {
+
+// The shortest decimal that reads back as the same float: 1.5 stays "1.5" instead of the seventeen
+// digits of its double.
+double Short(float f) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof(text), f).ptr;
+    *end = 0;
+    return std::strtod(text, nullptr);
+}
+
+} // namespace
+
 nlohmann::ordered_json ToJson(const BulkData& d) {
     nlohmann::ordered_json j;
     j["bulkObject"] = {{"instanceID", 0}};
     j["bulkType"] = static_cast<int32_t>(d.bulkType);
-    j["amount"] = d.amount;
+    j["amount"] = Short(d.amount);
     j["added"] = d.added;
-    j["pos"] = {{"x", d.pos.x}, {"y", d.pos.y}, {"z", d.pos.z}};
-    j["rot"] = {{"x", d.rot.x}, {"y", d.rot.y}, {"z", d.rot.z}, {"w", d.rot.w}};
+    j["pos"] = {{"x", Short(d.pos.x)}, {"y", Short(d.pos.y)}, {"z", Short(d.pos.z)}};
+    j["rot"] = {{"x", Short(d.rot.x)}, {"y", Short(d.rot.y)}, {"z", Short(d.rot.z)}, {"w", Short(d.rot.w)}};
     j["index"] = {{"x", d.index.x}, {"y", d.index.y}};
     return j;
 }
