@@ -15,7 +15,10 @@
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
@@ -183,10 +186,46 @@ int main(int argc, char** argv) {
     std::printf("growth pass: %d frames of %d rows, %.2f ms a frame (worst %.2f ms), %.0f ns a crop step\n", passFrames,
                 resolution / 128 + 1, passTotal / passFrames * 1e3, passWorst * 1e3,
                 passTotal / std::max<int64_t>(1, full.crops) * 1e9);
+    // 4. The renderer's own part of a frame (null backend: collecting, culling, sorting) with the
+    //    camera over the field and turned away from it: culling goes by chunk, so crops out of view cost
+    //    a bounds test per batch, not per plant.
+    RenderOptions options;
+    options.headless = true;
+    options.vsync = false;
+    auto render = RenderSystem::Create(options);
+    double onView = 0, offView = 0;
+    int onInstances = 0, offInstances = 0;
+    if (render) {
+        world.AddSystem(render.get());
+        GameObject* cam = GameObject::Create("Camera");
+        cam->AddComponent<Camera>()->farClipPlane = 500;
+        auto measure = [&](Vector3 at, Vector3 lookAt, int* instances) {
+            cam->SetPosition(at);
+            cam->LookAt(lookAt);
+            for (int i = 0; i < 3; ++i) world.Tick(1.0f / 60.0f);  // bounds of changed batches once
+            std::vector<double> ms;
+            for (int i = 0; i < 15; ++i) {
+                world.Tick(1.0f / 60.0f);
+                ms.push_back(render->lastFrameStats().collectMilliseconds);
+            }
+            std::sort(ms.begin(), ms.end());
+            *instances = render->lastFrameStats().instances;
+            return ms[ms.size() / 2];
+        };
+        onView = measure({-250, 6, -250}, {-150, 0, -150}, &onInstances);
+        offView = measure({-250, 6, -250}, {-350, 0, -350}, &offInstances);
+        world.RemoveSystem(render.get());
+        std::printf("render collect (null backend): over the field %.3f ms, %d instances drawn; turned away %.3f ms, "
+                    "%d drawn; %d batches tested\n",
+                    onView, onInstances, offView, offInstances, crops->chunks().batchCount());
+    }
     const double budget = 1.0 / 60.0;
     std::printf("ratios: full load / 3 s %.2f; full field memory / 1 GB %.2f; pass frame / 60 Hz frame %.2f\n",
                 (full.seconds + full.firstFrame) / 3.0, full.bytesPerCrop * full.crops / 1e9,
                 passTotal / passFrames / budget);
+    if (render && onView > 0)
+        std::printf("ratios: turned away / over the field, render collect %.2f, instances %.2f\n", offView / onView,
+                    static_cast<double>(offInstances) / std::max(1, onInstances));
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return 0;
