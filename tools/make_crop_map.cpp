@@ -22,11 +22,12 @@ int main(int argc, char** argv) {
     const int n = farming::kAlphamapResolution;
     const float cell = farming::kTerrainSize / static_cast<float>(n);
     engine::Texture2D image(n, n, engine::TextureFormat::RGBA8, false);
-    uint8_t* pixels = image.data32();  // bottom row first: row z is cell row z
+    uint8_t* pixels = image.data32(); // bottom row first: row z is cell row z
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
-            const farming::FieldCrop c = farming::PlannedCropAt(farming::kTerrainOrigin.x + cell * static_cast<float>(x),
-                                                                farming::kTerrainOrigin.z + cell * static_cast<float>(z));
+            const farming::FieldCrop c =
+                farming::PlannedCropAt(farming::kTerrainOrigin.x + cell * static_cast<float>(x),
+                                       farming::kTerrainOrigin.z + cell * static_cast<float>(z));
             cropmap::EncodePixel(c.kind, c.stage, pixels + (static_cast<size_t>(z) * n + x) * 4);
         }
     const std::vector<uint8_t> png = image.EncodeToPNG();

@@ -44,7 +44,9 @@ size_t HeapInUse() {
     struct mallinfo2 mi = mallinfo2();
     return mi.uordblks + mi.hblkhd;
 }
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 // What a bare grid would keep per plant.
 struct PlainCrop {
@@ -83,9 +85,9 @@ Load LoadField(World& world, int resolution) {
     Load load;
     const size_t heap0 = HeapInUse();
     const auto t0 = Clock::now();
-    field->SetActive(true);  // wakes the grid: LoadCrops
+    field->SetActive(true); // wakes the grid: LoadCrops
     const auto t1 = Clock::now();
-    world.Tick(1.0f / 60.0f);  // the plants' first frame shows their stages
+    world.Tick(1.0f / 60.0f); // the plants' first frame shows their stages
     const auto t2 = Clock::now();
     const size_t heap1 = HeapInUse();
     load.seconds = Seconds(t0, t1);
@@ -109,7 +111,8 @@ double BareFill(int resolution, int64_t cells, size_t* bytes) {
                 new PlainCrop{{x * 0.5f, 0, z * 0.5f}, Quaternion::identity(), 1, 5};
     const auto t1 = Clock::now();
     *bytes = HeapInUse() - heap0 - grid.size() * sizeof(PlainCrop*);
-    for (PlainCrop* p : grid) delete p;
+    for (PlainCrop* p : grid)
+        delete p;
     return Seconds(t0, t1);
 }
 
@@ -117,14 +120,19 @@ void Report(const char* name, const Load& load, int resolution) {
     size_t bareBytes = 0;
     const double bare = BareFill(resolution, load.crops, &bareBytes);
     const double perBare = load.crops ? static_cast<double>(bareBytes) / load.crops : 0;
-    std::printf("%s: %lld crop objects in %d chunk batches\n", name, static_cast<long long>(load.crops), load.batches);
-    std::printf("  load %.3f s + first frame %.3f s = %.0f ns a crop; bare grid fill %.0f ns a crop; ratio %.1f\n",
-                load.seconds, load.firstFrame, (load.seconds + load.firstFrame) / std::max<int64_t>(1, load.crops) * 1e9,
-                bare / std::max<int64_t>(1, load.crops) * 1e9, (load.seconds + load.firstFrame) / std::max(bare, 1e-9));
-    std::printf("  memory %.0f bytes a crop object (with its child, components and instance record); bare %.0f; ratio %.1f\n",
+    std::printf("%s: %lld crop objects in %d chunk batches\n", name, static_cast<long long>(load.crops),
+                load.batches);
+    std::printf(
+        "  load %.3f s + first frame %.3f s = %.0f ns a crop; bare grid fill %.0f ns a crop; ratio %.1f\n",
+        load.seconds, load.firstFrame,
+        (load.seconds + load.firstFrame) / std::max<int64_t>(1, load.crops) * 1e9,
+        bare / std::max<int64_t>(1, load.crops) * 1e9,
+        (load.seconds + load.firstFrame) / std::max(bare, 1e-9));
+    std::printf("  memory %.0f bytes a crop object (with its child, components and instance record); bare "
+                "%.0f; ratio %.1f\n",
                 load.bytesPerCrop, perBare, load.bytesPerCrop / std::max(perBare, 1.0));
-    std::printf("  whole field: %.0f MB above the grid's %.0f MB of cell pointers\n", load.bytesPerCrop * load.crops / 1e6,
-                resolution * double(resolution) * sizeof(void*) / 1e6);
+    std::printf("  whole field: %.0f MB above the grid's %.0f MB of cell pointers\n",
+                load.bytesPerCrop * load.crops / 1e6, resolution * double(resolution) * sizeof(void*) / 1e6);
 }
 
 } // namespace
@@ -149,8 +157,10 @@ int main(int argc, char** argv) {
     {
         Texture2D image(resolution, resolution, TextureFormat::RGBA8, false);
         uint8_t* p = image.data32();
-        for (int i = 0; i < resolution * resolution; ++i) cropmap::EncodePixel(CropType::wheat, 5, p + 4 * i);
-        FileSystem::WriteBytes(FileSystem::Combine(folder, "FarmingBaseTerrain_Crops.png"), image.EncodeToPNG());
+        for (int i = 0; i < resolution * resolution; ++i)
+            cropmap::EncodePixel(CropType::wheat, 5, p + 4 * i);
+        FileSystem::WriteBytes(FileSystem::Combine(folder, "FarmingBaseTerrain_Crops.png"),
+                               image.EncodeToPNG());
     }
     World world;
     const Load full = LoadField(world, resolution);
@@ -182,9 +192,10 @@ int main(int argc, char** argv) {
         passWorst = std::max(passWorst, worst);
         ++passFrames;
     }
-    std::printf("frames without a pass: %.3f ms (worst %.3f ms); nothing is polled per crop\n", idle * 1e3, idleWorst * 1e3);
-    std::printf("growth pass: %d frames of %d rows, %.2f ms a frame (worst %.2f ms), %.0f ns a crop step\n", passFrames,
-                resolution / 128 + 1, passTotal / passFrames * 1e3, passWorst * 1e3,
+    std::printf("frames without a pass: %.3f ms (worst %.3f ms); nothing is polled per crop\n", idle * 1e3,
+                idleWorst * 1e3);
+    std::printf("growth pass: %d frames of %d rows, %.2f ms a frame (worst %.2f ms), %.0f ns a crop step\n",
+                passFrames, resolution / 128 + 1, passTotal / passFrames * 1e3, passWorst * 1e3,
                 passTotal / std::max<int64_t>(1, full.crops) * 1e9);
     // 4. The renderer's own part of a frame (null backend: collecting, culling, sorting) with the
     //    camera over the field and turned away from it: culling goes by chunk, so crops out of view cost
@@ -202,7 +213,8 @@ int main(int argc, char** argv) {
         auto measure = [&](Vector3 at, Vector3 lookAt, int* instances) {
             cam->SetPosition(at);
             cam->LookAt(lookAt);
-            for (int i = 0; i < 3; ++i) world.Tick(1.0f / 60.0f);  // bounds of changed batches once
+            for (int i = 0; i < 3; ++i)
+                world.Tick(1.0f / 60.0f); // bounds of changed batches once
             std::vector<double> ms;
             for (int i = 0; i < 15; ++i) {
                 world.Tick(1.0f / 60.0f);
@@ -215,17 +227,19 @@ int main(int argc, char** argv) {
         onView = measure({-250, 6, -250}, {-150, 0, -150}, &onInstances);
         offView = measure({-250, 6, -250}, {-350, 0, -350}, &offInstances);
         world.RemoveSystem(render.get());
-        std::printf("render collect (null backend): over the field %.3f ms, %d instances drawn; turned away %.3f ms, "
-                    "%d drawn; %d batches tested\n",
-                    onView, onInstances, offView, offInstances, crops->chunks().batchCount());
+        std::printf(
+            "render collect (null backend): over the field %.3f ms, %d instances drawn; turned away %.3f ms, "
+            "%d drawn; %d batches tested\n",
+            onView, onInstances, offView, offInstances, crops->chunks().batchCount());
     }
     const double budget = 1.0 / 60.0;
-    std::printf("ratios: full load / 3 s %.2f; full field memory / 1 GB %.2f; pass frame / 60 Hz frame %.2f\n",
-                (full.seconds + full.firstFrame) / 3.0, full.bytesPerCrop * full.crops / 1e9,
-                passTotal / passFrames / budget);
+    std::printf(
+        "ratios: full load / 3 s %.2f; full field memory / 1 GB %.2f; pass frame / 60 Hz frame %.2f\n",
+        (full.seconds + full.firstFrame) / 3.0, full.bytesPerCrop * full.crops / 1e9,
+        passTotal / passFrames / budget);
     if (render && onView > 0)
-        std::printf("ratios: turned away / over the field, render collect %.2f, instances %.2f\n", offView / onView,
-                    static_cast<double>(offInstances) / std::max(1, onInstances));
+        std::printf("ratios: turned away / over the field, render collect %.2f, instances %.2f\n",
+                    offView / onView, static_cast<double>(offInstances) / std::max(1, onInstances));
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return 0;

@@ -59,7 +59,8 @@ public:
             const float a0 = 2.0f * Mathf::PI * i / sides, a1 = 2.0f * Mathf::PI * (i + 1) / sides;
             const Vector3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
             Quad(centre + d0 * radius + Vector3{0, y0, 0}, centre + d1 * radius + Vector3{0, y0, 0},
-                 centre + d1 * tipRadius + Vector3{0, y1, 0}, centre + d0 * tipRadius + Vector3{0, y1, 0}, bottom, top);
+                 centre + d1 * tipRadius + Vector3{0, y1, 0}, centre + d0 * tipRadius + Vector3{0, y1, 0},
+                 bottom, top);
         }
     }
     std::shared_ptr<Mesh> Build(const std::string& name) {
@@ -121,11 +122,25 @@ std::shared_ptr<Mesh> GrainMesh(bool barley, CropStageLook stage) {
     }
     Color bottom = kSoilGreen, top = kYoungGreen, ear = kYellowGreen;
     switch (stage) {
-    case CropStageLook::Young: break;
-    case CropStageLook::Growing: top = kLeafGreen; break;
-    case CropStageLook::Eared: top = kLeafGreen; ear = Color{0.42f, 0.62f, 0.22f, 1}; break;
-    case CropStageLook::Ripening: bottom = Color{0.4f, 0.46f, 0.18f, 1}; top = kYellowGreen; ear = Color{0.74f, 0.7f, 0.3f, 1}; break;
-    default: bottom = Color{0.62f, 0.52f, 0.26f, 1}; top = kGolden; ear = barley ? kPaleGold : Color{0.9f, 0.72f, 0.3f, 1}; break;
+    case CropStageLook::Young:
+        break;
+    case CropStageLook::Growing:
+        top = kLeafGreen;
+        break;
+    case CropStageLook::Eared:
+        top = kLeafGreen;
+        ear = Color{0.42f, 0.62f, 0.22f, 1};
+        break;
+    case CropStageLook::Ripening:
+        bottom = Color{0.4f, 0.46f, 0.18f, 1};
+        top = kYellowGreen;
+        ear = Color{0.74f, 0.7f, 0.3f, 1};
+        break;
+    default:
+        bottom = Color{0.62f, 0.52f, 0.26f, 1};
+        top = kGolden;
+        ear = barley ? kPaleGold : Color{0.9f, 0.72f, 0.3f, 1};
+        break;
     }
     const bool young = stage == CropStageLook::Young || stage == CropStageLook::Growing;
     for (int i = 0; i < stems; ++i) {
@@ -146,8 +161,11 @@ std::shared_ptr<Mesh> GrainMesh(bool barley, CropStageLook stage) {
         const float earLength = barley ? 0.09f : 0.11f;
         const Vector3 nod = barley ? lean * 0.05f + Vector3{0, -0.02f, 0} : Vector3{0, 0, 0};
         const Vector3 e0 = top3 - Vector3{0, earLength * 0.2f, 0}, e1 = top3 + Vector3{0, earLength, 0} + nod;
-        for (const Vector3& w : {Vector3{0.022f, 0, 0}, Vector3{0, 0, 0.022f}}) b.Quad(e0 - w, e0 + w, e1 + w * 0.6f, e1 - w * 0.6f, ear, ear);
-        if (barley) b.Triangle(e1 - Vector3{0.01f, 0, 0}, e1 + Vector3{0.01f, 0, 0}, e1 + lean * 0.06f + Vector3{0, 0.06f, 0}, ear, ear, kPaleGold);
+        for (const Vector3& w : {Vector3{0.022f, 0, 0}, Vector3{0, 0, 0.022f}})
+            b.Quad(e0 - w, e0 + w, e1 + w * 0.6f, e1 - w * 0.6f, ear, ear);
+        if (barley)
+            b.Triangle(e1 - Vector3{0.01f, 0, 0}, e1 + Vector3{0.01f, 0, 0},
+                       e1 + lean * 0.06f + Vector3{0, 0.06f, 0}, ear, ear, kPaleGold);
     }
     const char* names[] = {"", "Young", "Growing", "Eared", "Ripening", "Ripe"};
     return b.Build(std::string(barley ? "Barley" : "Wheat") + names[static_cast<int>(stage)]);
@@ -162,13 +180,23 @@ std::shared_ptr<Mesh> MaizeMesh(CropStageLook stage) {
     if (stage == CropStageLook::Cut) {
         b.Spindle({0, 0, 0}, 0.0f, 0.22f, 0.03f, kStubbleBase, kStubble, 5, 0.025f);
         for (int k = 0; k < 3; ++k)
-            b.Blade({s.Range(-0.1f, 0.1f), 0, s.Range(-0.1f, 0.1f)}, Heading(s.Range(0, 360)), 0.25f, 0.06f, 0.9f, kStubbleBase, kStubble);
+            b.Blade({s.Range(-0.1f, 0.1f), 0, s.Range(-0.1f, 0.1f)}, Heading(s.Range(0, 360)), 0.25f, 0.06f,
+                    0.9f, kStubbleBase, kStubble);
         return b.Build("MaizeCut");
     }
     Color stalk = Color{0.3f, 0.5f, 0.16f, 1}, leaf = kLeafGreen, cob = Color{0.55f, 0.66f, 0.3f, 1};
-    if (stage == CropStageLook::Ripening) { leaf = Color{0.45f, 0.56f, 0.2f, 1}; cob = Color{0.8f, 0.75f, 0.4f, 1}; }
-    if (stage == CropStageLook::Ripe) { stalk = Color{0.66f, 0.56f, 0.32f, 1}; leaf = Color{0.8f, 0.68f, 0.4f, 1}; cob = Color{0.95f, 0.78f, 0.3f, 1}; }
-    const float stalkHeight = stage == CropStageLook::Young ? 0.5f : stage == CropStageLook::Growing ? 1.3f : 2.1f;
+    if (stage == CropStageLook::Ripening) {
+        leaf = Color{0.45f, 0.56f, 0.2f, 1};
+        cob = Color{0.8f, 0.75f, 0.4f, 1};
+    }
+    if (stage == CropStageLook::Ripe) {
+        stalk = Color{0.66f, 0.56f, 0.32f, 1};
+        leaf = Color{0.8f, 0.68f, 0.4f, 1};
+        cob = Color{0.95f, 0.78f, 0.3f, 1};
+    }
+    const float stalkHeight = stage == CropStageLook::Young     ? 0.5f
+                              : stage == CropStageLook::Growing ? 1.3f
+                                                                : 2.1f;
     b.Spindle({0, 0, 0}, 0.0f, stalkHeight, 0.028f, stalk, stalk, 5, 0.016f);
     const int leaves = stage == CropStageLook::Young ? 4 : 8;
     for (int k = 0; k < leaves; ++k) {
@@ -181,11 +209,12 @@ std::shared_ptr<Mesh> MaizeMesh(CropStageLook stage) {
             const Vector3 dir = Heading(40.0f + k * 180.0f);
             const float y = stalkHeight * (0.45f + 0.12f * k);
             b.Spindle(dir * 0.06f, y, y + 0.22f, 0.035f, cob, cob, 5, 0.02f);
-            b.Blade(dir * 0.05f + Vector3{0, y, 0}, dir, 0.25f, 0.08f, 0.3f, leaf, leaf);  // the husk
+            b.Blade(dir * 0.05f + Vector3{0, y, 0}, dir, 0.25f, 0.08f, 0.3f, leaf, leaf); // the husk
         }
         // The tassel.
         for (int k = 0; k < 4; ++k)
-            b.Blade({0, stalkHeight, 0}, Heading(k * 90.0f + 20.0f), 0.25f, 0.02f, 0.6f, leaf, stage == CropStageLook::Eared ? kYellowGreen : kPaleGold);
+            b.Blade({0, stalkHeight, 0}, Heading(k * 90.0f + 20.0f), 0.25f, 0.02f, 0.6f, leaf,
+                    stage == CropStageLook::Eared ? kYellowGreen : kPaleGold);
     }
     const char* names[] = {"", "Young", "Growing", "Eared", "Ripening", "Ripe"};
     return b.Build(std::string("Maize") + names[static_cast<int>(stage)]);
@@ -203,7 +232,9 @@ std::shared_ptr<Mesh> BeetMesh(CropStageLook stage) {
         return b.Build("SugarBeetCut");
     }
     const int leaves = stage == CropStageLook::Young ? 4 : 9;
-    const float length = stage == CropStageLook::Young ? 0.16f : stage == CropStageLook::Growing ? 0.3f : 0.45f;
+    const float length = stage == CropStageLook::Young     ? 0.16f
+                         : stage == CropStageLook::Growing ? 0.3f
+                                                           : 0.45f;
     Color leaf{0.2f, 0.5f, 0.15f, 1};
     if (stage == CropStageLook::Ripe) leaf = Color{0.24f, 0.44f, 0.14f, 1};
     const Color stem{0.5f, 0.66f, 0.34f, 1};
@@ -230,10 +261,14 @@ std::shared_ptr<Mesh> CropStageMesh(CropType kind, CropStageLook stage) {
     const int key = static_cast<int>(kind) * 10 + static_cast<int>(stage);
     return SharedWhileUsed(key, [&] {
         switch (kind) {
-        case CropType::barley: return GrainMesh(true, stage);
-        case CropType::maize: return MaizeMesh(stage);
-        case CropType::sugarBeet: return BeetMesh(stage);
-        default: return GrainMesh(false, stage);
+        case CropType::barley:
+            return GrainMesh(true, stage);
+        case CropType::maize:
+            return MaizeMesh(stage);
+        case CropType::sugarBeet:
+            return BeetMesh(stage);
+        default:
+            return GrainMesh(false, stage);
         }
     });
 }

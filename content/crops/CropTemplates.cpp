@@ -23,7 +23,7 @@ namespace {
 
 struct KindLook {
     const char* templateName;
-    float amount;                           // yield per plant
+    float amount; // yield per plant
     Vector3 growState1, growState2, growState3, growState4, growState5;
 };
 
@@ -31,13 +31,15 @@ struct KindLook {
 KindLook LookOf(CropType kind) {
     switch (kind) {
     case CropType::barley:
-        return {"Barley", 1.0f, {0.6f, 0.5f, 0.6f}, {0.85f, 0.8f, 0.85f}, {1, 0.85f, 1}, {1, 0.95f, 1}, {1, 1, 1}};
+        return {"Barley",      1.0f,          {0.6f, 0.5f, 0.6f}, {0.85f, 0.8f, 0.85f},
+                {1, 0.85f, 1}, {1, 0.95f, 1}, {1, 1, 1}};
     case CropType::maize:
         return {"Maize", 4.0f, {0.7f, 0.6f, 0.7f}, {0.9f, 0.85f, 0.9f}, {1, 0.9f, 1}, {1, 1, 1}, {1, 1, 1}};
     case CropType::sugarBeet:
         return {"SugarBeet", 3.0f, {0.7f, 0.7f, 0.7f}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1.1f, 1.1f, 1.1f}};
     default:
-        return {"Wheat", 1.0f, {0.6f, 0.5f, 0.6f}, {0.85f, 0.8f, 0.85f}, {1, 0.85f, 1}, {1, 0.95f, 1}, {1, 1, 1}};
+        return {"Wheat",       1.0f,          {0.6f, 0.5f, 0.6f}, {0.85f, 0.8f, 0.85f},
+                {1, 0.85f, 1}, {1, 0.95f, 1}, {1, 1, 1}};
     }
 }
 
@@ -83,20 +85,27 @@ const Template* CropTemplate(CropType kind) {
     static const Template* wheat = Template::Register("Wheat", [] { return BuildCrop(CropType::wheat); });
     static const Template* barley = Template::Register("Barley", [] { return BuildCrop(CropType::barley); });
     static const Template* maize = Template::Register("Maize", [] { return BuildCrop(CropType::maize); });
-    static const Template* beet = Template::Register("SugarBeet", [] { return BuildCrop(CropType::sugarBeet); });
+    static const Template* beet =
+        Template::Register("SugarBeet", [] { return BuildCrop(CropType::sugarBeet); });
     switch (kind) {
-    case CropType::wheat: return wheat;
-    case CropType::barley: return barley;
-    case CropType::maize: return maize;
-    case CropType::sugarBeet: return beet;
-    default: return nullptr;
+    case CropType::wheat:
+        return wheat;
+    case CropType::barley:
+        return barley;
+    case CropType::maize:
+        return maize;
+    case CropType::sugarBeet:
+        return beet;
+    default:
+        return nullptr;
     }
 }
 
 const Template& SwathTemplate() {
     static const Template* t = Template::Register("StrawSwath", [] {
         GameObject* root = GameObject::Create("StrawSwath");
-        AddPart(root, "Straw", SwathMesh(), PlainMaterial("Straw", {0.86f, 0.74f, 0.42f, 1}, 0.05f), {0, 0, 0});
+        AddPart(root, "Straw", SwathMesh(), PlainMaterial("Straw", {0.86f, 0.74f, 0.42f, 1}, 0.05f),
+                {0, 0, 0});
         return root;
     });
     return *t;

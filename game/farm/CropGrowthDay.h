@@ -18,7 +18,9 @@ public:
     static constexpr int32_t kGrowthHour = 6;
 
     // The mornings counted so far: the days since the start, less one before the growth hour.
-    static int64_t MorningOf(int32_t days, int32_t hours) { return int64_t(days) - (hours < kGrowthHour ? 1 : 0); }
+    static int64_t MorningOf(int32_t days, int32_t hours) {
+        return int64_t(days) - (hours < kGrowthHour ? 1 : 0);
+    }
 
     void Update() override;
 

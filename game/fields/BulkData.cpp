@@ -65,7 +65,8 @@ nlohmann::ordered_json ToJson(const BulkData& d) {
 
 namespace {
 
-bool Number(const nlohmann::json& object, const char* member, double& out, std::string* why, const char* where) {
+bool Number(const nlohmann::json& object, const char* member, double& out, std::string* why,
+            const char* where) {
     const auto it = object.find(member);
     if (it == object.end() || !it->is_number()) {
         if (why) *why = std::string(where) + "." + member + " is not a number";
@@ -94,7 +95,8 @@ bool FromJson(const nlohmann::json& json, BulkData& data, std::string* why) {
     double amount = 0, bulkType = 0;
     if (!Number(json, "amount", amount, why, "swath")) return false;
     // The kind survives a reload when it is one the game knows; anything else reads as no kind.
-    if (const auto it = json.find("bulkType"); it != json.end() && it->is_number()) bulkType = it->get<double>();
+    if (const auto it = json.find("bulkType"); it != json.end() && it->is_number())
+        bulkType = it->get<double>();
     const auto added = json.find("added");
     if (added == json.end() || !added->is_boolean()) {
         if (why) *why = "member added is missing or not true/false";
@@ -105,8 +107,9 @@ bool FromJson(const nlohmann::json& json, BulkData& data, std::string* why) {
     const nlohmann::json* index = rot ? Object(json, "index", why) : nullptr;
     if (!index) return false;
     double px, py, pz, rx, ry, rz, rw, ix, iy;
-    if (!Number(*pos, "x", px, why, "pos") || !Number(*pos, "y", py, why, "pos") || !Number(*pos, "z", pz, why, "pos") ||
-        !Number(*rot, "x", rx, why, "rot") || !Number(*rot, "y", ry, why, "rot") || !Number(*rot, "z", rz, why, "rot") ||
+    if (!Number(*pos, "x", px, why, "pos") || !Number(*pos, "y", py, why, "pos") ||
+        !Number(*pos, "z", pz, why, "pos") || !Number(*rot, "x", rx, why, "rot") ||
+        !Number(*rot, "y", ry, why, "rot") || !Number(*rot, "z", rz, why, "rot") ||
         !Number(*rot, "w", rw, why, "rot") || !Number(*index, "x", ix, why, "index") ||
         !Number(*index, "y", iy, why, "index"))
         return false;
@@ -115,7 +118,8 @@ bool FromJson(const nlohmann::json& json, BulkData& data, std::string* why) {
     data.added = added->get<bool>();
     data.bulkType = bulkType == 1.0 ? BulkType::straw : BulkType::noBulk;
     data.pos = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)};
-    data.rot = {static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rz), static_cast<float>(rw)};
+    data.rot = {static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rz),
+                static_cast<float>(rw)};
     // Cells are whole numbers; one written as 4.0 is still cell 4, and one far out of range is off the
     // grid rather than an overflow.
     auto cell = [](double v) { return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2.0e9, 2.0e9)); };

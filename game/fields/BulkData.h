@@ -16,20 +16,20 @@ class GameObject;
 
 struct BulkData {
     struct Index {
-        int32_t x = 0, y = 0;  // the cell's x and z
+        int32_t x = 0, y = 0; // the cell's x and z
     };
 
-    engine::Handle<engine::GameObject> bulkObject;  // the swath; empty for a cell without one
+    engine::Handle<engine::GameObject> bulkObject; // the swath; empty for a cell without one
     BulkType bulkType = BulkType::noBulk;
     float amount = 0.0f;
-    bool added = false;                              // the cell holds a swath
-    engine::Vector3 pos;                             // world pose, refreshed before saving
+    bool added = false;  // the cell holds a swath
+    engine::Vector3 pos; // world pose, refreshed before saving
     engine::Quaternion rot{0, 0, 0, 0};
-    Index index;                                     // refreshed before saving
+    Index index; // refreshed before saving
 
     BulkData() = default;
-    BulkData(engine::GameObject* bulkObject_, float amount_, bool added_, BulkType bulkType_, engine::Vector3 pos_,
-             engine::Quaternion rot_, Index index_);
+    BulkData(engine::GameObject* bulkObject_, float amount_, bool added_, BulkType bulkType_,
+             engine::Vector3 pos_, engine::Quaternion rot_, Index index_);
 
     // The swath object's own local scale (not its first child's).
     engine::Vector3 GetScale() const;

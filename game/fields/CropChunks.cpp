@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
-void CropChunks::Init(engine::GameObject* parent, int width, int height, std::shared_ptr<engine::Material> material,
-                      int chunkCells) {
+void CropChunks::Init(engine::GameObject* parent, int width, int height,
+                      std::shared_ptr<engine::Material> material, int chunkCells) {
     Clear();
     parent_.Reset(parent);
     material_ = std::move(material);
@@ -24,7 +24,8 @@ void CropChunks::Init(engine::GameObject* parent, int width, int height, std::sh
 
 void CropChunks::Clear() {
     batches_.clear();
-    for (auto& list : chunkBatches_) list.clear();
+    for (auto& list : chunkBatches_)
+        list.clear();
 }
 
 engine::GameObject* CropChunks::ChunkObject(int chunk) {
@@ -72,7 +73,8 @@ void CropChunks::Show(CropController& crop) {
         if (!r) return;
         crop.batch = b;
         crop.slot = r->Add(first->position(), first->rotation(), first->lossyScale());
-        FARM_ASSERT(crop.slot == static_cast<int>(batch.plants.size()), "crop batch out of step with its renderer");
+        FARM_ASSERT(crop.slot == static_cast<int>(batch.plants.size()),
+                    "crop batch out of step with its renderer");
         batch.plants.push_back(&crop);
         return;
     }
@@ -99,7 +101,8 @@ void CropChunks::Remove(CropController& crop) {
 
 int64_t CropChunks::instanceCount() const {
     int64_t n = 0;
-    for (const Batch& b : batches_) n += static_cast<int64_t>(b.plants.size());
+    for (const Batch& b : batches_)
+        n += static_cast<int64_t>(b.plants.size());
     return n;
 }
 
@@ -117,4 +120,6 @@ const engine::Mesh* CropChunks::BatchMesh(int batch) const {
     return batch >= 0 && batch < batchCount() ? batches_[batch].mesh : nullptr;
 }
 
-int CropChunks::BatchChunk(int batch) const { return batch >= 0 && batch < batchCount() ? batches_[batch].chunk : -1; }
+int CropChunks::BatchChunk(int batch) const {
+    return batch >= 0 && batch < batchCount() ? batches_[batch].chunk : -1;
+}

@@ -54,7 +54,7 @@ private:
         engine::Handle<engine::InstancedRenderer> renderer;
         const engine::Mesh* mesh = nullptr;
         int chunk = 0;
-        std::vector<CropController*> plants;  // by slot
+        std::vector<CropController*> plants; // by slot
     };
     int BatchFor(int chunk, const std::shared_ptr<engine::Mesh>& mesh);
     engine::GameObject* ChunkObject(int chunk);
@@ -63,6 +63,6 @@ private:
     std::shared_ptr<engine::Material> material_;
     int width_ = 0, height_ = 0, chunkCells_ = kDefaultChunkCells, columns_ = 0, rows_ = 0;
     std::vector<Batch> batches_;
-    std::vector<std::vector<int32_t>> chunkBatches_;  // per chunk: its batches (a few meshes each)
+    std::vector<std::vector<int32_t>> chunkBatches_; // per chunk: its batches (a few meshes each)
     std::vector<engine::Handle<engine::GameObject>> chunkObjects_;
 };

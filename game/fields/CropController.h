@@ -32,9 +32,9 @@ struct CropLook {
 
 class CropController : public engine::Component {
 public:
-    CropType Crop = CropType::noCrop;  // the template's kind; read by no operation
-    int32_t cropState = -1;            // growth stage 0 ... 10; -1: not yet set
-    float amount = 0.0f;               // yield, set by the template
+    CropType Crop = CropType::noCrop; // the template's kind; read by no operation
+    int32_t cropState = -1;           // growth stage 0 ... 10; -1: not yet set
+    float amount = 0.0f;              // yield, set by the template
     std::shared_ptr<const CropLook> look;
 
     int32_t CropState() const { return cropState; }
@@ -64,9 +64,10 @@ public:
     // Grid bookkeeping (TerrainCropExpansion and CropChunks only).
     TerrainCropExpansion* owner = nullptr;
     uint16_t cellX = 0, cellZ = 0;
-    int32_t batch = -1;  // the chunk batch drawing this plant, -1 when none
-    int32_t slot = -1;   // its instance index in that batch
+    int32_t batch = -1; // the chunk batch drawing this plant, -1 when none
+    int32_t slot = -1;  // its instance index in that batch
 
 private:
-    void Show(const std::shared_ptr<engine::Mesh>* mesh, const engine::Vector3* scale, bool clearMesh = false);
+    void Show(const std::shared_ptr<engine::Mesh>* mesh, const engine::Vector3* scale,
+              bool clearMesh = false);
 };

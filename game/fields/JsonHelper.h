@@ -16,7 +16,8 @@ class JsonHelper {
 public:
     JsonHelper() = delete;
 
-    template <class T> static std::optional<std::vector<T>> getJsonArray(std::string_view json, std::string* why = nullptr) {
+    template <class T>
+    static std::optional<std::vector<T>> getJsonArray(std::string_view json, std::string* why = nullptr) {
         std::string wrapped;
         wrapped.reserve(json.size() + 13);
         wrapped.append("{ \"array\": ").append(json).append("}");

@@ -61,20 +61,23 @@ std::vector<std::vector<BulkData>> TerrainBulkExpansion::GetBulk(int32_t x0, int
     std::vector<std::vector<BulkData>> block(static_cast<size_t>(std::max(0, width)),
                                              std::vector<BulkData>(static_cast<size_t>(std::max(0, height))));
     for (int32_t i = 0; i < width; ++i)
-        for (int32_t j = 0; j < height; ++j) block[i][j] = BulkAt(x0 + i, z0 + j);
+        for (int32_t j = 0; j < height; ++j)
+            block[i][j] = BulkAt(x0 + i, z0 + j);
     return block;
 }
 
 engine::GameObject* TerrainBulkExpansion::MakeSwath(engine::Vector3 position, engine::Quaternion rotation) {
     if (!bulks[0] || !bulks[0]->valid()) {
-        engine::Log::WarnOnce("TerrainBulkExpansion.noTemplate", "TerrainBulkExpansion: no swath template; no swaths shown");
+        engine::Log::WarnOnce("TerrainBulkExpansion.noTemplate",
+                              "TerrainBulkExpansion: no swath template; no swaths shown");
         return nullptr;
     }
     return engine::Instantiate(*bulks[0], position, rotation);
 }
 
-void TerrainBulkExpansion::SetBulk(int32_t xPos, int32_t zPos, const std::vector<std::vector<BulkData>>& bulkAdd,
-                                   int32_t inside, float amount, float yRot) {
+void TerrainBulkExpansion::SetBulk(int32_t xPos, int32_t zPos,
+                                   const std::vector<std::vector<BulkData>>& bulkAdd, int32_t inside,
+                                   float amount, float yRot) {
     // No cells to share among would make every share unbounded (and the file unreadable).
     FARM_CHECK_OR_RETURN_VOID(inside > 0, "SetBulk needs at least one cell to share the straw");
     const float share = amount / static_cast<float>(inside);
@@ -90,7 +93,8 @@ void TerrainBulkExpansion::SetBulk(int32_t xPos, int32_t zPos, const std::vector
             BulkData* cell = LatticeCell(x, z);
             if (!cell) continue;
             if (!cell->bulkObject.get()) {
-                const engine::Vector3 position{std::nearbyint(startX + 0.5f * static_cast<float>(x)), CellHeight(x, z),
+                const engine::Vector3 position{std::nearbyint(startX + 0.5f * static_cast<float>(x)),
+                                               CellHeight(x, z),
                                                std::nearbyint(startZ + 0.5f * static_cast<float>(z))};
                 // Tilted with the ground under it, turned to the given heading. The heading turns the
                 // swath about its own tilted up, not about world up: as Euler angles (tilt x and z,
@@ -102,8 +106,9 @@ void TerrainBulkExpansion::SetBulk(int32_t xPos, int32_t zPos, const std::vector
                     normal = t->terrainData()->GetInterpolatedNormal((position.x - corner.x) / size.x,
                                                                      (position.z - corner.z) / size.z);
                 }
-                const engine::Quaternion rotation = engine::Quaternion::FromToRotation(engine::Vector3::up(), normal) *
-                                                    engine::Quaternion::Euler(0.0f, yRot, 0.0f);
+                const engine::Quaternion rotation =
+                    engine::Quaternion::FromToRotation(engine::Vector3::up(), normal) *
+                    engine::Quaternion::Euler(0.0f, yRot, 0.0f);
                 engine::GameObject* swath = MakeSwath(position, rotation);
                 if (!swath) continue;
                 cell->bulkObject.Reset(swath);
@@ -168,8 +173,9 @@ void TerrainBulkExpansion::LoadBulk() {
         }
         engine::Quaternion rot = entry.rot;
         const float length = std::sqrt(engine::Quaternion::Dot(rot, rot));
-        rot = length > 1e-6f ? engine::Quaternion{rot.x / length, rot.y / length, rot.z / length, rot.w / length}
-                             : engine::Quaternion::identity();
+        rot = length > 1e-6f
+                  ? engine::Quaternion{rot.x / length, rot.y / length, rot.z / length, rot.w / length}
+                  : engine::Quaternion::identity();
         engine::GameObject* swath = cell->bulkObject.get();
         if (swath) {
             // A second entry for the same cell moves its swath instead of stacking another on it.
@@ -191,7 +197,8 @@ void TerrainBulkExpansion::LoadBulk() {
 
 int64_t TerrainBulkExpansion::SwathCount() const {
     int64_t n = 0;
-    for (const BulkData& b : lattice_) n += b.added ? 1 : 0;
+    for (const BulkData& b : lattice_)
+        n += b.added ? 1 : 0;
     return n;
 }
 

@@ -26,18 +26,19 @@ class Terrain;
 class TerrainBulkExpansion : public engine::Component {
 public:
     engine::Handle<engine::Terrain> terrain;
-    std::array<const engine::Template*, 1> bulks{};  // the swath template; its first child shows the height
+    std::array<const engine::Template*, 1> bulks{}; // the swath template; its first child shows the height
     float startX = 0.0f, startZ = 0.0f;
     std::string filePath;
 
     void Awake() override;
 
     // A copy of the block: [i][j] is cell (startX + i, startZ + j); cells off the grid read as empty.
-    std::vector<std::vector<BulkData>> GetBulk(int32_t startX, int32_t startZ, int32_t width, int32_t height) const;
+    std::vector<std::vector<BulkData>> GetBulk(int32_t startX, int32_t startZ, int32_t width,
+                                               int32_t height) const;
     // Shares `amount` over `inside` cells and adds a share to every cell of the block at (xPos, zPos)
     // that bulkAdd[x - xPos][z - zPos] marks as added, on even cells only. `inside` must be above 0.
-    void SetBulk(int32_t xPos, int32_t zPos, const std::vector<std::vector<BulkData>>& bulkAdd, int32_t inside,
-                 float amount, float yRot);
+    void SetBulk(int32_t xPos, int32_t zPos, const std::vector<std::vector<BulkData>>& bulkAdd,
+                 int32_t inside, float amount, float yRot);
 
     // False when the file was neither written nor (for an empty grid) removed.
     bool SaveBulk();
@@ -62,5 +63,5 @@ private:
 
     int width_ = 0, height_ = 0;
     int latticeWidth_ = 0;
-    std::vector<BulkData> lattice_;  // cell (2i, 2j) at i + j * latticeWidth_
+    std::vector<BulkData> lattice_; // cell (2i, 2j) at i + j * latticeWidth_
 };

@@ -27,22 +27,27 @@ std::string SceneName(const engine::GameObject& object) {
 
 } // namespace
 
-std::string TerrainCropExpansion::DefaultCropMapResource(const std::string& scene, const std::string& terrainName) {
+std::string TerrainCropExpansion::DefaultCropMapResource(const std::string& scene,
+                                                         const std::string& terrainName) {
     return "TerrainData/Crops/Farming/" + scene + terrainName + "_Crops";
 }
 
 void TerrainCropExpansion::EncodeCropPixel(CropType kind, int32_t state, uint8_t out[4]) {
     cropmap::EncodePixel(kind, state, out);
 }
-CropType TerrainCropExpansion::DecodeCropKind(uint8_t red) { return cropmap::DecodeKind(red); }
-int32_t TerrainCropExpansion::DecodeCropStage(uint8_t green) { return cropmap::DecodeStage(green); }
+CropType TerrainCropExpansion::DecodeCropKind(uint8_t red) {
+    return cropmap::DecodeKind(red);
+}
+int32_t TerrainCropExpansion::DecodeCropStage(uint8_t green) {
+    return cropmap::DecodeStage(green);
+}
 
 void TerrainCropExpansion::Awake() {
     const std::string scene = SceneName(*gameObject());
     const std::string& data = engine::ApplicationPaths::dataFolder();
     const std::string base = scene + gameObject()->name();
-    filePathStart = engine::FileSystem::Combine(
-        data, "Resources/TerrainData/Crops/" + scene + "/" + base + "_Crops.png");
+    filePathStart =
+        engine::FileSystem::Combine(data, "Resources/TerrainData/Crops/" + scene + "/" + base + "_Crops.png");
     filePath = engine::FileSystem::Combine(data, base + ".png");
     cropFilePng = engine::FileSystem::Combine(data, base + "_Crops.png");
 
@@ -121,10 +126,10 @@ engine::GameObject* TerrainCropExpansion::Plant(int32_t x, int32_t z, CropType c
         wx += engine::Random::Range(-0.04f, 0.04f);
         if (sown) rotation = engine::Quaternion::Euler(0.0f, engine::Random::Range(0.0f, 360.0f), 0.0f);
         break;
-    default: break;
+    default:
+        break;
     }
-    engine::GameObject* object =
-        engine::Instantiate(*crop[k], {wx, CellHeight(x, z), wz}, rotation);
+    engine::GameObject* object = engine::Instantiate(*crop[k], {wx, CellHeight(x, z), wz}, rotation);
     if (!object) return nullptr;
     crops[static_cast<size_t>(z) * width_ + x] = object;
     if (auto* controller = object->GetComponent<CropController>()) {
@@ -140,8 +145,8 @@ engine::GameObject* TerrainCropExpansion::Plant(int32_t x, int32_t z, CropType c
     return object;
 }
 
-void TerrainCropExpansion::SetCrops(int32_t xPos, int32_t zPos, const std::vector<std::vector<float>>& cropAdd,
-                                    CropType cropType) {
+void TerrainCropExpansion::SetCrops(int32_t xPos, int32_t zPos,
+                                    const std::vector<std::vector<float>>& cropAdd, CropType cropType) {
     const int k = static_cast<int>(cropType);
     if (k > 4 || k < 0) return;
     for (size_t r = 0; r < cropAdd.size(); ++r) {
@@ -179,7 +184,9 @@ void TerrainCropExpansion::CreateCropObject(int32_t x, int32_t z, float state, C
         controller->SetCropState(static_cast<int32_t>(state));
 }
 
-void TerrainCropExpansion::UpdateCrops() { StartRoutine(UpdateCrop()); }
+void TerrainCropExpansion::UpdateCrops() {
+    StartRoutine(UpdateCrop());
+}
 
 engine::Routine TerrainCropExpansion::UpdateCrop() {
     ++runningPasses_;
@@ -263,7 +270,8 @@ void TerrainCropExpansion::LoadCrops(const std::string& path) {
             if (!InGrid(x, z)) continue;
             const uint8_t* p = pixels + (static_cast<size_t>(z) * w + x) * 4;
             const CropType kind = DecodeCropKind(p[0]);
-            if (kind != CropType::noCrop) CreateCropObject(x, z, static_cast<float>(DecodeCropStage(p[1])), kind);
+            if (kind != CropType::noCrop)
+                CreateCropObject(x, z, static_cast<float>(DecodeCropStage(p[1])), kind);
         }
 }
 
@@ -302,7 +310,8 @@ void TerrainCropExpansion::LoadTerrainData() {
     const int copyW = std::min(w, image.width()), copyH = std::min(h, image.height());
     for (int z = 0; z < copyH; ++z)
         std::memcpy(weights.data() + static_cast<size_t>(z) * w * 4,
-                    image.data32() + static_cast<size_t>(z) * image.width() * 4, static_cast<size_t>(copyW) * 4);
+                    image.data32() + static_cast<size_t>(z) * image.width() * 4,
+                    static_cast<size_t>(copyW) * 4);
     control->SetPixels32(weights.data());
     control->Apply(false);
 }

@@ -37,9 +37,9 @@ class CropController;
 
 class TerrainCropExpansion : public engine::Component {
 public:
-    std::string filePathStart;  // the data folder's copy of the crop map path; read by nothing
-    std::string filePath;       // the field-state image
-    std::string cropFilePng;    // the crop map
+    std::string filePathStart; // the data folder's copy of the crop map path; read by nothing
+    std::string filePath;      // the field-state image
+    std::string cropFilePng;   // the crop map
     // Crop templates by CropType: [1] wheat, [2] barley, [3] maize, [4] sugar beet; [0] never planted.
     std::array<const engine::Template*, 5> crop{};
     engine::Handle<engine::Terrain> terrain;
@@ -59,7 +59,8 @@ public:
     // Over the block at (xPos, zPos): cropAdd[r][c] is cell (xPos + c, zPos + r). noCrop removes crops
     // where an entry is exactly 2; a crop kind plants in empty cells (maize on its lattice only) where
     // an entry is exactly 1. Kinds above sugar beet do nothing; cells off the grid are skipped.
-    void SetCrops(int32_t xPos, int32_t zPos, const std::vector<std::vector<float>>& cropAdd, CropType cropType);
+    void SetCrops(int32_t xPos, int32_t zPos, const std::vector<std::vector<float>>& cropAdd,
+                  CropType cropType);
     // An empty cell gets a crop of the kind (maize on its lattice only) at the state; an occupied cell
     // only takes the state.
     void CreateCropObject(int32_t x, int32_t z, float state, CropType cropType);

@@ -11,7 +11,9 @@
 
 namespace cropmap {
 
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+inline uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 inline void EncodePixel(CropType kind, int32_t state, uint8_t out[4]) {
     const int k = static_cast<int>(kind);
@@ -33,6 +35,8 @@ inline CropType DecodeKind(uint8_t red) {
 }
 
 // Halves go to the even stage.
-inline int32_t DecodeStage(uint8_t green) { return static_cast<int32_t>(std::nearbyint(green / 255.0f * 10.0f)); }
+inline int32_t DecodeStage(uint8_t green) {
+    return static_cast<int32_t>(std::nearbyint(green / 255.0f * 10.0f));
+}
 
 } // namespace cropmap

@@ -29,12 +29,15 @@ constexpr CropType kKinds[] = {CropType::wheat, CropType::barley, CropType::maiz
 // Mean vertex colour of a mesh.
 Color MeanColor(const Mesh& m) {
     Color sum{0, 0, 0, 0};
-    for (const Color& c : m.colors()) sum = Color{sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
+    for (const Color& c : m.colors())
+        sum = Color{sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
     const float n = static_cast<float>(m.colors().size());
     return {sum.r / n, sum.g / n, sum.b / n, 1};
 }
 
-float ShownHeight(const std::shared_ptr<Mesh>& mesh, Vector3 scale) { return mesh->bounds().max().y * scale.y; }
+float ShownHeight(const std::shared_ptr<Mesh>& mesh, Vector3 scale) {
+    return mesh->bounds().max().y * scale.y;
+}
 
 struct CropTemplates : ::testing::Test {
     World world;
@@ -64,8 +67,10 @@ TEST_F(CropTemplates, EachKindIsACropObjectTheGridCanDraw) {
             ASSERT_NE(meshes[i], nullptr);
             EXPECT_GT(meshes[i]->indexCount(), 0);
             EXPECT_EQ(meshes[i]->colors().size(), meshes[i]->vertices().size());
-            EXPECT_LE(meshes[i]->indexCount() / 3, 400) << meshes[i]->name << ": a field draws a hundred thousand";
-            for (size_t j = 0; j < i; ++j) EXPECT_NE(meshes[i], meshes[j]);
+            EXPECT_LE(meshes[i]->indexCount() / 3, 400)
+                << meshes[i]->name << ": a field draws a hundred thousand";
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(meshes[i], meshes[j]);
         }
     }
     EXPECT_EQ(farming::CropTemplate(CropType::noCrop), nullptr);
@@ -90,8 +95,10 @@ TEST_F(CropTemplates, StagesReadAsYoungGrowingRipeAndCut) {
         EXPECT_LT(cut, 0.4f * ripe);
         const Color y = MeanColor(*l.crop1), r = MeanColor(*l.crop5), c = MeanColor(*l.crop6_cut);
         EXPECT_GT(y.g, y.r * 1.2f) << "young crops are green";
-        if (kind != CropType::sugarBeet) EXPECT_GT(r.r, r.g) << "ripe grain and maize are golden";
-        else EXPECT_GT(r.g, r.r) << "ripe beet keeps its leaves green";
+        if (kind != CropType::sugarBeet)
+            EXPECT_GT(r.r, r.g) << "ripe grain and maize are golden";
+        else
+            EXPECT_GT(r.g, r.r) << "ripe beet keeps its leaves green";
         EXPECT_GT(c.r, c.b) << "stubble is pale straw or beet tops";
     }
     // Grain fills its half-metre cell so a field reads as one stand; ripe maize stands over two metres.
@@ -100,7 +107,8 @@ TEST_F(CropTemplates, StagesReadAsYoungGrowingRipeAndCut) {
         EXPECT_GT(l.crop5->bounds().extents.x * 2, 0.35f);
         EXPECT_LT(l.crop5->bounds().extents.x * 2, 0.8f);
     }
-    const CropLook& maize = *farming::CropTemplate(CropType::maize)->Prototype()->GetComponent<CropController>()->look;
+    const CropLook& maize =
+        *farming::CropTemplate(CropType::maize)->Prototype()->GetComponent<CropController>()->look;
     EXPECT_GT(ShownHeight(maize.crop5, maize.growState5), 2.0f);
 }
 
@@ -120,7 +128,8 @@ TEST_F(CropTemplates, FieldStateAddsBothGridsWithTheirTemplatesAndTheMorningGrow
     farming::AddFieldState(*terrain);
     const auto* crops = terrain->GetComponent<TerrainCropExpansion>();
     ASSERT_NE(crops, nullptr);
-    for (CropType kind : kKinds) EXPECT_EQ(crops->crop[static_cast<int>(kind)], farming::CropTemplate(kind));
+    for (CropType kind : kKinds)
+        EXPECT_EQ(crops->crop[static_cast<int>(kind)], farming::CropTemplate(kind));
     EXPECT_EQ(crops->crop[0], nullptr);
     ASSERT_NE(crops->cropMaterial, nullptr);
     EXPECT_EQ(crops->cropMaterial->shader(), Shader::Find("Custom/InstancedCrop"));

@@ -25,7 +25,8 @@ TEST(CropGrowthDayTest, MorningsCountFromSixOClock) {
         int days, hours;
         int64_t morning;
     } cases[] = {{0, 0, -1}, {0, 5, -1}, {0, 6, 0}, {0, 23, 0}, {1, 5, 0}, {1, 6, 1}, {7, 12, 7}};
-    for (const auto& c : cases) EXPECT_EQ(CropGrowthDay::MorningOf(c.days, c.hours), c.morning) << c.days << " " << c.hours;
+    for (const auto& c : cases)
+        EXPECT_EQ(CropGrowthDay::MorningOf(c.days, c.hours), c.morning) << c.days << " " << c.hours;
 }
 
 struct GrowthDayFixture : ::testing::Test {
@@ -76,7 +77,8 @@ TEST_F(GrowthDayFixture, OnePassEachNewMorning) {
     EXPECT_EQ(growth->growthPassesStarted(), 0) << "a game restored in the afternoon had its morning";
     const struct {
         int days, hours, passes;
-    } steps[] = {{3, 23, 0}, {4, 0, 0}, {4, 5, 0}, {4, 6, 1}, {4, 7, 1}, {5, 6, 2}, {5, 6, 2}, {0, 6, 2}, {0, 8, 2}, {1, 6, 3}};
+    } steps[] = {{3, 23, 0}, {4, 0, 0}, {4, 5, 0}, {4, 6, 1}, {4, 7, 1},
+                 {5, 6, 2},  {5, 6, 2}, {0, 6, 2}, {0, 8, 2}, {1, 6, 3}};
     for (const auto& s : steps) {
         clock->SetDays(s.days);
         clock->SetHours(s.hours);

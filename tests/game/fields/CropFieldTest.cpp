@@ -45,17 +45,12 @@ TEST_F(CropFieldTest, FreshPlantKeepsItsTemplateLookThenGrowsStageByStageUpToNin
         const Mesh* mesh;
         float scaleY;
     } steps[] = {
-        {0, nullptr, kOwnScale.y},                    // nothing visible, scale untouched
-        {1, l.crop1.get(), l.growState1.y},
-        {2, l.crop1.get(), l.growState2.y},           // only the scale changes
-        {3, l.crop2.get(), l.growState3.y},
-        {4, l.crop3.get(), l.growState4.y},
-        {5, l.crop4.get(), l.growState5.y},
-        {6, l.crop4.get(), l.growState5.y},
-        {7, l.crop4.get(), l.growState5.y},
-        {8, l.crop4.get(), l.growState5.y},
-        {9, l.crop5.get(), l.growState5.y},
-        {9, l.crop5.get(), l.growState5.y},           // the last growth stage stays
+        {0, nullptr, kOwnScale.y}, // nothing visible, scale untouched
+        {1, l.crop1.get(), l.growState1.y}, {2, l.crop1.get(), l.growState2.y}, // only the scale changes
+        {3, l.crop2.get(), l.growState3.y}, {4, l.crop3.get(), l.growState4.y},
+        {5, l.crop4.get(), l.growState5.y}, {6, l.crop4.get(), l.growState5.y},
+        {7, l.crop4.get(), l.growState5.y}, {8, l.crop4.get(), l.growState5.y},
+        {9, l.crop5.get(), l.growState5.y}, {9, l.crop5.get(), l.growState5.y}, // the last growth stage stays
         {9, l.crop5.get(), l.growState5.y},
     };
     for (const auto& s : steps) {
@@ -70,7 +65,8 @@ TEST_F(CropFieldTest, CutCropNeverGrowsBackAndStaysStubble) {
     Build();
     CropController* c = PlantOne(2, 2);
     c->SetCropState(10);
-    for (int i = 0; i < 5; ++i) c->UpdateCrop();
+    for (int i = 0; i < 5; ++i)
+        c->UpdateCrop();
     EXPECT_EQ(c->cropState, 10);
     EXPECT_EQ(ShownBy(*c).mesh, Look(CropType::wheat).crop6_cut.get());
     EXPECT_FLOAT_EQ(ShownBy(*c).scaleY, Look(CropType::wheat).growState5.y);
@@ -89,10 +85,11 @@ TEST_F(CropFieldTest, RestoredPlantsShowTheirStageFromTheFirstFrame) {
         {3, l.crop2.get(), l.growState3.y},       {4, l.crop3.get(), l.growState4.y},
         {5, l.crop4.get(), l.growState5.y},       {8, l.crop4.get(), l.growState5.y},
         {9, l.crop5.get(), l.growState5.y},       {10, l.crop6_cut.get(), l.growState5.y},
-        {11, l.crop6_cut.get(), l.growState5.y},  // past 9 is cut, whatever the number
+        {11, l.crop6_cut.get(), l.growState5.y}, // past 9 is cut, whatever the number
     };
     int x = 0;
-    for (const auto& c : cases) crops->CreateCropObject(x++, 0, static_cast<float>(c.stage), CropType::barley);
+    for (const auto& c : cases)
+        crops->CreateCropObject(x++, 0, static_cast<float>(c.stage), CropType::barley);
     Step();
     x = 0;
     for (const auto& c : cases) {
@@ -121,7 +118,8 @@ TEST_F(CropFieldTest, SetCropsActsOnlyOnExactEntries) {
     Step();
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(crops->CropObjectAt(4 + c, 6 + r) == nullptr, block[r][c] == 2.0f) << "cell " << 4 + c << "," << 6 + r;
+            EXPECT_EQ(crops->CropObjectAt(4 + c, 6 + r) == nullptr, block[r][c] == 2.0f)
+                << "cell " << 4 + c << "," << 6 + r;
     EXPECT_EQ(CropTotal(), 6);
 
     // Silage plants nothing; a block reaching off the grid plants only on it.
@@ -156,7 +154,9 @@ TEST_F(CropFieldTest, PlantsStandOnTheirCellsGroundWithinTheirKindsScatter) {
     const struct {
         CropType kind;
         float dx, dz;
-    } kinds[] = {{CropType::wheat, 0.15f, 0.15f}, {CropType::barley, 0.15f, 0.15f}, {CropType::sugarBeet, 0.04f, 0.0f}};
+    } kinds[] = {{CropType::wheat, 0.15f, 0.15f},
+                 {CropType::barley, 0.15f, 0.15f},
+                 {CropType::sugarBeet, 0.04f, 0.0f}};
     int z = 0;
     for (const auto& k : kinds) {
         crops->SetCrops(0, z, Block(1, 32, 1.0f), k.kind);
@@ -170,17 +170,19 @@ TEST_F(CropFieldTest, PlantsStandOnTheirCellsGroundWithinTheirKindsScatter) {
     }
     // Sown beet is turned at random; restored beet is not.
     std::set<int> headings;
-    for (int x = 0; x < 32; ++x) headings.insert(static_cast<int>(crops->CropObjectAt(x, 6)->eulerAngles().y));
+    for (int x = 0; x < 32; ++x)
+        headings.insert(static_cast<int>(crops->CropObjectAt(x, 6)->eulerAngles().y));
     EXPECT_GT(headings.size(), 20u);
     crops->CreateCropObject(0, 20, 5, CropType::sugarBeet);
-    EXPECT_NEAR(Quaternion::Angle(crops->CropObjectAt(0, 20)->rotation(), Quaternion::identity()), 0.0f, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(crops->CropObjectAt(0, 20)->rotation(), Quaternion::identity()), 0.0f,
+                1e-3f);
 }
 
 TEST_F(CropFieldTest, CreateCropObjectOnAnOccupiedCellOnlySetsItsState) {
     Build();
     crops->CreateCropObject(7, 7, 3, CropType::wheat);
     GameObject* first = crops->CropObjectAt(7, 7);
-    crops->CreateCropObject(7, 7, 9.6f, CropType::barley);  // a state is taken as a whole number
+    crops->CreateCropObject(7, 7, 9.6f, CropType::barley); // a state is taken as a whole number
     EXPECT_EQ(crops->CropObjectAt(7, 7), first);
     EXPECT_EQ(first->tag(), "wheat");
     EXPECT_EQ(crops->CropAt(7, 7)->cropState, 9);
@@ -192,13 +194,15 @@ struct GrowthRows : CropFieldTest, ::testing::WithParamInterface<int> {};
 TEST_P(GrowthRows, GrowthPassAdvancesItsRowsPerFrame) {
     const int resolution = GetParam();
     Build(resolution);
-    for (int z = 0; z < resolution; ++z) crops->CreateCropObject(z % resolution, z, 2, CropType::wheat);
+    for (int z = 0; z < resolution; ++z)
+        crops->CreateCropObject(z % resolution, z, 2, CropType::wheat);
     Step();
     const int perFrame = resolution / 128 + 1;
     crops->UpdateCrops();
     auto grownRows = [&] {
         int n = 0;
-        for (int z = 0; z < resolution; ++z) n += crops->CropAt(z % resolution, z)->cropState == 3 ? 1 : 0;
+        for (int z = 0; z < resolution; ++z)
+            n += crops->CropAt(z % resolution, z)->cropState == 3 ? 1 : 0;
         return n;
     };
     EXPECT_EQ(grownRows(), perFrame);
@@ -228,8 +232,8 @@ TEST_F(CropFieldTest, PassesStartedTogetherEachAdvanceEveryCropOnce) {
     EXPECT_EQ(crops->runningGrowthPasses(), 0);
     const auto counts = crops->CropCounts();
     const int barley = static_cast<int>(CropType::barley);
-    EXPECT_EQ(counts.byKindAndStage[barley][1 + 1], 32 * 32 - 1);  // -1 -> 0 -> 1
-    EXPECT_EQ(counts.byKindAndStage[barley][0 + 1], 1);            // only the second pass reached it
+    EXPECT_EQ(counts.byKindAndStage[barley][1 + 1], 32 * 32 - 1); // -1 -> 0 -> 1
+    EXPECT_EQ(counts.byKindAndStage[barley][0 + 1], 1);           // only the second pass reached it
 }
 
 // Drawing: every plant with a mesh is one instance in the batch of its chunk and mesh.
@@ -244,16 +248,18 @@ TEST_F(CropFieldTest, EachPlantIsOneInstanceInItsChunkAndMeshBatch) {
             InstancedRenderer* r = chunks.Renderer(b);
             ASSERT_NE(r, nullptr);
             ASSERT_EQ(r->count(), static_cast<int>([&] {
-                int n = 0;
-                while (chunks.PlantAt(b, n)) ++n;
-                return n;
-            }()));
+                          int n = 0;
+                          while (chunks.PlantAt(b, n))
+                              ++n;
+                          return n;
+                      }()));
             for (int s = 0; s < r->count(); ++s) {
                 CropController* p = chunks.PlantAt(b, s);
                 ASSERT_EQ(p->batch, b);
                 ASSERT_EQ(p->slot, s);
                 ASSERT_EQ(chunks.BatchMesh(b), Filter(p->gameObject())->sharedMesh());
-                const int chunk = (p->cellZ / chunks.chunkCells()) * chunks.chunkColumns() + p->cellX / chunks.chunkCells();
+                const int chunk =
+                    (p->cellZ / chunks.chunkCells()) * chunks.chunkColumns() + p->cellX / chunks.chunkCells();
                 ASSERT_EQ(chunks.BatchChunk(b), chunk);
             }
             drawn += r->count();
@@ -279,7 +285,8 @@ TEST_F(CropFieldTest, EachPlantIsOneInstanceInItsChunkAndMeshBatch) {
     // Removing plants swaps the last of a batch into the freed slot; the moved plant learns its slot.
     std::vector<std::vector<float>> holes = Block(32, 32, 0.0f);
     for (int z = 0; z < 32; z += 3)
-        for (int x = 0; x < 32; x += 2) holes[z][x] = 2.0f;
+        for (int x = 0; x < 32; x += 2)
+            holes[z][x] = 2.0f;
     crops->SetCrops(0, 0, holes, CropType::noCrop);
     checkConsistent();
     Step();

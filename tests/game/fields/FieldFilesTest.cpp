@@ -46,7 +46,9 @@ std::optional<FileRows> DecodeFile(const std::string& path) {
     return rows;
 }
 
-void WriteFile(const std::string& path, const std::string& text) { ASSERT_TRUE(FileSystem::WriteText(path, text)); }
+void WriteFile(const std::string& path, const std::string& text) {
+    ASSERT_TRUE(FileSystem::WriteText(path, text));
+}
 
 struct FieldFilesTest : FieldFixture {
     std::string CropMap() const { return DataPath("FarmingBaseTerrain_Crops.png"); }
@@ -67,7 +69,8 @@ TEST_F(FieldFilesTest, PathsFollowTheSceneAndTerrainNames) {
     EXPECT_EQ(crops->cropFilePng, CropMap());
     EXPECT_EQ(crops->filePath, FieldState());
     EXPECT_EQ(swaths->filePath, SwathFile());
-    EXPECT_EQ(crops->filePathStart, DataPath("Resources/TerrainData/Crops/Farming/FarmingBaseTerrain_Crops.png"));
+    EXPECT_EQ(crops->filePathStart,
+              DataPath("Resources/TerrainData/Crops/Farming/FarmingBaseTerrain_Crops.png"));
     EXPECT_EQ(TerrainCropExpansion::DefaultCropMapResource("Farming", "BaseTerrain"),
               "TerrainData/Crops/Farming/FarmingBaseTerrain_Crops");
 }
@@ -87,7 +90,9 @@ TEST_F(FieldFilesTest, PixelCodingKeepsEveryKindAndStageThroughEightBits) {
         CropType kind;
         int state;
         uint8_t red, green;
-    } cases[] = {{CropType::wheat, -1, 26, 0}, {CropType::wheat, 14, 26, 255}, {CropType::noCrop, 5, 0, 0},
+    } cases[] = {{CropType::wheat, -1, 26, 0},
+                 {CropType::wheat, 14, 26, 255},
+                 {CropType::noCrop, 5, 0, 0},
                  {CropType::silage, 5, 0, 0}};
     for (const auto& c : cases) {
         uint8_t p[4];
@@ -99,10 +104,12 @@ TEST_F(FieldFilesTest, PixelCodingKeepsEveryKindAndStageThroughEightBits) {
     const struct {
         uint8_t red;
         CropType kind;
-    } reds[] = {{12, CropType::noCrop}, {13, CropType::wheat},  {38, CropType::wheat},   {39, CropType::barley},
-                {63, CropType::barley}, {64, CropType::maize},  {89, CropType::maize},   {90, CropType::sugarBeet},
-                {114, CropType::sugarBeet}, {115, CropType::noCrop}, {255, CropType::noCrop}};
-    for (const auto& r : reds) EXPECT_EQ(cropmap::DecodeKind(r.red), r.kind) << int(r.red);
+    } reds[] = {{12, CropType::noCrop},  {13, CropType::wheat},     {38, CropType::wheat},
+                {39, CropType::barley},  {63, CropType::barley},    {64, CropType::maize},
+                {89, CropType::maize},   {90, CropType::sugarBeet}, {114, CropType::sugarBeet},
+                {115, CropType::noCrop}, {255, CropType::noCrop}};
+    for (const auto& r : reds)
+        EXPECT_EQ(cropmap::DecodeKind(r.red), r.kind) << int(r.red);
 }
 
 TEST_F(FieldFilesTest, CropMapRoundTripKeepsEveryKindAndStage) {
@@ -110,7 +117,8 @@ TEST_F(FieldFilesTest, CropMapRoundTripKeepsEveryKindAndStage) {
     // Every kind at every stage 0 ... 10 in its own row (maize on lattice cells), and one fresh plant.
     const CropType kinds[] = {CropType::wheat, CropType::barley, CropType::maize, CropType::sugarBeet};
     for (int k = 0; k < 4; ++k)
-        for (int stage = 0; stage <= 10; ++stage) crops->CreateCropObject(3 * stage, 3 * k, stage, kinds[k]);
+        for (int stage = 0; stage <= 10; ++stage)
+            crops->CreateCropObject(3 * stage, 3 * k, stage, kinds[k]);
     crops->SetCrops(1, 30, Block(1, 1, 1.0f), CropType::wheat);
     Step();
     ASSERT_TRUE(crops->SaveCrops());
@@ -132,8 +140,8 @@ TEST_F(FieldFilesTest, CropMapRoundTripKeepsEveryKindAndStage) {
 
 TEST_F(FieldFilesTest, CropMapRowsRunFromTheBottomOfTheImage) {
     Build();
-    crops->CreateCropObject(3, 0, 9, CropType::maize);     // bottom row
-    crops->CreateCropObject(30, 31, 2, CropType::barley);  // top row
+    crops->CreateCropObject(3, 0, 9, CropType::maize);    // bottom row
+    crops->CreateCropObject(30, 31, 2, CropType::barley); // top row
     // An object in a cell whose tag names no crop saves as an empty cell.
     GameObject* stray = GameObject::Create("Stray");
     crops->crops[5 + 5 * 32] = stray;
@@ -144,7 +152,7 @@ TEST_F(FieldFilesTest, CropMapRowsRunFromTheBottomOfTheImage) {
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->width, 32);
     ASSERT_EQ(rows->height, 32);
-    const uint8_t* bottom = rows->At(3, 31);  // the file's last row is grid row 0
+    const uint8_t* bottom = rows->At(3, 31); // the file's last row is grid row 0
     EXPECT_EQ(cropmap::DecodeKind(bottom[0]), CropType::maize);
     EXPECT_EQ(cropmap::DecodeStage(bottom[1]), 9);
     const uint8_t* top = rows->At(30, 0);
@@ -164,11 +172,12 @@ TEST_F(FieldFilesTest, DefaultCropMapSeedsTheFieldOnlyWithoutASavedOne) {
     // The default: wheat at stage 9 on cell (2, 1), in an image larger than the grid with a plant off it.
     Texture2D image(40, 40, TextureFormat::RGBA8, false);
     uint8_t* px = image.data32();
-    for (int i = 0; i < 40 * 40; ++i) cropmap::EncodePixel(CropType::noCrop, 0, px + 4 * i);
+    for (int i = 0; i < 40 * 40; ++i)
+        cropmap::EncodePixel(CropType::noCrop, 0, px + 4 * i);
     cropmap::EncodePixel(CropType::wheat, 9, px + (1 * 40 + 2) * 4);
     cropmap::EncodePixel(CropType::barley, 3, px + (35 * 40 + 36) * 4);
-    ASSERT_TRUE(FileSystem::WriteBytes(folder + "/resources/TerrainData/Crops/Farming/FarmingBaseTerrain_Crops.png",
-                                       image.EncodeToPNG()));
+    ASSERT_TRUE(FileSystem::WriteBytes(
+        folder + "/resources/TerrainData/Crops/Farming/FarmingBaseTerrain_Crops.png", image.EncodeToPNG()));
     Build();
     EXPECT_EQ(CropTotal(), 1);
     ASSERT_NE(crops->CropAt(2, 1), nullptr);
@@ -192,7 +201,8 @@ TEST_F(FieldFilesTest, NoCropMapAnywhereStartsAnEmptyFieldQuietly) {
 TEST_F(FieldFilesTest, FieldStateRoundTripWritesLayersTwelveToFifteenBack) {
     Build();
     const Color painted[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}};
-    for (int i = 0; i < 4; ++i) Control(3).SetPixel(2 + i, 7, painted[i]);
+    for (int i = 0; i < 4; ++i)
+        Control(3).SetPixel(2 + i, 7, painted[i]);
     Control(3).SetPixel(0, 0, {0.4f, 0.4f, 0.4f, 0.2f});
     ASSERT_TRUE(crops->SaveTerrainData());
     const auto rows = DecodeFile(FieldState());
@@ -221,10 +231,14 @@ TEST_F(FieldFilesTest, SwathFileIsCompactJsonInFieldOrder) {
     EXPECT_EQ(text->back(), ']');
     EXPECT_EQ(text->find_first_of(" \n\t"), std::string::npos);
     size_t separators = 0;
-    for (size_t at = text->find("},{"); at != std::string::npos; at = text->find("},{", at + 1)) ++separators;
+    for (size_t at = text->find("},{"); at != std::string::npos; at = text->find("},{", at + 1))
+        ++separators;
     EXPECT_EQ(separators, 1u);
     // Row by row: the swath on z 6 comes first.
-    EXPECT_EQ(text->rfind("[{\"bulkObject\":{\"instanceID\":0},\"bulkType\":1,\"amount\":1.5,\"added\":true,\"pos\":{", 0), 0u)
+    EXPECT_EQ(
+        text->rfind(
+            "[{\"bulkObject\":{\"instanceID\":0},\"bulkType\":1,\"amount\":1.5,\"added\":true,\"pos\":{", 0),
+        0u)
         << *text;
     EXPECT_NE(text->find("\"index\":{\"x\":4,\"y\":6}}"), std::string::npos);
     EXPECT_NE(text->find("\"rot\":{\"x\":"), std::string::npos);
@@ -236,7 +250,8 @@ TEST_F(FieldFilesTest, SwathsComeBackWhereTheyLayWithTheirHeightShownAtOnce) {
     Swath(2, 8, 0.5f);
     const Vector3 pos = swaths->BulkAt(4, 6).bulkObject.get()->position();
     const Quaternion rot = swaths->BulkAt(4, 6).bulkObject.get()->rotation();
-    EXPECT_FLOAT_EQ(swaths->BulkAt(4, 6).bulkObject.get()->FirstChildObject()->localScale().y, kStrawTemplateScale.y);
+    EXPECT_FLOAT_EQ(swaths->BulkAt(4, 6).bulkObject.get()->FirstChildObject()->localScale().y,
+                    kStrawTemplateScale.y);
     ASSERT_TRUE(swaths->SaveBulk());
 
     Restart();
@@ -262,13 +277,13 @@ TEST_F(FieldFilesTest, SavingNoSwathsRemovesTheFile) {
 }
 
 TEST_F(FieldFilesTest, SwathReaderTakesAnyNumberAndSkipsCellsOffTheLattice) {
-    WriteFile(SwathFile(),
-              "[{\"bulkObject\":null,\"bulkType\":1.0,\"amount\":15e-1,\"added\":true,\"pos\":{\"x\":1,\"y\":2.5,\"z\":-3},"
-              "\"rot\":{\"x\":0,\"y\":0,\"z\":0,\"w\":1.0},\"index\":{\"x\":4.0,\"y\":2}},"
-              "{\"bulkType\":1,\"amount\":1,\"added\":true,\"pos\":{\"x\":0,\"y\":0,\"z\":0},"
-              "\"rot\":{\"x\":0,\"y\":0,\"z\":0,\"w\":1},\"index\":{\"x\":3,\"y\":2}},"
-              "{\"bulkType\":1,\"amount\":1,\"added\":true,\"pos\":{\"x\":0,\"y\":0,\"z\":0},"
-              "\"rot\":{\"x\":0,\"y\":0,\"z\":0,\"w\":1},\"index\":{\"x\":64,\"y\":-2}}]");
+    WriteFile(SwathFile(), "[{\"bulkObject\":null,\"bulkType\":1.0,\"amount\":15e-1,\"added\":true,\"pos\":{"
+                           "\"x\":1,\"y\":2.5,\"z\":-3},"
+                           "\"rot\":{\"x\":0,\"y\":0,\"z\":0,\"w\":1.0},\"index\":{\"x\":4.0,\"y\":2}},"
+                           "{\"bulkType\":1,\"amount\":1,\"added\":true,\"pos\":{\"x\":0,\"y\":0,\"z\":0},"
+                           "\"rot\":{\"x\":0,\"y\":0,\"z\":0,\"w\":1},\"index\":{\"x\":3,\"y\":2}},"
+                           "{\"bulkType\":1,\"amount\":1,\"added\":true,\"pos\":{\"x\":0,\"y\":0,\"z\":0},"
+                           "\"rot\":{\"x\":0,\"y\":0,\"z\":0,\"w\":1},\"index\":{\"x\":64,\"y\":-2}}]");
     Build();
     EXPECT_EQ(swaths->SwathCount(), 1);
     const BulkData& b = swaths->BulkAt(4, 2);
@@ -291,7 +306,7 @@ TEST(JsonHelperTest, ReadsOnlyATopLevelArrayOfGoodElements) {
 enum class FieldFile { CropMap, FieldState, Swaths };
 struct Damage {
     FieldFile file;
-    bool truncated;  // else garbage
+    bool truncated; // else garbage
 };
 struct DamagedFiles : FieldFilesTest, ::testing::WithParamInterface<Damage> {};
 
@@ -306,12 +321,17 @@ TEST_P(DamagedFiles, LoadNothingAndLogOneLineNamingTheFile) {
     ASSERT_TRUE(crops->SaveTerrainData());
     ASSERT_TRUE(swaths->SaveBulk());
     // A default map that a damaged saved map must not fall back on.
-    ASSERT_TRUE(FileSystem::WriteBytes(folder + "/resources/TerrainData/Crops/Farming/FarmingBaseTerrain_Crops.png",
-                                       *FileSystem::ReadBytes(CropMap())));
-    const std::string path = d.file == FieldFile::CropMap ? CropMap() : d.file == FieldFile::FieldState ? FieldState() : SwathFile();
+    ASSERT_TRUE(
+        FileSystem::WriteBytes(folder + "/resources/TerrainData/Crops/Farming/FarmingBaseTerrain_Crops.png",
+                               *FileSystem::ReadBytes(CropMap())));
+    const std::string path = d.file == FieldFile::CropMap      ? CropMap()
+                             : d.file == FieldFile::FieldState ? FieldState()
+                                                               : SwathFile();
     auto bytes = *FileSystem::ReadBytes(path);
-    if (d.truncated) bytes.resize(bytes.size() * 2 / 3);
-    else bytes.assign({'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e', 0, 1, 2});
+    if (d.truncated)
+        bytes.resize(bytes.size() * 2 / 3);
+    else
+        bytes.assign({'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e', 0, 1, 2});
     ASSERT_TRUE(FileSystem::WriteBytes(path, bytes));
 
     Restart();
@@ -320,13 +340,14 @@ TEST_P(DamagedFiles, LoadNothingAndLogOneLineNamingTheFile) {
     EXPECT_EQ(CropTotal(), d.file == FieldFile::CropMap ? 0 : 1);
     EXPECT_EQ(Control(3).GetPixel(3, 3) == Color(1, 0, 0, 1), d.file != FieldFile::FieldState);
     EXPECT_EQ(swaths->SwathCount(), d.file == FieldFile::Swaths ? 0 : 1);
-    Step(3);  // and the game goes on
+    Step(3); // and the game goes on
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, DamagedFiles,
-                         ::testing::Values(Damage{FieldFile::CropMap, false}, Damage{FieldFile::CropMap, true},
-                                           Damage{FieldFile::FieldState, false}, Damage{FieldFile::FieldState, true},
-                                           Damage{FieldFile::Swaths, false}, Damage{FieldFile::Swaths, true}));
+INSTANTIATE_TEST_SUITE_P(
+    EachFile, DamagedFiles,
+    ::testing::Values(Damage{FieldFile::CropMap, false}, Damage{FieldFile::CropMap, true},
+                      Damage{FieldFile::FieldState, false}, Damage{FieldFile::FieldState, true},
+                      Damage{FieldFile::Swaths, false}, Damage{FieldFile::Swaths, true}));
 
 // A save that cannot be written (here: the file size limit) leaves the last good file as it was.
 struct FileSizeLimit {
@@ -348,10 +369,13 @@ struct FileSizeLimit {
 TEST_F(FieldFilesTest, FailedSavesKeepTheOldFiles) {
     Build();
     crops->SetCrops(0, 0, Block(32, 32, 1.0f), CropType::wheat);
-    for (int i = 0; i < 20; ++i) Swath(2 * i, 4, 1.0f + i);
-    for (int i = 0; i < 32; ++i) Control(3).SetPixel(i, i, {1, 0, 0, 1});
+    for (int i = 0; i < 20; ++i)
+        Swath(2 * i, 4, 1.0f + i);
+    for (int i = 0; i < 32; ++i)
+        Control(3).SetPixel(i, i, {1, 0, 0, 1});
     const std::string old = "the last good save";
-    for (const std::string& path : {CropMap(), FieldState(), SwathFile()}) WriteFile(path, old);
+    for (const std::string& path : {CropMap(), FieldState(), SwathFile()})
+        WriteFile(path, old);
     {
         FileSizeLimit limit(64);
         EXPECT_FALSE(crops->SaveCrops());
@@ -362,7 +386,8 @@ TEST_F(FieldFilesTest, FailedSavesKeepTheOldFiles) {
         EXPECT_EQ(FileSystem::ReadText(path).value_or(""), old) << path;
         // No temporary file left beside it either.
         int files = 0;
-        for (const auto& e : std::filesystem::directory_iterator(folder + "/data")) files += e.is_regular_file();
+        for (const auto& e : std::filesystem::directory_iterator(folder + "/data"))
+            files += e.is_regular_file();
         EXPECT_EQ(files, 3);
     }
 }

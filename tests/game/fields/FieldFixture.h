@@ -75,7 +75,7 @@ struct FieldFixture : ::testing::Test {
     TerrainBulkExpansion* swaths = nullptr;
     std::vector<LogEntry> warnings;
     int listener = 0;
-    float slope = 0.1f;  // normalised height gained across the terrain along x
+    float slope = 0.1f; // normalised height gained across the terrain along x
 
     FieldFixture() {
         char pattern[] = "/tmp/farm-fields-XXXXXX";
@@ -135,13 +135,15 @@ struct FieldFixture : ::testing::Test {
         data->SetSize({resolution * 0.5f, 10, resolution * 0.5f});
         std::vector<float> h(static_cast<size_t>(resolution + 1) * (resolution + 1));
         for (int j = 0; j <= resolution; ++j)
-            for (int i = 0; i <= resolution; ++i) h[j * (resolution + 1) + i] = slope * i / resolution;
+            for (int i = 0; i <= resolution; ++i)
+                h[j * (resolution + 1) + i] = slope * i / resolution;
         data->SetHeights(0, 0, resolution + 1, resolution + 1, h);
         data->SetAlphamapResolution(resolution);
         field->AddComponent<Terrain>()->SetTerrainData(data);
         if (withGrids) {
             crops = field->AddComponent<TerrainCropExpansion>();
-            for (int k = 1; k <= 4; ++k) crops->crop[k] = &templates[k];
+            for (int k = 1; k <= 4; ++k)
+                crops->crop[k] = &templates[k];
             crops->cropMaterial = Material::Create("Custom/InstancedCrop");
             crops->chunkCells = 8;
             swaths = field->AddComponent<TerrainBulkExpansion>();

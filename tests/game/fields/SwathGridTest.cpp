@@ -37,7 +37,7 @@ TEST_F(SwathGridTest, StrawLiesOnlyOnEvenCells) {
                 EXPECT_EQ(b.bulkType, BulkType::straw);
             }
         }
-    EXPECT_EQ(count, 6);  // x 4, 6 by z 6, 8, 10
+    EXPECT_EQ(count, 6); // x 4, 6 by z 6, 8, 10
     EXPECT_EQ(swaths->SwathCount(), 6);
     EXPECT_DOUBLE_EQ(swaths->TotalAmount(), 3.0);
 
@@ -53,7 +53,7 @@ TEST_F(SwathGridTest, AmountSetsTheHeightOnceStrawIsAddedAgain) {
     const struct {
         std::vector<float> adds;
         float amount;
-        float height;  // kStrawTemplateScale.y: the new swath's template scale
+        float height; // kStrawTemplateScale.y: the new swath's template scale
     } cases[] = {
         {{0.5f}, 0.5f, kStrawTemplateScale.y},
         {{0.5f, 0.5f}, 1.0f, 1.0f},
@@ -64,17 +64,19 @@ TEST_F(SwathGridTest, AmountSetsTheHeightOnceStrawIsAddedAgain) {
     };
     int x = 0;
     for (const auto& c : cases) {
-        for (float a : c.adds) swaths->SetBulk(x, 0, Marks(1, 1), 1, a, 0.0f);
+        for (float a : c.adds)
+            swaths->SetBulk(x, 0, Marks(1, 1), 1, a, 0.0f);
         EXPECT_FLOAT_EQ(swaths->BulkAt(x, 0).amount, c.amount) << "swath " << x / 2;
         EXPECT_FLOAT_EQ(StrawHeight(x, 0), c.height) << "swath " << x / 2;
         // The height is the child's; its width and length stay the template's.
-        EXPECT_FLOAT_EQ(swaths->BulkAt(x, 0).bulkObject.get()->FirstChildObject()->localScale().x, kStrawTemplateScale.x);
+        EXPECT_FLOAT_EQ(swaths->BulkAt(x, 0).bulkObject.get()->FirstChildObject()->localScale().x,
+                        kStrawTemplateScale.x);
         x += 2;
     }
 }
 
 TEST_F(SwathGridTest, NewSwathTiltsWithTheGroundAndHeadsAsGiven) {
-    slope = 0.3f;  // 3 m over the 16 m terrain along x
+    slope = 0.3f; // 3 m over the 16 m terrain along x
     Build();
     const Vector3 normal = Vector3{-3.0f / 16.0f, 1, 0}.normalized();
     for (float yRot : {0.0f, 35.0f, 90.0f, 250.0f}) {
@@ -104,7 +106,7 @@ TEST_F(SwathGridTest, GetBulkCopiesABlock) {
     EXPECT_TRUE(block[1][1].added);
     EXPECT_FLOAT_EQ(block[1][1].amount, 2.0f);
     EXPECT_FALSE(block[0][0].added);
-    block[1][1].amount = 9;  // a copy: the grid keeps its own
+    block[1][1].amount = 9; // a copy: the grid keeps its own
     EXPECT_FLOAT_EQ(swaths->BulkAt(4, 4).amount, 2.0f);
     const auto off = swaths->GetBulk(31, 31, 3, 3);
     EXPECT_FALSE(off[2][2].added);
