@@ -1,5 +1,6 @@
 #include "content/farm/FarmingScene.h"
 
+#include "content/crops/CropTemplates.h"
 #include "content/farm/FarmGate.h"
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmMachines.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/terrain/Terrain.h"
 
 #include <memory>
 #include <string>
@@ -152,7 +154,7 @@ void Border() {
 void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
     BuildFarmSky();
     // The terrain is the heavy part: its own loading step.
-    context.AddStep([] { BuildFarmTerrain(); });
+    context.AddStep([] { AddFieldState(*BuildFarmTerrain()->gameObject()); });
     context.AddStep([options = std::move(options)] {
         Farmyard();
         Border();

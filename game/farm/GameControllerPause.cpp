@@ -5,12 +5,15 @@
 #include "game/farm/DayNightManager.h"
 #include "game/farm/PlayerController.h"
 #include "game/fields/MathUtil.h"
+#include "game/fields/TerrainBulkExpansion.h"
+#include "game/fields/TerrainCropExpansion.h"
 #include "game/fields/TerrainDatas.h"
 #include "game/frontend/DialogueController.h"
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/LocalizeText.h"
 #include "game/frontend/TextKeys.h"
+#include "game/specializations/WellKnownNames.h"
 #include "game/vehicles/TractorController.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
@@ -148,7 +151,16 @@ void GameController::MissionCompleted() {
 bool GameController::SaveGame() {
     DayNightManager* clock = GetComponent<DayNightManager>();
     // Nothing to keep is nothing kept: the player must not read "saved" when no clock was written.
-    const bool saved = clock && clock->SaveTime();
+    bool saved = clock && clock->SaveTime();
+    // The field: crops, painted ground and swaths, each file written whole. Every save is tried even
+    // after one failed, and any failure is reported.
+    if (engine::GameObject* field = engine::GameObject::Find(WellKnownNames::baseTerrain)) {
+        if (TerrainCropExpansion* crops = field->GetComponent<TerrainCropExpansion>()) {
+            saved = crops->SaveCrops() && saved;
+            saved = crops->SaveTerrainData() && saved;
+        }
+        if (TerrainBulkExpansion* swaths = field->GetComponent<TerrainBulkExpansion>()) saved = swaths->SaveBulk() && saved;
+    }
     LocalizeText::Showtoast(
         LocalizeText::GetValueFromKey(saved ? TextKeys::gameSaved : TextKeys::saveFailed));
     return saved;

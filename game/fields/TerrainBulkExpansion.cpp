@@ -1,0 +1,210 @@
+#include "game/fields/TerrainBulkExpansion.h"
+
+#include "game/fields/JsonHelper.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Template.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
+
+#include <cmath>
+
+namespace {
+
+const BulkData kEmptyCell{};
+
+// A swath file holds a few thousand swaths at most; anything far larger is not one.
+constexpr size_t kSwathFileLimit = size_t(32) << 20;
+
+} // namespace
+
+void TerrainBulkExpansion::Awake() {
+    engine::Terrain* t = GetComponent<engine::Terrain>();
+    terrain.Reset(t);
+    const engine::Vector3 origin = transform()->position();
+    startX = origin.x;
+    startZ = origin.z;
+    const engine::Scene* scene = gameObject()->scene();
+    filePath = engine::FileSystem::Combine(engine::ApplicationPaths::dataFolder(),
+                                           (scene ? scene->name() : std::string()) + gameObject()->name() +
+                                               "_Bulk.dat");
+    if (t && t->terrainData()) width_ = height_ = t->terrainData()->alphamapResolution();
+    latticeWidth_ = (width_ + 1) / 2;
+    lattice_.assign(static_cast<size_t>(latticeWidth_) * ((height_ + 1) / 2), BulkData{});
+    LoadBulk();
+}
+
+BulkData* TerrainBulkExpansion::LatticeCell(int32_t x, int32_t z) {
+    if (!InGrid(x, z) || x % 2 != 0 || z % 2 != 0) return nullptr;
+    return &lattice_[static_cast<size_t>(z / 2) * latticeWidth_ + x / 2];
+}
+
+const BulkData& TerrainBulkExpansion::BulkAt(int32_t x, int32_t z) const {
+    if (!InGrid(x, z) || x % 2 != 0 || z % 2 != 0) return kEmptyCell;
+    return lattice_[static_cast<size_t>(z / 2) * latticeWidth_ + x / 2];
+}
+
+float TerrainBulkExpansion::CellHeight(int32_t x, int32_t z) const {
+    const engine::Terrain* t = terrain.get();
+    if (!t || !t->terrainData()) return 0.0f;
+    const engine::TerrainData& d = *t->terrainData();
+    const float y = t->transform()->position().y;
+    if (d.heightmapResolution() == width_ + 1) return y + d.GetHeight(x, z);
+    const engine::Vector3 size = d.size();
+    return y + d.GetInterpolatedHeight(0.5f * x / size.x, 0.5f * z / size.z);
+}
+
+std::vector<std::vector<BulkData>> TerrainBulkExpansion::GetBulk(int32_t x0, int32_t z0, int32_t width,
+                                                                 int32_t height) const {
+    std::vector<std::vector<BulkData>> block(static_cast<size_t>(std::max(0, width)),
+                                             std::vector<BulkData>(static_cast<size_t>(std::max(0, height))));
+    for (int32_t i = 0; i < width; ++i)
+        for (int32_t j = 0; j < height; ++j)
+            block[i][j] = BulkAt(x0 + i, z0 + j);
+    return block;
+}
+
+engine::GameObject* TerrainBulkExpansion::MakeSwath(engine::Vector3 position, engine::Quaternion rotation) {
+    if (!bulks[0] || !bulks[0]->valid()) {
+        engine::Log::WarnOnce("TerrainBulkExpansion.noTemplate",
+                              "TerrainBulkExpansion: no swath template; no swaths shown");
+        return nullptr;
+    }
+    return engine::Instantiate(*bulks[0], position, rotation);
+}
+
+void TerrainBulkExpansion::SetBulk(int32_t xPos, int32_t zPos,
+                                   const std::vector<std::vector<BulkData>>& bulkAdd, int32_t inside,
+                                   float amount, float yRot) {
+    // No cells to share among would make every share unbounded (and the file unreadable).
+    FARM_CHECK_OR_RETURN_VOID(inside > 0, "SetBulk needs at least one cell to share the straw");
+    const float share = amount / static_cast<float>(inside);
+    const int32_t columns = static_cast<int32_t>(bulkAdd.size());
+    const int32_t rows = columns > 0 ? static_cast<int32_t>(bulkAdd[0].size()) : 0;
+    const engine::Terrain* t = terrain.get();
+    for (int32_t z = zPos; z < zPos + rows; ++z)
+        for (int32_t x = xPos; x < xPos + columns; ++x) {
+            const auto& column = bulkAdd[x - xPos];
+            if (z - zPos >= static_cast<int32_t>(column.size())) continue;
+            const BulkData& add = column[z - zPos];
+            if (!add.added || x % 2 != 0 || z % 2 != 0) continue;
+            BulkData* cell = LatticeCell(x, z);
+            if (!cell) continue;
+            if (!cell->bulkObject.get()) {
+                const engine::Vector3 position{std::nearbyint(startX + 0.5f * static_cast<float>(x)),
+                                               CellHeight(x, z),
+                                               std::nearbyint(startZ + 0.5f * static_cast<float>(z))};
+                // Tilted with the ground under it, turned to the given heading. The heading turns the
+                // swath about its own tilted up, not about world up: as Euler angles (tilt x and z,
+                // heading y) the heading would swing the tilt off the slope for every heading but 0.
+                engine::Vector3 normal = engine::Vector3::up();
+                if (t && t->terrainData()) {
+                    const engine::Vector3 size = t->terrainData()->size();
+                    const engine::Vector3 corner = t->transform()->position();
+                    normal = t->terrainData()->GetInterpolatedNormal((position.x - corner.x) / size.x,
+                                                                     (position.z - corner.z) / size.z);
+                }
+                const engine::Quaternion rotation =
+                    engine::Quaternion::FromToRotation(engine::Vector3::up(), normal) *
+                    engine::Quaternion::Euler(0.0f, yRot, 0.0f);
+                engine::GameObject* swath = MakeSwath(position, rotation);
+                if (!swath) continue;
+                cell->bulkObject.Reset(swath);
+                cell->added = true;
+                cell->amount = share;
+                cell->bulkType = add.bulkType;
+            } else {
+                cell->amount += share;
+                cell->SetScale();
+            }
+        }
+}
+
+std::string TerrainBulkExpansion::SwathText() {
+    std::string text = "[";
+    bool first = true;
+    for (int32_t z = 0; z < height_; z += 2)
+        for (int32_t x = 0; x < width_; x += 2) {
+            BulkData* cell = LatticeCell(x, z);
+            if (!cell || !cell->added) continue;
+            cell->SetPosRotAndIndex(x, z);
+            // Objects back to back are separated by a comma: "},{" between every two.
+            if (!first) text += ',';
+            text += ToJson(*cell).dump();
+            first = false;
+        }
+    text += "]";
+    return text;
+}
+
+bool TerrainBulkExpansion::SaveBulk() {
+    const std::string text = SwathText();
+    if (text.size() > 2) return engine::FileSystem::WriteText(filePath, text);
+    if (!engine::FileSystem::Exists(filePath)) return true;
+    if (engine::FileSystem::Delete(filePath)) return true;
+    engine::Log::Error("Swath file '" + filePath + "' not removed: no swaths lie on the field");
+    return false;
+}
+
+void TerrainBulkExpansion::LoadBulk() {
+    if (!engine::FileSystem::Exists(filePath)) return;
+    engine::ReadError error;
+    const auto text = engine::FileSystem::ReadText(filePath, kSwathFileLimit, &error);
+    if (!text) {
+        engine::Log::Warning("Swath file not loaded: " + error.message);
+        return;
+    }
+    std::string why;
+    const auto entries = JsonHelper::getJsonArray<BulkData>(*text, &why);
+    if (!entries) {
+        engine::Log::Warning("Swath file '" + filePath + "' not loaded: " + why);
+        return;
+    }
+    int skipped = 0;
+    for (const BulkData& entry : *entries) {
+        BulkData* cell = LatticeCell(entry.index.x, entry.index.y);
+        // Off the grid or off the lattice: not a cell a swath can lie in. An entry without a swath has
+        // nothing to restore.
+        if (!cell || !entry.added) {
+            ++skipped;
+            continue;
+        }
+        engine::Quaternion rot = entry.rot;
+        const float length = std::sqrt(engine::Quaternion::Dot(rot, rot));
+        rot = length > 1e-6f
+                  ? engine::Quaternion{rot.x / length, rot.y / length, rot.z / length, rot.w / length}
+                  : engine::Quaternion::identity();
+        engine::GameObject* swath = cell->bulkObject.get();
+        if (swath) {
+            // A second entry for the same cell moves its swath instead of stacking another on it.
+            swath->SetPositionAndRotation(entry.pos, rot);
+        } else {
+            swath = MakeSwath(entry.pos, rot);
+            if (!swath) return;
+            cell->bulkObject.Reset(swath);
+        }
+        cell->amount = entry.amount;
+        cell->added = entry.added;
+        cell->bulkType = entry.bulkType;
+        cell->SetScale();
+    }
+    if (skipped > 0)
+        engine::Log::Warning("Swath file '" + filePath + "': " + std::to_string(skipped) +
+                             " entries outside the field's swath cells skipped");
+}
+
+int64_t TerrainBulkExpansion::SwathCount() const {
+    int64_t n = 0;
+    for (const BulkData& b : lattice_)
+        n += b.added ? 1 : 0;
+    return n;
+}
+
+double TerrainBulkExpansion::TotalAmount() const {
+    double total = 0;
+    for (const BulkData& b : lattice_)
+        if (b.added) total += b.amount;
+    return total;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The straw swath grid of a field terrain: the crop grid's cells (0.5 m), but swaths only ever lie on
+// cells whose x and z are both even, a one-metre lattice. Straw added over a block makes a swath where
+// there is none (tilted with the ground, heading as given) and thickens one that is there; the swath
+// file in the data folder keeps them across a restart.
+//
+// Only the lattice cells are stored (a quarter of the grid); an odd cell reads as an empty one. The
+// swath file is compact JSON, one object per swath, written whole through FileSystem (beside the
+// target, then renamed); an empty grid deletes it. A file that does not parse loads nothing and says
+// so in one line naming the file.
+#include "game/fields/BulkData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Template;
+class Terrain;
+} // namespace engine
+
+class TerrainBulkExpansion : public engine::Component {
+public:
+    engine::Handle<engine::Terrain> terrain;
+    std::array<const engine::Template*, 1> bulks{}; // the swath template; its first child shows the height
+    float startX = 0.0f, startZ = 0.0f;
+    std::string filePath;
+
+    void Awake() override;
+
+    // A copy of the block: [i][j] is cell (startX + i, startZ + j); cells off the grid read as empty.
+    std::vector<std::vector<BulkData>> GetBulk(int32_t startX, int32_t startZ, int32_t width,
+                                               int32_t height) const;
+    // Shares `amount` over `inside` cells and adds a share to every cell of the block at (xPos, zPos)
+    // that bulkAdd[x - xPos][z - zPos] marks as added, on even cells only. `inside` must be above 0.
+    void SetBulk(int32_t xPos, int32_t zPos, const std::vector<std::vector<BulkData>>& bulkAdd,
+                 int32_t inside, float amount, float yRot);
+
+    // False when the file was neither written nor (for an empty grid) removed.
+    bool SaveBulk();
+    void LoadBulk();
+
+    // Grid access: bulkData[x, z]; odd and outside cells read as an empty cell.
+    int gridWidth() const { return width_; }
+    int gridHeight() const { return height_; }
+    bool InGrid(int32_t x, int32_t z) const { return x >= 0 && z >= 0 && x < width_ && z < height_; }
+    const BulkData& BulkAt(int32_t x, int32_t z) const;
+    // Read-outs for the dump and tests.
+    int64_t SwathCount() const;
+    double TotalAmount() const;
+
+    // The swath file's text for the grid as it is ("[]" when empty), refreshing each swath's pose.
+    std::string SwathText();
+
+private:
+    BulkData* LatticeCell(int32_t x, int32_t z);
+    engine::GameObject* MakeSwath(engine::Vector3 position, engine::Quaternion rotation);
+    float CellHeight(int32_t x, int32_t z) const;
+
+    int width_ = 0, height_ = 0;
+    int latticeWidth_ = 0;
+    std::vector<BulkData> lattice_; // cell (2i, 2j) at i + j * latticeWidth_
+};

@@ -1,0 +1,144 @@
+// The crop and swath templates as the grids need them, and stage meshes that read clearly from the
+// driver's seat: each stage taller than the one before up to ripe, green when young, golden when ripe
+// (sugar beet stays green), short stubble after the cut, and few triangles for a field of instances.
+#include "content/crops/CropTemplates.h"
+
+#include "game/farm/CropGrowthDay.h"
+#include "game/fields/CropController.h"
+#include "game/fields/TerrainBulkExpansion.h"
+#include "game/fields/TerrainCropExpansion.h"
+#include "game/specializations/ObjectTags.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/World.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+constexpr CropType kKinds[] = {CropType::wheat, CropType::barley, CropType::maize, CropType::sugarBeet};
+
+// Mean vertex colour of a mesh.
+Color MeanColor(const Mesh& m) {
+    Color sum{0, 0, 0, 0};
+    for (const Color& c : m.colors())
+        sum = Color{sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
+    const float n = static_cast<float>(m.colors().size());
+    return {sum.r / n, sum.g / n, sum.b / n, 1};
+}
+
+float ShownHeight(const std::shared_ptr<Mesh>& mesh, Vector3 scale) {
+    return mesh->bounds().max().y * scale.y;
+}
+
+struct CropTemplates : ::testing::Test {
+    World world;
+};
+
+TEST_F(CropTemplates, EachKindIsACropObjectTheGridCanDraw) {
+    for (CropType kind : kKinds) {
+        const Template* t = farming::CropTemplate(kind);
+        ASSERT_NE(t, nullptr);
+        const GameObject* root = t->Prototype();
+        EXPECT_EQ(root->tag(), CropTag(kind));
+        const CropController* c = root->GetComponent<CropController>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Crop, kind);
+        EXPECT_EQ(c->cropState, -1);
+        EXPECT_GT(c->amount, 0.0f);
+        const GameObject* plant = root->FirstChildObject();
+        ASSERT_NE(plant, nullptr);
+        ASSERT_NE(plant->GetComponent<MeshFilter>(), nullptr);
+        EXPECT_NE(plant->GetComponent<MeshFilter>()->mesh, nullptr) << "the template's own look";
+        // Drawn by the chunks only: no renderer of its own anywhere in the plant.
+        EXPECT_TRUE(root->GetComponentsInChildren<MeshRenderer>(true).empty());
+        ASSERT_NE(c->look, nullptr);
+        const CropLook& l = *c->look;
+        const std::shared_ptr<Mesh> meshes[] = {l.crop1, l.crop2, l.crop3, l.crop4, l.crop5, l.crop6_cut};
+        for (size_t i = 0; i < 6; ++i) {
+            ASSERT_NE(meshes[i], nullptr);
+            EXPECT_GT(meshes[i]->indexCount(), 0);
+            EXPECT_EQ(meshes[i]->colors().size(), meshes[i]->vertices().size());
+            EXPECT_LE(meshes[i]->indexCount() / 3, 400)
+                << meshes[i]->name << ": a field draws a hundred thousand";
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(meshes[i], meshes[j]);
+        }
+    }
+    EXPECT_EQ(farming::CropTemplate(CropType::noCrop), nullptr);
+    EXPECT_EQ(farming::CropTemplate(CropType::silage), nullptr);
+}
+
+TEST_F(CropTemplates, StagesReadAsYoungGrowingRipeAndCut) {
+    for (CropType kind : kKinds) {
+        const CropLook& l = *farming::CropTemplate(kind)->Prototype()->GetComponent<CropController>()->look;
+        const float young = ShownHeight(l.crop1, l.growState1);
+        const float growing = ShownHeight(l.crop2, l.growState3);
+        const float eared = ShownHeight(l.crop3, l.growState4);
+        const float ripening = ShownHeight(l.crop4, l.growState5);
+        const float ripe = ShownHeight(l.crop5, l.growState5);
+        const float cut = ShownHeight(l.crop6_cut, l.growState5);
+        SCOPED_TRACE(std::string(CropTag(kind)));
+        EXPECT_LT(ShownHeight(l.crop1, l.growState1), ShownHeight(l.crop1, l.growState2));
+        EXPECT_LT(young, growing);
+        EXPECT_LT(growing, eared + 1e-4f);
+        EXPECT_LE(eared, ripening + 1e-4f);
+        EXPECT_GT(ripe, 0.85f * ripening);
+        EXPECT_LT(cut, 0.4f * ripe);
+        const Color y = MeanColor(*l.crop1), r = MeanColor(*l.crop5), c = MeanColor(*l.crop6_cut);
+        EXPECT_GT(y.g, y.r * 1.2f) << "young crops are green";
+        if (kind != CropType::sugarBeet)
+            EXPECT_GT(r.r, r.g) << "ripe grain and maize are golden";
+        else
+            EXPECT_GT(r.g, r.r) << "ripe beet keeps its leaves green";
+        EXPECT_GT(c.r, c.b) << "stubble is pale straw or beet tops";
+    }
+    // Grain fills its half-metre cell so a field reads as one stand; ripe maize stands over two metres.
+    for (CropType kind : {CropType::wheat, CropType::barley}) {
+        const CropLook& l = *farming::CropTemplate(kind)->Prototype()->GetComponent<CropController>()->look;
+        EXPECT_GT(l.crop5->bounds().extents.x * 2, 0.35f);
+        EXPECT_LT(l.crop5->bounds().extents.x * 2, 0.8f);
+    }
+    const CropLook& maize =
+        *farming::CropTemplate(CropType::maize)->Prototype()->GetComponent<CropController>()->look;
+    EXPECT_GT(ShownHeight(maize.crop5, maize.growState5), 2.0f);
+}
+
+TEST_F(CropTemplates, SwathHasAStrawPartToScale) {
+    const GameObject* root = farming::SwathTemplate().Prototype();
+    const GameObject* straw = root->FirstChildObject();
+    ASSERT_NE(straw, nullptr);
+    ASSERT_NE(straw->GetComponent<MeshRenderer>(), nullptr);
+    const Bounds b = straw->GetComponent<MeshFilter>()->mesh->bounds();
+    EXPECT_NEAR(b.extents.z * 2, 1.1f, 0.05f) << "a metre of windrow per lattice cell, a little overlap";
+    EXPECT_NEAR(b.min().y, 0.0f, 1e-4f) << "lies on the ground";
+}
+
+TEST_F(CropTemplates, FieldStateAddsBothGridsWithTheirTemplatesAndTheMorningGrowth) {
+    GameObject* terrain = GameObject::Create("BaseTerrain");
+    terrain->SetActive(false);
+    farming::AddFieldState(*terrain);
+    const auto* crops = terrain->GetComponent<TerrainCropExpansion>();
+    ASSERT_NE(crops, nullptr);
+    for (CropType kind : kKinds)
+        EXPECT_EQ(crops->crop[static_cast<int>(kind)], farming::CropTemplate(kind));
+    EXPECT_EQ(crops->crop[0], nullptr);
+    ASSERT_NE(crops->cropMaterial, nullptr);
+    EXPECT_EQ(crops->cropMaterial->shader(), Shader::Find("Custom/InstancedCrop"));
+    EXPECT_TRUE(crops->cropMaterial->doubleSided) << "single-sided blades seen from behind";
+    const auto* swaths = terrain->GetComponent<TerrainBulkExpansion>();
+    ASSERT_NE(swaths, nullptr);
+    EXPECT_EQ(swaths->bulks[0], &farming::SwathTemplate());
+    EXPECT_NE(terrain->GetComponent<CropGrowthDay>(), nullptr);
+    DestroyImmediate(terrain);
+}
+
+} // namespace
