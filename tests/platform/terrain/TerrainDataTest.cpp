@@ -104,8 +104,10 @@ TEST(TerrainData, AlphamapBlocksRoundTripAcrossTheFourControlTextures) {
     EXPECT_NEAR(d.alphamapTexture(3)->GetPixel(bx + 3, bz).r, 0.6f, 0.5f / 255);
     // Neighbours untouched.
     EXPECT_FLOAT_EQ(d.GetAlphamaps(bx - 1, bz, 1, 1)[0], 1.0f);
-    // Each control texture uploads only the block.
-    for (int k = 0; k < 4; ++k) {
+    // Each control texture the block changes uploads only the block; texture 2 (layers 8 ... 11, all
+    // zero before and after) is left alone.
+    EXPECT_FALSE(d.alphamapTexture(2)->pendingUpload().pending);
+    for (int k : {0, 1, 3}) {
         const TextureUpload& u = d.alphamapTexture(k)->pendingUpload();
         EXPECT_TRUE(u.pending);
         EXPECT_FALSE(u.full);

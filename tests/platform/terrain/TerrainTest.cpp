@@ -117,7 +117,10 @@ TEST_F(TerrainFixture, DrawsInCulledChunksAndUploadsPaintedBlocksOnly) {
         EXPECT_EQ(u.w * u.h, 6);
         bytes += u.bytes;
     }
-    EXPECT_EQ(bytes, 4u * 6u * 4u);   // four control textures, 6 texels of 4 bytes
+    // Two control textures change (0: layer 0 cleared; 3: layer 12 set), 6 texels of 4 bytes each;
+    // textures 1 and 2 hold zeros before and after and are not sent.
+    EXPECT_EQ(rs->backend().lastUploads().size(), 2u);
+    EXPECT_EQ(bytes, 2u * 6u * 4u);
 
     cam->LookAt({0, 5, -500});       // looking away: no chunk drawn
     driver.Step();
