@@ -57,7 +57,17 @@ void MeshRenderer::OnDisable() { Renderers().Remove(this); }
 
 namespace {
 int16_t ToSnorm16(float v) {
-    return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    const float x = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<int16_t>(x >= 0 ? x + 0.5f : x - 0.5f);
+}
+
+// Unit length, cheaply when it already is (the common case: rotations made by the engine).
+Quaternion Unit(Quaternion q) {
+    const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (std::fabs(n2 - 1.0f) < 1e-6f) return q;
+    if (!(n2 > 1e-12f)) return Quaternion::identity();   // also NaN
+    const float k = 1.0f / std::sqrt(n2);
+    return {q.x * k, q.y * k, q.z * k, q.w * k};
 }
 
 // The rotation of a pure rotation matrix (columns of unit length, determinant 1).
@@ -81,6 +91,20 @@ Quaternion FromRotationMatrix(const Matrix4x4& r) {
     return q.normalized();
 }
 
+// The box around a mesh box after the record's transform, without building the matrix.
+void InstanceBox(const Bounds& local, const InstanceRecord& r, Vector3& mn, Vector3& mx) {
+    const Matrix4x4 rot = Matrix4x4::Rotate(r.GetRotation());
+    const Vector3 c{local.center.x * r.scale.x, local.center.y * r.scale.y, local.center.z * r.scale.z};
+    const Vector3 e{local.extents.x * std::fabs(r.scale.x), local.extents.y * std::fabs(r.scale.y),
+                    local.extents.z * std::fabs(r.scale.z)};
+    for (int row = 0; row < 3; ++row) {
+        const float centre = rot.at(row, 0) * c.x + rot.at(row, 1) * c.y + rot.at(row, 2) * c.z + r.position[row];
+        const float half = std::fabs(rot.at(row, 0)) * e.x + std::fabs(rot.at(row, 1)) * e.y + std::fabs(rot.at(row, 2)) * e.z;
+        mn[row] = centre - half;
+        mx[row] = centre + half;
+    }
+}
+
 bool SameBounds(const Bounds& a, const Bounds& b) {
     return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
            a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
@@ -90,7 +114,7 @@ bool SameBounds(const Bounds& a, const Bounds& b) {
 InstanceRecord InstanceRecord::From(Vector3 position, Quaternion rotation, Vector3 scale) {
     InstanceRecord r;
     r.position = position;
-    const Quaternion q = rotation.normalized();
+    const Quaternion q = Unit(rotation);
     r.rotation[0] = ToSnorm16(q.x);
     r.rotation[1] = ToSnorm16(q.y);
     r.rotation[2] = ToSnorm16(q.z);
@@ -121,7 +145,11 @@ InstanceRecord InstanceRecord::From(const Matrix4x4& m) {
 
 Quaternion InstanceRecord::GetRotation() const {
     const float k = 1.0f / 32767.0f;
-    return Quaternion(rotation[0] * k, rotation[1] * k, rotation[2] * k, rotation[3] * k).normalized();
+    const Quaternion q(rotation[0] * k, rotation[1] * k, rotation[2] * k, rotation[3] * k);
+    const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (!(n2 > 1e-12f)) return Quaternion::identity();
+    const float inv = 1.0f / std::sqrt(n2);
+    return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
 Matrix4x4 InstanceRecord::GetMatrix() const { return Matrix4x4::TRS(position, GetRotation(), scale); }
@@ -330,13 +358,16 @@ void InstancedRenderer::GrowBounds(const InstanceRecord& r) {
         boundsStale_ = true;
         return;
     }
-    const Bounds b = local.Transformed(r.GetMatrix());
+    Vector3 mn, mx;
+    InstanceBox(local, r, mn, mx);
     if (count() == 1) {
-        boundsMin_ = b.min();
-        boundsMax_ = b.max();
+        boundsMin_ = mn;
+        boundsMax_ = mx;
     } else {
-        boundsMin_ = Vector3::Min(boundsMin_, b.min());
-        boundsMax_ = Vector3::Max(boundsMax_, b.max());
+        for (int a = 0; a < 3; ++a) {
+            boundsMin_[a] = std::min(boundsMin_[a], mn[a]);
+            boundsMax_[a] = std::max(boundsMax_[a], mx[a]);
+        }
     }
 }
 
@@ -345,14 +376,17 @@ void InstancedRenderer::RecomputeBounds() const {
     boundsMin_ = boundsMax_ = Vector3::zero();
     bool first = true;
     for (const InstanceRecord& r : records_) {
-        const Bounds b = boundsLocal_.Transformed(r.GetMatrix());
+        Vector3 mn, mx;
+        InstanceBox(boundsLocal_, r, mn, mx);
         if (first) {
-            boundsMin_ = b.min();
-            boundsMax_ = b.max();
+            boundsMin_ = mn;
+            boundsMax_ = mx;
             first = false;
         } else {
-            boundsMin_ = Vector3::Min(boundsMin_, b.min());
-            boundsMax_ = Vector3::Max(boundsMax_, b.max());
+            for (int a = 0; a < 3; ++a) {
+                boundsMin_[a] = std::min(boundsMin_[a], mn[a]);
+                boundsMax_[a] = std::max(boundsMax_[a], mx[a]);
+            }
         }
     }
     boundsStale_ = false;
