@@ -218,9 +218,9 @@ void HeightfieldCollider::SetHeights(int samplesX, int samplesZ, std::vector<flo
     samplesZ_ = samplesZ;
     size_ = size;
     heights_ = std::move(heights);
-    // NaN would make every ray through the field miss (or worse): read it as 0.
+    // NaN or infinity would make every ray through the field miss (or worse): read it as 0.
     for (float& h : heights_)
-        if (std::isnan(h)) h = 0.0f;
+        if (!std::isfinite(h)) h = 0.0f;
     FitRange();
     MarkShapeDirty();
 }
@@ -261,7 +261,7 @@ void HeightfieldCollider::SetHeightsRegion(int x, int z, int w, int h, const std
     for (int sz = z0; sz < z1; ++sz)
         for (int sx = x0; sx < x1; ++sx) {
             float v = block[static_cast<size_t>(sz - z) * static_cast<size_t>(w) + static_cast<size_t>(sx - x)];
-            if (std::isnan(v)) v = 0.0f;
+            if (!std::isfinite(v)) v = 0.0f;
             heights_[static_cast<size_t>(sz) * static_cast<size_t>(samplesX_) + static_cast<size_t>(sx)] = v;
             outside = outside || v < minHeight_ || v > maxHeight_;
         }

@@ -65,7 +65,7 @@ int16_t ToSnorm16(float v) {
 Quaternion Unit(Quaternion q) {
     const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
     if (std::fabs(n2 - 1.0f) < 1e-6f) return q;
-    if (!(n2 > 1e-12f)) return Quaternion::identity();   // also NaN
+    if (!(n2 > 1e-12f) || !std::isfinite(n2)) return Quaternion::identity();   // also NaN and infinity
     const float k = 1.0f / std::sqrt(n2);
     return {q.x * k, q.y * k, q.z * k, q.w * k};
 }

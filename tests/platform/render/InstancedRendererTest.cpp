@@ -61,6 +61,11 @@ TEST(InstanceRecord, IsCompactAndRebuildsTheTransform) {
         ExpectNear(fromMatrix.GetMatrix().MultiplyPoint3x4(probe), want.MultiplyPoint3x4(probe), 2e-4f,
                    std::string(c.what) + " (from a matrix)");
     }
+    // Garbage rotations draw unturned rather than as garbage (nor as undefined conversions).
+    for (Quaternion bad : {Quaternion(NAN, 0, 0, 1), Quaternion(INFINITY, 0, 0, 1), Quaternion(0, 0, 0, 0)}) {
+        const InstanceRecord r = InstanceRecord::From({1, 2, 3}, bad, {1, 1, 1});
+        ExpectNear(r.GetMatrix().MultiplyPoint3x4(probe), probe + Vector3{1, 2, 3}, 1e-5f, "bad rotation");
+    }
     // A mirrored matrix keeps its mirror.
     const Matrix4x4 mirrored = Matrix4x4::TRS({1, 0, 0}, Quaternion::Euler(0, 30, 0), {-1, 1, 1});
     ExpectNear(InstanceRecord::From(mirrored).GetMatrix().MultiplyPoint3x4(probe), mirrored.MultiplyPoint3x4(probe),
