@@ -152,8 +152,9 @@ public:
             const CropSlot& s = slots_[i];
             s.chunk->Set(s.index, s.position, s.rotation, scale);
             // What the old path sent for this frame: every changed chunk whole, as 64-byte matrices.
-            if (changedAt_.size() <= static_cast<size_t>(s.chunkOrdinal)) changedAt_.resize(size_t(s.chunkOrdinal) + 1, 0);
-            int& seen = changedAt_[static_cast<size_t>(s.chunkOrdinal)];
+            const size_t ordinal = static_cast<size_t>(s.chunkOrdinal);
+            if (changedAt_.size() <= ordinal) changedAt_.resize(ordinal + 1, 0);
+            int& seen = changedAt_[ordinal];
             if (seen != stage_) {
                 seen = stage_;
                 wholeChunkBytes_ += double(s.chunk->count()) * 64.0;
@@ -368,8 +369,9 @@ int main(int argc, char** argv) {
         const Figures painted = Measure(world, *rs, frames);
         world.RemoveSystem(&paint);
         world.RemoveSystem(rs.get());
-        std::printf("paint: two 12 x 9 blocks at opposite corners of a 1024 texture a frame: texture bytes/frame %.0f"
-                    " = %.3f x the two blocks' own bytes = %.5f x the whole texture; frame %.3f ms = %.2f x unpainted\n",
+        std::printf("paint: two 12 x 9 blocks at opposite corners of a 1024 texture a frame: texture bytes/frame"
+                    " %.0f = %.3f x the two blocks' own bytes = %.5f x the whole texture;"
+                    " frame %.3f ms = %.2f x unpainted\n",
                     painted.textureBytes, painted.textureBytes / PaintLoad::kBlockBytes,
                     painted.textureBytes / (1024.0 * 1024.0 * 4.0), painted.frameMs,
                     painted.frameMs / std::max(unpainted.frameMs, 1e-6));

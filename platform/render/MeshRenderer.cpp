@@ -99,7 +99,8 @@ void InstanceBox(const Bounds& local, const InstanceRecord& r, Vector3& mn, Vect
                     local.extents.z * std::fabs(r.scale.z)};
     for (int row = 0; row < 3; ++row) {
         const float centre = rot.at(row, 0) * c.x + rot.at(row, 1) * c.y + rot.at(row, 2) * c.z + r.position[row];
-        const float half = std::fabs(rot.at(row, 0)) * e.x + std::fabs(rot.at(row, 1)) * e.y + std::fabs(rot.at(row, 2)) * e.z;
+        const float half =
+            std::fabs(rot.at(row, 0)) * e.x + std::fabs(rot.at(row, 1)) * e.y + std::fabs(rot.at(row, 2)) * e.z;
         mn[row] = centre - half;
         mx[row] = centre + half;
     }

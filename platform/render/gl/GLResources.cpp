@@ -126,11 +126,12 @@ void GLResources::BindInstances(const InstancedRenderer& r) {
     glBindBuffer(GL_ARRAY_BUFFER, it->second.vbo);
     constexpr GLsizei kStride = sizeof(InstanceRecord);
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(InstanceRecord, position)));
+    auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(InstanceRecord, position)));
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_SHORT, GL_TRUE, kStride, reinterpret_cast<void*>(offsetof(InstanceRecord, rotation)));
+    glVertexAttribPointer(6, 4, GL_SHORT, GL_TRUE, kStride, at(offsetof(InstanceRecord, rotation)));
     glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(InstanceRecord, scale)));
+    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(InstanceRecord, scale)));
     for (int a = 5; a <= 7; ++a) glVertexAttribDivisor(a, 1);
 }
 

@@ -33,7 +33,8 @@ mat4 InstanceModel() {
 mat3 InstanceNormalMatrix() {
     mat3 r = InstanceRotation();
     vec3 s = a_instanceScale;
-    vec3 inv = vec3(abs(s.x) > 1e-6 ? 1.0 / s.x : 1.0, abs(s.y) > 1e-6 ? 1.0 / s.y : 1.0, abs(s.z) > 1e-6 ? 1.0 / s.z : 1.0);
+    vec3 inv = vec3(abs(s.x) > 1e-6 ? 1.0 / s.x : 1.0, abs(s.y) > 1e-6 ? 1.0 / s.y : 1.0,
+                    abs(s.z) > 1e-6 ? 1.0 / s.z : 1.0);
     return mat3(r[0] * inv.x, r[1] * inv.y, r[2] * inv.z);
 }
 #define MODEL_MATRIX InstanceModel()

@@ -69,7 +69,8 @@ TEST_F(RenderFixture, ABackendThatMissedVersionsSendsEveryBlockSinceIts) {
     std::vector<TextureRect> painted;
     // Two implements driving along, one near each corner, and a few scattered dabs.
     for (int i = 0; i < 30; ++i) {
-        const TextureRect blocks[] = {{10 + i * 3, 20, 6, 4}, {480 - i * 2, 490 - i, 5, 5}, {(i * 97) % 500, (i * 61) % 500, 2, 2}};
+        const TextureRect blocks[] = {
+            {10 + i * 3, 20, 6, 4}, {480 - i * 2, 490 - i, 5, 5}, {(i * 97) % 500, (i * 61) % 500, 2, 2}};
         for (const TextureRect& r : blocks) {
             if (i % 5 != 0 && r.w == 2) continue;
             std::vector<Color> block(size_t(r.w) * r.h, Color::red());
@@ -89,7 +90,8 @@ TEST_F(RenderFixture, ABackendThatMissedVersionsSendsEveryBlockSinceIts) {
         for (int y = r.y; y < r.y + r.h; ++y)
             for (int x = r.x; x < r.x + r.w; ++x) {
                 bool sent = false;
-                for (const UploadRecord& u : ups) sent = sent || (x >= u.x && x < u.x + u.w && y >= u.y && y < u.y + u.h);
+                for (const UploadRecord& u : ups)
+                    sent = sent || (x >= u.x && x < u.x + u.w && y >= u.y && y < u.y + u.h);
                 ASSERT_TRUE(sent) << "texel " << x << ", " << y;
             }
 }

@@ -217,9 +217,10 @@ TEST_F(TerrainFixture, AHeightEditRebuildsOnlyTheChunksItTouches) {
                 const Mesh& b = *(*want)[k].mesh;
                 ASSERT_EQ(a.vertices().size(), b.vertices().size()) << c.what;
                 for (size_t i = 0; i < a.vertices().size(); ++i) {
-                    EXPECT_NEAR(a.vertices()[i].y, b.vertices()[i].y, 1e-5f) << c.what << ": chunk " << k << " vertex " << i;
-                    EXPECT_NEAR(a.normals()[i].x, b.normals()[i].x, 1e-5f) << c.what << ": chunk " << k << " normal " << i;
-                    EXPECT_NEAR(a.normals()[i].z, b.normals()[i].z, 1e-5f) << c.what << ": chunk " << k << " normal " << i;
+                    SCOPED_TRACE(::testing::Message() << c.what << ": chunk " << k << " vertex " << i);
+                    EXPECT_NEAR(a.vertices()[i].y, b.vertices()[i].y, 1e-5f);
+                    EXPECT_NEAR(a.normals()[i].x, b.normals()[i].x, 1e-5f);
+                    EXPECT_NEAR(a.normals()[i].z, b.normals()[i].z, 1e-5f);
                 }
                 EXPECT_NEAR(a.bounds().max().y, b.bounds().max().y, 1e-5f) << c.what;
             }
