@@ -12,12 +12,17 @@
 // 64-byte matrices (what a chunk cost before compact records and dirty runs; a share below 1 x the
 // changed records means some changed chunks were out of view: they catch up when seen), and the frame's cost
 // against the same frame without changes. The paint figure: two blocks painted at opposite corners of a
-// 1024 field texture in one frame, bytes sent against the two blocks' own bytes.
+// 1024 field texture in one frame, bytes sent against the two blocks' own bytes. The height-edit figure:
+// a 5 x 5 block of the farm-sized terrain's 1025 x 1025 heights changed every frame (terrain chunks and
+// heightfield collider kept in step), against the same frame without edits and against setting the
+// whole heights every frame (what any edit cost when every chunk and the whole collider were rebuilt).
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" bench_render [crops] [frames]
 //   bench_render --headless [crops] [frames]      (null backend: collection cost only)
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/HeightfieldCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -27,6 +32,9 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainCollider.h"
+#include "platform/terrain/TerrainData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -268,6 +277,36 @@ void PrintGrowth(const char* what, const Figures& f, const Figures& still, const
                 f.frameMs / std::max(still.frameMs, 1e-6), f.submitMs / std::max(still.submitMs, 1e-6));
 }
 
+// Changes the terrain's heights before every frame: a small block wandering over the field, or the
+// whole grid at once.
+class HeightLoad : public WorldSystem {
+public:
+    HeightLoad(TerrainData& d, bool whole) : data_(d), whole_(whole) {
+        const int n = d.heightmapResolution();
+        if (whole_) all_ = d.GetHeights(0, 0, n, n);
+    }
+    void FrameBegin(World&) override {
+        const int n = data_.heightmapResolution();
+        ++frame_;
+        if (whole_) {
+            all_[static_cast<size_t>(frame_ % n)] += 0.001f;
+            data_.SetHeights(0, 0, n, n, all_);
+            return;
+        }
+        const int x = (frame_ * 37) % (n - 5), z = (frame_ * 53) % (n - 5);
+        std::vector<float>& b = block_;
+        b = data_.GetHeights(x, z, 5, 5);
+        for (float& h : b) h = std::min(h + 0.002f, 1.0f);
+        data_.SetHeights(x, z, 5, 5, b);
+    }
+
+private:
+    TerrainData& data_;
+    bool whole_;
+    int frame_ = 0;
+    std::vector<float> all_, block_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -375,6 +414,51 @@ int main(int argc, char** argv) {
                     painted.textureBytes, painted.textureBytes / PaintLoad::kBlockBytes,
                     painted.textureBytes / (1024.0 * 1024.0 * 4.0), painted.frameMs,
                     painted.frameMs / std::max(unpainted.frameMs, 1e-6));
+    }
+
+    // Height edits on a farm-sized terrain (512 m, 1025 x 1025 samples, 64-cell chunks) with its collider.
+    {
+        World world;
+        PhysicsWorld physics(world);
+        world.AddSystem(rs.get());
+        scene(world, 0, 0);
+        auto data = std::make_shared<TerrainData>();
+        data->SetHeightmapResolution(1025);
+        data->SetSize({512, 30, 512});
+        std::vector<float> h(size_t(1025) * 1025);
+        for (int z = 0; z < 1025; ++z)
+            for (int x = 0; x < 1025; ++x)
+                h[size_t(z) * 1025 + x] = 0.2f + 0.05f * std::sin(x * 0.02f) * std::cos(z * 0.017f);
+        data->SetHeights(0, 0, 1025, 1025, h);
+        GameObject* o = GameObject::Create("BaseTerrain");
+        o->SetPosition({-256, -6, -256});
+        Terrain* t = o->AddComponent<Terrain>();
+        t->SetTerrainData(data);
+        t->SetMaterialTemplate(Material::Create("Custom/Terrain"));
+        AttachTerrainCollider(*t);
+        const Figures still = Measure(world, *rs, frames);
+        auto edits = [&](bool whole, int n) {
+            HeightLoad load(*data, whole);
+            world.AddSystem(&load);
+            const int builds = t->chunkMeshBuilds();
+            const int shapes = o->GetComponent<HeightfieldCollider>()->shapeBuilds();
+            const Figures f = Measure(world, *rs, n);
+            const double perFrame = double(t->chunkMeshBuilds() - builds) / (n + 5);
+            const double shapesPerFrame = double(o->GetComponent<HeightfieldCollider>()->shapeBuilds() - shapes) / (n + 5);
+            world.RemoveSystem(&load);
+            return std::make_tuple(f, perFrame, shapesPerFrame);
+        };
+        const auto [block, blockBuilds, blockShapes] = edits(false, frames);
+        const auto [whole, wholeBuilds, wholeShapes] = edits(true, std::max(frames / 4, 5));
+        world.RemoveSystem(rs.get());
+        std::printf("height edits on a 1025 x 1025 terrain (%d chunks):\n", t->chunkCount());
+        std::printf("  5 x 5 block a frame:   chunk meshes rebuilt/frame %6.2f  collider shapes built/frame %.2f"
+                    "  frame %8.3f ms = %6.2f x no edits\n",
+                    blockBuilds, blockShapes, block.frameMs, block.frameMs / std::max(still.frameMs, 1e-6));
+        std::printf("  whole heights a frame: chunk meshes rebuilt/frame %6.2f  collider shapes built/frame %.2f"
+                    "  frame %8.3f ms = %6.2f x no edits = %6.1f x the block edit\n",
+                    wholeBuilds, wholeShapes, whole.frameMs, whole.frameMs / std::max(still.frameMs, 1e-6),
+                    whole.frameMs / std::max(block.frameMs, 1e-6));
     }
     return 0;
 }
