@@ -52,6 +52,9 @@ protected:
     Collider();
     // Rebuild the shape before the next step or query.
     void MarkShapeDirty();
+    // The Bullet shape built last from CreateShape and still in use, or null (for shapes that can be
+    // edited in place, such as a heightfield reading its heights where they are).
+    btCollisionShape* builtShape() const { return shape_; }
     // Builds the Bullet shape in the collider's frame, sizes multiplied by scale (the lossy scale).
     virtual btCollisionShape* CreateShape(Vector3 scale) = 0;
     // Offset of the shape's origin in the object's local frame (before scale).

@@ -175,6 +175,37 @@ float MeshCollider::Volume(Vector3 s) const {
 
 // ---- heightfield ---------------------------------------------------------------------------------
 
+namespace {
+// A heightfield whose samples can change in place: it refreshes the per-chunk height ranges of its ray
+// accelerator over the changed block only (the grid is laid out as buildAccelerator lays it: chunk c
+// covers samples c * size ... c * size + size, the shared frontier included).
+class EditableHeightfieldShape : public btHeightfieldTerrainShape {
+public:
+    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+
+    void RefreshAccelerator(int x0, int z0, int x1, int z1) {
+        const int cs = m_vboundsChunkSize;
+        if (m_vboundsGrid.size() == 0 || cs <= 0) return;
+        const int cx0 = std::max(0, (x0 - 1) / cs), cz0 = std::max(0, (z0 - 1) / cs);
+        const int cx1 = std::min(m_vboundsGridWidth - 1, x1 / cs), cz1 = std::min(m_vboundsGridLength - 1, z1 / cs);
+        for (int cz = cz0; cz <= cz1; ++cz)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const int sx0 = cx * cs, sz0 = cz * cs;
+                const int sx1 = std::min(sx0 + cs, m_heightStickWidth - 1);
+                const int sz1 = std::min(sz0 + cs, m_heightStickLength - 1);
+                Range r(getRawHeightFieldValue(sx0, sz0), getRawHeightFieldValue(sx0, sz0));
+                for (int z = sz0; z <= sz1; ++z)
+                    for (int x = sx0; x <= sx1; ++x) {
+                        const btScalar y = getRawHeightFieldValue(x, z);
+                        r.min = std::min(r.min, y);
+                        r.max = std::max(r.max, y);
+                    }
+                m_vboundsGrid[cx + cz * m_vboundsGridWidth] = r;
+            }
+    }
+};
+} // namespace
+
 void HeightfieldCollider::SetHeights(int samplesX, int samplesZ, std::vector<float> heights, Vector3 size) {
     if (samplesX < 2 || samplesZ < 2 ||
         heights.size() != static_cast<size_t>(samplesX) * static_cast<size_t>(samplesZ) || !(size.x > 0) ||
@@ -187,12 +218,62 @@ void HeightfieldCollider::SetHeights(int samplesX, int samplesZ, std::vector<flo
     samplesZ_ = samplesZ;
     size_ = size;
     heights_ = std::move(heights);
+    // NaN or infinity would make every ray through the field miss (or worse): read it as 0.
+    for (float& h : heights_)
+        if (!std::isfinite(h)) h = 0.0f;
+    FitRange();
+    MarkShapeDirty();
+}
+
+void HeightfieldCollider::FitRange() {
     auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
     minHeight_ = *lo;
     maxHeight_ = *hi;
+    if (haveReserved_) {
+        minHeight_ = std::min(minHeight_, reservedMin_);
+        maxHeight_ = std::max(maxHeight_, reservedMax_);
+    }
     // Bullet needs some thickness to centre the field.
     if (maxHeight_ - minHeight_ < 1e-3f) maxHeight_ = minHeight_ + 1e-3f;
-    MarkShapeDirty();
+}
+
+void HeightfieldCollider::SetHeightRange(float minMetres, float maxMetres) {
+    if (!(minMetres <= maxMetres)) return;
+    reservedMin_ = minMetres;
+    reservedMax_ = maxMetres;
+    haveReserved_ = true;
+    if (heights_.empty()) return;
+    const float lo = minHeight_, hi = maxHeight_;
+    FitRange();
+    if (lo != minHeight_ || hi != maxHeight_) MarkShapeDirty();
+}
+
+void HeightfieldCollider::SetHeightsRegion(int x, int z, int w, int h, const std::vector<float>& block) {
+    if (heights_.empty() || w <= 0 || h <= 0 || block.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        Log::Error(Str("HeightfieldCollider: a region of ", w, " x ", h, " with ", block.size(),
+                       " heights on a field of ", samplesX_, " x ", samplesZ_, " samples; left unchanged"));
+        return;
+    }
+    const int x0 = std::max(x, 0), z0 = std::max(z, 0);
+    const int x1 = std::min(x + w, samplesX_), z1 = std::min(z + h, samplesZ_);
+    if (x1 <= x0 || z1 <= z0) return;
+    bool outside = false;
+    for (int sz = z0; sz < z1; ++sz)
+        for (int sx = x0; sx < x1; ++sx) {
+            float v = block[static_cast<size_t>(sz - z) * static_cast<size_t>(w) + static_cast<size_t>(sx - x)];
+            if (!std::isfinite(v)) v = 0.0f;
+            heights_[static_cast<size_t>(sz) * static_cast<size_t>(samplesX_) + static_cast<size_t>(sx)] = v;
+            outside = outside || v < minHeight_ || v > maxHeight_;
+        }
+    if (outside) {
+        // The shape's bounds and centre come from its range: only this builds it anew.
+        FitRange();
+        MarkShapeDirty();
+        return;
+    }
+    // In range: the shape already reads the new heights; its accelerator's ranges catch up here.
+    if (auto* shape = dynamic_cast<EditableHeightfieldShape*>(builtShape()))
+        shape->RefreshAccelerator(x0, z0, x1 - 1, z1 - 1);
 }
 
 Vector3 HeightfieldCollider::ShapeCenter() const {
@@ -202,8 +283,9 @@ Vector3 HeightfieldCollider::ShapeCenter() const {
 
 btCollisionShape* HeightfieldCollider::CreateShape(Vector3 s) {
     if (heights_.empty()) return nullptr;
-    auto* shape = new btHeightfieldTerrainShape(samplesX_, samplesZ_, heights_.data(), 1.0f, minHeight_, maxHeight_,
-                                                1, PHY_FLOAT, true);
+    ++shapeBuilds_;
+    auto* shape = new EditableHeightfieldShape(samplesX_, samplesZ_, heights_.data(), 1.0f, minHeight_, maxHeight_,
+                                               1, PHY_FLOAT, true);
     shape->setLocalScaling(btVector3(size_.x / static_cast<float>(samplesX_ - 1) * s.x, s.y,
                                      size_.z / static_cast<float>(samplesZ_ - 1) * s.z));
     shape->setMargin(0.01f);

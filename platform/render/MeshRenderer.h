@@ -9,6 +9,8 @@
 #include "platform/render/Bounds.h"
 #include "platform/render/ResourceId.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,9 +57,44 @@ private:
     bool ownsMaterials_ = false;
 };
 
+// One instance as it is stored and sent to the GPU: 32 bytes instead of a 64-byte matrix. The rotation
+// is a unit quaternion (x, y, z, w) in signed normalised 16-bit values; the vertex shader rebuilds the
+// transform. Shear cannot be stored: a matrix is taken apart into translation, rotation and scale.
+struct InstanceRecord {
+    Vector3 position;
+    int16_t rotation[4] = {0, 0, 0, 32767};
+    Vector3 scale{1, 1, 1};
+
+    static InstanceRecord From(Vector3 position, Quaternion rotation, Vector3 scale);
+    static InstanceRecord From(const Matrix4x4& m);
+    Quaternion GetRotation() const;     // as stored (normalised)
+    Matrix4x4 GetMatrix() const;        // the transform the shader draws with
+};
+static_assert(sizeof(InstanceRecord) == 32, "the instance buffer's stride is 32 bytes");
+
+// A run of instance slots [begin, end).
+struct InstanceRange {
+    int begin = 0, end = 0;
+};
+
+// What an instance buffer needs to catch up: everything, or a few runs of slots (each already clipped
+// to the current count). Points into the renderer; valid until its next change.
+struct InstanceChanges {
+    bool pending = false;
+    bool full = false;
+    int rangeCount = 0;
+    const InstanceRange* ranges = nullptr;
+};
+
 // Many copies of one mesh with one material, each with its own transform, drawn in one instanced
 // call. Crops and swaths use one of these per field chunk, so draw calls follow the chunks and not
 // the number of plants.
+//
+// A growth step changes a share of the field every frame, so a change must cost the changed records,
+// not the chunk: every change marks its slots, and a backend asks ChangesSince(its version) for the
+// runs to send. Changes are kept in a few generations (one per backend read); older generations are
+// folded together, so a backend that fell behind sends more, never less than it must. Bounds grow with
+// every add and set; a removal only marks them for one recomputation on the next worldBounds().
 class InstancedRenderer : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
@@ -72,11 +109,18 @@ public:
     void Set(int index, const Matrix4x4& m);
     void RemoveAtSwapBack(int index);             // the last instance takes its place
     void SetAll(std::vector<Matrix4x4> m);
+    void SetAll(std::vector<InstanceRecord> records);
     void Clear();
-    int count() const { return static_cast<int>(instances_.size()); }
-    const std::vector<Matrix4x4>& instances() const { return instances_; }
+    int count() const { return static_cast<int>(records_.size()); }
+    const std::vector<InstanceRecord>& records() const { return records_; }
+    Matrix4x4 GetMatrix(int index) const { return records_[static_cast<size_t>(index)].GetMatrix(); }
+    // Decoded copies of every transform (for tools and tests; drawing never builds these).
+    std::vector<Matrix4x4> instances() const;
     uint32_t version() const { return version_; }
-    Bounds worldBounds() const;                   // around every instance's mesh bounds
+    // The slots changed after the given version (everything from version 0). Seals the current
+    // generation, so what changes next is told apart from what this caller is about to send.
+    InstanceChanges ChangesSince(uint32_t version) const;
+    Bounds worldBounds() const;                   // around every instance's mesh bounds (may be loose)
 
     // The instance list as a GPU resource: a backend keeps its buffer under this id.
     ResourceId id() const { return id_; }
@@ -86,10 +130,31 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    static constexpr int kMaxRanges = 16;        // runs kept per generation before the closest join
+    static constexpr int kGenerations = 4;
+
 private:
-    std::vector<Matrix4x4> instances_;
-    mutable Bounds bounds_;
-    mutable bool boundsDirty_ = true;
+    struct Generation {
+        uint32_t from = 0, upTo = 0;              // covers the versions after from, up to upTo
+        bool full = false;
+        int rangeCount = 0;
+        std::array<InstanceRange, kMaxRanges> ranges{};
+    };
+    static void AddRange(Generation& g, InstanceRange r);
+    void MarkSlots(int begin, int end);
+    void MarkAll();
+    Generation& OpenGeneration() const;
+    void GrowBounds(const InstanceRecord& r);
+    void RecomputeBounds() const;
+
+    std::vector<InstanceRecord> records_;
+    mutable std::array<Generation, kGenerations> generations_{};
+    mutable int generationCount_ = 0;
+    mutable bool sealed_ = true;                  // the next change opens a new generation
+    mutable Generation scratch_;                  // ChangesSince's answer
+    mutable Vector3 boundsMin_, boundsMax_;
+    mutable Bounds boundsLocal_;                  // the mesh bounds the box was grown with
+    mutable bool boundsStale_ = true;             // recompute from every instance when next asked
     ResourceId id_ = ResourceIds::Next();
     uint32_t version_ = 1;
 };

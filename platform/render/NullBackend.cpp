@@ -51,6 +51,15 @@ void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
         for (const Quad2D& q : *frame.overlay)
             if (q.texture) textures.push_back(q.texture);
     for (const Texture2D* t : textures) PrepareTexture(*t, stats);
+    // Instance buffers as the GL backend sends them: for every instanced draw, once a frame.
+    for (const ViewPass& v : frame.views) {
+        for (const DrawItem& d : v.opaque)
+            if (d.instances) PrepareInstances(*d.instances, stats);
+        for (const DrawItem& d : v.transparent)
+            if (d.instances) PrepareInstances(*d.instances, stats);
+        for (const DrawItem& d : v.shadowCasters)
+            if (d.instances && d.castShadows) PrepareInstances(*d.instances, stats);
+    }
 
     if (frame.overlay) stats.drawCalls += static_cast<int>(frame.overlay->size());
     lastW_ = std::max(frame.windowWidth, 1);

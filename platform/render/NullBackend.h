@@ -17,6 +17,7 @@ public:
 
 protected:
     void SendTexture(const Texture2D&, const UploadRecord&, bool) override {}
+    void SendInstances(const InstancedRenderer&, const InstanceUploadRecord&) override {}
 
 private:
     // The picture is made only when asked for (a screenshot), from what the last frame kept.

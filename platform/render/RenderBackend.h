@@ -19,6 +19,7 @@
 namespace engine {
 
 class Texture2D;
+class InstancedRenderer;
 class Material;
 struct Quad2D;
 
@@ -68,6 +69,8 @@ struct FrameStats {
     int textureUploads = 0;
     uint64_t textureBytesUploaded = 0;
     int meshUploads = 0;
+    int instanceUploads = 0;              // instance-buffer writes (one per run of changed slots)
+    uint64_t instanceBytesUploaded = 0;   // 32 bytes a record
     double submitMilliseconds = 0;   // CPU time collecting and submitting the frame (up to the present)
     double collectMilliseconds = 0;  // the part of it spent collecting, culling and sorting
     double presentMilliseconds = 0;  // copying to the window and swapping (waits for the GPU)
@@ -79,6 +82,15 @@ struct UploadRecord {
     int x = 0, y = 0, w = 0, h = 0;
     uint64_t bytes = 0;
     bool full = false, mipmaps = false;
+};
+
+// One write into an instanced renderer's buffer: records [first, first + count). grown: the buffer was
+// made anew (first use, or the count passed its capacity) and this write fills it.
+struct InstanceUploadRecord {
+    const InstancedRenderer* renderer = nullptr;
+    int first = 0, count = 0;
+    bool grown = false;
+    int capacity = 0;          // records the buffer holds after the write
 };
 
 class RenderBackend : private ResourceReleaseListener {
@@ -97,6 +109,7 @@ public:
 
     // Uploads made during the last frame (tests check the changed-block upload).
     const std::vector<UploadRecord>& lastUploads() const { return uploads_; }
+    const std::vector<InstanceUploadRecord>& lastInstanceUploads() const { return instanceUploads_; }
 
 protected:
     // Sends what changed in a texture since this backend last sent it (all of it the first time it sees
@@ -104,6 +117,11 @@ protected:
     void PrepareTexture(const Texture2D& t, FrameStats& stats);
     // newStorage: the texture is new to this backend or changed size; region.full is then set too.
     virtual void SendTexture(const Texture2D& t, const UploadRecord& region, bool newStorage) = 0;
+    // Brings the renderer's instance buffer up to date: only the runs of slots changed since this
+    // backend last sent it, or all of it into a buffer grown geometrically when the count outgrew it.
+    // Calls SendInstances for each write and counts the bytes.
+    void PrepareInstances(const InstancedRenderer& r, FrameStats& stats);
+    virtual void SendInstances(const InstancedRenderer& r, const InstanceUploadRecord& write) = 0;
     // Starts a frame: forgets the last frame's upload records and frees what died since (FreeResource).
     void BeginFrame();
     // A resource with this id is gone; free whatever GPU object the backend keeps for it.
@@ -111,11 +129,14 @@ protected:
     // Releases seen but not yet handed to FreeResource (the GL backend drains them when it closes).
     void FreeReleased();
     std::vector<UploadRecord> uploads_;
+    std::vector<InstanceUploadRecord> instanceUploads_;
 
 private:
     void OnResourceReleased(ResourceId id) override { released_.push_back(id); }
     struct SentTexture { uint32_t version = 0, storage = 0; };
     std::unordered_map<ResourceId, SentTexture> sentTextures_;
+    struct SentInstances { uint32_t version = 0; int capacity = 0; };
+    std::unordered_map<ResourceId, SentInstances> sentInstances_;
     std::vector<ResourceId> released_;
 };
 

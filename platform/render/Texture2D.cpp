@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -45,6 +46,18 @@ void Texture2D::Resize(int w, int h) {
 }
 
 namespace {
+TextureRect Union(const TextureRect& a, const TextureRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+// Overlapping or sharing an edge or a corner: their union costs no more than both apart would
+// (edge) or little (corner), and one upload call is saved.
+bool OverlapsOrTouches(const TextureRect& a, const TextureRect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+int64_t Area(const TextureRect& r) { return int64_t(r.w) * r.h; }
+
 // The union of two pending uploads: a whole image swallows any block.
 TextureUpload Merge(const TextureUpload& a, const TextureUpload& b) {
     if (!a.pending) return b;
@@ -56,12 +69,50 @@ TextureUpload Merge(const TextureUpload& a, const TextureUpload& b) {
         m.full = true;
         return m;
     }
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    m.x = x0; m.y = y0; m.w = x1 - x0; m.h = y1 - y0;
+    m = a;
+    m.updateMipmaps = a.updateMipmaps || b.updateMipmaps;
+    for (int i = 0; i < b.rectCount; ++i) m.AddRect(b.rects[i]);
     return m;
 }
 }  // namespace
+
+void TextureUpload::AddRect(TextureRect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    // Swallow every block the new one meets; the grown block may then meet others, so go round again.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int i = 0; i < rectCount; ++i)
+            if (OverlapsOrTouches(rects[i], r)) {
+                r = Union(rects[i], r);
+                rects[i] = rects[--rectCount];
+                merged = true;
+                break;
+            }
+    }
+    if (rectCount == kMaxRects) {
+        // Full: of every pair among the kept blocks and the new one, join the pair that adds least.
+        std::array<TextureRect, kMaxRects + 1> all{};
+        for (int i = 0; i < rectCount; ++i) all[i] = rects[i];
+        all[kMaxRects] = r;
+        int bi = 0, bj = 1;
+        int64_t best = std::numeric_limits<int64_t>::max();
+        for (int i = 0; i <= kMaxRects; ++i)
+            for (int j = i + 1; j <= kMaxRects; ++j) {
+                const int64_t waste = Area(Union(all[i], all[j])) - Area(all[i]) - Area(all[j]);
+                if (waste < best) { best = waste; bi = i; bj = j; }
+            }
+        const TextureRect joined = Union(all[bi], all[bj]);
+        rectCount = 0;
+        for (int i = 0; i <= kMaxRects; ++i)
+            if (i != bi && i != bj) rects[rectCount++] = all[i];
+        AddRect(joined);   // the union may meet others now
+        return;
+    }
+    rects[rectCount++] = r;
+    TextureRect b = rects[0];
+    for (int i = 1; i < rectCount; ++i) b = Union(b, rects[i]);
+    x = b.x; y = b.y; w = b.w; h = b.h;
+}
 
 void Texture2D::Record(const TextureUpload& region) {
     ++version_;
@@ -166,7 +217,7 @@ void Texture2D::ApplyBlock(int x, int y, int w, int h) {
     if (x1 <= x0 || y1 <= y0) return;
     TextureUpload block;
     block.pending = true;
-    block.x = x0; block.y = y0; block.w = x1 - x0; block.h = y1 - y0;
+    block.AddRect({x0, y0, x1 - x0, y1 - y0});
     Record(block);
 }
 

@@ -4,14 +4,18 @@
 // byte view is then a clamped, rounded copy refreshed on demand).
 //
 // Uploads are lazy: Apply marks the whole image for upload on the next draw, ApplyBlock marks only a
-// rectangle (union of several calls). A painted field texture of 1024 x 1024 changes by a few dozen
-// texels ten times a second, so sending only the block, and not regenerating its mip chain, is what keeps
-// painting cheap.
+// rectangle. A painted field texture of 1024 x 1024 changes by a few dozen texels ten times a second,
+// so sending only the block, and not regenerating its mip chain, is what keeps painting cheap.
+//
+// Several blocks marked between two draws stay apart: two implements working at opposite corners of
+// the field send their two small blocks, not the map between them. Blocks are merged only when they
+// overlap or touch, and the list falls back to unions (the pair that wastes least first) only when it
+// passes kMaxRects.
 //
 // The texture never learns what a backend sent: each Apply or ApplyBlock is a new version with its dirty
 // rectangle, and a backend keeps (in its own table, by id()) the version it has. ChangesSince answers
-// what to send from there. The last few changes are kept apart; older ones are merged into one
-// rectangle, so a backend that fell behind sends a larger block, never a wrong one.
+// what to send from there. The last few changes are kept apart; older ones are folded together, so a
+// backend that fell behind sends larger blocks, never wrong ones.
 #include "platform/math/Color.h"
 #include "platform/render/ResourceId.h"
 
@@ -28,12 +32,25 @@ enum class TextureFormat { RGBA8, RGBAFloat };
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Repeat, Clamp };
 
-// A pending upload: the region to send and whether mip levels are rebuilt after it.
+struct TextureRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const TextureRect&) const = default;
+};
+
+// A pending upload: the blocks to send and whether mip levels are rebuilt after them.
 struct TextureUpload {
+    static constexpr int kMaxRects = 8;
     bool pending = false;
     bool full = false;            // whole image (Apply)
     bool updateMipmaps = false;
-    int x = 0, y = 0, w = 0, h = 0;  // when not full: the block to send
+    int x = 0, y = 0, w = 0, h = 0;  // when not full: the bounds of every block below
+    // When not full: the blocks to send, none overlapping or touching another.
+    int rectCount = 0;
+    std::array<TextureRect, kMaxRects> rects{};
+
+    // Adds a block: merged with every block it overlaps or touches; past kMaxRects the two blocks
+    // whose union adds the fewest texels become that union.
+    void AddRect(TextureRect r);
 };
 
 class Texture2D {

@@ -83,8 +83,41 @@ void Terrain::LateUpdate() { CheckHeights(); }
 
 void Terrain::CheckHeights() {
     if (!data_ || data_->heightsVersion() == notifiedVersion_) return;
+    const HeightChanges c = data_->HeightChangesSince(notifiedVersion_);
     notifiedVersion_ = data_->heightsVersion();
+    if (onHeightsRegionChanged) {
+        const int n = data_->heightmapResolution();
+        if (c.full) onHeightsRegionChanged(*this, HeightRect{0, 0, n, n});
+        else
+            for (int i = 0; i < c.rectCount; ++i) onHeightsRegionChanged(*this, c.rects[i]);
+    }
     if (onHeightsChanged) onHeightsChanged(*this);
+}
+
+namespace {
+// Samples [x0, x1] x [z0, z1] (inclusive) of a chunk's vertices, against an edited block widened by
+// two samples: a vertex normal blends the slopes of neighbouring samples, and each slope reads the
+// samples either side of its own.
+bool Touches(int x0, int z0, int x1, int z1, const HeightRect& r) {
+    constexpr int kReach = 2;
+    return r.x - kReach <= x1 && x0 <= r.x + r.w - 1 + kReach && r.z - kReach <= z1 && z0 <= r.z + r.h - 1 + kReach;
+}
+}  // namespace
+
+Bounds Terrain::ChunkBounds(const Chunk& c) const {
+    const int cells = data_->heightmapResolution() - 1;
+    const Vector3 s = data_->size();
+    const float cx = s.x / cells, cz = s.z / cells;
+    float lo = data_->GetHeight(c.x0, c.z0), hi = lo;
+    for (int j = 0; j <= c.h; ++j)
+        for (int i = 0; i <= c.w; ++i) {
+            const float y = data_->GetHeight(c.x0 + i, c.z0 + j);
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+    Bounds b;
+    b.SetMinMax({c.x0 * cx, lo, c.z0 * cz}, {(c.x0 + c.w) * cx, hi, (c.z0 + c.h) * cz});
+    return b;
 }
 
 void Terrain::RebuildChunks() {
@@ -92,8 +125,6 @@ void Terrain::RebuildChunks() {
     builtVersion_ = data_->heightsVersion();
     const int cells = data_->heightmapResolution() - 1;
     const int step = std::max(chunkCells, 1);
-    const Vector3 s = data_->size();
-    const float cx = s.x / cells, cz = s.z / cells;
     for (int z0 = 0; z0 < cells; z0 += step)
         for (int x0 = 0; x0 < cells; x0 += step) {
             auto c = std::make_unique<Chunk>();
@@ -101,20 +132,44 @@ void Terrain::RebuildChunks() {
             c->z0 = z0;
             c->w = std::min(step, cells - x0);
             c->h = std::min(step, cells - z0);
-            float lo = data_->GetHeight(x0, z0), hi = lo;
-            for (int j = 0; j <= c->h; ++j)
-                for (int i = 0; i <= c->w; ++i) {
-                    const float y = data_->GetHeight(x0 + i, z0 + j);
-                    lo = std::min(lo, y);
-                    hi = std::max(hi, y);
-                }
-            c->localBounds.SetMinMax({x0 * cx, lo, z0 * cz}, {(x0 + c->w) * cx, hi, (z0 + c->h) * cz});
+            c->localBounds = ChunkBounds(*c);
             chunks_.push_back(std::move(c));
         }
 }
 
+void Terrain::UpdateChunks() {
+    const HeightChanges changes = data_->HeightChangesSince(builtVersion_);
+    if (changes.full || chunks_.empty()) {
+        RebuildChunks();
+        return;
+    }
+    builtVersion_ = data_->heightsVersion();
+    for (const auto& c : chunks_)
+        for (int i = 0; i < changes.rectCount; ++i)
+            if (Touches(c->x0, c->z0, c->x0 + c->w, c->z0 + c->h, changes.rects[i])) {
+                RefreshChunk(*c);
+                break;
+            }
+}
+
+void Terrain::RefreshChunk(Chunk& c) {
+    c.localBounds = ChunkBounds(c);
+    // Every level already built is rebuilt in place: same vertex count and triangles, so the backend
+    // rewrites its vertex buffer instead of making a new mesh.
+    for (int level = 0; level < kLodLevels; ++level)
+        if (c.lods[level]) BuildChunkMesh(c, level, *c.lods[level], false);
+}
+
 Mesh& Terrain::ChunkMesh(Chunk& c, int level) {
     if (c.lods[level]) return *c.lods[level];
+    auto mesh = std::make_unique<Mesh>("TerrainChunk");
+    BuildChunkMesh(c, level, *mesh, true);
+    c.lods[level] = std::move(mesh);
+    return *c.lods[level];
+}
+
+void Terrain::BuildChunkMesh(Chunk& c, int level, Mesh& mesh, bool withTopology) {
+    ++chunkMeshBuilds_;
     // Grid lines every 2^level cells, always including the chunk's last line.
     const int stride = 1 << level;
     auto lines = [stride](int n) {
@@ -135,17 +190,20 @@ Mesh& Terrain::ChunkMesh(Chunk& c, int level) {
         v.push_back({gx * cx, data_->GetHeight(gx, gz) - drop, gz * cz});
         const float u = float(gx) / cells, vv = float(gz) / cells;
         n.push_back(data_->GetInterpolatedNormal(u, vv));
-        uv.push_back({u, vv});
-        uv2.push_back({gx * cx, gz * cz});
+        if (withTopology) {
+            uv.push_back({u, vv});
+            uv2.push_back({gx * cx, gz * cz});
+        }
         return static_cast<uint32_t>(v.size() - 1);
     };
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) add(c.x0 + xs[i], c.z0 + zs[j], 0);
-    for (int j = 0; j + 1 < nz; ++j)
-        for (int i = 0; i + 1 < nx; ++i) {
-            const uint32_t a = j * nx + i, b = a + 1, cc = a + nx, d = cc + 1;
-            t.insert(t.end(), {a, cc, d, a, d, b});
-        }
+    if (withTopology)
+        for (int j = 0; j + 1 < nz; ++j)
+            for (int i = 0; i + 1 < nx; ++i) {
+                const uint32_t a = j * nx + i, b = a + 1, cc = a + nx, d = cc + 1;
+                t.insert(t.end(), {a, cc, d, a, d, b});
+            }
     // A skirt hangs from the chunk's border so that a neighbour drawn at another level shows no gap.
     const float drop = 0.5f + 0.5f * stride * std::max(cx, cz);
     std::vector<uint32_t> ring;
@@ -160,22 +218,24 @@ Mesh& Terrain::ChunkMesh(Chunk& c, int level) {
         dropped.push_back(static_cast<uint32_t>(v.size()));
         v.push_back({top.x, top.y - drop, top.z});
         n.push_back(n[r]);
-        uv.push_back(uv[r]);
-        uv2.push_back(uv2[r]);
+        if (withTopology) {
+            uv.push_back(uv[r]);
+            uv2.push_back(uv2[r]);
+        }
     }
-    for (size_t k = 0; k + 1 < ring.size(); ++k) {
-        const uint32_t a = ring[k], b = ring[k + 1], qa = dropped[k], qb = dropped[k + 1];
-        // Both windings: seen from either side of the border.
-        t.insert(t.end(), {a, b, qb, a, qb, qa, a, qb, b, a, qa, qb});
+    if (withTopology)
+        for (size_t k = 0; k + 1 < ring.size(); ++k) {
+            const uint32_t a = ring[k], b = ring[k + 1], qa = dropped[k], qb = dropped[k + 1];
+            // Both windings: seen from either side of the border.
+            t.insert(t.end(), {a, b, qb, a, qb, qa, a, qb, b, a, qa, qb});
+        }
+    mesh.SetVertices(std::move(v));
+    mesh.SetNormals(std::move(n));
+    if (withTopology) {
+        mesh.SetUVs(0, std::move(uv));
+        mesh.SetUVs(1, std::move(uv2));
+        mesh.SetTriangles(std::move(t));
     }
-    auto mesh = std::make_unique<Mesh>("TerrainChunk");
-    mesh->SetVertices(std::move(v));
-    mesh->SetNormals(std::move(n));
-    mesh->SetUVs(0, std::move(uv));
-    mesh->SetUVs(1, std::move(uv2));
-    mesh->SetTriangles(std::move(t));
-    c.lods[level] = std::move(mesh);
-    return *c.lods[level];
 }
 
 int Terrain::LodFor(const Bounds& worldBounds, Vector3 eye) const {
@@ -192,7 +252,7 @@ int Terrain::LodFor(const Bounds& worldBounds, Vector3 eye) const {
 void Terrain::CollectDrawItems(const CameraView& view, std::vector<DrawItem>& out) {
     if (!data_ || !material_ || !material_->shader() || !gameObject()->activeInHierarchy()) return;
     if (!((view.cullingMask >> gameObject()->layer()) & 1u)) return;
-    if (builtVersion_ != data_->heightsVersion()) RebuildChunks();
+    if (builtVersion_ != data_->heightsVersion()) UpdateChunks();
     const Vector3 p = GetPosition();
     const Matrix4x4 model = Matrix4x4::Translate(p);
     for (const auto& c : chunks_) {

@@ -3,9 +3,14 @@
 // scale) with a material template, in square chunks that are culled on their own.
 //
 // The collider: the physics layer owns colliders, so the terrain does not create one itself. Whoever
-// wires the scene sets onHeightsChanged, usually through AttachTerrainCollider (TerrainCollider.h, in
-// engine_terrain_physics), which keeps a heightfield collider on the "terrain" layer in step. The hook
-// runs when the terrain first wakes with data and again after every change of the heights.
+// wires the scene sets the hooks, usually through AttachTerrainCollider (TerrainCollider.h, in
+// engine_terrain_physics), which keeps a heightfield collider on the "terrain" layer in step. Both
+// hooks run when the terrain first wakes with data and again after every change of the heights:
+// onHeightsChanged for callers that want the whole heights, onHeightsRegionChanged with each block
+// of samples edited since the last call (the whole grid on first sight or after a resize).
+//
+// A height edit rebuilds only the chunks whose vertices or normals it reaches (all their levels of
+// detail, in place), not the whole terrain.
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/RenderQueue.h"
@@ -19,6 +24,7 @@ namespace engine {
 class Material;
 class Mesh;
 class TerrainData;
+struct HeightRect;
 
 class Terrain : public Component, public Renderable {
 public:
@@ -48,6 +54,7 @@ public:
     bool castShadows = false;
 
     std::function<void(Terrain&)> onHeightsChanged;
+    std::function<void(Terrain&, const HeightRect&)> onHeightsRegionChanged;
 
     // All terrains that are awake (the first is the active terrain).
     static const std::vector<Terrain*>& activeTerrains();
@@ -60,19 +67,26 @@ public:
     void CollectDrawItems(const CameraView& view, std::vector<DrawItem>& out) override;
     void CollectShadowCasters(const CameraView& view, std::vector<DrawItem>& out) override;
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    // Chunk meshes built or rebuilt so far (every level counts); tests read what an edit cost.
+    int chunkMeshBuilds() const { return chunkMeshBuilds_; }
 
 private:
     struct Chunk;
     Mesh& ChunkMesh(Chunk& chunk, int level);
+    void BuildChunkMesh(Chunk& chunk, int level, Mesh& mesh, bool withTopology);
+    Bounds ChunkBounds(const Chunk& chunk) const;
     int LodFor(const Bounds& worldBounds, Vector3 eye) const;
     void SyncMaterial();
     void CheckHeights();
     void RebuildChunks();
+    void UpdateChunks();
+    void RefreshChunk(Chunk& c);
     std::shared_ptr<TerrainData> data_;
     std::shared_ptr<Material> material_;
     std::vector<std::unique_ptr<Chunk>> chunks_;
     uint32_t builtVersion_ = 0;
     uint32_t notifiedVersion_ = 0;
+    int chunkMeshBuilds_ = 0;
 };
 
 }  // namespace engine

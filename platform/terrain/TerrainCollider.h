@@ -6,9 +6,10 @@ namespace engine {
 
 class Terrain;
 
-// Sets the terrain's onHeightsChanged hook (replacing any) so that a HeightfieldCollider on the
-// terrain's object holds the current heights, and puts the object on the terrain layer. Runs the hook
-// at once when the terrain already has data.
+// Sets the terrain's onHeightsRegionChanged hook (replacing any; onHeightsChanged stays free for other
+// callers) so that a HeightfieldCollider on the terrain's object holds the current heights, and puts
+// the object on the terrain layer. An edit of a block rewrites only those samples of the collider; a
+// new resolution or size sets the whole field. Runs the hook at once when the terrain already has data.
 void AttachTerrainCollider(Terrain& terrain);
 
 }  // namespace engine

@@ -33,12 +33,47 @@ TerrainData::~TerrainData() = default;
 void TerrainData::SetHeightmapResolution(int samples) {
     resolution_ = std::clamp(samples, 2, 4097);
     heights_.assign(static_cast<size_t>(resolution_) * resolution_, 0.0f);
-    ++heightsVersion_;
+    RecordAll();
 }
 
 void TerrainData::SetSize(Vector3 s) {
     size_ = {std::max(s.x, 1e-3f), std::max(s.y, 0.0f), std::max(s.z, 1e-3f)};
+    RecordAll();
+}
+
+void TerrainData::RecordAll() {
     ++heightsVersion_;
+    fullUpTo_ = heightsVersion_;
+    editCount_ = 0;   // nobody needs the blocks before a change of everything
+}
+
+void TerrainData::RecordEdit(HeightRect r) {
+    ++heightsVersion_;
+    if (editCount_ == HeightChanges::kKept) {
+        // Fold the two oldest edits into their bounds: a reader that far behind rebuilds a bit more.
+        HeightRect& a = edits_[0].rect;
+        const HeightRect& b = edits_[1].rect;
+        const int x0 = std::min(a.x, b.x), z0 = std::min(a.z, b.z);
+        const int x1 = std::max(a.x + a.w, b.x + b.w), z1 = std::max(a.z + a.h, b.z + b.h);
+        a = {x0, z0, x1 - x0, z1 - z0};
+        edits_[0].upTo = edits_[1].upTo;
+        for (int i = 2; i < editCount_; ++i) edits_[i - 1] = edits_[i];
+        --editCount_;
+    }
+    edits_[editCount_++] = {heightsVersion_, r};
+}
+
+HeightChanges TerrainData::HeightChangesSince(uint32_t since) const {
+    HeightChanges c;
+    if (since >= heightsVersion_) return c;
+    c.pending = true;
+    if (since < fullUpTo_) {
+        c.full = true;
+        return c;
+    }
+    for (int i = 0; i < editCount_; ++i)
+        if (edits_[i].upTo > since) c.rects[c.rectCount++] = edits_[i].rect;
+    return c;
 }
 
 std::vector<float> TerrainData::GetHeights(int x, int z, int w, int h) const {
@@ -59,13 +94,17 @@ void TerrainData::SetHeights(int x, int z, int w, int h, const std::vector<float
         Log::Error("TerrainData::SetHeights: fewer values than the block holds");
         return;
     }
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const int cx = x + i, cz = z + j;
-            if (cx < 0 || cz < 0 || cx >= resolution_ || cz >= resolution_) continue;
-            heights_[static_cast<size_t>(cz) * resolution_ + cx] = std::clamp(v[static_cast<size_t>(j) * w + i], 0.0f, 1.0f);
+    const int x0 = std::max(x, 0), z0 = std::max(z, 0);
+    const int x1 = std::min(x + w, resolution_), z1 = std::min(z + h, resolution_);
+    if (x1 <= x0 || z1 <= z0) return;
+    for (int cz = z0; cz < z1; ++cz)
+        for (int cx = x0; cx < x1; ++cx)
+        {
+            const float n = v[static_cast<size_t>(cz - z) * w + (cx - x)];
+            // NaN would poison the mesh and the collider: it reads as the lowest height.
+            heights_[static_cast<size_t>(cz) * resolution_ + cx] = n > 0.0f ? std::min(n, 1.0f) : 0.0f;
         }
-    ++heightsVersion_;
+    RecordEdit({x0, z0, x1 - x0, z1 - z0});
 }
 
 float TerrainData::GetHeight(int x, int z) const {
@@ -146,16 +185,24 @@ void TerrainData::SetAlphamaps(int x, int z, int w, int h, const std::vector<flo
     const int x0 = std::max(x, 0), z0 = std::max(z, 0);
     const int x1 = std::min(x + w, alphaRes_), z1 = std::min(z + h, alphaRes_);
     if (x1 <= x0 || z1 <= z0) return;
+    // A work pass paints the field-state layers only: a control texture whose stored bytes the block
+    // leaves as they are is neither written nor sent again.
     for (int k = 0; k < kControlTextures; ++k) {
         uint8_t* px = control_[k]->data32();
+        bool changed = false;
         for (int cz = z0; cz < z1; ++cz)
             for (int cx = x0; cx < x1; ++cx) {
                 const float* in = &weights[(static_cast<size_t>(cz - z) * w + (cx - x)) * kLayers + k * 4];
                 uint8_t* p = px + (static_cast<size_t>(cz) * alphaRes_ + cx) * 4;
-                for (int c = 0; c < 4; ++c)
-                    p[c] = static_cast<uint8_t>(std::lround(std::clamp(in[c], 0.0f, 1.0f) * 255.0f));
+                for (int c = 0; c < 4; ++c) {
+                    const auto b = static_cast<uint8_t>(std::lround(std::clamp(in[c], 0.0f, 1.0f) * 255.0f));
+                    if (p[c] != b) {
+                        p[c] = b;
+                        changed = true;
+                    }
+                }
             }
-        control_[k]->ApplyBlock(x0, z0, x1 - x0, z1 - z0);
+        if (changed) control_[k]->ApplyBlock(x0, z0, x1 - x0, z1 - z0);
     }
 }
 

@@ -17,6 +17,21 @@ namespace engine {
 
 class Texture2D;
 
+// A block of height samples [x, x + w) x [z, z + h).
+struct HeightRect {
+    int x = 0, z = 0, w = 0, h = 0;
+};
+
+// The height edits a reader has not seen: everything (first sight, a new resolution or size), or the
+// blocks of samples written, one per SetHeights (the oldest folded together past kKept).
+struct HeightChanges {
+    static constexpr int kKept = 8;
+    bool pending = false;
+    bool full = false;
+    int rectCount = 0;
+    std::array<HeightRect, kKept> rects{};
+};
+
 class TerrainData {
 public:
     static constexpr int kLayers = 16;
@@ -52,13 +67,17 @@ public:
     int alphamapLayers() const { return kLayers; }
     // Weights of a block as [row (z)][column (x)][layer]: index (j * w + i) * kLayers + k.
     std::vector<float> GetAlphamaps(int x, int z, int w, int h) const;
-    // Writes a block of weights (same layout); uploads only that block of each control texture.
+    // Writes a block of weights (same layout). Only the control textures whose bytes the block changes
+    // are written and marked, and only that block of each.
     void SetAlphamaps(int x, int z, int w, int h, const std::vector<float>& weights);
     // The control texture of layers 4k ... 4k+3.
     const std::shared_ptr<Texture2D>& alphamapTexture(int k) const { return control_[k]; }
 
     // Bumped whenever heights change (the terrain rebuilds its mesh and collider).
     uint32_t heightsVersion() const { return heightsVersion_; }
+    // What changed after the given version (everything from version 0): the terrain rebuilds only the
+    // chunks, and its collider only the samples, an edit touches.
+    HeightChanges HeightChangesSince(uint32_t version) const;
 
 private:
     int resolution_ = 33;
@@ -67,6 +86,14 @@ private:
     int alphaRes_ = 0;
     std::array<std::shared_ptr<Texture2D>, kControlTextures> control_;
     uint32_t heightsVersion_ = 1;
+    // Edits oldest first; edit i covers the versions after edit i-1 up to upTo. fullFrom: every
+    // version up to it counts as a change of everything.
+    struct HeightEdit { uint32_t upTo; HeightRect rect; };
+    void RecordEdit(HeightRect r);
+    void RecordAll();
+    std::array<HeightEdit, HeightChanges::kKept> edits_{};
+    int editCount_ = 0;
+    uint32_t fullUpTo_ = 1;
 };
 
 }  // namespace engine

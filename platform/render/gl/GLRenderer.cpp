@@ -90,6 +90,10 @@ void GLRenderer::SendTexture(const Texture2D& t, const UploadRecord& r, bool new
     resources_.SendTexture(t, r, newStorage);
 }
 
+void GLRenderer::SendInstances(const InstancedRenderer& r, const InstanceUploadRecord& w) {
+    resources_.SendInstances(r, w);
+}
+
 void GLRenderer::FreeResource(ResourceId id) {
     resources_.Free(id);
     programs_.ForgetMaterial(id);

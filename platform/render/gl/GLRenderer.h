@@ -33,6 +33,7 @@ public:
 
 protected:
     void SendTexture(const Texture2D& t, const UploadRecord& region, bool newStorage) override;
+    void SendInstances(const InstancedRenderer& r, const InstanceUploadRecord& write) override;
     void FreeResource(ResourceId id) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace engine {
@@ -103,32 +104,41 @@ GLuint GLResources::TextureName(ResourceId id) const {
     return it == textures_.end() ? 0 : it->second;
 }
 
-void GLResources::BindInstances(const InstancedRenderer& r) {
+void GLResources::SendInstances(const InstancedRenderer& r, const InstanceUploadRecord& w) {
     auto [it, isNew] = instances_.try_emplace(r.id());
     GLInstances& g = it->second;
     if (isNew) glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    if (isNew || g.version != r.version()) {
-        const size_t bytes = r.instances().size() * sizeof(Matrix4x4);
-        if (bytes > g.capacity) {
-            glBufferData(GL_ARRAY_BUFFER, bytes, r.instances().data(), GL_DYNAMIC_DRAW);
-            g.capacity = bytes;
-        } else {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, r.instances().data());
-        }
-        g.version = r.version();
+    constexpr size_t kStride = sizeof(InstanceRecord);
+    const InstanceRecord* base = r.records().data();
+    if (w.grown || g.capacityBytes < static_cast<size_t>(w.capacity) * kStride) {
+        g.capacityBytes = static_cast<size_t>(w.capacity) * kStride;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.capacityBytes), nullptr, GL_DYNAMIC_DRAW);
     }
-    for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(5 + c);
-        glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4), reinterpret_cast<void*>(c * 16));
-        glVertexAttribDivisor(5 + c, 1);
-    }
+    if (w.count > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<size_t>(w.first) * kStride),
+                        static_cast<GLsizeiptr>(static_cast<size_t>(w.count) * kStride), base + w.first);
+}
+
+void GLResources::BindInstances(const InstancedRenderer& r) {
+    auto it = instances_.find(r.id());
+    if (it == instances_.end()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, it->second.vbo);
+    constexpr GLsizei kStride = sizeof(InstanceRecord);
+    glEnableVertexAttribArray(5);
+    auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(InstanceRecord, position)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_SHORT, GL_TRUE, kStride, at(offsetof(InstanceRecord, rotation)));
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(InstanceRecord, scale)));
+    for (int a = 5; a <= 7; ++a) glVertexAttribDivisor(a, 1);
 }
 
 void GLResources::UnbindInstances() {
-    for (int c = 0; c < 4; ++c) {
-        glVertexAttribDivisor(5 + c, 0);
-        glDisableVertexAttribArray(5 + c);
+    for (int a = 5; a <= 7; ++a) {
+        glVertexAttribDivisor(a, 0);
+        glDisableVertexAttribArray(a);
     }
 }
 

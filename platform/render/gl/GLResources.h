@@ -39,7 +39,11 @@ public:
     void SendTexture(const Texture2D& t, const UploadRecord& region, bool newStorage);
     // The GL texture made for this id, 0 when none was.
     GLuint TextureName(ResourceId id) const;
-    // Binds the renderer's instance buffer (sent first if its instances changed) as attributes 5 ... 8.
+    // Writes records into the renderer's instance buffer (a grown write makes the buffer anew at the
+    // write's capacity first).
+    void SendInstances(const InstancedRenderer& r, const InstanceUploadRecord& write);
+    // Binds the renderer's instance buffer as attributes 5 (position), 6 (rotation, snorm16) and
+    // 7 (scale), one record per instance.
     void BindInstances(const InstancedRenderer& r);
     static void UnbindInstances();
 
@@ -49,7 +53,7 @@ public:
     static constexpr int kFloatsPerVertex = 3 + 3 + 2 + 2 + 4;
 
 private:
-    struct GLInstances { GLuint vbo = 0; uint32_t version = 0; size_t capacity = 0; };
+    struct GLInstances { GLuint vbo = 0; size_t capacityBytes = 0; };
     std::unordered_map<ResourceId, GLMesh> meshes_;
     std::unordered_map<ResourceId, GLuint> textures_;
     std::unordered_map<ResourceId, GLInstances> instances_;

@@ -77,6 +77,7 @@ void GLRenderer::Draw(const DrawItem& d, const ViewPass& v, const Shader* overri
     glBindVertexArray(g.vao);
     const void* offset = reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4);
     if (d.instances) {
+        PrepareInstances(*d.instances, *stats_);
         resources_.BindInstances(*d.instances);
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, d.instances->count());
         GLResources::UnbindInstances();

@@ -24,7 +24,9 @@
 #include <thread>
 #include <utility>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -357,4 +359,68 @@ TEST(RenderGuiResize, TheRendererAndTheCanvasFollowTheWindowAndFullScreenComesBa
     Destroy(cam->gameObject());
     world.Tick(kFrame);
     QualitySettings::Reset();
+}
+
+// Instanced copies are rebuilt in the vertex shader from 32-byte records (position, a 16-bit
+// quaternion, scale): they must land on the same pixels, lit the same, as the same mesh drawn with
+// its object's matrix. A lopsided mesh under a low sun shows any wrong axis, turn or normal.
+TEST_F(RenderGui, InstancedCopiesMatchTheSameMeshDrawnOneByOne) {
+    ASSERT_TRUE(Open(160, 120));
+    RenderSettings::ambientSkyColor = Color(0.1f, 0.1f, 0.1f, 1);
+    BlackCamera();
+    GameObject* sun = GameObject::Create("sun");
+    sun->SetRotation(Quaternion::Euler(35, 60, 0));
+    sun->AddComponent<Light>();
+    auto mesh = std::make_shared<Mesh>("lopsided");
+    mesh->Append(*Meshes::Box({1.2f, 0.5f, 0.3f}), Matrix4x4::Translate({0.4f, 0, 0}));
+    mesh->Append(*Meshes::Cylinder(0.2f, 1.0f, 12), Matrix4x4::Translate({-0.3f, 0.4f, 0}));
+    auto mat = Material::Create("Standard");
+    mat->SetColor(Color(0.8f, 0.7f, 0.5f, 1));
+    struct Pose { Vector3 p; Quaternion r; Vector3 s; };
+    const Pose poses[] = {
+        {{-1.5f, 0.6f, 6}, Quaternion::Euler(20, 75, -10), {1, 1, 1}},
+        {{1.2f, -0.4f, 5}, Quaternion::Euler(-40, 200, 30), {0.7f, 1.6f, 1.1f}},
+        {{0.2f, 1.2f, 8}, Quaternion::Euler(0, 300, 90), {1.5f, 0.8f, 0.8f}},
+    };
+    std::vector<GameObject*> singles;
+    for (const Pose& p : poses) {
+        GameObject* o = GameObject::Create("single");
+        o->SetPositionAndRotation(p.p, p.r);
+        o->transform()->SetLocalScale(p.s);
+        o->AddComponent<MeshFilter>()->SetMesh(mesh);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->castShadows = false;
+        r->SetSharedMaterial(mat);
+        singles.push_back(o);
+    }
+    world().Tick(kFrame);
+    Pixels one;
+    ASSERT_TRUE(Read(one));
+    for (GameObject* o : singles) DestroyImmediate(o);
+
+    auto* inst = GameObject::Create("copies")->AddComponent<InstancedRenderer>();
+    inst->mesh = mesh;
+    inst->material = mat;
+    inst->Add({0, -50, 0}, Quaternion::identity(), {1, 1, 1});   // moved into place below
+    for (const Pose& p : poses) inst->Add(p.p, p.r, p.s);
+    world().Tick(kFrame);
+    inst->Set(0, poses[0].p, poses[0].r, poses[0].s);   // a set reaches the GPU...
+    inst->RemoveAtSwapBack(1);                          // ...and a removal moves the last into slot 1
+    world().Tick(kFrame);
+    EXPECT_EQ(rs().lastFrameStats().instances, 3);
+    EXPECT_EQ(rs().lastFrameStats().instanceBytesUploaded, 2u * 32u);
+    Pixels many;
+    ASSERT_TRUE(Read(many));
+    ASSERT_EQ(one.rgba.size(), many.rgba.size());
+    int lit = 0, differ = 0;
+    for (int y = 0; y < one.h; ++y)
+        for (int x = 0; x < one.w; ++x) {
+            const uint8_t* a = one.at(x, y);
+            const uint8_t* b = many.at(x, y);
+            lit += a[0] > 10;
+            const int d = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+            differ += d > 6;
+        }
+    EXPECT_GT(lit, 300);                  // the meshes are in view
+    EXPECT_LE(differ, lit / 100 + 2);     // a few edge pixels may flip
 }

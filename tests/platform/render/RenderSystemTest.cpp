@@ -42,6 +42,60 @@ TEST_F(RenderFixture, ChangedBlockUploadSendsOnlyThatBlock) {
     EXPECT_EQ(stats().textureBytesUploaded, 9u * 5u * 4u);
 }
 
+// Two implements painting at opposite corners of the field texture in one frame: two small uploads.
+TEST_F(RenderFixture, BlocksAtOppositeCornersUploadTwoSmallBlocks) {
+    auto tex = std::make_shared<Texture2D>(1024, 1024, TextureFormat::RGBA8, false);
+    auto mat = Lit();
+    mat->SetMainTexture(tex);
+    AddBox({0, 0, 5}, mat);
+    Step();
+    tex->ApplyBlock(2, 3, 12, 9);
+    tex->ApplyBlock(1010, 1012, 10, 11);
+    Step();
+    ASSERT_EQ(rs->backend().lastUploads().size(), 2u);
+    EXPECT_EQ(stats().textureBytesUploaded, (12u * 9u + 10u * 11u) * 4u);
+    for (const UploadRecord& u : rs->backend().lastUploads()) EXPECT_FALSE(u.full);
+}
+
+// A texture out of view while it is painted many times: when it comes back, what is sent covers
+// every painted block (possibly more), and far less than the whole image.
+TEST_F(RenderFixture, ABackendThatMissedVersionsSendsEveryBlockSinceIts) {
+    auto tex = std::make_shared<Texture2D>(512, 512, TextureFormat::RGBA8, false);
+    auto mat = Lit();
+    mat->SetMainTexture(tex);
+    MeshRenderer* box = AddBox({0, 0, 5}, mat);
+    Step();
+    box->gameObject()->SetPosition({0, 0, -5});   // behind the camera
+    std::vector<TextureRect> painted;
+    // Two implements driving along, one near each corner, and a few scattered dabs.
+    for (int i = 0; i < 30; ++i) {
+        const TextureRect blocks[] = {
+            {10 + i * 3, 20, 6, 4}, {480 - i * 2, 490 - i, 5, 5}, {(i * 97) % 500, (i * 61) % 500, 2, 2}};
+        for (const TextureRect& r : blocks) {
+            if (i % 5 != 0 && r.w == 2) continue;
+            std::vector<Color> block(size_t(r.w) * r.h, Color::red());
+            tex->SetPixels(r.x, r.y, r.w, r.h, block.data());
+            tex->ApplyBlock(r.x, r.y, r.w, r.h);
+            painted.push_back(r);
+        }
+        Step();
+        EXPECT_TRUE(rs->backend().lastUploads().empty());
+    }
+    box->gameObject()->SetPosition({0, 0, 5});
+    Step();
+    const auto& ups = rs->backend().lastUploads();
+    ASSERT_FALSE(ups.empty());
+    EXPECT_LT(stats().textureBytesUploaded, 512u * 512u * 4u / 4u);
+    for (const TextureRect& r : painted)
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                bool sent = false;
+                for (const UploadRecord& u : ups)
+                    sent = sent || (x >= u.x && x < u.x + u.w && y >= u.y && y < u.y + u.h);
+                ASSERT_TRUE(sent) << "texel " << x << ", " << y;
+            }
+}
+
 TEST_F(RenderFixture, FloatTextureBlockUploadCountsSixteenBytesATexel) {
     auto tex = std::make_shared<Texture2D>(64, 64, TextureFormat::RGBAFloat, false);
     auto mat = Lit();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 using namespace engine;
 
@@ -150,4 +152,57 @@ TEST(Texture2D, ChangesSinceAVersionAreTheUnionOfTheLaterOnes) {
             EXPECT_EQ(u.h, c.region.h) << c.what;
         }
     }
+}
+
+// Blocks marked between two uploads stay apart unless they overlap or touch; past the cap the pair
+// that wastes least is joined. Each case: the blocks applied (in order) and the blocks to send.
+TEST(Texture2D, BlocksApartAreSentApart) {
+    struct Case { const char* what; std::vector<TextureRect> applied, sent; };
+    const Case cases[] = {
+        {"opposite corners", {{0, 0, 4, 4}, {60, 60, 4, 4}}, {{0, 0, 4, 4}, {60, 60, 4, 4}}},
+        {"overlapping: one", {{0, 0, 4, 4}, {2, 2, 4, 4}}, {{0, 0, 6, 6}}},
+        {"sharing an edge: one", {{0, 0, 4, 4}, {4, 0, 4, 4}}, {{0, 0, 8, 4}}},
+        {"one texel gap: two", {{0, 0, 4, 4}, {5, 0, 4, 4}}, {{0, 0, 4, 4}, {5, 0, 4, 4}}},
+        {"the same block twice", {{10, 10, 3, 3}, {10, 10, 3, 3}}, {{10, 10, 3, 3}}},
+        {"a bridge joins two", {{0, 0, 2, 2}, {10, 0, 2, 2}, {2, 0, 8, 1}}, {{0, 0, 12, 2}}},
+    };
+    auto sorted = [](std::vector<TextureRect> v) {
+        std::sort(v.begin(), v.end(), [](const TextureRect& a, const TextureRect& b) {
+            return a.y != b.y ? a.y < b.y : a.x < b.x;
+        });
+        return v;
+    };
+    for (const Case& c : cases) {
+        Texture2D t(64, 64, TextureFormat::RGBA8, false);
+        t.ClearPendingUpload();
+        for (const TextureRect& r : c.applied) t.ApplyBlock(r.x, r.y, r.w, r.h);
+        const TextureUpload u = t.pendingUpload();
+        ASSERT_TRUE(u.pending) << c.what;
+        EXPECT_FALSE(u.full) << c.what;
+        EXPECT_EQ(sorted({u.rects.begin(), u.rects.begin() + u.rectCount}), sorted(c.sent)) << c.what;
+    }
+}
+
+TEST(Texture2D, PastTheCapBlocksJoinButEveryTexelIsStillSent) {
+    Texture2D t(256, 256, TextureFormat::RGBA8, false);
+    t.ClearPendingUpload();
+    std::vector<TextureRect> applied;
+    for (int i = 0; i < 20; ++i) applied.push_back({(i * 37) % 240, (i * 91) % 240, 3, 3});
+    for (const TextureRect& r : applied) t.ApplyBlock(r.x, r.y, r.w, r.h);
+    const TextureUpload u = t.pendingUpload();
+    ASSERT_FALSE(u.full);
+    EXPECT_LE(u.rectCount, TextureUpload::kMaxRects);
+    int64_t sent = 0;
+    for (int i = 0; i < u.rectCount; ++i) sent += int64_t(u.rects[i].w) * u.rects[i].h;
+    EXPECT_LT(sent, 256 * 256);
+    for (const TextureRect& r : applied)
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                int covering = 0;
+                for (int i = 0; i < u.rectCount; ++i) {
+                    const TextureRect& s = u.rects[i];
+                    covering += x >= s.x && x < s.x + s.w && y >= s.y && y < s.y + s.h;
+                }
+                EXPECT_EQ(covering, 1) << "texel " << x << ", " << y;   // sent, and sent once
+            }
 }

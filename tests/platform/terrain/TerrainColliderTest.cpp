@@ -69,3 +69,35 @@ TEST_F(ColliderFixture, ColliderFollowsHeightChanges) {
     EXPECT_NEAR(GroundY(5, 5), 3 + 10, 2e-3f);
     EXPECT_EQ(terrain->gameObject()->GetComponents<HeightfieldCollider>().size(), 1u);   // refreshed, not added again
 }
+
+// A dug or raised patch: the collider takes the new samples in place (no new shape, same body) and
+// rays find the new ground there and the old ground elsewhere.
+TEST_F(ColliderFixture, AHeightEditUpdatesOnlyThatPartOfTheCollider) {
+    auto* c = terrain->GetComponent<HeightfieldCollider>();
+    ASSERT_NE(c, nullptr);
+    const float farBefore = GroundY(20, 40);
+    const int builds = c->shapeBuilds();
+    // Samples (4 ... 6, 5 ... 7): world x -32 + 2 * 4 = -24 ... -20, z -10 + 2 * 5 = 0 ... 4.
+    terrain->terrainData()->SetHeights(4, 5, 3, 3, std::vector<float>(9, 0.9f));
+    driver.Step();
+    EXPECT_NEAR(GroundY(-22, 2), 3 + 18, 2e-3f);
+    EXPECT_NEAR(GroundY(-22, 2), 3 + terrain->SampleHeight({-22, 0, 2}), 2e-3f);
+    EXPECT_NEAR(GroundY(20, 40), farBefore, 1e-5f);
+    EXPECT_EQ(c->shapeBuilds(), builds);
+    EXPECT_EQ(terrain->gameObject()->GetComponents<HeightfieldCollider>().size(), 1u);
+    // Several edits in one frame, one of them to the lowest height.
+    terrain->terrainData()->SetHeights(30, 30, 3, 3, std::vector<float>(9, 0.0f));
+    terrain->terrainData()->SetHeights(10, 20, 2, 1, {0.6f, 0.6f});
+    driver.Step();
+    EXPECT_EQ(c->heights(), terrain->terrainData()->GetHeightsMetres());
+    EXPECT_NEAR(GroundY(31.5f, 53.5f), 3, 2e-3f);
+    EXPECT_EQ(c->shapeBuilds(), builds);
+}
+
+TEST_F(ColliderFixture, ANewResolutionSetsTheWholeField) {
+    terrain->terrainData()->SetHeightmapResolution(17);
+    driver.Step();
+    auto* c = terrain->GetComponent<HeightfieldCollider>();
+    EXPECT_EQ(c->samplesX(), 17);
+    EXPECT_NEAR(GroundY(0, 0), 3, 2e-3f);   // all zero now
+}

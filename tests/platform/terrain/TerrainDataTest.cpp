@@ -104,8 +104,10 @@ TEST(TerrainData, AlphamapBlocksRoundTripAcrossTheFourControlTextures) {
     EXPECT_NEAR(d.alphamapTexture(3)->GetPixel(bx + 3, bz).r, 0.6f, 0.5f / 255);
     // Neighbours untouched.
     EXPECT_FLOAT_EQ(d.GetAlphamaps(bx - 1, bz, 1, 1)[0], 1.0f);
-    // Each control texture uploads only the block.
-    for (int k = 0; k < 4; ++k) {
+    // Each control texture the block changes uploads only the block; texture 2 (layers 8 ... 11, all
+    // zero before and after) is left alone.
+    EXPECT_FALSE(d.alphamapTexture(2)->pendingUpload().pending);
+    for (int k : {0, 1, 3}) {
         const TextureUpload& u = d.alphamapTexture(k)->pendingUpload();
         EXPECT_TRUE(u.pending);
         EXPECT_FALSE(u.full);
@@ -124,4 +126,39 @@ TEST(TerrainData, AlphamapWritesPartlyOffTheMapAreClipped) {
     EXPECT_FLOAT_EQ(d.GetAlphamaps(15, 2, 1, 1)[1], 0.0f);   // beyond the written rows
     const TextureUpload& u = d.alphamapTexture(0)->pendingUpload();
     EXPECT_EQ(u.x, 14); EXPECT_EQ(u.y, 0); EXPECT_EQ(u.w, 2); EXPECT_EQ(u.h, 2);
+}
+
+// A block is read, changed in some layers and written back (as a work pass does): only the control
+// textures whose layers changed are marked for upload.
+TEST(TerrainData, AlphamapWritesMarkOnlyTheTexturesTheyChange) {
+    struct Case { const char* what; std::vector<int> layers; std::vector<bool> marked; };
+    const Case cases[] = {
+        {"field state (layers 12 ... 15)", {12, 13, 15}, {false, false, false, true}},
+        {"one layer of texture 1", {6}, {false, true, false, false}},
+        {"layers of textures 0 and 2", {1, 9}, {true, false, true, false}},
+        {"nothing changed", {}, {false, false, false, false}},
+        {"below a byte's step: not a change", {-14}, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        TerrainData d;
+        d.SetAlphamapResolution(64);
+        std::vector<float> w = d.GetAlphamaps(20, 30, 5, 4);
+        for (size_t t = 0; t < w.size(); t += 16)
+            for (int layer : c.layers) {
+                if (layer >= 0) w[t + size_t(layer)] = 0.5f;
+                else w[t + size_t(-layer)] += 0.1f / 255;   // rounds to the byte already stored
+            }
+        for (int k = 0; k < 4; ++k) d.alphamapTexture(k)->ClearPendingUpload();
+        d.SetAlphamaps(20, 30, 5, 4, w);
+        for (int k = 0; k < 4; ++k) {
+            const TextureUpload u = d.alphamapTexture(k)->pendingUpload();
+            EXPECT_EQ(u.pending, c.marked[size_t(k)]) << c.what << ": texture " << k;
+            if (u.pending) {
+                EXPECT_EQ(u.x, 20) << c.what;
+                EXPECT_EQ(u.w * u.h, 20) << c.what;
+            }
+        }
+        if (!c.layers.empty() && c.layers[0] >= 0)
+            EXPECT_NEAR(d.GetAlphamaps(22, 31, 1, 1)[size_t(c.layers[0])], 0.5f, 1.0f / 255) << c.what;
+    }
 }
