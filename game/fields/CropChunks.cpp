@@ -3,6 +3,7 @@
 #include "game/fields/CropController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -39,12 +40,71 @@ engine::GameObject* CropChunks::ChunkObject(int chunk) {
     return o;
 }
 
+std::shared_ptr<engine::Mesh> CropChunks::LowDetailOf(const std::shared_ptr<engine::Mesh>& mesh) {
+    if (!mesh || mesh->vertices().empty()) return nullptr;
+    for (const auto& [stage, low] : lowDetail_)
+        if (stage == mesh) return low;
+
+    const engine::Bounds b = mesh->bounds();
+    const engine::Vector3 mn = b.min(), mx = b.max(), c = b.center;
+    // The colours of the lower and upper half of the plant, so a ripe ear over a green stalk stays golden
+    // from afar.
+    engine::Color sum[2]{{0, 0, 0, 0}, {0, 0, 0, 0}};
+    int count[2]{0, 0};
+    const auto& colors = mesh->colors();
+    const auto& uv = mesh->uv();
+    for (size_t i = 0; i < colors.size(); ++i) {
+        const int half = (i < uv.size() && uv[i].y >= 0.5f) ? 1 : 0;
+        sum[half].r += colors[i].r, sum[half].g += colors[i].g, sum[half].b += colors[i].b, sum[half].a += colors[i].a;
+        ++count[half];
+    }
+    engine::Color shade[2];
+    for (int h = 0; h < 2; ++h) {
+        const int n = count[h] ? count[h] : count[1 - h];
+        const engine::Color& s = count[h] ? sum[h] : sum[1 - h];
+        shade[h] = n ? engine::Color{s.r / n, s.g / n, s.b / n, s.a / n} : engine::Color{1, 1, 1, 1};
+    }
+
+    std::vector<engine::Vector3> vertices, normals;
+    std::vector<engine::Vector2> uvs;
+    std::vector<engine::Color> vertexColors;
+    std::vector<uint32_t> triangles;
+    // Lit as foliage from above, whichever face is seen.
+    const engine::Vector3 up{0, 1, 0};
+    auto quad = [&](engine::Vector3 a, engine::Vector3 d) {
+        for (int face = 0; face < 2; ++face) {
+            const auto base = static_cast<uint32_t>(vertices.size());
+            vertices.insert(vertices.end(), {{a.x, mn.y, a.z}, {d.x, mn.y, d.z}, {d.x, mx.y, d.z}, {a.x, mx.y, a.z}});
+            normals.insert(normals.end(), 4, up);
+            uvs.insert(uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+            vertexColors.insert(vertexColors.end(), {shade[0], shade[0], shade[1], shade[1]});
+            if (face == 0) triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+            else triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    };
+    quad({mn.x, 0, c.z}, {mx.x, 0, c.z});
+    quad({c.x, 0, mn.z}, {c.x, 0, mx.z});
+
+    auto low = std::make_shared<engine::Mesh>();
+    low->SetVertices(std::move(vertices));
+    low->SetNormals(std::move(normals));
+    low->SetUVs(0, std::move(uvs));
+    low->SetColors(std::move(vertexColors));
+    low->SetTriangles(std::move(triangles));
+    low->RecalculateBounds();
+    lowDetail_.emplace_back(mesh, low);
+    return low;
+}
+
 int CropChunks::BatchFor(int chunk, const std::shared_ptr<engine::Mesh>& mesh) {
     for (int32_t b : chunkBatches_[chunk])
         if (batches_[b].mesh == mesh.get()) return b;
     auto* renderer = ChunkObject(chunk)->AddComponent<engine::InstancedRenderer>();
     renderer->mesh = mesh;
     renderer->material = material_;
+    renderer->lodMesh = LowDetailOf(mesh);
+    renderer->lodDistance = detailDistance;
+    renderer->cullDistance = drawDistance;
     Batch batch;
     batch.renderer.Reset(renderer);
     batch.mesh = mesh.get();

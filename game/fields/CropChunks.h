@@ -38,6 +38,16 @@ public:
     // Forgets every batch (the renderers stay with their objects); plants must be told by the caller.
     void Clear();
 
+    // Distance levels of every batch, in metres from the camera: plants in a chunk nearer than
+    // detailDistance draw their stage mesh, farther ones a few crossed quads in the stage's colours, and
+    // chunks beyond drawDistance nothing (the fog has them by then). A field seen from its edge is tens
+    // of thousands of plants; only the near ones need their blades.
+    float detailDistance = 45.0f;
+    float drawDistance = 300.0f;
+    // The far look of a stage mesh: two crossed upright quads over its bounds, both faces, coloured from
+    // its lower and upper halves (uv.y is the height up the plant, as on the stage meshes). Shared per mesh.
+    std::shared_ptr<engine::Mesh> LowDetailOf(const std::shared_ptr<engine::Mesh>& mesh);
+
     int chunkCells() const { return chunkCells_; }
     int chunkColumns() const { return columns_; }
     int batchCount() const { return static_cast<int>(batches_.size()); }
@@ -65,4 +75,6 @@ private:
     std::vector<Batch> batches_;
     std::vector<std::vector<int32_t>> chunkBatches_; // per chunk: its batches (a few meshes each)
     std::vector<engine::Handle<engine::GameObject>> chunkObjects_;
+    // Stage mesh -> its far look; the stage mesh is held so its address cannot be reused by another.
+    std::vector<std::pair<std::shared_ptr<engine::Mesh>, std::shared_ptr<engine::Mesh>>> lowDetail_;
 };

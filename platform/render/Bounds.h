@@ -21,6 +21,14 @@ struct Bounds {
         const Vector3 a = min(), b = max();
         return p.x >= a.x && p.y >= a.y && p.z >= a.z && p.x <= b.x && p.y <= b.y && p.z <= b.z;
     }
+    // Squared distance from a point to the box (0 inside).
+    float SqrDistance(Vector3 p) const {
+        const Vector3 a = min(), b = max();
+        const float dx = p.x < a.x ? a.x - p.x : (p.x > b.x ? p.x - b.x : 0.0f);
+        const float dy = p.y < a.y ? a.y - p.y : (p.y > b.y ? p.y - b.y : 0.0f);
+        const float dz = p.z < a.z ? a.z - p.z : (p.z > b.z ? p.z - b.z : 0.0f);
+        return dx * dx + dy * dy + dz * dz;
+    }
     // The box around this box after an affine transform.
     Bounds Transformed(const Matrix4x4& m) const;
 };

@@ -162,6 +162,12 @@ InstancedRenderer::~InstancedRenderer() {
     ResourceIds::Release(id_);
 }
 
+const Mesh* InstancedRenderer::MeshAtSqrDistance(float sqrDistance) const {
+    if (cullDistance > 0 && sqrDistance > cullDistance * cullDistance) return nullptr;
+    if (lodMesh && sqrDistance > lodDistance * lodDistance) return lodMesh.get();
+    return mesh.get();
+}
+
 int InstancedRenderer::Add(Vector3 position, Quaternion rotation, Vector3 scale) {
     records_.push_back(InstanceRecord::From(position, rotation, scale));
     const int i = count() - 1;

@@ -100,6 +100,14 @@ public:
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     bool castShadows = false;
+    // Distance levels, in metres from the camera to the renderer's bounds: beyond lodDistance the
+    // copies draw lodMesh (when set), beyond cullDistance not at all (0: no limit). A field of plants is
+    // tens of thousands of copies of a few dozen triangles: only the near ones need their blades.
+    std::shared_ptr<Mesh> lodMesh;
+    float lodDistance = 0;
+    float cullDistance = 0;
+    // The mesh drawn from a camera this far away (squared metres), or null when culled by distance.
+    const Mesh* MeshAtSqrDistance(float sqrDistance) const;
 
     // Instances in world space (not relative to the object). The compact form (position, rotation,
     // scale) is what crops and swaths use; a matrix is taken apart into the same three.

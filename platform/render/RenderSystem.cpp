@@ -217,11 +217,15 @@ void PushInstancer(InstancedRenderer* r, const CameraView& view, std::vector<Dra
                    std::vector<DrawItem>& transparent, bool shadowPass) {
     if (!r->mesh || !r->material || !r->material->shader() || r->count() == 0) return;
     if (shadowPass && !r->castShadows) return;
-    if (!view.frustum.Intersects(r->worldBounds())) return;
-    for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
-        if (r->mesh->GetTriangles(s).empty()) continue;
+    const Bounds bounds = r->worldBounds();
+    if (!view.frustum.Intersects(bounds)) return;
+    // The shadow pass looks from the sun: distance levels follow the player's view only.
+    const Mesh* mesh = shadowPass ? r->mesh.get() : r->MeshAtSqrDistance(bounds.SqrDistance(view.position));
+    if (!mesh) return;
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+        if (mesh->GetTriangles(s).empty()) continue;
         DrawItem d;
-        d.mesh = r->mesh.get();
+        d.mesh = mesh;
         d.submesh = s;
         d.material = r->material.get();
         d.instances = r;
