@@ -31,7 +31,8 @@ namespace {
 using Call = content::ControllerCalls<GameController>;
 
 constexpr float kColumnWidth = 600;
-constexpr float kColumnHeight = 840;
+constexpr float kColumnHeight = 860;
+constexpr float kHeaderHeight = 150;
 constexpr float kRowWidth = 520;
 constexpr float kArrow = 90;
 
@@ -48,7 +49,7 @@ Button* ArrowButton(GameObject* parent, std::string_view name, std::string_view 
 GameObject* SelectorRow(GameObject* card, std::string_view name, std::string_view captionKey, float y,
                         std::string_view previousName, std::function<void()> previous, std::string_view nextName,
                         std::function<void()> next) {
-    GameObject* row = UIFactory::CreateRect(card, name, {0.5f, 1}, {0, y}, {kRowWidth, 130})->gameObject();
+    GameObject* row = UIFactory::CreateRect(card, name, {0.5f, 1}, {0, y}, {kRowWidth, 120})->gameObject();
     Localized(row, captionKey, {0.5f, 1}, {0, -18}, {kRowWidth, 36}, 28)->raycastTarget = false;
     ArrowButton(row, previousName, "<", {-(kRowWidth - kArrow) * 0.5f, -15}, std::move(previous));
     ArrowButton(row, nextName, ">", {(kRowWidth - kArrow) * 0.5f, -15}, std::move(next));
@@ -75,21 +76,21 @@ void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
     GameObject* c = card->gameObject();
 
     // 0: the name line.
-    GameObject* nameLine = UIFactory::CreateRect(c, "storeNameLine", {0.5f, 1}, {0, -60}, {kRowWidth, 80})->gameObject();
-    TextLabel* name = UIFactory::CreateLabel(nameLine, "storeNameText", "", {0.5f, 0.5f}, {0, 0}, {kRowWidth, 80}, 44);
+    GameObject* nameLine = UIFactory::CreateRect(c, "storeNameLine", {0.5f, 1}, {0, -50}, {kRowWidth, 70})->gameObject();
+    TextLabel* name = UIFactory::CreateLabel(nameLine, "storeNameText", "", {0.5f, 0.5f}, {0, 0}, {kRowWidth, 70}, 42);
     name->fontStyle = FontStyle::Bold;
     name->raycastTarget = false;
 
     // 1 ... 3: motor, design and colour.
-    GameObject* motor = SelectorRow(c, "motorSelector", TextKeys::motor, -125, "motorPreviousButton",
+    GameObject* motor = SelectorRow(c, "motorSelector", TextKeys::motor, -150, "motorPreviousButton",
                                     call(&GameController::TractorMotorPrevious), "motorNextButton",
                                     call(&GameController::TractorMotorNext));
     gc->motorInfoText.Reset(UIFactory::CreateLabel(motor, "motorInfoText", "", {0.5f, 0.5f}, {0, -15}, {320, 70}, 36));
-    GameObject* design = SelectorRow(c, "designSelector", TextKeys::design, -255, "designPreviousButton",
+    GameObject* design = SelectorRow(c, "designSelector", TextKeys::design, -275, "designPreviousButton",
                                      call(&GameController::DesignPrevious), "designNextButton",
                                      call(&GameController::DesignNext));
     gc->designInfoText.Reset(UIFactory::CreateLabel(design, "designInfoText", "", {0.5f, 0.5f}, {0, -15}, {320, 70}, 34));
-    GameObject* colour = SelectorRow(c, "colorSelector", TextKeys::colour, -385, "colorPreviousButton",
+    GameObject* colour = SelectorRow(c, "colorSelector", TextKeys::colour, -400, "colorPreviousButton",
                                      call(&GameController::ColorPrevious), "colorNextButton",
                                      call(&GameController::ColorNext));
     Image* swatchFrame = UIFactory::CreateImage(colour, "colorSwatchFrame", {0.5f, 0.5f}, {0, -15}, {170, 74}, {0.9f, 0.9f, 0.9f, 1});
@@ -99,7 +100,7 @@ void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
     gc->colorConfigIcon.Reset(swatch);
 
     // 4: the motor data, the values at children 3 and 4.
-    GameObject* data = UIFactory::CreateRect(c, "motorData", {0.5f, 1}, {0, -560}, {kRowWidth, 150})->gameObject();
+    GameObject* data = UIFactory::CreateRect(c, "motorData", {0.5f, 1}, {0, -548}, {kRowWidth, 140})->gameObject();
     Localized(data, TextKeys::motorData, {0.5f, 1}, {0, -20}, {kRowWidth, 40}, 30);
     Pinned(Localized(data, TextKeys::power, {0, 0.5f}, {0, 0}, {220, 50}, 34, TextAlignment::MiddleLeft), {0, 0.5f});
     Pinned(Localized(data, TextKeys::topSpeed, {0, 0.5f}, {0, -50}, {220, 50}, 34, TextAlignment::MiddleLeft), {0, 0.5f});
@@ -115,7 +116,7 @@ void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
     Pinned(Localized(data, TextKeys::kilometresPerHour, {1, 0.5f}, {0, -50}, {120, 50}, 30, TextAlignment::MiddleLeft), {1, 0.5f});
 
     // 5: buy. The controller writes its caption.
-    Button* select = UIFactory::CreateButton(c, "selectButton", TextKeys::select, {0.5f, 0}, {0, 120}, {kRowWidth, 120},
+    Button* select = UIFactory::CreateButton(c, "selectButton", TextKeys::select, {0.5f, 0}, {0, 118}, {kRowWidth, 110},
                                              {0.75f, 0.45f, 0.05f, 0.95f});
     if (Transform* caption = select->transform()->GetChild(0)) {
         caption->gameObject()->SetName("selectButtonText");
@@ -129,7 +130,7 @@ void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
     select->onClick.AddListener(call(&GameController::SelectButton));
 
     // 6: where it goes.
-    Localized(c, TextKeys::buyHint, {0.5f, 0}, {0, 36}, {kRowWidth, 40}, 24)->raycastTarget = false;
+    Localized(c, TextKeys::buyHint, {0.5f, 0}, {0, 34}, {kRowWidth, 40}, 24)->raycastTarget = false;
 }
 
 void BuildBrowsing(GameObject* store, GameController* gc, const Call& call) {
@@ -143,7 +144,7 @@ void BuildBrowsing(GameObject* store, GameController* gc, const Call& call) {
     // Back to the kind choice: the next choice replaces the preview.
     Handle<GameObject> kinds(store->GetChild(1) ? store->GetChild(1)->gameObject() : nullptr);
     Handle<GameObject> self(browsing);
-    Pinned(LocalizedButton(browsing, "storeKindsButton", TextKeys::back, {0, 1}, {60, -40}, {260, 100},
+    Pinned(LocalizedButton(browsing, "storeKindsButton", TextKeys::back, {0, 1}, {60, -25}, {260, 100},
                            [kinds, self] {
                                if (GameObject* k = kinds.get()) k->SetActive(true);
                                if (GameObject* s = self.get()) s->SetActive(false);
@@ -162,8 +163,13 @@ void BuildStorePanel(GameObject* root, GameController* gc, const Call& call) {
     GameObject* store = panel->gameObject();
     gc->storeMenu.Reset(store);
 
+    // A band across the top, over the HUD's corner controls that cannot be used from the store.
     GameObject* header = Panel(store, "storeHeader");
-    Image* band = Backdrop(header, "storeTitleBand", {0.5f, 1}, {0, -80}, {520, 110}, kPanel);
+    Image* band = UIFactory::CreateImage(header, "storeTitleBand", {0.5f, 1}, {0, -kHeaderHeight * 0.5f}, {0, kHeaderHeight},
+                                         {0.03f, 0.05f, 0.05f, 0.92f});
+    auto* bandRect = band->GetComponent<RectTransform>();
+    bandRect->anchorMin = {0, 1};
+    bandRect->anchorMax = {1, 1};
     band->raycastTarget = false;
     Localized(band->gameObject(), TextKeys::store, {0.5f, 0.5f}, {0, 0}, {500, 100}, 64)->fontStyle = FontStyle::Bold;
 
