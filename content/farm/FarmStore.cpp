@@ -118,8 +118,8 @@ const std::vector<const Template* (*)()>& StoreStock() {
 
 GameObject* BuildStoreSpawnArea() {
     // The pad the stand turns on and the two bays: scenery, there whether the store is open or not.
-    auto concrete = PlainMaterial("Concrete", {0.7f, 0.7f, 0.68f, 1}, 0.15f);
-    AddCylinder(nullptr, "StorePad", kStandRadius + 1.5f, 0.04f, concrete, kStoreStandAt + Vector3{0, 0.0f, 0}, {0, 0, 0}, 40);
+    auto concrete = PlainMaterial("StorePadConcrete", {0.46f, 0.46f, 0.44f, 1}, 0.15f);
+    AddCylinder(nullptr, "StorePad", kStandRadius + 1.5f, 0.04f, concrete, kStoreStandAt, {0, 0, 0}, 40);
     PaintBay("VehicleBay", kVehicleDeliveryAt, {7, 0, 11});
     PaintBay("EquipmentBay", kEquipmentDeliveryAt, {8, 0, 11});
 
