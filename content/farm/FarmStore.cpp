@@ -26,7 +26,9 @@ namespace farming {
 
 namespace {
 
-template <const Template& (*T)()> const Template* Stocked() { return &T(); }
+template <const Template& (*T)()> const Template* Stocked() {
+    return &T();
+}
 
 constexpr float kStandRadius = 4.5f;
 constexpr float kStandHeight = 0.15f;
@@ -48,11 +50,13 @@ GameObject* BuildStand(GameObject* area) {
     auto rim = PaintMaterial("StandRim", {0.92f, 0.66f, 0.08f, 1}, 0.6f);
     GameObject* stand = AddNode(area, "PreviewStand", {0, 0, 0});
     AddNode(stand, "PreviewPoint", {0, kStandHeight, 0});
-    AddCylinder(stand, "StandDisc", kStandRadius, kStandHeight, deck, {0, kStandHeight * 0.5f, 0}, {0, 0, 0}, 48);
-    AddCylinder(stand, "StandRim", kStandRadius + 0.12f, kStandHeight * 0.8f, rim, {0, kStandHeight * 0.4f, 0}, {0, 0, 0}, 48);
+    AddCylinder(stand, "StandDisc", kStandRadius, kStandHeight, deck, {0, kStandHeight * 0.5f, 0}, {0, 0, 0},
+                48);
+    AddCylinder(stand, "StandRim", kStandRadius + 0.12f, kStandHeight * 0.8f, rim,
+                {0, kStandHeight * 0.4f, 0}, {0, 0, 0}, 48);
     for (int i = 0; i < 8; ++i)
-        AddBox(stand, "StandSpoke", {0.12f, 0.01f, kStandRadius * 2.0f - 0.4f}, rim, {0, kStandHeight + 0.003f, 0},
-               {0, i * 22.5f, 0});
+        AddBox(stand, "StandSpoke", {0.12f, 0.01f, kStandRadius * 2.0f - 0.4f}, rim,
+               {0, kStandHeight + 0.003f, 0}, {0, i * 22.5f, 0});
     stand->SetLocalEulerAngles({0, -140, 0});
     stand->AddComponent<FloorRotator>()->floor.Reset(stand);
     return stand;
@@ -99,18 +103,10 @@ std::shared_ptr<Texture2D> LoadTexture(const char* name, bool chopped) {
 
 const std::vector<const Template* (*)()>& StoreStock() {
     static const std::vector<const Template* (*)()> stock = {
-        &Stocked<SmallTractorTemplate>,
-        &Stocked<LargeTractorTemplate>,
-        &Stocked<CombineHarvesterTemplate>,
-        &Stocked<ForageHarvesterTemplate>,
-        &Stocked<PloughTemplate>,
-        &Stocked<CultivatorTemplate>,
-        &Stocked<PlanterTemplate>,
-        &Stocked<SeederTemplate>,
-        &Stocked<TippingTrailerTemplate>,
-        &Stocked<SecondTrailerTemplate>,
-        &Stocked<BaleTrailerTemplate>,
-        &Stocked<GrainHeaderTemplate>,
+        &Stocked<SmallTractorTemplate>,    &Stocked<LargeTractorTemplate>, &Stocked<CombineHarvesterTemplate>,
+        &Stocked<ForageHarvesterTemplate>, &Stocked<PloughTemplate>,       &Stocked<CultivatorTemplate>,
+        &Stocked<PlanterTemplate>,         &Stocked<SeederTemplate>,       &Stocked<TippingTrailerTemplate>,
+        &Stocked<SecondTrailerTemplate>,   &Stocked<BaleTrailerTemplate>,  &Stocked<GrainHeaderTemplate>,
         &Stocked<MaizeHeaderTemplate>,
     };
     return stock;
@@ -141,7 +137,8 @@ GameObject* BuildStoreSpawnArea() {
 }
 
 void SetUpStore(Spawnmanager& store) {
-    for (const Template* (*stocked)() : StoreStock()) store.templates.push_back(stocked());
+    for (const Template* (*stocked)() : StoreStock())
+        store.templates.push_back(stocked());
     store.fillTypeTextures = {LoadTexture("GrainLoad", false), LoadTexture("MaizeLoad", true)};
 }
 

@@ -31,7 +31,7 @@ namespace farming {
 inline constexpr engine::Vector3 kStoreStandAt{-10.0f, kPlateauHeight, 62.0f};
 inline constexpr engine::Vector3 kVehicleDeliveryAt{-22.0f, kPlateauHeight + 0.05f, 50.0f};
 inline constexpr engine::Vector3 kEquipmentDeliveryAt{2.0f, kPlateauHeight + 0.05f, 50.0f};
-inline constexpr float kDeliveryYaw = 180.0f;  // facing the yard
+inline constexpr float kDeliveryYaw = 180.0f; // facing the yard
 
 // Everything the store sells, in store order.
 const std::vector<const engine::Template* (*)()>& StoreStock();

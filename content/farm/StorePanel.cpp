@@ -39,7 +39,8 @@ constexpr float kArrow = 90;
 // A press-feedback button with a plain symbol for a caption (arrows need no translation).
 Button* ArrowButton(GameObject* parent, std::string_view name, std::string_view symbol, Vector2 position,
                     std::function<void()> onClick) {
-    Button* b = UIFactory::CreateButton(parent, name, symbol, {0.5f, 0.5f}, position, {kArrow, kArrow}, kButton);
+    Button* b =
+        UIFactory::CreateButton(parent, name, symbol, {0.5f, 0.5f}, position, {kArrow, kArrow}, kButton);
     b->gameObject()->AddComponent<ButtonTextColorChanger>();
     if (onClick) b->onClick.AddListener(std::move(onClick));
     return b;
@@ -47,8 +48,8 @@ Button* ArrowButton(GameObject* parent, std::string_view name, std::string_view 
 
 // A selector row: its caption above, previous and next at the ends, `middle` between them.
 GameObject* SelectorRow(GameObject* card, std::string_view name, std::string_view captionKey, float y,
-                        std::string_view previousName, std::function<void()> previous, std::string_view nextName,
-                        std::function<void()> next) {
+                        std::string_view previousName, std::function<void()> previous,
+                        std::string_view nextName, std::function<void()> next) {
     GameObject* row = UIFactory::CreateRect(card, name, {0.5f, 1}, {0, y}, {kRowWidth, 120})->gameObject();
     Localized(row, captionKey, {0.5f, 1}, {0, -18}, {kRowWidth, 36}, 28)->raycastTarget = false;
     ArrowButton(row, previousName, "<", {-(kRowWidth - kArrow) * 0.5f, -15}, std::move(previous));
@@ -71,13 +72,17 @@ void BuildKindChoice(GameObject* store, GameController* gc) {
 }
 
 void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
-    Image* card = Pinned(Backdrop(browsing, "storeDetails", {1, 0.5f}, {-40, -50}, {kColumnWidth, kColumnHeight}, kPanel), {1, 0.5f});
+    Image* card = Pinned(
+        Backdrop(browsing, "storeDetails", {1, 0.5f}, {-40, -50}, {kColumnWidth, kColumnHeight}, kPanel),
+        {1, 0.5f});
     card->raycastTarget = false;
     GameObject* c = card->gameObject();
 
     // 0: the name line.
-    GameObject* nameLine = UIFactory::CreateRect(c, "storeNameLine", {0.5f, 1}, {0, -50}, {kRowWidth, 70})->gameObject();
-    TextLabel* name = UIFactory::CreateLabel(nameLine, "storeNameText", "", {0.5f, 0.5f}, {0, 0}, {kRowWidth, 70}, 42);
+    GameObject* nameLine =
+        UIFactory::CreateRect(c, "storeNameLine", {0.5f, 1}, {0, -50}, {kRowWidth, 70})->gameObject();
+    TextLabel* name =
+        UIFactory::CreateLabel(nameLine, "storeNameText", "", {0.5f, 0.5f}, {0, 0}, {kRowWidth, 70}, 42);
     name->fontStyle = FontStyle::Bold;
     name->raycastTarget = false;
 
@@ -85,39 +90,49 @@ void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
     GameObject* motor = SelectorRow(c, "motorSelector", TextKeys::motor, -150, "motorPreviousButton",
                                     call(&GameController::TractorMotorPrevious), "motorNextButton",
                                     call(&GameController::TractorMotorNext));
-    gc->motorInfoText.Reset(UIFactory::CreateLabel(motor, "motorInfoText", "", {0.5f, 0.5f}, {0, -15}, {320, 70}, 36));
+    gc->motorInfoText.Reset(
+        UIFactory::CreateLabel(motor, "motorInfoText", "", {0.5f, 0.5f}, {0, -15}, {320, 70}, 36));
     GameObject* design = SelectorRow(c, "designSelector", TextKeys::design, -275, "designPreviousButton",
                                      call(&GameController::DesignPrevious), "designNextButton",
                                      call(&GameController::DesignNext));
-    gc->designInfoText.Reset(UIFactory::CreateLabel(design, "designInfoText", "", {0.5f, 0.5f}, {0, -15}, {320, 70}, 34));
+    gc->designInfoText.Reset(
+        UIFactory::CreateLabel(design, "designInfoText", "", {0.5f, 0.5f}, {0, -15}, {320, 70}, 34));
     GameObject* colour = SelectorRow(c, "colorSelector", TextKeys::colour, -400, "colorPreviousButton",
                                      call(&GameController::ColorPrevious), "colorNextButton",
                                      call(&GameController::ColorNext));
-    Image* swatchFrame = UIFactory::CreateImage(colour, "colorSwatchFrame", {0.5f, 0.5f}, {0, -15}, {170, 74}, {0.9f, 0.9f, 0.9f, 1});
+    Image* swatchFrame = UIFactory::CreateImage(colour, "colorSwatchFrame", {0.5f, 0.5f}, {0, -15}, {170, 74},
+                                                {0.9f, 0.9f, 0.9f, 1});
     swatchFrame->raycastTarget = false;
-    Image* swatch = UIFactory::CreateImage(swatchFrame->gameObject(), "colorConfigIcon", {0.5f, 0.5f}, {0, 0}, {158, 62}, Color::white());
+    Image* swatch = UIFactory::CreateImage(swatchFrame->gameObject(), "colorConfigIcon", {0.5f, 0.5f}, {0, 0},
+                                           {158, 62}, Color::white());
     swatch->raycastTarget = false;
     gc->colorConfigIcon.Reset(swatch);
 
     // 4: the motor data, the values at children 3 and 4.
-    GameObject* data = UIFactory::CreateRect(c, "motorData", {0.5f, 1}, {0, -548}, {kRowWidth, 140})->gameObject();
+    GameObject* data =
+        UIFactory::CreateRect(c, "motorData", {0.5f, 1}, {0, -548}, {kRowWidth, 140})->gameObject();
     Localized(data, TextKeys::motorData, {0.5f, 1}, {0, -20}, {kRowWidth, 40}, 30);
-    Pinned(Localized(data, TextKeys::power, {0, 0.5f}, {0, 0}, {220, 50}, 34, TextAlignment::MiddleLeft), {0, 0.5f});
-    Pinned(Localized(data, TextKeys::topSpeed, {0, 0.5f}, {0, -50}, {220, 50}, 34, TextAlignment::MiddleLeft), {0, 0.5f});
+    Pinned(Localized(data, TextKeys::power, {0, 0.5f}, {0, 0}, {220, 50}, 34, TextAlignment::MiddleLeft),
+           {0, 0.5f});
+    Pinned(Localized(data, TextKeys::topSpeed, {0, 0.5f}, {0, -50}, {220, 50}, 34, TextAlignment::MiddleLeft),
+           {0, 0.5f});
     Pinned(UIFactory::CreateLabel(data, "motorPower", "", {1, 0.5f}, {-130, 0}, {160, 50}, 38, Color::white(),
                                   TextAlignment::MiddleRight),
            {1, 0.5f})
         ->fontStyle = FontStyle::Bold;
-    Pinned(UIFactory::CreateLabel(data, "motorTopSpeed", "", {1, 0.5f}, {-130, -50}, {160, 50}, 38, Color::white(),
-                                  TextAlignment::MiddleRight),
+    Pinned(UIFactory::CreateLabel(data, "motorTopSpeed", "", {1, 0.5f}, {-130, -50}, {160, 50}, 38,
+                                  Color::white(), TextAlignment::MiddleRight),
            {1, 0.5f})
         ->fontStyle = FontStyle::Bold;
-    Pinned(Localized(data, TextKeys::horsepower, {1, 0.5f}, {0, 0}, {120, 50}, 30, TextAlignment::MiddleLeft), {1, 0.5f});
-    Pinned(Localized(data, TextKeys::kilometresPerHour, {1, 0.5f}, {0, -50}, {120, 50}, 30, TextAlignment::MiddleLeft), {1, 0.5f});
+    Pinned(Localized(data, TextKeys::horsepower, {1, 0.5f}, {0, 0}, {120, 50}, 30, TextAlignment::MiddleLeft),
+           {1, 0.5f});
+    Pinned(Localized(data, TextKeys::kilometresPerHour, {1, 0.5f}, {0, -50}, {120, 50}, 30,
+                     TextAlignment::MiddleLeft),
+           {1, 0.5f});
 
     // 5: buy. The controller writes its caption.
-    Button* select = UIFactory::CreateButton(c, "selectButton", TextKeys::select, {0.5f, 0}, {0, 118}, {kRowWidth, 110},
-                                             {0.75f, 0.45f, 0.05f, 0.95f});
+    Button* select = UIFactory::CreateButton(c, "selectButton", TextKeys::select, {0.5f, 0}, {0, 118},
+                                             {kRowWidth, 110}, {0.75f, 0.45f, 0.05f, 0.95f});
     if (Transform* caption = select->transform()->GetChild(0)) {
         caption->gameObject()->SetName("selectButtonText");
         if (auto* label = caption->gameObject()->GetComponent<TextLabel>()) {
@@ -139,17 +154,19 @@ void BuildBrowsing(GameObject* store, GameController* gc, const Call& call) {
     Pinned(LocalizedButton(browsing, "previousButton", TextKeys::previous, {0, 0}, {60, 70}, {260, 110},
                            call(&GameController::PreviousSelect)),
            {0, 0});
-    Pinned(LocalizedButton(browsing, "nextButton", TextKeys::next, {0, 0}, {340, 70}, {260, 110}, call(&GameController::NextSelect)),
+    Pinned(LocalizedButton(browsing, "nextButton", TextKeys::next, {0, 0}, {340, 70}, {260, 110},
+                           call(&GameController::NextSelect)),
            {0, 0});
     // Back to the kind choice: the next choice replaces the preview.
     Handle<GameObject> kinds(store->GetChild(1) ? store->GetChild(1)->gameObject() : nullptr);
     Handle<GameObject> self(browsing);
-    Pinned(LocalizedButton(browsing, "storeKindsButton", TextKeys::back, {0, 1}, {60, -25}, {260, 100},
-                           [kinds, self] {
-                               if (GameObject* k = kinds.get()) k->SetActive(true);
-                               if (GameObject* s = self.get()) s->SetActive(false);
-                           },
-                           kButtonDark),
+    Pinned(LocalizedButton(
+               browsing, "storeKindsButton", TextKeys::back, {0, 1}, {60, -25}, {260, 100},
+               [kinds, self] {
+                   if (GameObject* k = kinds.get()) k->SetActive(true);
+                   if (GameObject* s = self.get()) s->SetActive(false);
+               },
+               kButtonDark),
            {0, 1});
     browsing->SetActive(false);
 }
@@ -165,24 +182,25 @@ void BuildStorePanel(GameObject* root, GameController* gc, const Call& call) {
 
     // A band across the top, over the HUD's corner controls that cannot be used from the store.
     GameObject* header = Panel(store, "storeHeader");
-    Image* band = UIFactory::CreateImage(header, "storeTitleBand", {0.5f, 1}, {0, -kHeaderHeight * 0.5f}, {0, kHeaderHeight},
-                                         {0.03f, 0.05f, 0.05f, 0.92f});
+    Image* band = UIFactory::CreateImage(header, "storeTitleBand", {0.5f, 1}, {0, -kHeaderHeight * 0.5f},
+                                         {0, kHeaderHeight}, {0.03f, 0.05f, 0.05f, 0.92f});
     auto* bandRect = band->GetComponent<RectTransform>();
     bandRect->anchorMin = {0, 1};
     bandRect->anchorMax = {1, 1};
     band->raycastTarget = false;
-    Localized(band->gameObject(), TextKeys::store, {0.5f, 0.5f}, {0, 0}, {500, 100}, 64)->fontStyle = FontStyle::Bold;
+    Localized(band->gameObject(), TextKeys::store, {0.5f, 0.5f}, {0, 0}, {500, 100}, 64)->fontStyle =
+        FontStyle::Bold;
 
     BuildKindChoice(store, gc);
     BuildBrowsing(store, gc, call);
-    LocalizedButton(store, "closeStoreButton", TextKeys::close, {1, 1}, {-170, -80}, {260, 100}, call(&GameController::CloseStore),
-                    kButtonDark);
+    LocalizedButton(store, "closeStoreButton", TextKeys::close, {1, 1}, {-170, -80}, {260, 100},
+                    call(&GameController::CloseStore), kButtonDark);
     store->SetActive(false);
 }
 
 void BuildStoreButton(GameObject* walkingPanel, const Call& call) {
-    LocalizedButton(walkingPanel, "storeButton", TextKeys::store, {1, 1}, {-230, -200}, {380, 100}, call(&GameController::OpenStore),
-                    kButtonDark);
+    LocalizedButton(walkingPanel, "storeButton", TextKeys::store, {1, 1}, {-230, -200}, {380, 100},
+                    call(&GameController::OpenStore), kButtonDark);
 }
 
 } // namespace farming

@@ -29,7 +29,8 @@ class GameController;
 
 namespace farming {
 
-void BuildStorePanel(engine::GameObject* root, GameController* gc, const content::ControllerCalls<GameController>& call);
+void BuildStorePanel(engine::GameObject* root, GameController* gc,
+                     const content::ControllerCalls<GameController>& call);
 
 // The walking panel's button that opens the store.
 void BuildStoreButton(engine::GameObject* walkingPanel, const content::ControllerCalls<GameController>& call);

@@ -68,11 +68,13 @@ GameObject* AddWarningBoards(GameObject* root, const std::shared_ptr<Material>& 
     GameObject* boards = AddNode(root, "WarningBoards", {0, 0, 0});
     constexpr float kBoard = 0.42f;
     for (int side = -1; side <= 1; side += 2) {
-        GameObject* board = AddNode(boards, "WarningBoard", {side * (halfWidth - kBoard * 0.5f), y, mn.z - 0.06f});
+        GameObject* board =
+            AddNode(boards, "WarningBoard", {side * (halfWidth - kBoard * 0.5f), y, mn.z - 0.06f});
         AddBox(board, "BoardPlate", {kBoard, kBoard, 0.02f}, white, {0, 0, 0});
         // Stripes slanting down towards the middle, as road signs for wide machines have them.
         for (float offset : {-0.12f, 0.12f})
-            AddBox(board, "BoardStripe", {0.09f, kBoard * 1.2f, 0.01f}, red, {offset, 0, -0.012f}, {0, 0, side * 45.0f});
+            AddBox(board, "BoardStripe", {0.09f, kBoard * 1.2f, 0.01f}, red, {offset, 0, -0.012f},
+                   {0, 0, side * 45.0f});
         AddBox(board, "BoardBracket", {0.05f, 0.05f, 0.12f}, dark, {0, 0, 0.07f});
         AddCylinder(board, "BoardLamp", 0.05f, 0.08f, amber, {0, kBoard * 0.5f + 0.04f, 0}, {0, 0, 0}, 10);
     }
@@ -88,15 +90,19 @@ GameObject* AddCabLamps(GameObject* cab, Vector3 roofCentre, float halfWidth) {
     AddCylinder(lamps, "Beacon", 0.075f, 0.16f, amber, {0, 0.13f, 0}, {0, 0, 0}, 12);
     AddBox(lamps, "LampBar", {halfWidth * 1.6f, 0.05f, 0.08f}, black, {0, 0.03f, 0.15f});
     for (int side = -1; side <= 1; side += 2) {
-        AddBox(lamps, "ExtraWorkLamp", {0.16f, 0.12f, 0.08f}, black, {side * halfWidth * 0.65f, 0.11f, 0.17f});
-        AddBox(lamps, "ExtraWorkLampLens", {0.13f, 0.09f, 0.01f}, lens, {side * halfWidth * 0.65f, 0.11f, 0.215f});
+        AddBox(lamps, "ExtraWorkLamp", {0.16f, 0.12f, 0.08f}, black,
+               {side * halfWidth * 0.65f, 0.11f, 0.17f});
+        AddBox(lamps, "ExtraWorkLampLens", {0.13f, 0.09f, 0.01f}, lens,
+               {side * halfWidth * 0.65f, 0.11f, 0.215f});
     }
     return lamps;
 }
 
 std::vector<Vector4> ImplementColours(Vector4 own) {
     // The farm's paints; the first two that differ plainly from the body's own follow it.
-    const Vector4 paints[] = {{0.12f, 0.28f, 0.62f, 1}, {0.78f, 0.1f, 0.07f, 1}, {0.92f, 0.66f, 0.08f, 1},
+    const Vector4 paints[] = {{0.12f, 0.28f, 0.62f, 1},
+                              {0.78f, 0.1f, 0.07f, 1},
+                              {0.92f, 0.66f, 0.08f, 1},
                               {0.13f, 0.42f, 0.15f, 1}};
     std::vector<Vector4> colours{own};
     for (const Vector4& p : paints) {

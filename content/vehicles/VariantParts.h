@@ -23,19 +23,22 @@ class DesignConfigurations;
 namespace farming {
 
 // Every renderer under `root` (itself included) whose template material is `paint`.
-std::vector<engine::Handle<engine::MeshRenderer>> PaintedRenderers(engine::GameObject* root,
-                                                                    const std::shared_ptr<engine::Material>& paint);
+std::vector<engine::Handle<engine::MeshRenderer>>
+PaintedRenderers(engine::GameObject* root, const std::shared_ptr<engine::Material>& paint);
 
 // The colour variants: `colours` written into "_Color" of `renderers`, starting at `start`.
-BaseColorConfiguration* AddColourVariants(engine::GameObject* root, std::vector<engine::Handle<engine::MeshRenderer>> renderers,
+BaseColorConfiguration* AddColourVariants(engine::GameObject* root,
+                                          std::vector<engine::Handle<engine::MeshRenderer>> renderers,
                                           std::vector<engine::Vector4> colours, int start = 0);
 
 // Two designs: "text_DesignStandard" without `part`, and `key` with it.
-DesignConfigurations* AddOptionalPartDesigns(engine::GameObject* root, engine::GameObject* part, std::string_view key);
+DesignConfigurations* AddOptionalPartDesigns(engine::GameObject* root, engine::GameObject* part,
+                                             std::string_view key);
 
 // Red and white striped boards with an amber lamp on each rear corner of what `paint` covers (the body
 // as built, at the root's origin), facing backwards. Returns their common node.
-engine::GameObject* AddWarningBoards(engine::GameObject* root, const std::shared_ptr<engine::Material>& paint);
+engine::GameObject* AddWarningBoards(engine::GameObject* root,
+                                     const std::shared_ptr<engine::Material>& paint);
 
 // An amber beacon and a pair of extra work lamps on a cab roof at `roofCentre`, `halfWidth` across.
 engine::GameObject* AddCabLamps(engine::GameObject* cab, engine::Vector3 roofCentre, float halfWidth);

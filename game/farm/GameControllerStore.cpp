@@ -49,8 +49,8 @@ bool KeptOnPreview(engine::Component* c) {
 }
 
 bool SearchedTag(const engine::GameObject& o) {
-    for (std::string_view tag : {ObjectTags::tractor, ObjectTags::implement, ObjectTags::cutter, ObjectTags::trailer,
-                                 ObjectTags::trailerLow})
+    for (std::string_view tag : {ObjectTags::tractor, ObjectTags::implement, ObjectTags::cutter,
+                                 ObjectTags::trailer, ObjectTags::trailerLow})
         if (o.CompareTag(tag)) return true;
     return false;
 }
@@ -74,7 +74,9 @@ void MakeInert(engine::GameObject& preview) {
     }
 }
 
-template <class T> T* FindVariant(engine::GameObject* o) { return o ? o->GetComponentInChildren<T>(true) : nullptr; }
+template <class T> T* FindVariant(engine::GameObject* o) {
+    return o ? o->GetComponentInChildren<T>(true) : nullptr;
+}
 
 const MotorConfiguration* CurrentMotor(const MotorConfigurations* motors) {
     if (!motors) return nullptr;
@@ -175,7 +177,8 @@ void GameController::LoadPreview() {
     engine::Transform* stand = area ? area->GetChild(0) : nullptr;
     const bool listed = currentSelectedIndex >= 0 &&
                         currentSelectedIndex < static_cast<int32_t>(templatesToInstantiate.size());
-    const engine::Template* chosen = listed ? templatesToInstantiate[static_cast<size_t>(currentSelectedIndex)] : nullptr;
+    const engine::Template* chosen =
+        listed ? templatesToInstantiate[static_cast<size_t>(currentSelectedIndex)] : nullptr;
     // An empty stock (or a panel without its stand) shows nothing rather than reading past the list.
     if (!chosen || !stand) {
         SetShown(StorePanelPart({2, 0, 1}), false);
@@ -216,7 +219,8 @@ void GameController::LoadPreview() {
     SetShown(StorePanelPart({2, 0, 3}), colours != nullptr);
     if (colours) {
         const int32_t i = colours->CurrentColorConfigurationIndex();
-        if (i >= 0 && i < static_cast<int32_t>(colours->color.size())) UpdateColorIcon(colours->color[static_cast<size_t>(i)]);
+        if (i >= 0 && i < static_cast<int32_t>(colours->color.size()))
+            UpdateColorIcon(colours->color[static_cast<size_t>(i)]);
     }
 }
 
@@ -238,7 +242,8 @@ void GameController::UpdateDesignText() {
     const int32_t i = designs->CurrentDesignConfigurationIndex();
     if (i < 0 || i >= static_cast<int32_t>(designs->designConfiguration.size())) return;
     if (engine::TextGraphic* info = designInfoText.get())
-        info->SetText(LocalizeText::GetValueFromKey(designs->designConfiguration[static_cast<size_t>(i)].name));
+        info->SetText(
+            LocalizeText::GetValueFromKey(designs->designConfiguration[static_cast<size_t>(i)].name));
 }
 
 void GameController::UpdateColorIcon(engine::Vector4 color) {
@@ -251,14 +256,19 @@ void StepColour(GameController& gc, BaseColorConfiguration* colours, int32_t ste
     if (!colours) return;
     colours->SetCurrentColorConfigurationIndex(colours->CurrentColorConfigurationIndex() + step);
     const int32_t i = colours->CurrentColorConfigurationIndex();
-    if (i >= 0 && i < static_cast<int32_t>(colours->color.size())) gc.UpdateColorIcon(colours->color[static_cast<size_t>(i)]);
+    if (i >= 0 && i < static_cast<int32_t>(colours->color.size()))
+        gc.UpdateColorIcon(colours->color[static_cast<size_t>(i)]);
 }
 
 } // namespace
 
-void GameController::ColorNext() { StepColour(*this, FindVariant<BaseColorConfiguration>(previewObject.get()), +1); }
+void GameController::ColorNext() {
+    StepColour(*this, FindVariant<BaseColorConfiguration>(previewObject.get()), +1);
+}
 
-void GameController::ColorPrevious() { StepColour(*this, FindVariant<BaseColorConfiguration>(previewObject.get()), -1); }
+void GameController::ColorPrevious() {
+    StepColour(*this, FindVariant<BaseColorConfiguration>(previewObject.get()), -1);
+}
 
 void GameController::DesignNext() {
     DesignConfigurations* designs = FindVariant<DesignConfigurations>(previewObject.get());
@@ -295,7 +305,8 @@ void GameController::SelectButton() {
     SpawnObjectOnMap(spawn->position(), spawn->rotation(), isTractorSelected);
 }
 
-engine::GameObject* GameController::SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation, bool isTractor) {
+engine::GameObject* GameController::SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
+                                                     bool isTractor) {
     engine::TextGraphic* nameLine = StoreNameLine();
     auto tell = [nameLine](std::string_view key, engine::Color colour) {
         if (!nameLine) return;
@@ -310,7 +321,8 @@ engine::GameObject* GameController::SpawnObjectOnMap(engine::Vector3 position, e
     }
     const bool listed = currentSelectedIndex >= 0 &&
                         currentSelectedIndex < static_cast<int32_t>(templatesToInstantiate.size());
-    const engine::Template* chosen = listed ? templatesToInstantiate[static_cast<size_t>(currentSelectedIndex)] : nullptr;
+    const engine::Template* chosen =
+        listed ? templatesToInstantiate[static_cast<size_t>(currentSelectedIndex)] : nullptr;
     if (!chosen) return nullptr;
     engine::GameObject* bought = engine::Instantiate(*chosen, position, rotation);
     if (!bought) return nullptr;

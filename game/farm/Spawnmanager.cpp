@@ -3,7 +3,9 @@
 #include "game/vehicles/TractorController.h"
 #include "platform/core/Template.h"
 
-void Spawnmanager::Start() { SortTemplates(); }
+void Spawnmanager::Start() {
+    SortTemplates();
+}
 
 void Spawnmanager::SortTemplates() {
     for (const engine::Template* t : templates) {

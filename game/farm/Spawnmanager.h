@@ -13,9 +13,9 @@ class Template;
 
 class Spawnmanager : public FillTypeTextures {
 public:
-    std::vector<const engine::Template*> templates;   // set in the scene, in store order
-    std::vector<const engine::Template*> tractors;    // filled by SortTemplates
-    std::vector<const engine::Template*> equipments;  // filled by SortTemplates
+    std::vector<const engine::Template*> templates;  // set in the scene, in store order
+    std::vector<const engine::Template*> tractors;   // filled by SortTemplates
+    std::vector<const engine::Template*> equipments; // filled by SortTemplates
 
     void Start() override;
     // Appends each entry of templates to tractors or equipments. A missing or empty entry is left out

@@ -17,18 +17,20 @@ namespace {
 using ColourTest = std::function<bool(const uint8_t*)>;
 
 const ColourTest kRedPaint = [](const uint8_t* c) { return c[0] > 110 && c[1] < 70 && c[2] < 60; };
-const ColourTest kBluePaint = [](const uint8_t* c) { return c[2] > 90 && c[2] > c[0] + 45 && c[2] > c[1] + 20; };
+const ColourTest kBluePaint = [](const uint8_t* c) {
+    return c[2] > 90 && c[2] > c[0] + 45 && c[2] > c[1] + 20;
+};
 
 struct Region {
     const char* what;
     double x0, y0, x1, y1;
     const ColourTest* colour;
-    double atLeast;  // a share above it; negative: the colour below -atLeast
+    double atLeast; // a share above it; negative: the colour below -atLeast
 };
 
 struct Shot {
     const char* name;
-    std::string script;  // ends where the picture is taken
+    std::string script; // ends where the picture is taken
     std::vector<Region> regions;
     std::function<void(const json&)> checkDump;
 };
@@ -59,7 +61,8 @@ std::vector<Shot> Shots() {
         {"gate_open",
          // The small tractor down the lane at full throttle, seen from behind as its nose reaches the
          // open gate.
-         "frames 2\ntap enterTractorButton\nframes 5\nplace SmallTractor 10 4.3 0 90\nframes 30\nkeydown W\nwait 4.6\n",
+         "frames 2\ntap enterTractorButton\nframes 5\nplace SmallTractor 10 4.3 0 90\nframes 30\nkeydown "
+         "W\nwait 4.6\n",
          {{"the red tractor in the middle", 0.38, 0.3, 0.62, 0.6, &kRedPaint, 0.08}},
          [](const json& d) {
              ASSERT_EQ(d["gates"].size(), 1u);
@@ -79,7 +82,8 @@ TEST_P(StoreScreenshot, ShowsIt) {
     TempFolder dir;
     dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
     const std::string png = dir / (std::string(shot.name) + ".png");
-    FarmResult r = PlayFarmInWindow(dir, shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
+    FarmResult r =
+        PlayFarmInWindow(dir, shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     KeepScreenshot(png, std::string(shot.name) + ".png");
     Picture p;
@@ -100,6 +104,8 @@ TEST_P(StoreScreenshot, ShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, StoreScreenshot, ::testing::Range(0, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(Shots()[size_t(info.param)].name); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(Shots()[size_t(info.param)].name);
+                         });
 
 } // namespace

@@ -21,22 +21,20 @@ class StoreScript : public FarmScript {
 protected:
     FarmResult PlayInEnglish(const std::string& script) {
         const std::string path = dir.Write("script.txt", script);
-        return RunFarm("--headless --lang en --scene Farming --data-dir " + Quote(dir.path().string()) + " --script " +
-                       Quote(path));
+        return RunFarm("--headless --lang en --scene Farming --data-dir " + Quote(dir.path().string()) +
+                       " --script " + Quote(path));
     }
 };
 
 TEST_F(StoreScript, ATractorBoughtWithItsMotorAndColourStandsAtTheBayAndDrivesAway) {
-    const std::string script = "frames 2\n" + D("walking") +
-                               "tap storeButton\nframes 2\n" + D("open") +
-                               "tap vehiclesButton\nframes 2\n" + D("first") +
-                               "tap nextButton\nframes 2\ntap motorNextButton\nframes 1\ntap colorNextButton\nframes 2\n" +
-                               D("chosen") +
-                               "tap selectButton\nwait 1\n" + D("bought") +
-                               "tap selectButton\nframes 2\n" + D("again") +
-                               "tap closeStoreButton\nframes 3\n" + D("closed") +
-                               "place Player -19.9 4.1 49.7 0\nframes 10\n" + D("beside") +
-                               "tap enterTractorButton\nframes 5\nkeydown W\nwait 3\nkeyup W\nframes 2\n" + D("driven");
+    const std::string script =
+        "frames 2\n" + D("walking") + "tap storeButton\nframes 2\n" + D("open") +
+        "tap vehiclesButton\nframes 2\n" + D("first") +
+        "tap nextButton\nframes 2\ntap motorNextButton\nframes 1\ntap colorNextButton\nframes 2\n" +
+        D("chosen") + "tap selectButton\nwait 1\n" + D("bought") + "tap selectButton\nframes 2\n" +
+        D("again") + "tap closeStoreButton\nframes 3\n" + D("closed") +
+        "place Player -19.9 4.1 49.7 0\nframes 10\n" + D("beside") +
+        "tap enterTractorButton\nframes 5\nkeydown W\nwait 3\nkeyup W\nframes 2\n" + D("driven");
     FarmResult r = PlayInEnglish(script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -68,7 +66,7 @@ TEST_F(StoreScript, ATractorBoughtWithItsMotorAndColourStandsAtTheBayAndDrivesAw
     EXPECT_EQ(chosen["store"]["index"], 1);
     EXPECT_EQ(chosen["store"]["preview"], "LargeTractor");
     EXPECT_EQ(chosen["store"]["motor"], 1);
-    EXPECT_EQ(chosen["store"]["color"], 2);  // it starts in its second colour
+    EXPECT_EQ(chosen["store"]["color"], 2); // it starts in its second colour
     EXPECT_EQ(chosen["store"]["nameLine"]["text"], "Power 210");
     EXPECT_EQ(chosen["ui"]["motorPower"]["text"], "210");
 
@@ -98,10 +96,12 @@ TEST_F(StoreScript, ATractorBoughtWithItsMotorAndColourStandsAtTheBayAndDrivesAw
     EXPECT_EQ(closed["audio"]["masterVolume"], soundAtStart);
     EXPECT_TRUE(closed["ui"]["playerControlPanel"]["active"].get<bool>());
     EXPECT_FALSE(closed["ui"]["vehiclesButton"]["active"].get<bool>());
-    EXPECT_GT(Horizontal(closed["camera"]["position"], json::array({-10.0, 4.0, 62.0})), 20.0) << "the player's eyes again";
+    EXPECT_GT(Horizontal(closed["camera"]["position"], json::array({-10.0, 4.0, 62.0})), 20.0)
+        << "the player's eyes again";
 
     const json beside = Dump("beside");
-    EXPECT_TRUE(beside["ui"]["enterTractorButton"]["active"].get<bool>()) << "the new tractor is within reach";
+    EXPECT_TRUE(beside["ui"]["enterTractorButton"]["active"].get<bool>())
+        << "the new tractor is within reach";
 
     const json driven = Dump("driven");
     EXPECT_FALSE(driven["walking"].get<bool>());
@@ -114,9 +114,10 @@ TEST_F(StoreScript, ATractorBoughtWithItsMotorAndColourStandsAtTheBayAndDrivesAw
 }
 
 TEST_F(StoreScript, EquipmentIsDeliveredToItsOwnBayAndTheBackKeyClosesTheStore) {
-    const std::string script = "frames 2\ntap storeButton\nframes 2\ntap equipmentButton\nframes 2\n" + D("plough") +
-                               "tap designNextButton\ntap colorPreviousButton\ntap selectButton\nwait 1\n" + D("bought") +
-                               "key Escape\nframes 2\n" + D("closed");
+    const std::string script = "frames 2\ntap storeButton\nframes 2\ntap equipmentButton\nframes 2\n" +
+                               D("plough") +
+                               "tap designNextButton\ntap colorPreviousButton\ntap selectButton\nwait 1\n" +
+                               D("bought") + "key Escape\nframes 2\n" + D("closed");
     FarmResult r = PlayInEnglish(script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -128,7 +129,8 @@ TEST_F(StoreScript, EquipmentIsDeliveredToItsOwnBayAndTheBackKeyClosesTheStore) 
     EXPECT_FALSE(plough["ui"]["motorData"]["active"].get<bool>());
     EXPECT_TRUE(plough["ui"]["designSelector"]["active"].get<bool>());
     EXPECT_TRUE(plough["ui"]["colorSelector"]["active"].get<bool>());
-    for (const json& i : plough["implements"]) EXPECT_NE(i["name"], "vehicleSpawnArea") << "the preview is no implement";
+    for (const json& i : plough["implements"])
+        EXPECT_NE(i["name"], "vehicleSpawnArea") << "the preview is no implement";
 
     const json bought = Dump("bought");
     int ploughs = 0, atTheBay = 0;
@@ -148,7 +150,8 @@ TEST_F(StoreScript, EquipmentIsDeliveredToItsOwnBayAndTheBackKeyClosesTheStore) 
 
     const json closed = Dump("closed");
     EXPECT_FALSE(closed["store"]["open"].get<bool>());
-    EXPECT_FALSE(closed["ui"]["pauseMenu"]["active"].get<bool>()) << "the back key closed the store, it did not pause";
+    EXPECT_FALSE(closed["ui"]["pauseMenu"]["active"].get<bool>())
+        << "the back key closed the store, it did not pause";
     EXPECT_EQ(closed["timeScale"], 1.0);
 }
 

@@ -62,7 +62,9 @@ protected:
 
     // What the spawn check at spawn-area child `child` would count.
     size_t CollidersAtSpawn(int child) const {
-        return Physics::OverlapSphere(gc->vehicleSpawnArea->GetChild(child)->position(), GameController::kSpawnCheckRadius).size();
+        return Physics::OverlapSphere(gc->vehicleSpawnArea->GetChild(child)->position(),
+                                      GameController::kSpawnCheckRadius)
+            .size();
     }
 
     std::unique_ptr<World> world = std::make_unique<World>();
@@ -79,16 +81,21 @@ protected:
 
 TEST_F(FarmStore, TheStockHoldsEveryVehicleAndImplementOfTheFarm) {
     std::set<std::string> stocked;
-    for (const Template* t : store->templates) stocked.insert(t->name());
+    for (const Template* t : store->templates)
+        stocked.insert(t->name());
     EXPECT_EQ(stocked.size(), store->templates.size()) << "each template once";
     std::set<std::string> onTheFarm{"SmallTractor", "LargeTractor"};
-    for (const farming::FarmMachinePlacement& p : farming::FarmMachinePlacements()) onTheFarm.insert(std::string(p.name));
-    for (const std::string& name : onTheFarm) EXPECT_TRUE(stocked.count(name)) << name;
+    for (const farming::FarmMachinePlacement& p : farming::FarmMachinePlacements())
+        onTheFarm.insert(std::string(p.name));
+    for (const std::string& name : onTheFarm)
+        EXPECT_TRUE(stocked.count(name)) << name;
 
     // Sorted before the first frame: every driven vehicle of the farm is a store vehicle.
     std::set<std::string> vehicles;
-    for (const Template* t : store->tractors) vehicles.insert(t->name());
-    EXPECT_EQ(vehicles, (std::set<std::string>{"SmallTractor", "LargeTractor", "CombineHarvester", "ForageHarvester"}));
+    for (const Template* t : store->tractors)
+        vehicles.insert(t->name());
+    EXPECT_EQ(vehicles,
+              (std::set<std::string>{"SmallTractor", "LargeTractor", "CombineHarvester", "ForageHarvester"}));
     EXPECT_EQ(store->tractors.size() + store->equipments.size(), store->templates.size());
 
     // The load textures: grain, then maize and silage.
@@ -147,7 +154,8 @@ TEST_F(FarmStore, EveryTemplateComesInMotorsDesignsAndColours) {
         ASSERT_GE(colours->color.size(), 3u);
         EXPECT_FALSE(colours->materials.empty());
         std::set<std::tuple<float, float, float>> distinct;
-        for (const Vector4& c : colours->color) distinct.insert({c.x, c.y, c.z});
+        for (const Vector4& c : colours->color)
+            distinct.insert({c.x, c.y, c.z});
         EXPECT_EQ(distinct.size(), colours->color.size());
     }
 }
@@ -172,8 +180,8 @@ TEST_F(FarmStore, TheSpawnAreaKeepsTheLayoutTheStoreAddresses) {
 TEST_F(FarmStore, EachDeliveryPointIsFreeGroundThatNoPreviewReaches) {
     for (int child : {1, 2}) {
         SCOPED_TRACE(child);
-        const std::vector<Collider*> found =
-            Physics::OverlapSphere(gc->vehicleSpawnArea->GetChild(child)->position(), GameController::kSpawnCheckRadius);
+        const std::vector<Collider*> found = Physics::OverlapSphere(
+            gc->vehicleSpawnArea->GetChild(child)->position(), GameController::kSpawnCheckRadius);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_NE(dynamic_cast<HeightfieldCollider*>(found[0]), nullptr) << found[0]->gameObject()->name();
     }
@@ -209,7 +217,8 @@ TEST_F(FarmStore, EveryTemplateIsBoughtWithTheShownVariants) {
             if (vehicles) gc->TractorMotorNext();
             gc->DesignNext();
             gc->ColorPrevious();
-            const int colour = gc->previewObject->GetComponentInChildren<BaseColorConfiguration>()->CurrentColorConfigurationIndex();
+            const int colour = gc->previewObject->GetComponentInChildren<BaseColorConfiguration>()
+                                   ->CurrentColorConfigurationIndex();
             gc->SelectButton();
             driver.Step(2);
             GameObject* copy = nullptr;
@@ -219,15 +228,19 @@ TEST_F(FarmStore, EveryTemplateIsBoughtWithTheShownVariants) {
                 EXPECT_EQ(copy->GetComponent<MotorConfigurations>()->CurrentMotorConfigurationIndex(), 1);
             } else {
                 GameObject* spawn = gc->vehicleSpawnArea->GetChild(2)->gameObject();
-                for (const Collider* c : Physics::OverlapSphere(spawn->position(), GameController::kSpawnCheckRadius))
+                for (const Collider* c :
+                     Physics::OverlapSphere(spawn->position(), GameController::kSpawnCheckRadius))
                     if (GameObject* root = c->gameObject()->transform()->root()->gameObject();
                         root->GetComponent<ImplementController>())
                         copy = root;
             }
             ASSERT_NE(copy, nullptr);
             ++bought;
-            EXPECT_EQ(copy->GetComponentInChildren<DesignConfigurations>()->CurrentDesignConfigurationIndex(), 1);
-            EXPECT_EQ(copy->GetComponentInChildren<BaseColorConfiguration>()->CurrentColorConfigurationIndex(), colour);
+            EXPECT_EQ(copy->GetComponentInChildren<DesignConfigurations>()->CurrentDesignConfigurationIndex(),
+                      1);
+            EXPECT_EQ(
+                copy->GetComponentInChildren<BaseColorConfiguration>()->CurrentColorConfigurationIndex(),
+                colour);
             // Cleared away for the next purchase.
             Destroy(copy);
             driver.Step(3);

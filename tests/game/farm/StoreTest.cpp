@@ -108,17 +108,21 @@ protected:
         GameObject* nameLine = Child(details, "nameLine");
         nameLabel = UIFactory::CreateText(nameLine, "nameLabel", "", {0.5f, 0.5f}, {0, 0}, {400, 60});
         motorSelector = Child(details, "motorSelector");
-        gc->motorInfoText.Reset(UIFactory::CreateText(motorSelector, "motorInfoText", "", {0.5f, 0.5f}, {0, 0}, {300, 60}));
+        gc->motorInfoText.Reset(
+            UIFactory::CreateText(motorSelector, "motorInfoText", "", {0.5f, 0.5f}, {0, 0}, {300, 60}));
         designSelector = Child(details, "designSelector");
-        gc->designInfoText.Reset(UIFactory::CreateText(designSelector, "designInfoText", "", {0.5f, 0.5f}, {0, 0}, {300, 60}));
+        gc->designInfoText.Reset(
+            UIFactory::CreateText(designSelector, "designInfoText", "", {0.5f, 0.5f}, {0, 0}, {300, 60}));
         colourSelector = Child(details, "colourSelector");
-        gc->colorConfigIcon.Reset(UIFactory::CreateImage(colourSelector, "colorConfigIcon", {0.5f, 0.5f}, {0, 0}, {60, 60},
-                                                         Color::white()));
+        gc->colorConfigIcon.Reset(UIFactory::CreateImage(colourSelector, "colorConfigIcon", {0.5f, 0.5f},
+                                                         {0, 0}, {60, 60}, Color::white()));
         motorData = Child(details, "motorData");
-        for (const char* caption : {"motorDataTitle", "powerCaption", "speedCaption"}) Child(motorData, caption);
+        for (const char* caption : {"motorDataTitle", "powerCaption", "speedCaption"})
+            Child(motorData, caption);
         powerLabel = UIFactory::CreateText(motorData, "power", "", {0.5f, 0.5f}, {0, 0}, {100, 60});
         speedLabel = UIFactory::CreateText(motorData, "topSpeed", "", {0.5f, 0.5f}, {0, 60}, {100, 60});
-        gc->selectButtonText.Reset(UIFactory::CreateText(browsing, "selectButtonText", "", {0.5f, 0}, {0, 60}, {300, 60}));
+        gc->selectButtonText.Reset(
+            UIFactory::CreateText(browsing, "selectButtonText", "", {0.5f, 0}, {0, 60}, {300, 60}));
         browsing->SetActive(false);
         motorSelector->SetActive(false);
 
@@ -144,11 +148,14 @@ protected:
     bool Shown(const GameObject* o) const { return o->activeSelf(); }
     GameObject* PlayerEye() const { return Player()->_camera->gameObject(); }
 
-    engine::Template twoMotors{"TwoMotorTractor", [] { return BuildStockTractor("TwoMotorTractor", kTwoMotors); }};
-    engine::Template oneMotor{"OneMotorTractor", [] { return BuildStockTractor("OneMotorTractor", kOneMotor); }};
-    engine::Template plough{"StockPlough", [] { return BuildStockImplement("StockPlough", "text_Plow", true); }};
-    engine::Template cultivator{"StockCultivator",
-                                [] { return BuildStockImplement("StockCultivator", "text_Cultivator", false); }};
+    engine::Template twoMotors{"TwoMotorTractor",
+                               [] { return BuildStockTractor("TwoMotorTractor", kTwoMotors); }};
+    engine::Template oneMotor{"OneMotorTractor",
+                              [] { return BuildStockTractor("OneMotorTractor", kOneMotor); }};
+    engine::Template plough{"StockPlough",
+                            [] { return BuildStockImplement("StockPlough", "text_Plow", true); }};
+    engine::Template cultivator{
+        "StockCultivator", [] { return BuildStockImplement("StockCultivator", "text_Cultivator", false); }};
     std::vector<const engine::Template*> stock;
 
     Spawnmanager* manager = nullptr;
@@ -246,7 +253,7 @@ TEST_F(Store, BrowsingWrapsBothWaysAndReplacesThePreview) {
         EXPECT_EQ(Preview()->name(), c.expected == 0 ? "StockPlough" : "StockCultivator");
         Frame();
         EXPECT_FALSE(old);
-        EXPECT_EQ(stand->transform()->childCount(), 2);  // the preview point and the one preview
+        EXPECT_EQ(stand->transform()->childCount(), 2); // the preview point and the one preview
     }
 }
 
@@ -287,7 +294,8 @@ TEST_F(Store, TheSelectorsFollowTheVariantsOfTheShownTemplate) {
         BuildStore();
         gc->OpenStore();
         gc->TypeSelectorButton(c.vehicles);
-        for (int i = 0; i < c.index; ++i) gc->NextSelect();
+        for (int i = 0; i < c.index; ++i)
+            gc->NextSelect();
         EXPECT_EQ(Shown(motorSelector), c.motorSelector);
         EXPECT_EQ(Shown(motorData), c.motorData);
         EXPECT_EQ(Shown(designSelector), c.design);
@@ -304,15 +312,15 @@ TEST_F(Store, MotorDataShowsPowerAndTopSpeedAtTheSpeedReadOutsScale) {
     gc->TypeSelectorButton(true);
     EXPECT_EQ(gc->motorInfoText->text(), "Only 90");
     EXPECT_EQ(powerLabel->text(), "90");
-    EXPECT_EQ(speedLabel->text(), "10");  // 2.0 x 5.1 = 10.2
+    EXPECT_EQ(speedLabel->text(), "10"); // 2.0 x 5.1 = 10.2
     gc->NextSelect();
     EXPECT_EQ(powerLabel->text(), "55");
-    EXPECT_EQ(speedLabel->text(), "08");  // 1.5 x 5.1 = 7.65: rounded, two digits
+    EXPECT_EQ(speedLabel->text(), "08"); // 1.5 x 5.1 = 7.65: rounded, two digits
     gc->TractorMotorNext();
     EXPECT_EQ(gc->motorInfoText->text(), "Turbo 75");
     EXPECT_EQ(nameLabel->text(), "Turbo 75");
     EXPECT_EQ(powerLabel->text(), "75");
-    EXPECT_EQ(speedLabel->text(), "03");  // 0.5 x 5.1 = 2.55
+    EXPECT_EQ(speedLabel->text(), "03"); // 0.5 x 5.1 = 2.55
 }
 
 TEST_F(Store, VariantStepsWrapAndShowOnThePreviewAtOnce) {
@@ -367,14 +375,19 @@ TEST_F(Store, ThePreviewNeitherFallsNorDrivesNorCanBeEnteredOrHitched) {
     EXPECT_TRUE(Vector3::Distance(preview->position(), at) < 1e-3f);
     EXPECT_TRUE(preview->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_FALSE(preview->GetComponent<TractorController>()->enabled());
-    EXPECT_FALSE(preview->transform()->Find("Engine")->gameObject()->GetComponent<engine::AudioSource>()->isPlaying());
+    EXPECT_FALSE(
+        preview->transform()->Find("Engine")->gameObject()->GetComponent<engine::AudioSource>()->isPlaying());
     EXPECT_FALSE(preview->CompareTag("tractor"));
     EXPECT_TRUE(gc->tractorController.empty());
 
     gc->TypeSelectorButton(false);
     GameObject* implement = Preview();
     EXPECT_FALSE(implement->GetComponent<ImplementController>()->enabled());
-    EXPECT_FALSE(implement->transform()->Find("Hitch")->Find("InputAttacherJoint")->gameObject()->CompareTag("implement"));
+    EXPECT_FALSE(implement->transform()
+                     ->Find("Hitch")
+                     ->Find("InputAttacherJoint")
+                     ->gameObject()
+                     ->CompareTag("implement"));
 }
 
 // ---- Buying.
@@ -434,7 +447,8 @@ TEST_F(Store, BuyingAgainWhereTheFirstStillStandsIsRefusedInRed) {
     EXPECT_EQ(nameLabel->color(), GameController::kNameLineRefused);
     Frame();
     int standing = 0;
-    for (GameObject* o : GameObject::FindGameObjectsWithTag("tractor")) standing += o->name() == "TwoMotorTractor";
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("tractor"))
+        standing += o->name() == "TwoMotorTractor";
     EXPECT_EQ(standing, 1);
 
     // Browsing on turns the line white again.
@@ -456,7 +470,11 @@ TEST_F(Store, EquipmentGoesToItsOwnSpawnPointAndNotIntoTheVehicleList) {
     ASSERT_NE(bought, nullptr);
     EXPECT_TRUE(Vector3::Distance(bought->position(), kEquipmentSpawnAt) < 1e-4f);
     EXPECT_EQ(bought->GetComponent<BaseColorConfiguration>()->CurrentColorConfigurationIndex(), 1);
-    EXPECT_TRUE(bought->transform()->Find("Hitch")->Find("InputAttacherJoint")->gameObject()->CompareTag("implement"));
+    EXPECT_TRUE(bought->transform()
+                    ->Find("Hitch")
+                    ->Find("InputAttacherJoint")
+                    ->gameObject()
+                    ->CompareTag("implement"));
     EXPECT_FALSE(Shown(changeButton));
 }
 
@@ -499,7 +517,7 @@ TEST_F(Store, ClosingResetsThePanelTurnsTheStandBackAndRemovesThePreview) {
     stand->SetLocalEulerAngles({0, 75, 0});
     engine::Handle<GameObject> preview(Preview());
     gc->SelectButton();
-    gc->SelectButton();  // refused: the name line is red
+    gc->SelectButton(); // refused: the name line is red
     gc->CloseStore();
 
     EXPECT_TRUE(Shown(walkPanel));
@@ -511,7 +529,8 @@ TEST_F(Store, ClosingResetsThePanelTurnsTheStandBackAndRemovesThePreview) {
     EXPECT_FALSE(Shown(area));
     EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
     EXPECT_FALSE(Shown(motorSelector));
-    EXPECT_TRUE(engine::Quaternion::Angle(stand->transform()->localRotation(), engine::Quaternion::Euler(0, -140, 0)) < 0.01f);
+    EXPECT_TRUE(engine::Quaternion::Angle(stand->transform()->localRotation(),
+                                          engine::Quaternion::Euler(0, -140, 0)) < 0.01f);
     EXPECT_EQ(Preview(), nullptr);
     Frame();
     EXPECT_FALSE(preview);
