@@ -4,14 +4,19 @@
 #include "game/frontend/ButtonTextColorChanger.h"
 #include "game/frontend/TextKeys.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
 using namespace engine;
@@ -32,9 +37,72 @@ using Call = content::ControllerCalls<GameController>;
 
 constexpr float kColumnWidth = 600;
 constexpr float kColumnHeight = 860;
+constexpr float kShortColumnHeight = 745; // the least the packed rows and the buy button need
 constexpr float kHeaderHeight = 150;
 constexpr float kRowWidth = 520;
 constexpr float kArrow = 90;
+
+constexpr float kMargin = 40;
+constexpr float kBrowseWidth = 260, kBrowseHeight = 110;
+constexpr float kCornerButton = 260; // Back and Close in the band's corners
+// Narrower canvases (upright phones) stack the column under the preview instead.
+constexpr float kWideCanvas = 1500;
+
+// Places the column, the browse buttons and the title by the canvas's shape, and turns the store's
+// camera so the stand shows in the space the panel leaves: left of the column on a wide screen, above
+// it on an upright one, looking down on it so it shows above the column.
+class StoreLayout : public Component {
+public:
+    Handle<RectTransform> title, details, previous, next;
+    // The column's name line, motor, design and colour rows and motor data, top to bottom.
+    std::array<Handle<RectTransform>, 5> rows;
+    Handle<Transform> camera;
+    void OnEnable() override { Arrange(); }
+    void LateUpdate() override { Arrange(); }
+
+    void Arrange() {
+        auto* self = GetComponent<RectTransform>();
+        Canvas* canvas = self ? self->canvas() : nullptr;
+        RectTransform *t = title.get(), *column = details.get(), *back = previous.get(), *forth = next.get();
+        if (!canvas || !t || !column || !back || !forth) return;
+        const Vector2 space = canvas->size();
+        t->sizeDelta = {std::clamp(space.x - 2 * (kCornerButton + 80), 0.0f, 500.0f), 100};
+        // A short canvas (21:9) packs the column's rows closer; the buy button keeps to its foot.
+        const float height =
+            std::clamp(space.y - kHeaderHeight - 2 * 20.0f, kShortColumnHeight, kColumnHeight);
+        const bool packed = height < kColumnHeight;
+        const std::array<float, 5> at = packed ? std::array<float, 5>{-45, -135, -245, -355, -487}
+                                               : std::array<float, 5>{-50, -150, -275, -400, -548};
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (RectTransform* row = rows[i].get()) row->anchoredPosition = {0, at[i]};
+        if (space.x >= kWideCanvas) {
+            Place(*column, {1, 1}, {-kMargin, -(kHeaderHeight + 20)}, {kColumnWidth, height});
+            Place(*back, {0, 0}, {60, 70}, {kBrowseWidth, kBrowseHeight});
+            Place(*forth, {0, 0}, {60 + kBrowseWidth + 20, 70}, {kBrowseWidth, kBrowseHeight});
+            Aim({-2.6f, 3.4f, -11.5f}, {11, 8, 0});
+        } else {
+            Place(*column, {0.5f, 0}, {0, kMargin}, {std::min(kColumnWidth, space.x - 2 * kMargin), height});
+            const float above = kMargin + height + 30;
+            Place(*back, {0, 0}, {kMargin, above}, {kBrowseWidth, kBrowseHeight});
+            Place(*forth, {1, 0}, {-kMargin, above}, {kBrowseWidth, kBrowseHeight});
+            Aim({0, 4.5f, -20.0f}, {23, 0, 0});
+        }
+    }
+
+private:
+    // Anchored and pivoted at the same corner or edge.
+    static void Place(RectTransform& r, Vector2 corner, Vector2 position, Vector2 size) {
+        r.anchorMin = r.anchorMax = r.pivot = corner;
+        r.anchoredPosition = position;
+        r.sizeDelta = size;
+    }
+    void Aim(Vector3 position, Vector3 euler) {
+        if (Transform* eye = camera.get()) {
+            eye->SetLocalPosition(position);
+            eye->SetLocalRotation(Quaternion::Euler(euler));
+        }
+    }
+};
 
 // A press-feedback button with a plain symbol for a caption (arrows need no translation).
 Button* ArrowButton(GameObject* parent, std::string_view name, std::string_view symbol, Vector2 position,
@@ -188,11 +256,27 @@ void BuildStorePanel(GameObject* root, GameController* gc, const Call& call) {
     bandRect->anchorMin = {0, 1};
     bandRect->anchorMax = {1, 1};
     band->raycastTarget = false;
-    Localized(band->gameObject(), TextKeys::store, {0.5f, 0.5f}, {0, 0}, {500, 100}, 64)->fontStyle =
-        FontStyle::Bold;
+    TextLabel* title = Localized(band->gameObject(), TextKeys::store, {0.5f, 0.5f}, {0, 0}, {500, 100}, 60);
+    title->fontStyle = FontStyle::Bold;
 
     BuildKindChoice(store, gc);
     BuildBrowsing(store, gc, call);
+
+    auto* layout = store->AddComponent<StoreLayout>();
+    layout->title.Reset(title->GetComponent<RectTransform>());
+    auto rectOf = [store](std::string_view path) -> RectTransform* {
+        Transform* t = store->transform()->Find(path);
+        return t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
+    };
+    layout->details.Reset(rectOf("storeBrowsing/storeDetails"));
+    layout->previous.Reset(rectOf("storeBrowsing/previousButton"));
+    layout->next.Reset(rectOf("storeBrowsing/nextButton"));
+    const char* const rows[] = {"storeNameLine", "motorSelector", "designSelector", "colorSelector",
+                                "motorData"};
+    for (size_t i = 0; i < layout->rows.size(); ++i)
+        layout->rows[i].Reset(rectOf(std::string("storeBrowsing/storeDetails/") + rows[i]));
+    if (GameObject* area = gc->vehicleSpawnArea.get())
+        if (Transform* eye = area->transform()->Find("StoreCamera")) layout->camera.Reset(eye);
     LocalizedButton(store, "closeStoreButton", TextKeys::close, {1, 1}, {-170, -80}, {260, 100},
                     call(&GameController::CloseStore), kButtonDark);
     store->SetActive(false);

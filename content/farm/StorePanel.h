@@ -18,6 +18,10 @@
 //                      to the kind choice)
 //   3 "closeStoreButton"  last, so it answers over the kind choice too
 //
+// On a wide canvas the column stands at the right, the browse buttons at the bottom left and the store's
+// camera puts the stand left of the middle; on an upright one the column stands at the bottom, the
+// browse buttons above it and the stand above them (StoreLayout). A short canvas (21:9) packs the rows.
+//
 // The store button "storeButton" sits on the walking panel (the store is for the player on foot).
 #include "content/common/Widgets.h"
 
