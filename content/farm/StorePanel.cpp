@@ -7,6 +7,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,15 +51,20 @@ constexpr float kCornerButton = 260; // Back and Close in the band's corners
 // Narrower canvases (upright phones) stack the column under the preview instead.
 constexpr float kWideCanvas = 1500;
 
-// Places the column, the browse buttons and the title by the canvas's shape, and turns the store's
+// A preview this far across (half its diagonal) fills the view as the camera stands by default.
+constexpr float kFramedRadius = 2.9f;
+
+// Places the column, the browse buttons and the title by the canvas's shape, and aims the store's
 // camera so the stand shows in the space the panel leaves: left of the column on a wide screen, above
-// it on an upright one, looking down on it so it shows above the column.
+// it (the camera looking down more) on an upright one. The camera comes closer to a small preview and
+// stands back from a large one: moving along its line to the stand keeps the stand where it shows.
 class StoreLayout : public Component {
 public:
     Handle<RectTransform> title, details, previous, next;
     // The column's name line, motor, design and colour rows and motor data, top to bottom.
     std::array<Handle<RectTransform>, 5> rows;
     Handle<Transform> camera;
+    Handle<GameController> controller;
     void OnEnable() override { Arrange(); }
     void LateUpdate() override { Arrange(); }
 
@@ -96,9 +104,33 @@ private:
         r.anchoredPosition = position;
         r.sizeDelta = size;
     }
+    Handle<GameObject> framed;
+    float zoom = 1.0f;
+    // How far the camera stands back for the preview, worked out once for each new preview.
+    float Zoom() {
+        GameObject* preview = controller ? controller->previewObject.get() : nullptr;
+        if (preview == framed.get()) return zoom;
+        framed.Reset(preview);
+        zoom = 1.0f;
+        if (!preview) return zoom;
+        Bounds all;
+        bool any = false;
+        for (const MeshRenderer* r : preview->GetComponentsInChildren<MeshRenderer>()) {
+            const Bounds b = r->worldBounds();
+            if (any) {
+                all.Encapsulate(b);
+            } else {
+                all = b;
+                any = true;
+            }
+        }
+        // Half its diagonal over the ground: what it sweeps as the stand turns.
+        if (any) zoom = std::clamp(std::hypot(all.extents.x, all.extents.z) / kFramedRadius, 0.6f, 1.35f);
+        return zoom;
+    }
     void Aim(Vector3 position, Vector3 euler) {
         if (Transform* eye = camera.get()) {
-            eye->SetLocalPosition(position);
+            eye->SetLocalPosition(position * Zoom());
             eye->SetLocalRotation(Quaternion::Euler(euler));
         }
     }
@@ -275,6 +307,7 @@ void BuildStorePanel(GameObject* root, GameController* gc, const Call& call) {
                                 "motorData"};
     for (size_t i = 0; i < layout->rows.size(); ++i)
         layout->rows[i].Reset(rectOf(std::string("storeBrowsing/storeDetails/") + rows[i]));
+    layout->controller.Reset(gc);
     if (GameObject* area = gc->vehicleSpawnArea.get())
         if (Transform* eye = area->transform()->Find("StoreCamera")) layout->camera.Reset(eye);
     LocalizedButton(store, "closeStoreButton", TextKeys::close, {1, 1}, {-170, -80}, {260, 100},

@@ -251,4 +251,26 @@ TEST_F(FarmStore, EveryTemplateIsBoughtWithTheShownVariants) {
     gc->CloseStore();
 }
 
+TEST_F(FarmStore, TheStoresCameraStandsBackFurtherForALargerPreview) {
+    const Transform* eye = gc->vehicleSpawnArea->transform()->Find("StoreCamera");
+    ASSERT_NE(eye, nullptr);
+    auto cameraFor = [&](bool vehicles, const std::string& name) {
+        gc->TypeSelectorButton(vehicles);
+        for (size_t i = 0; i < gc->templatesToInstantiate.size() && gc->previewObject->name() != name; ++i)
+            gc->NextSelect();
+        EXPECT_EQ(gc->previewObject->name(), name);
+        driver.Step(2);
+        return eye->localPosition();
+    };
+    gc->OpenStore();
+    const Vector3 plough = cameraFor(false, "Plough");
+    const Vector3 tractor = cameraFor(true, "LargeTractor");
+    const Vector3 combine = cameraFor(true, "CombineHarvester");
+    EXPECT_LT(plough.magnitude(), tractor.magnitude());
+    EXPECT_LT(tractor.magnitude(), combine.magnitude());
+    // Along one line from the stand, so the stand shows in the same place on the screen.
+    EXPECT_GT(Vector3::Dot(plough.normalized(), combine.normalized()), 0.9999f);
+    gc->CloseStore();
+}
+
 } // namespace
