@@ -1,5 +1,8 @@
 #include "app/Dump.h"
 
+#include "game/configurations/BaseColorConfiguration.h"
+#include "game/configurations/DesignConfigurations.h"
+#include "game/configurations/MotorConfigurations.h"
 #include "game/equipment/GateController.h"
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
@@ -102,6 +105,16 @@ const std::string& RootName(const engine::Transform* t) {
     return t->gameObject()->name();
 }
 
+// The variant indices of an object: its motor, design and colour (null where it has no such variants).
+void VariantsJson(const engine::GameObject* o, ordered_json& j) {
+    const auto* motors = o ? o->GetComponentInChildren<MotorConfigurations>(true) : nullptr;
+    const auto* designs = o ? o->GetComponentInChildren<DesignConfigurations>(true) : nullptr;
+    const auto* colours = o ? o->GetComponentInChildren<BaseColorConfiguration>(true) : nullptr;
+    j["motor"] = motors ? ordered_json(motors->CurrentMotorConfigurationIndex()) : ordered_json(nullptr);
+    j["design"] = designs ? ordered_json(designs->CurrentDesignConfigurationIndex()) : ordered_json(nullptr);
+    j["color"] = colours ? ordered_json(colours->CurrentColorConfigurationIndex()) : ordered_json(nullptr);
+}
+
 ordered_json VehicleJson(const TractorController& tc) {
     ordered_json v;
     const engine::GameObject* o = tc.gameObject();
@@ -134,6 +147,7 @@ ordered_json VehicleJson(const TractorController& tc) {
     v["tankCrop"] = CropName(tc.CurrentCrop());
     const engine::Transform* exit = tc.exitPoint.get();
     v["exitPoint"] = exit ? Vec3Json(exit->position()) : ordered_json(nullptr);
+    VariantsJson(o, v);
     return v;
 }
 
@@ -193,17 +207,42 @@ ordered_json ImplementJson(const ImplementController& ic) {
     j["fillCapacity"] = Round4(ic.fillUnitCapacity);
     j["fillType"] = FillTypeName(ic.FillType);
     j["fillCrop"] = CropName(ic.TrailerCropType());
+    VariantsJson(ic.transform()->root()->gameObject(), j);
     return j;
 }
 
 // Every implement and trailer of the scene, in creation order.
+// The store's preview on its stand is a look at a template, not an implement of the farm: left out.
 ordered_json ImplementsJson(engine::World& world) {
     ordered_json list = ordered_json::array();
+    const engine::GameObject* canvas = engine::GameObject::Find(WellKnownNames::canvas);
+    const GameController* gc = canvas ? canvas->GetComponent<GameController>() : nullptr;
+    const engine::GameObject* preview = gc ? gc->previewObject.get() : nullptr;
     if (engine::Scene* scene = world.activeScene())
         scene->ForEachObject([&](engine::GameObject* o) {
+            if (preview && o->transform()->IsChildOf(preview->transform())) return;
             if (const auto* ic = o->GetComponent<ImplementController>()) list.push_back(ImplementJson(*ic));
         });
     return list;
+}
+
+// The store (null in scenes without a scene controller): open or not, the kind and place browsed, the
+// preview's variant indices (null without a preview or without such variants) and the name line.
+ordered_json StoreJson() {
+    const engine::GameObject* canvas = engine::GameObject::Find(WellKnownNames::canvas);
+    const GameController* gc = canvas ? canvas->GetComponent<GameController>() : nullptr;
+    if (!gc) return nullptr;
+    ordered_json s;
+    const engine::GameObject* menu = gc->storeMenu.get();
+    s["open"] = menu && menu->activeInHierarchy();
+    s["isTractorSelected"] = gc->isTractorSelected;
+    s["index"] = gc->currentSelectedIndex;
+    const engine::GameObject* preview = gc->previewObject.get();
+    s["preview"] = preview ? ordered_json(preview->name()) : ordered_json(nullptr);
+    VariantsJson(preview, s);
+    const engine::TextGraphic* line = gc->StoreNameLine();
+    s["nameLine"] = line ? ordered_json{{"text", line->text()}, {"color", ColorJson(line->color())}} : ordered_json(nullptr);
+    return s;
 }
 
 // walking, activeVehicle, player and vehicles from the scene controller; null and empty without one.
@@ -357,6 +396,7 @@ ordered_json BuildDump(engine::World& world) {
     d["camera"] = CameraJson();
     d["implements"] = ImplementsJson(world);
     d["field"] = ordered_json::object();
+    d["store"] = StoreJson();
     d["gates"] = GatesJson(world);
     d["settings"] = SettingsJson(world);
     d["mission"] = MissionJson(world);

@@ -1,6 +1,7 @@
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmTerrain.h"
 #include "content/farm/HitchMarker.h"
+#include "content/farm/StorePanel.h"
 
 #include "content/common/FarmIcons.h"
 #include "content/common/FarmSounds.h"
@@ -101,6 +102,7 @@ void BuildWalkingPanel(GameObject* root, GameController* gc, const Call& call) {
     gc->tractorChangeButton.Reset(LocalizedButton(walking, "tractorChangeButton", TextKeys::changeVehicle, {1, 1}, {-230, -90},
                                               {380, 100}, call(&GameController::ChangeTractor), kButtonDark)
                                   ->gameObject());
+    BuildStoreButton(walking, call);
 }
 
 // The two driving sliders: a value change, a press and a release each reach one controller operation.
@@ -469,26 +471,6 @@ void BuildPauseMenu(GameObject* root, GameController* gc, const Call& call) {
     menu->SetActive(false);
 }
 
-void BuildStoreMenu(GameObject* root, GameController* gc, const Call& call) {
-    Image* store = UIFactory::CreatePanel(root, "storeMenu", {0.03f, 0.06f, 0.05f, 0.9f});
-    gc->storeMenu.Reset(store->gameObject());
-    Localized(store->gameObject(), TextKeys::store, {0.5f, 1}, {0, -80}, {800, 100}, 64);
-    gc->motorInfoText.Reset(UIFactory::CreateLabel(store->gameObject(), "motorInfoText", "", {0.5f, 0}, {-400, 260}, {600, 60}, 40));
-    gc->designInfoText.Reset(UIFactory::CreateLabel(store->gameObject(), "designInfoText", "", {0.5f, 0}, {-400, 180}, {600, 60}, 40));
-    // The store writes the select caption itself, so it is the controller's label, not a self-localizing one.
-    Button* select = UIFactory::CreateButton(store->gameObject(), "SelectButton", TextKeys::select, {0.5f, 0}, {400, 140},
-                                             {360, 120}, kButton);
-    if (Transform* caption = select->transform()->GetChild(0)) {
-        caption->gameObject()->SetName("selectButtonText");
-        gc->selectButtonText.Reset(caption->gameObject()->GetComponent<TextLabel>());
-    }
-    select->gameObject()->AddComponent<ButtonTextColorChanger>();
-    gc->colorConfigIcon.Reset(UIFactory::CreateImage(store->gameObject(), "colorConfigIcon", {0.5f, 0}, {-400, 100}, {80, 80}, Color::white()));
-    LocalizedButton(store->gameObject(), "CloseStore", TextKeys::close, {1, 1}, {-170, -80}, {260, 100}, call(&GameController::CloseStore),
-                    kButtonDark);
-    store->gameObject()->SetActive(false);
-}
-
 void BuildMissionCompletedPanel(GameObject* root, GameController* gc) {
     Image* completed = UIFactory::CreatePanel(root, "levelCompletedPanel", {0, 0, 0, 0.6f});
     gc->levelCompletedPanel.Reset(completed->gameObject());
@@ -574,7 +556,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     BuildClockLabels(root, gc);
     BuildCornerControls(root, call);
     BuildPauseMenu(root, gc, call);
-    BuildStoreMenu(root, gc, call);
+    BuildStorePanel(root, gc, call);
     BuildMissionCompletedPanel(root, gc);
     BuildFrameRate(root);
     BuildHelpOverlay(root);

@@ -2,11 +2,11 @@
 // The farm's on-screen display: the "Canvas" object with the scene controller GameController and every
 // control and read-out it refers to, each named after the controller's field ("enterTractorButton",
 // "accelerateSlider", "kphText" ...), controls bound to an operation without a field named after the
-// operation ("PauseButton", "ChangeCamerButton", "PlayerJump", "PlayerFlasLight", "CloseStore"), and
+// operation ("PauseButton", "ChangeCamerButton", "PlayerJump", "PlayerFlasLight"), and
 // labels that localize themselves named after their string-table key.
 //
 //   playerControlPanel   walking: "playerMoveJoyStick", "PlayerJump", "PlayerFlasLight",
-//                        "enterTractorButton", "tractorChangeButton"
+//                        "enterTractorButton", "tractorChangeButton", "storeButton"
 //   vehicleControlPanel  driving (hidden at start): "accelerateSlider" (vertical, -0.2 ... 1),
 //                        "steeringSlider" (horizontal, -1 ... 1), "ChangeCamerButton",
 //                        "changeTractorButton", "exitTractorButton", the work buttons, and the HUD:
@@ -17,8 +17,9 @@
 //                        "playerIcon", and the "pauseControls" card: "resumeButton", "timeSpeedChanger"
 //                        (whole steps 1 ... 6, starting at 2) with "timeMultiplierText", "saveButton",
 //                        "homeButton", "restartButton"
-//   always               "PauseButton", the F1 hint, "fpsText"; hidden: "pauseMenu", "storeMenu",
-//                        "levelCompletedPanel", "HelpOverlay", then the loading screen's panel
+//   always               "PauseButton", the F1 hint, "fpsText"; hidden: "pauseMenu", "storeMenu" (its
+//                        layout in StorePanel.h), "levelCompletedPanel", "HelpOverlay", then the
+//                        loading screen's panel
 //
 // Desktop keys (KeyBindings, refilled here): W/S and Up/Down the accelerate slider, A/D and
 // Left/Right the steering slider, WASD the joystick, E enter/leave, C camera, Tab change vehicle,

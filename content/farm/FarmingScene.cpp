@@ -5,6 +5,7 @@
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmMachines.h"
 #include "content/farm/FarmSky.h"
+#include "content/farm/FarmStore.h"
 #include "content/farm/FarmTerrain.h"
 #include "content/common/LowPolyMeshes.h"
 #include "content/farm/PlayerTemplate.h"
@@ -12,6 +13,7 @@
 
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
+#include "game/farm/Spawnmanager.h"
 #include "game/farm/WorldBounds.h"
 #include "game/specializations/WellKnownNames.h"
 
@@ -165,8 +167,7 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
         // Behind and to the left of the small tractor, within reach of its enter button, looking past it
         // at both tractors: the first thing a new player sees is what they can drive.
         GameObject* spawn = AddNode(nullptr, "playerSpawnPoint", kSmallTractorAt + Vector3{-1.8f, 0.05f, -2.6f}, {0, 42, 0});
-        GameObject* store = AddNode(nullptr, "vehicleSpawnArea", {14.0f, kPlateauHeight, -24.0f});
-        AddNode(store, "SpawnPoint", {0, 0.1f, 0});
+        GameObject* store = BuildStoreSpawnArea();
 
         FarmHudSetup setup;
         setup.player = &PlayerTemplate();
@@ -174,6 +175,7 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
         setup.vehicleSpawnArea = store;
         GameController* gc = BuildFarmCanvas(setup);
         SetUpFarmDayNight(*gc->RequireComponent<DayNightManager>());
+        SetUpStore(*gc->gameObject()->AddComponent<Spawnmanager>());
 
         // Whatever gets past the fence or through the ground comes back a few metres inside it.
         auto* bounds = gc->gameObject()->AddComponent<WorldBounds>();

@@ -108,7 +108,7 @@ GameObject* BuildGrainHeader() {
 
     AddHeaderStands(b, halfWidth, edgeY + 0.03f, depth);
     AddWorkArea(b, b.root, halfWidth, depth + 0.1f, 1.2f, edgeY, TerrainPaintType::Cultivator);
-    return b.root;
+    return FinishImplement(b);
 }
 
 GameObject* BuildMaizeHeader() {
@@ -150,7 +150,7 @@ GameObject* BuildMaizeHeader() {
 
     AddHeaderStands(b, halfWidth, edgeY + 0.07f, 1.7f);
     AddWorkArea(b, b.root, halfWidth, depth + 0.2f, 1.2f, edgeY, TerrainPaintType::Cultivator);
-    return b.root;
+    return FinishImplement(b);
 }
 
 } // namespace

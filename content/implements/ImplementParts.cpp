@@ -1,9 +1,11 @@
 #include "content/implements/ImplementParts.h"
 
 #include "content/common/LowPolyMeshes.h"
+#include "content/vehicles/VariantParts.h"
 #include "content/vehicles/WheelVisuals.h"
 
 #include "game/fields/ImplementController.h"
+#include "game/frontend/TextKeys.h"
 #include "game/specializations/WellKnownNames.h"
 
 #include "platform/core/GameObject.h"
@@ -45,6 +47,7 @@ ImplementBuild BeginImplement(std::string_view name, VehicleType type, std::stri
     b.ic->vehicleType = type;
     b.ic->implementName = std::string(displayKey);
 
+    b.paintColor = paint;
     ImplementMaterials& m = b.materials;
     m.paint = PaintMaterial("Implement_" + std::string(name), paint);
     m.dark = PlainMaterial("DarkMetal", {0.16f, 0.16f, 0.17f, 1}, 0.35f);
@@ -145,6 +148,13 @@ void AddWorkArea(ImplementBuild& b, GameObject* parent, float halfWidth, float f
     b.ic->height.Reset(AddNode(area, "WorkAreaHeight", {-halfWidth, y, frontZ}));
     b.ic->groundReferenceNode.Reset(AddNode(area, "GroundReferenceNode", {0, y, frontZ}));
     b.ic->terrainLayerIndex = paint;
+}
+
+GameObject* FinishImplement(ImplementBuild& b) {
+    AddOptionalPartDesigns(b.root, AddWarningBoards(b.root, b.materials.paint), TextKeys::designWarningBoards);
+    const Color own = b.paintColor;
+    AddColourVariants(b.root, PaintedRenderers(b.root, b.materials.paint), ImplementColours({own.r, own.g, own.b, own.a}));
+    return b.root;
 }
 
 } // namespace farming

@@ -43,6 +43,7 @@ struct ImplementBuild {
     engine::Rigidbody* body = nullptr;
     ImplementMaterials materials;
     WheelVisuals* visuals = nullptr; // made with the first wheel
+    engine::Color paintColor;        // the body's own colour, the first of its colour variants
 };
 
 // The root: its name, the rigid body (kilograms, centre of mass), the controller with its kind and
@@ -83,5 +84,9 @@ engine::WheelPhysics* AddImplementWheel(ImplementBuild& b, std::string_view name
 // the front edge. All under `parent` (a part that lowers carries the area down with it).
 void AddWorkArea(ImplementBuild& b, engine::GameObject* parent, float halfWidth, float frontZ, float rearZ,
                  float y, TerrainPaintType paint);
+
+// The store's variants, last of every build: warning boards on the rear corners that a design shows,
+// and the body paint in three colours. Returns the root.
+engine::GameObject* FinishImplement(ImplementBuild& b);
 
 } // namespace farming

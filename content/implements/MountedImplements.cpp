@@ -100,7 +100,7 @@ GameObject* BuildPlough() {
     AddSupportLeg(b, "RearStand", {0.55f, beamY - 0.07f, -2.6f}, 0.45f);
 
     AddWorkArea(b, b.root, 0.75f, -0.45f, -2.6f, tipY, TerrainPaintType::Plow);
-    return b.root;
+    return FinishImplement(b);
 }
 
 GameObject* BuildCultivator() {
@@ -150,7 +150,7 @@ GameObject* BuildCultivator() {
     AddSupportLeg(b, "RearLegR", {1.2f, frameY - 0.07f, -1.25f}, 0.45f);
 
     AddWorkArea(b, b.root, halfWidth, -0.45f, -2.15f, tipY, TerrainPaintType::Cultivator);
-    return b.root;
+    return FinishImplement(b);
 }
 
 GameObject* BuildPlanter() {
@@ -213,7 +213,7 @@ GameObject* BuildPlanter() {
     AddSupportLeg(b, "RearLegR", {1.125f, barY - 0.38f, -1.0f}, 0.35f);
 
     AddWorkArea(b, b.root, 1.5f, -0.5f, -1.4f, soilY, TerrainPaintType::PlantedRow);
-    return b.root;
+    return FinishImplement(b);
 }
 
 } // namespace

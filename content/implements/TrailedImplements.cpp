@@ -109,7 +109,7 @@ GameObject* BuildSeeder() {
     for (int side = -1; side <= 1; side += 2)
         AddBox(b.root, "WheelBeam", {0.08f, 0.1f, 1.1f}, m.dark, {side * (halfWidth - 0.45f), 0.4f, -1.0f});
     AddDrawbar(b, ObjectTags::trailerLow, -0.2f, frameY, 0.9f, 2.0f);
-    return b.root;
+    return FinishImplement(b);
 }
 
 // A grain trailer: chassis, one axle, a box with sides, the load heap and optionally a rear hitch.
@@ -218,7 +218,7 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
         rear->attacherJoint.Reset(hook);
         rear->inputAttacherJoint.Reset(b.ic->inputAttacherJoint.get());
     }
-    return b.root;
+    return FinishImplement(b);
 }
 
 GameObject* BuildBaleTrailer() {
@@ -263,7 +263,7 @@ GameObject* BuildBaleTrailer() {
         AddCylinder(b.root, "Axle", 0.06f, halfW * 2.0f - 0.4f, m.dark, {0, 0.42f, z}, {0, 0, 90}, 10);
     }
     AddDrawbar(b, ObjectTags::trailerLow, deckFront - 0.3f, deckY - 0.2f, 0.5f, deckFront + 1.3f);
-    return b.root;
+    return FinishImplement(b);
 }
 
 } // namespace

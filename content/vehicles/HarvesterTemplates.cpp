@@ -2,12 +2,14 @@
 
 #include "content/common/FarmSounds.h"
 #include "content/common/LowPolyMeshes.h"
+#include "content/vehicles/VariantParts.h"
 #include "content/vehicles/VehicleParts.h"
 #include "content/vehicles/WheelVisuals.h"
 
 #include "game/configurations/BaseColorConfiguration.h"
 #include "game/configurations/MotorConfigurations.h"
 #include "game/fillvolume/FillVolumeController.h"
+#include "game/frontend/TextKeys.h"
 #include "game/specializations/MotorConfiguration.h"
 #include "game/specializations/ObjectTags.h"
 #include "game/vehicles/TractorController.h"
@@ -137,6 +139,9 @@ VehicleBuild BuildHarvesterBase(const HarvesterModel& s, MotorConfigurations*& m
     colours->parameter = "_Color";
     colours->color = s.colours;
     colours->currentColorConfigurationIndex = 0;
+    // The designs: as it comes, or with a beacon and extra work lamps on the cab roof.
+    AddOptionalPartDesigns(root, AddCabLamps(cabParts.cab, {0, cab.roofY + 0.12f, cab.MidZ()}, cab.halfWidth),
+                           TextKeys::designCabLamps);
     return b;
 }
 

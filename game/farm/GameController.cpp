@@ -270,8 +270,6 @@ void GameController::ExitTractor() {
     SetShown(exitTractorButton, false);
 }
 
-void GameController::CloseStore() { SetShown(storeMenu, false); }
-
 void GameController::DelegateCheck(const MethodDelegate& m, bool isActive) {
     if (!isActive && m == attachDelegate) attachDelegate = nullptr;
 }

@@ -6,7 +6,7 @@
 // pause menu: freezing and silencing the game, the map with the blinking player icon, the clock's speed,
 // saving and leaving for the main menu (GameControllerPause.cpp), and the work controls that act on what
 // the driven vehicle has hitched: attach and unhitch, the active hitched object, work, seed
-// (GameControllerWork.cpp).
+// (GameControllerWork.cpp), and the store's operations (GameControllerStore.cpp).
 //
 // Scene references are public handles set by the content builder and never assigned by this code.
 // Runtime state is public as well so the script dump and tests can read it; only this component writes it.
@@ -19,10 +19,13 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Template.h"
 #include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -140,7 +143,42 @@ public:
     // The game's save action: writes the clock (the field files will join it) and tells the player in a
     // toast whether it was kept. False when something could not be written.
     bool SaveGame();
+
+    // The store (GameControllerStore.cpp), bound to the store panel's controls: open and close it,
+    // choose vehicles (true) or equipment, browse the templates of that kind on the turning stand, step
+    // the preview's motor, design and colour, and buy a copy of the shown template with those variants.
+    // Buying places the copy at the kind's spawn point unless something already stands there.
+    void OpenStore();
     void CloseStore();
+    void TypeSelectorButton(bool isTractor);
+    void NextSelect();
+    void PreviousSelect();
+    void SelectButton();
+    void ColorNext();
+    void ColorPrevious();
+    void DesignNext();
+    void DesignPrevious();
+    void TractorMotorNext();
+    void TractorMotorPrevious();
+    // The select button's caption.
+    void CheckForUnlock();
+    // Replaces the preview with a fresh instance of the selected template on the stand, made inert, and
+    // fits the panel's selectors to the variants it has.
+    void LoadPreview();
+    void DestroyPreview();
+    // The name line and motorInfoText to the preview's motor name, the motor data labels to its power
+    // and top speed.
+    void UpdateMotorText();
+    void UpdateDesignText();
+    void UpdateColorIcon(engine::Vector4 color);
+    // A new instance of the selected template at (position, rotation), unless more than the ground
+    // overlaps the sphere of kSpawnCheckRadius there; the name line tells which it was. A vehicle joins
+    // the vehicle list. Returns the new object, or null when refused.
+    engine::GameObject* SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation, bool isTractor);
+    // The store panel's parts by their child path (indices from storeMenu), and the label of the name
+    // line; null where the panel lacks them.
+    engine::GameObject* StorePanelPart(std::initializer_list<int> path) const;
+    engine::TextGraphic* StoreNameLine() const;
 
     // Attach offer and night state.
     void DelegateCheck(const MethodDelegate& m, bool isActive) override;
@@ -206,6 +244,14 @@ public:
                                                                    {6, "x 120", 0.5f}}};
     // Any other slider value: this multiplier, the label left as it is.
     static constexpr float kOtherTimeMultiplier = 2.0f;
+    // The store: what the spawn check searches, the stand's resting turn, the name line's colours and
+    // the top speed's scale (the speed read-out's).
+    static constexpr float kSpawnCheckRadius = 6.0f;
+    static constexpr float kStandRestYaw = -140.0f;
+    static constexpr engine::Color kNameLineBrowsing{1, 1, 1, 1};
+    static constexpr engine::Color kNameLineRefused{1, 0, 0, 1};
+    static constexpr engine::Color kNameLineBought{0, 1, 0, 1};
+    static constexpr float kSpeedDisplayFactor = 5.1f;
     static constexpr float kMapIconFadeSpeed = 2.0f;  // alpha per unscaled second
     static constexpr float kMapIconMinAlpha = 0.2f;
 

@@ -115,6 +115,13 @@ inline constexpr std::string_view designCab = "text_DesignCab";
 inline constexpr std::string_view designNoCab = "text_DesignNoCab";
 inline constexpr std::string_view designFrontWeight = "text_DesignFrontWeight";
 inline constexpr std::string_view designTwinWheels = "text_DesignTwinWheels";
+inline constexpr std::string_view designWarningBoards = "text_DesignWarningBoards";
+inline constexpr std::string_view designCabLamps = "text_DesignCabLamps";
+
+// Store panel, once more: the kind choice's question, the motor data's title and the buy button
+inline constexpr std::string_view storeChooseKind = "text_StoreChooseKind";
+inline constexpr std::string_view motorData = "text_EngineData";
+inline constexpr std::string_view buyHint = "text_StoreBuyHint";
 
 // Help overlay for the desktop controls
 inline constexpr std::string_view helpTitle = "text_HelpTitle";
@@ -145,7 +152,7 @@ inline constexpr std::string_view restart = "text_Restart";
 inline constexpr std::array<std::string_view, 5> graphicsProfileLevels = {veryLow, low, medium, high, veryHigh};
 
 // Every key above.
-inline constexpr std::array<std::string_view, 113> all = {
+inline constexpr std::array<std::string_view, 118> all = {
     select, purchaseSuccesfull, purchaseFailure, loading, loadingPleaseWait, loadingLongWait, veryLow, low,
     medium, high, veryHigh, on, off, freeFarm, missions, settings, quit, website, back, close,
     graphicsProfile, viewDistance, shadows, shadowDistance, soundLevel, fullScreen, settingNotSaved, paused, resume, mainMenu, save,
@@ -157,7 +164,8 @@ inline constexpr std::array<std::string_view, 113> all = {
     designStandard, designClassic, designModern, designCab, designNoCab, designFrontWeight, designTwinWheels,
     helpTitle, helpAccelerate, helpSteer, helpWalk, helpEnterLeave, helpCamera, helpChangeVehicle, helpJump,
     helpFlashlight, helpBack, helpLook, helpToggle, noVehicleNearby, nothingToAttach, tankFull, trailerFull,
-    missionComplete, saveFailed, restart, helpAttachWork, helpIndexSeed
+    missionComplete, saveFailed, restart, helpAttachWork, helpIndexSeed, designWarningBoards, designCabLamps,
+    storeChooseKind, motorData, buyHint
 };
 } // namespace TextKeys
 

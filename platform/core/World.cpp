@@ -383,8 +383,11 @@ void World::FlushDestroyed() {
 void World::FreeGraveyard() {
     if (deadObjects_.empty() && deadComponents_.empty()) return;
     auto dead = [](Component* c) { return (c->flags_ & Component::kDestroyed) != 0; };
-    for (auto* list : {&updateList_, &fixedList_, &lateList_, &pauseList_, &startQueue_})
+    for (auto* list : {&updateList_, &fixedList_, &lateList_, &pauseList_, &startQueue_, &pendingComponents_})
         std::erase_if(*list, dead);
+    // A destruction still waiting for the frame's end of something that went another way first (its
+    // scene unloaded) must not outlive it.
+    std::erase_if(pendingObjects_, [](GameObject* o) { return (o->flags_ & GameObject::kDead) != 0; });
     for (GameObject* o : deadObjects_) {
         Component* c = o->components_;
         while (c) {

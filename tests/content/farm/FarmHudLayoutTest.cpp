@@ -209,6 +209,42 @@ TEST_P(FarmHudLayout, HelpDrawsOverEverything) {
     }
 }
 
+// The store over the game: the kind choice, then browsing, whose column, browse buttons, title and
+// corner buttons keep apart and on the screen at every shape.
+TEST_P(FarmHudLayout, TheStoresControlsKeepApart) {
+    GameObject* store = gc->storeMenu.get();
+    ASSERT_NE(store, nullptr);
+    auto controls = [store](std::initializer_list<const char*> paths) {
+        std::vector<Control> out;
+        for (const char* path : paths) {
+            Transform* t = store->transform()->Find(path);
+            EXPECT_NE(t, nullptr) << path;
+            if (!t) continue;
+            Rect r;
+            bool any = false;
+            Grow(t->gameObject(), r, any);
+            EXPECT_TRUE(any) << path << " does not show";
+            if (any) out.push_back({path, r});
+        }
+        return out;
+    };
+    gc->OpenStore();
+    Frame(2);
+    {
+        SCOPED_TRACE("choosing a kind");
+        ExpectApartAndOnScreen(controls({"storeKinds/storeKindsCard", "closeStoreButton"}));
+        ExpectApartAndOnScreen(controls({"storeKinds/storeKindsCard/vehiclesButton", "storeKinds/storeKindsCard/equipmentButton"}));
+    }
+    gc->TypeSelectorButton(true);
+    Frame(2);
+    {
+        SCOPED_TRACE("browsing");
+        ExpectApartAndOnScreen(controls({"storeHeader/storeTitleBand/text_Store", "storeBrowsing/storeKindsButton",
+                                         "closeStoreButton", "storeBrowsing/storeDetails", "storeBrowsing/previousButton",
+                                         "storeBrowsing/nextButton"}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, FarmHudLayout,
                          ::testing::Values(Size{1280, 720}, Size{1024, 768}, Size{2560, 1080}, Size{600, 1000},
                                            Size{2400, 1080}, Size{1080, 2400}, Size{720, 1280}),

@@ -107,3 +107,19 @@ TEST_F(CoreFixture, ASceneBuiltAsideWakesWhenActivatedAndUnloadsWhole) {
     EXPECT_EQ(world->activeScene(), next);
     EXPECT_EQ(GameObject::Find("new"), m->gameObject());
 }
+
+// An object (or component) whose destruction waits for the end of the frame goes with its scene when
+// that is unloaded first; the end of the frame must not reach for it again.
+TEST_F(CoreFixture, AnUnloadedScenesPendingDestructionsAreForgotten) {
+    Scene* old = world->activeScene();
+    GameObject* doomed = GameObject::Create("doomed");
+    GameObject* keeper = GameObject::Create("keeper");
+    Destroy(doomed);
+    Destroy(keeper->AddComponent<Marker>());
+    Scene* next = world->CreateScene("Next", 1, false);
+    world->ActivateScene(next);
+    world->SetActiveScene(next);
+    world->UnloadScene(old);
+    Step(2);  // under the sanitizer, a pending entry left behind reads freed memory here
+    EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+}

@@ -1,0 +1,111 @@
+// The store photographed under Xvfb: the small tractor on the turning stand in its red, then stepped on
+// to its blue, seen through the store's camera with the panel beside it; and the farm's gate standing
+// open while a tractor passes through it. Each picture must hold more than a flat colour, and the paint
+// must show where the camera puts the tractor.
+#include "FarmRun.h"
+#include "WindowRun.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace farmtest;
+using nlohmann::json;
+
+namespace {
+
+using ColourTest = std::function<bool(const uint8_t*)>;
+
+const ColourTest kRedPaint = [](const uint8_t* c) { return c[0] > 110 && c[1] < 70 && c[2] < 60; };
+const ColourTest kBluePaint = [](const uint8_t* c) {
+    return c[2] > 90 && c[2] > c[0] + 45 && c[2] > c[1] + 20;
+};
+
+struct Region {
+    const char* what;
+    double x0, y0, x1, y1;
+    const ColourTest* colour;
+    double atLeast; // a share above it; negative: the colour below -atLeast
+};
+
+struct Shot {
+    const char* name;
+    std::string script; // ends where the picture is taken
+    std::vector<Region> regions;
+    std::function<void(const json&)> checkDump;
+};
+
+// The stand with its preview stands left of the middle; the panel's column takes the right third.
+constexpr double kStandX0 = 0.3, kStandY0 = 0.35, kStandX1 = 0.62, kStandY1 = 0.68;
+
+std::vector<Shot> Shots() {
+    return {
+        {"store_red",
+         "frames 2\ntap storeButton\nframes 2\ntap vehiclesButton\nwait 1\n",
+         {{"the red tractor on the stand", kStandX0, kStandY0, kStandX1, kStandY1, &kRedPaint, 0.05},
+          {"blue paint", kStandX0, kStandY0, kStandX1, kStandY1, &kBluePaint, -0.01}},
+         [](const json& d) {
+             EXPECT_EQ(d["store"]["preview"], "SmallTractor");
+             EXPECT_EQ(d["store"]["color"], 0);
+         }},
+        {"store_blue",
+         "frames 2\ntap storeButton\nframes 2\ntap vehiclesButton\nframes 2\ntap colorNextButton\nframes 2\n"
+         "tap colorNextButton\nwait 2\n",
+         {{"the blue tractor on the stand", kStandX0, kStandY0, kStandX1, kStandY1, &kBluePaint, 0.05},
+          {"red paint", kStandX0, kStandY0, kStandX1, kStandY1, &kRedPaint, -0.01}},
+         [](const json& d) {
+             EXPECT_EQ(d["store"]["preview"], "SmallTractor");
+             EXPECT_EQ(d["store"]["color"], 2);
+             EXPECT_EQ(d["ui"]["colorConfigIcon"]["color"], json::array({0.12, 0.28, 0.62, 1.0}));
+         }},
+        {"gate_open",
+         // The small tractor down the lane at full throttle, seen from behind as its nose reaches the
+         // open gate.
+         "frames 2\ntap enterTractorButton\nframes 5\nplace SmallTractor 10 4.3 0 90\nframes 30\nkeydown "
+         "W\nwait 4.6\n",
+         {{"the red tractor in the middle", 0.38, 0.3, 0.62, 0.6, &kRedPaint, 0.08}},
+         [](const json& d) {
+             ASSERT_EQ(d["gates"].size(), 1u);
+             EXPECT_TRUE(d["gates"][0]["isOpen"].get<bool>());
+             const double x = Named(d["vehicles"], "SmallTractor")["position"][0].get<double>();
+             EXPECT_GT(x, 29.7 - 6.0);
+             EXPECT_LT(x, 29.7 + 3.0);
+         }},
+    };
+}
+
+class StoreScreenshot : public ::testing::TestWithParam<int> {};
+
+TEST_P(StoreScreenshot, ShowsIt) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const Shot shot = Shots()[size_t(GetParam())];
+    TempFolder dir;
+    dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
+    const std::string png = dir / (std::string(shot.name) + ".png");
+    FarmResult r =
+        PlayFarmInWindow(dir, shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    KeepScreenshot(png, std::string(shot.name) + ".png");
+    Picture p;
+    ASSERT_TRUE(DecodePng(png, p)) << r.output;
+    ASSERT_EQ(p.width, 960);
+    ASSERT_EQ(p.height, 540);
+    EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
+    for (const Region& region : shot.regions) {
+        const double share = Share(p, region.x0, region.y0, region.x1, region.y1, *region.colour);
+        if (region.atLeast >= 0)
+            EXPECT_GT(share, region.atLeast) << "no " << region.what << " in view";
+        else
+            EXPECT_LT(share, -region.atLeast) << region.what;
+    }
+    const json dump = ReadJson(dir / "shot.json");
+    ASSERT_TRUE(dump.is_object()) << r.output;
+    shot.checkDump(dump);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreScreenshot, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(Shots()[size_t(info.param)].name);
+                         });
+
+} // namespace

@@ -1,0 +1,276 @@
+// The farm's store as built: its stock holds every vehicle and implement of the farm, each with the
+// variants the store steps; the spawn area keeps the layout the controller addresses; each delivery
+// point stands on free ground that no preview on the stand reaches; and every template can be shown
+// and bought with the shown variants.
+#include "content/farm/FarmMachines.h"
+#include "content/farm/FarmStore.h"
+#include "content/farm/FarmingScene.h"
+
+#include "game/configurations/BaseColorConfiguration.h"
+#include "game/configurations/DesignConfigurations.h"
+#include "game/configurations/MotorConfigurations.h"
+#include "game/equipment/FloorRotator.h"
+#include "game/farm/GameController.h"
+#include "game/farm/Spawnmanager.h"
+#include "game/fields/ImplementController.h"
+#include "game/frontend/LocalizeText.h"
+#include "game/vehicles/TractorController.h"
+
+#include "platform/core/Driver.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HeightfieldCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture2D.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UISystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class FarmStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::ResetForTesting();
+        SceneManager::Register("Farming", farming::BuildFarmingScene);
+        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
+        driver.Step(2);
+        GameObject* canvas = GameObject::Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        gc = canvas->GetComponent<GameController>();
+        store = canvas->GetComponent<Spawnmanager>();
+        ASSERT_TRUE(gc && store);
+    }
+    void TearDown() override { SceneManager::ResetForTesting(); }
+
+    // What the spawn check at spawn-area child `child` would count.
+    size_t CollidersAtSpawn(int child) const {
+        return Physics::OverlapSphere(gc->vehicleSpawnArea->GetChild(child)->position(),
+                                      GameController::kSpawnCheckRadius)
+            .size();
+    }
+
+    std::unique_ptr<World> world = std::make_unique<World>();
+    InputSystem input;
+    UISystem ui;
+    SystemRegistration inputJoined{*world, input};
+    SystemRegistration uiJoined{*world, ui};
+    PhysicsWorld physics{*world};
+    SceneManager scenes{*world};
+    ManualDriver driver{*world, 1.0f / 60.0f};
+    GameController* gc = nullptr;
+    Spawnmanager* store = nullptr;
+};
+
+TEST_F(FarmStore, TheStockHoldsEveryVehicleAndImplementOfTheFarm) {
+    std::set<std::string> stocked;
+    for (const Template* t : store->templates)
+        stocked.insert(t->name());
+    EXPECT_EQ(stocked.size(), store->templates.size()) << "each template once";
+    std::set<std::string> onTheFarm{"SmallTractor", "LargeTractor"};
+    for (const farming::FarmMachinePlacement& p : farming::FarmMachinePlacements())
+        onTheFarm.insert(std::string(p.name));
+    for (const std::string& name : onTheFarm)
+        EXPECT_TRUE(stocked.count(name)) << name;
+
+    // Sorted before the first frame: every driven vehicle of the farm is a store vehicle.
+    std::set<std::string> vehicles;
+    for (const Template* t : store->tractors)
+        vehicles.insert(t->name());
+    EXPECT_EQ(vehicles,
+              (std::set<std::string>{"SmallTractor", "LargeTractor", "CombineHarvester", "ForageHarvester"}));
+    EXPECT_EQ(store->tractors.size() + store->equipments.size(), store->templates.size());
+
+    // The load textures: grain, then maize and silage.
+    ASSERT_EQ(store->fillTypeTextures.size(), 2u);
+    for (const auto& texture : store->fillTypeTextures) {
+        ASSERT_NE(texture, nullptr);
+        EXPECT_GT(texture->width(), 0);
+    }
+}
+
+TEST_F(FarmStore, EveryTemplateComesInMotorsDesignsAndColours) {
+    std::vector<StringTable> tables;
+    for (const char* path : {"stringtable/lang-en", "stringtable/lang-tr"}) {
+        auto text = Resources::LoadText(path);
+        ASSERT_TRUE(text) << path;
+        tables.push_back(LocalizeText::ParseINI(*text));
+    }
+    auto inBothTables = [&tables](const std::string& key) {
+        for (const StringTable& t : tables)
+            if (!t.count(key)) return false;
+        return true;
+    };
+    for (const Template* t : store->templates) {
+        SCOPED_TRACE(t->name());
+        const bool vehicle = t->Has<TractorController>();
+        if (vehicle) {
+            const auto* motors = t->Inspect<MotorConfigurations>();
+            ASSERT_NE(motors, nullptr);
+            ASSERT_GE(motors->motorConfiguration.size(), 2u);
+            EXPECT_NE(motors->motorConfiguration[0].hp, motors->motorConfiguration[1].hp);
+        } else {
+            const auto* implement = t->Inspect<ImplementController>();
+            ASSERT_NE(implement, nullptr);
+            EXPECT_TRUE(inBothTables(implement->implementName)) << implement->implementName;
+        }
+
+        const auto* designs = t->Inspect<DesignConfigurations>();
+        ASSERT_NE(designs, nullptr);
+        ASSERT_GE(designs->designConfiguration.size(), 2u);
+        // Two designs that look the same would be no choice: some node is shown in one and not the other.
+        std::set<const GameObject*> shownInFirst, shownInSecond;
+        for (const ObjectChange& change : designs->designConfiguration[0].parts) {
+            ASSERT_NE(change.node.get(), nullptr);
+            if (change.visibilityActive) shownInFirst.insert(change.node.get());
+        }
+        for (const ObjectChange& change : designs->designConfiguration[1].parts) {
+            ASSERT_NE(change.node.get(), nullptr);
+            if (change.visibilityActive) shownInSecond.insert(change.node.get());
+        }
+        EXPECT_NE(shownInFirst, shownInSecond);
+        for (const DesignConfiguration& d : designs->designConfiguration)
+            EXPECT_TRUE(inBothTables(d.name)) << d.name;
+
+        const auto* colours = t->Inspect<BaseColorConfiguration>();
+        ASSERT_NE(colours, nullptr);
+        ASSERT_GE(colours->color.size(), 3u);
+        EXPECT_FALSE(colours->materials.empty());
+        std::set<std::tuple<float, float, float>> distinct;
+        for (const Vector4& c : colours->color)
+            distinct.insert({c.x, c.y, c.z});
+        EXPECT_EQ(distinct.size(), colours->color.size());
+    }
+}
+
+TEST_F(FarmStore, TheSpawnAreaKeepsTheLayoutTheStoreAddresses) {
+    GameObject* area = gc->vehicleSpawnArea.get();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->activeSelf()) << "hidden until a kind is chosen";
+    ASSERT_GE(area->childCount(), 4);
+    GameObject* stand = area->GetChild(0)->gameObject();
+    const auto* rotator = stand->GetComponent<FloorRotator>();
+    ASSERT_NE(rotator, nullptr);
+    EXPECT_EQ(rotator->floor.get(), stand);
+    ASSERT_NE(stand->GetChild(0), nullptr);
+    EXPECT_TRUE(Quaternion::Angle(stand->localRotation(), Quaternion::Euler(0, -140, 0)) < 0.01f);
+    // The store's own view, off with the area.
+    const Camera* view = area->GetComponentInChildren<Camera>(true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->gameObject()->activeInHierarchy());
+}
+
+TEST_F(FarmStore, EachDeliveryPointIsFreeGroundThatNoPreviewReaches) {
+    for (int child : {1, 2}) {
+        SCOPED_TRACE(child);
+        const std::vector<Collider*> found = Physics::OverlapSphere(
+            gc->vehicleSpawnArea->GetChild(child)->position(), GameController::kSpawnCheckRadius);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NE(dynamic_cast<HeightfieldCollider*>(found[0]), nullptr) << found[0]->gameObject()->name();
+    }
+
+    // Every template on the stand in turn: the spawn checks still see the ground alone.
+    gc->OpenStore();
+    for (bool vehicles : {true, false}) {
+        gc->TypeSelectorButton(vehicles);
+        const size_t count = gc->templatesToInstantiate.size();
+        for (size_t i = 0; i < count; ++i) {
+            driver.Step(2);
+            ASSERT_NE(gc->previewObject.get(), nullptr);
+            SCOPED_TRACE(gc->previewObject->name());
+            EXPECT_EQ(CollidersAtSpawn(1), 1u);
+            EXPECT_EQ(CollidersAtSpawn(2), 1u);
+            for (const Rigidbody* body : gc->previewObject->GetComponentsInChildren<Rigidbody>(true))
+                EXPECT_TRUE(body->isKinematic());
+            gc->NextSelect();
+        }
+    }
+    gc->CloseStore();
+}
+
+TEST_F(FarmStore, EveryTemplateIsBoughtWithTheShownVariants) {
+    const size_t vehiclesBefore = gc->tractorController.size();
+    gc->OpenStore();
+    size_t bought = 0;
+    for (bool vehicles : {true, false}) {
+        gc->TypeSelectorButton(vehicles);
+        const size_t count = gc->templatesToInstantiate.size();
+        for (size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(gc->templatesToInstantiate[i]->name());
+            if (vehicles) gc->TractorMotorNext();
+            gc->DesignNext();
+            gc->ColorPrevious();
+            const int colour = gc->previewObject->GetComponentInChildren<BaseColorConfiguration>()
+                                   ->CurrentColorConfigurationIndex();
+            gc->SelectButton();
+            driver.Step(2);
+            GameObject* copy = nullptr;
+            if (vehicles) {
+                ASSERT_EQ(gc->tractorController.size(), vehiclesBefore + i + 1);
+                copy = gc->tractorController.back()->gameObject();
+                EXPECT_EQ(copy->GetComponent<MotorConfigurations>()->CurrentMotorConfigurationIndex(), 1);
+            } else {
+                GameObject* spawn = gc->vehicleSpawnArea->GetChild(2)->gameObject();
+                for (const Collider* c :
+                     Physics::OverlapSphere(spawn->position(), GameController::kSpawnCheckRadius))
+                    if (GameObject* root = c->gameObject()->transform()->root()->gameObject();
+                        root->GetComponent<ImplementController>())
+                        copy = root;
+            }
+            ASSERT_NE(copy, nullptr);
+            ++bought;
+            EXPECT_EQ(copy->GetComponentInChildren<DesignConfigurations>()->CurrentDesignConfigurationIndex(),
+                      1);
+            EXPECT_EQ(
+                copy->GetComponentInChildren<BaseColorConfiguration>()->CurrentColorConfigurationIndex(),
+                colour);
+            // Cleared away for the next purchase.
+            Destroy(copy);
+            driver.Step(3);
+            gc->NextSelect();
+        }
+    }
+    EXPECT_EQ(bought, store->templates.size());
+    gc->CloseStore();
+}
+
+TEST_F(FarmStore, TheStoresCameraStandsBackFurtherForALargerPreview) {
+    const Transform* eye = gc->vehicleSpawnArea->transform()->Find("StoreCamera");
+    ASSERT_NE(eye, nullptr);
+    auto cameraFor = [&](bool vehicles, const std::string& name) {
+        gc->TypeSelectorButton(vehicles);
+        for (size_t i = 0; i < gc->templatesToInstantiate.size() && gc->previewObject->name() != name; ++i)
+            gc->NextSelect();
+        EXPECT_EQ(gc->previewObject->name(), name);
+        driver.Step(2);
+        return eye->localPosition();
+    };
+    gc->OpenStore();
+    const Vector3 plough = cameraFor(false, "Plough");
+    const Vector3 tractor = cameraFor(true, "LargeTractor");
+    const Vector3 combine = cameraFor(true, "CombineHarvester");
+    EXPECT_LT(plough.magnitude(), tractor.magnitude());
+    EXPECT_LT(tractor.magnitude(), combine.magnitude());
+    // Along one line from the stand, so the stand shows in the same place on the screen.
+    EXPECT_GT(Vector3::Dot(plough.normalized(), combine.normalized()), 0.9999f);
+    gc->CloseStore();
+}
+
+} // namespace
