@@ -7,6 +7,7 @@
 
 #include "game/configurations/BaseColorConfiguration.h"
 #include "game/configurations/MotorConfigurations.h"
+#include "game/equipment/DirtAndWearController.h"
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/specializations/MotorConfiguration.h"
 #include "game/specializations/ObjectTags.h"
@@ -137,6 +138,7 @@ VehicleBuild BuildHarvesterBase(const HarvesterModel& s, MotorConfigurations*& m
     colours->parameter = "_Color";
     colours->color = s.colours;
     colours->currentColorConfigurationIndex = 0;
+    root->AddComponent<DirtAndWearController>();
     return b;
 }
 

@@ -37,11 +37,12 @@ TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     EXPECT_EQ(start["scene"], "Farming");
     EXPECT_EQ(start["walking"], true);
     EXPECT_TRUE(start["activeVehicle"].is_null());
-    ASSERT_EQ(start["vehicles"].size(), 4u);
+    ASSERT_EQ(start["vehicles"].size(), 5u);
     EXPECT_EQ(start["vehicles"][0]["name"], "SmallTractor");
     EXPECT_EQ(start["vehicles"][1]["name"], "LargeTractor");
     EXPECT_EQ(start["vehicles"][2]["name"], "CombineHarvester");
     EXPECT_EQ(start["vehicles"][3]["name"], "ForageHarvester");
+    EXPECT_EQ(start["vehicles"][4]["name"], "CrawlerTractor");
     EXPECT_TRUE(start["ui"]["enterTractorButton"]["active"].get<bool>());
     EXPECT_FALSE(start["ui"]["vehicleControlPanel"]["active"].get<bool>());
     const json startPos = start["vehicles"][0]["position"];
