@@ -201,13 +201,13 @@ TrackParts AddTrack(VehicleBuild& b, const char* side, float x) {
     GameObject* idler = AddPart(track, std::string("Idler_") + side, TyreMesh(wheelRadius * 0.98f, kBeltWidth * 0.8f, 8),
                                 m.dark, {0, endY, kEndZ});
     for (GameObject* o : {sprocket, idler}) {
-        o->GetComponent<MeshRenderer>()->SetSharedMaterials({m.dark, m.chrome});
+        o->GetComponent<MeshRenderer>()->SetSharedMaterials({m.black, m.dark});
         cc->rotatingParts.push_back({Handle<Transform>(o), wheelRadius});
     }
     for (float z : {-0.8f, 0.0f, 0.8f}) {
         GameObject* roller = AddPart(track, std::string("Roller_") + side, TyreMesh(kRollerRadius, kBeltWidth * 0.7f, 6),
                                      m.dark, {0, 0, z});
-        roller->GetComponent<MeshRenderer>()->SetSharedMaterials({m.dark, m.chrome});
+        roller->GetComponent<MeshRenderer>()->SetSharedMaterials({m.black, m.dark});
         cc->rotatingParts.push_back({Handle<Transform>(roller), kRollerRadius});
     }
     // The frame that holds the wheels, painted, between the belt's runs.
@@ -240,13 +240,13 @@ GameObject* BuildCrawlerTractor() {
     TractorController& tc = *b.tc;
     tc.vehicleType = VehicleType::Tractor;
     tc.SteeringType = ::SteeringType::Crawler;
-    tc.maxSteeringAngle = 28;
+    tc.maxSteeringAngle = 20;
 
     const HoodLayout hood{.size = {1.05f, 0.95f, 2.3f}, .frontZ = 2.45f, .bottomY = 1.05f};
     const CabLayout cab{.frontZ = 0.05f, .rearZ = -1.6f, .halfWidth = 0.75f, .floorY = 1.5f, .roofY = 3.05f,
                         .seat = {0, 1.82f, -1.0f}};
     // The body stands clear of the ground between the tracks; the road wheels carry it.
-    AddVehicleBody(b, kMass, {0, 0.85f, 0.0f}, {2.0f * kTrackX - kBeltWidth - 0.05f, cab.roofY - 0.65f, 4.6f},
+    AddVehicleBody(b, kMass, {0, 0.55f, 0.0f}, {2.0f * kTrackX - kBeltWidth - 0.05f, cab.roofY - 0.65f, 4.6f},
                    {0, (cab.roofY + 0.65f) * 0.5f, 0.2f});
     b.materials = VehicleMaterials::For("CrawlerTractor");
     const VehicleMaterials& m = b.materials;
