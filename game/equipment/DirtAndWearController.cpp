@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Vector4.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -48,7 +49,11 @@ void DirtAndWearController::UpdateDirtAndWear(float dirtMultiplier, float wearMu
     const float dt = engine::Time::deltaTime();
     dirtState = engine::Mathf::Clamp01(dirtState + v * dt * kDirtPerMetre * dirtMultiplier);
     wearState = engine::Mathf::Clamp01(wearState + v * dt * kWearPerMetre * wearMultiplier);
-    for (const auto& m : materials) m->SetVector("RDT", {wearState, dirtState, 0, 0});
+    const engine::Vector4 base{transform()->position().y, kMudHeight, 0, 0};
+    for (const auto& m : materials) {
+        m->SetVector("RDT", {wearState, dirtState, 0, 0});
+        m->SetVector("_DirtBase", base);
+    }
 }
 
 float DirtAndWearController::GroundMultiplier(engine::Vector3 worldPosition) {

@@ -5,7 +5,8 @@
 // saved; the vehicle starts clean and new with every scene.
 //
 // The paint shows them through "RDT" = (wear, dirt, 0, 0) on the materials drawn with the vehicle or
-// crawler shader. Those are collected once, before the first frame, from the renderers active then, as
+// crawler shader, and "_DirtBase" = (the root's world height, kMudHeight, 0, 0) tells those shaders how
+// high up the body a point is, so the mud climbs from the ground (the root stands on it). Those are collected once, before the first frame, from the renderers active then, as
 // each renderer's own material instances: a part hidden at start (a design's other cab) keeps its own
 // look, and no other vehicle of the same template shares this one's dirt.
 //
@@ -29,6 +30,8 @@ public:
     static constexpr float kWearPerMetre = 0.0001f;
     static constexpr float kWorkedGround = 0.8f;
     static constexpr float kOtherGround = 0.0004f;
+    // Metres up the body the mud reaches on a fully dirty vehicle.
+    static constexpr float kMudHeight = 3.2f;
 
     // ---- changed while playing ----
     std::vector<std::shared_ptr<engine::Material>> materials;
