@@ -41,7 +41,7 @@ void main() {
 
     float dirt = clamp(RDT.y, 0.0, 1.0);
     // The mud line rises with the dirt; tops of panels catch less than the sides and undersides.
-    float reach = dirt * 1.25 - height - (patches - 0.5) * 0.5 + (N.y < -0.3 ? 0.3 : 0.0) - max(N.y, 0.0) * 0.15;
+    float reach = dirt * 1.05 - height - (patches - 0.5) * 0.5 + (N.y < -0.3 ? 0.3 : 0.0) - max(N.y, 0.0) * 0.15;
     float mud = smoothstep(0.0, 0.18, reach);
     // Splashes above the line.
     float splash = step(0.82 - dirt * 0.35, Noise(surface * 19.0)) * smoothstep(-0.45, 0.0, reach) * step(0.01, dirt);
