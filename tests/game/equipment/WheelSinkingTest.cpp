@@ -87,7 +87,8 @@ TEST_F(WheelSinking, RemovesItselfWithoutALiveTerrainOrWhenSwitchedOff) {
         // Once removed it stays removed, even with a terrain registered again.
         if (!c.kept) {
             EXPECT_FLOAT_EQ(wheel->Radius, 0.5f) << "a removed component never sinks its wheel";
-            TerrainDatas::terrain.Reset(terrain);
+            BuildTerrain();   // a live terrain, registered afresh
+            Paint(kPloughed);
             Frame(5);
             EXPECT_EQ(mount->GetComponent<WheelColliderExtension>(), nullptr);
             EXPECT_FLOAT_EQ(wheel->Radius, 0.5f);
