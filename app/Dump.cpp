@@ -3,6 +3,7 @@
 #include "game/configurations/BaseColorConfiguration.h"
 #include "game/configurations/DesignConfigurations.h"
 #include "game/configurations/MotorConfigurations.h"
+#include "game/equipment/DirtAndWearController.h"
 #include "game/equipment/GateController.h"
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
@@ -148,6 +149,10 @@ ordered_json VehicleJson(const TractorController& tc) {
     const engine::Transform* exit = tc.exitPoint.get();
     v["exitPoint"] = exit ? Vec3Json(exit->position()) : ordered_json(nullptr);
     VariantsJson(o, v);
+    // Six places: off the field a long drive dirties a vehicle by ten-thousandths only.
+    const auto* dirt = o->GetComponent<DirtAndWearController>();
+    v["dirt"] = dirt ? std::round(dirt->dirtState * 1e6) / 1e6 : 0.0;
+    v["wear"] = dirt ? std::round(dirt->wearState * 1e6) / 1e6 : 0.0;
     return v;
 }
 

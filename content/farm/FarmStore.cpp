@@ -2,6 +2,7 @@
 
 #include "content/common/LowPolyMeshes.h"
 #include "content/implements/ImplementTemplates.h"
+#include "content/vehicles/CrawlerTractorTemplate.h"
 #include "content/vehicles/HarvesterTemplates.h"
 #include "content/vehicles/TractorTemplates.h"
 
@@ -103,11 +104,11 @@ std::shared_ptr<Texture2D> LoadTexture(const char* name, bool chopped) {
 
 const std::vector<const Template* (*)()>& StoreStock() {
     static const std::vector<const Template* (*)()> stock = {
-        &Stocked<SmallTractorTemplate>,    &Stocked<LargeTractorTemplate>, &Stocked<CombineHarvesterTemplate>,
-        &Stocked<ForageHarvesterTemplate>, &Stocked<PloughTemplate>,       &Stocked<CultivatorTemplate>,
-        &Stocked<PlanterTemplate>,         &Stocked<SeederTemplate>,       &Stocked<TippingTrailerTemplate>,
-        &Stocked<SecondTrailerTemplate>,   &Stocked<BaleTrailerTemplate>,  &Stocked<GrainHeaderTemplate>,
-        &Stocked<MaizeHeaderTemplate>,
+        &Stocked<SmallTractorTemplate>,     &Stocked<LargeTractorTemplate>,   &Stocked<CombineHarvesterTemplate>,
+        &Stocked<ForageHarvesterTemplate>,  &Stocked<CrawlerTractorTemplate>, &Stocked<PloughTemplate>,
+        &Stocked<CultivatorTemplate>,       &Stocked<PlanterTemplate>,        &Stocked<SeederTemplate>,
+        &Stocked<TippingTrailerTemplate>,   &Stocked<SecondTrailerTemplate>,  &Stocked<BaleTrailerTemplate>,
+        &Stocked<GrainHeaderTemplate>,      &Stocked<MaizeHeaderTemplate>,
     };
     return stock;
 }

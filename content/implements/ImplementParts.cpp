@@ -4,6 +4,8 @@
 #include "content/vehicles/VariantParts.h"
 #include "content/vehicles/WheelVisuals.h"
 
+#include "game/equipment/DirtAndWearController.h"
+#include "game/equipment/WheelColliderExtension.h"
 #include "game/fields/ImplementController.h"
 #include "game/frontend/TextKeys.h"
 #include "game/specializations/WellKnownNames.h"
@@ -46,6 +48,8 @@ ImplementBuild BeginImplement(std::string_view name, VehicleType type, std::stri
     b.ic = b.root->AddComponent<ImplementController>();
     b.ic->vehicleType = type;
     b.ic->implementName = std::string(displayKey);
+    // Implements and trailers get as dirty as what pulls them: the plough more than anything.
+    b.root->AddComponent<DirtAndWearController>();
 
     b.paintColor = paint;
     ImplementMaterials& m = b.materials;
@@ -130,6 +134,7 @@ WheelPhysics* AddImplementWheel(ImplementBuild& b, std::string_view name, Vector
     wheel->suspensionDamper = spring * 0.12f;
     wheel->mass = 30.0f;
     wheel->rollingResistance = 0.01f;
+    mount->AddComponent<WheelColliderExtension>();
 
     GameObject* tyre = AddPart(b.root, "Wheel_" + std::string(name), TyreMesh(radius, width, 12), m.rubber,
                                {centre.x, radius, centre.z});

@@ -8,6 +8,7 @@
 
 #include "game/configurations/BaseColorConfiguration.h"
 #include "game/configurations/MotorConfigurations.h"
+#include "game/equipment/DirtAndWearController.h"
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/frontend/TextKeys.h"
 #include "game/specializations/MotorConfiguration.h"
@@ -142,6 +143,7 @@ VehicleBuild BuildHarvesterBase(const HarvesterModel& s, MotorConfigurations*& m
     // The designs: as it comes, or with a beacon and extra work lamps on the cab roof.
     AddOptionalPartDesigns(root, AddCabLamps(cabParts.cab, {0, cab.roofY + 0.12f, cab.MidZ()}, cab.halfWidth),
                            TextKeys::designCabLamps);
+    root->AddComponent<DirtAndWearController>();
     return b;
 }
 

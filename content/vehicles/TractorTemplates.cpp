@@ -8,6 +8,7 @@
 #include "game/configurations/BaseColorConfiguration.h"
 #include "game/configurations/DesignConfigurations.h"
 #include "game/configurations/MotorConfigurations.h"
+#include "game/equipment/DirtAndWearController.h"
 #include "game/frontend/TextKeys.h"
 #include "game/specializations/MotorConfiguration.h"
 #include "game/specializations/ObjectTags.h"
@@ -183,6 +184,7 @@ GameObject* BuildTractor(const TractorModel& s) {
     colours->parameter = "_Color";
     colours->color = s.colours;
     colours->currentColorConfigurationIndex = s.startColour;
+    root->AddComponent<DirtAndWearController>();
     return root;
 }
 

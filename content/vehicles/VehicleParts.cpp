@@ -5,6 +5,7 @@
 #include "content/vehicles/WheelVisuals.h"
 
 #include "game/configurations/MotorConfigurations.h"
+#include "game/equipment/WheelColliderExtension.h"
 #include "game/vehicles/CameraCollisionControl.h"
 #include "game/vehicles/TopArmController.h"
 #include "game/vehicles/TractorController.h"
@@ -310,6 +311,8 @@ void AddAxle(VehicleBuild& b, WheelVisuals& visuals, const char* prefix, const A
         wheel->suspensionDamper = suspension.damper;
         wheel->mass = axle.wheelMass;
         wheel->rollingResistance = 0.01f;
+        // Rides lower on ploughed and cultivated ground.
+        mount->AddComponent<WheelColliderExtension>();
 
         // The visible tyre is the mount's sibling, so the body carries it and WheelVisuals places it.
         auto rubber = PlainMaterial("TyreRubber", {0.08f, 0.08f, 0.08f, 1}, 0.1f);

@@ -50,6 +50,8 @@ public:
 
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
+    // Fixed bounds for a mesh whose drawn shape its vertices do not tell (a track whose tread scrolls).
+    void SetBounds(const Bounds& b) { bounds_ = b; }
     void RecalculateNormals();
     void Clear();
 

@@ -8,8 +8,10 @@
 //   "Standard"              _MainTex, _Color, _Emission (rgb added), _Glossiness (0 ... 1),
 //                           offsetUV (xy texture offset, z scroll of a turning part in degrees)
 //   "Custom/VehicleShader"  _MainTex, _Color, _Emission, _Glossiness, RDT = (wear, dirt, 0, 0),
-//                           _DirtTex, _DirtColor (a = 0: built-in brown)
-//   "Custom/CrawlerShader"  _MainTex, _Color, scrollPosition (x: scroll in track lengths along v), RDT
+//                           _DirtTex, _DirtColor (a = 0: built-in brown), _DirtBase (x: world height of
+//                           the vehicle's ground, y: height mud reaches when fully dirty; y = 0: uv2.y)
+//   "Custom/CrawlerShader"  _MainTex, _Color, scrollPosition (x: scroll in track lengths along v), RDT,
+//                           _DirtBase
 //   "Custom/InstancedCrop"  _MainTex, _Color, _Cutoff (alpha cut-out), _Sway (metres at the top)
 //   "Custom/Terrain"        _Control0 ... _Control3 (set by the terrain), _detailMap1 (field state),
 //                           _RotationMask (r: working direction in degrees; a float texture),

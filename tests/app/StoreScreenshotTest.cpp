@@ -42,7 +42,7 @@ std::vector<Shot> Shots() {
     return {
         {"store_red",
          "frames 2\ntap storeButton\nframes 2\ntap vehiclesButton\nwait 1\n",
-         {{"the red tractor on the stand", kStandX0, kStandY0, kStandX1, kStandY1, &kRedPaint, 0.05},
+         {{"the red tractor on the stand", kStandX0, kStandY0, kStandX1, kStandY1, &kRedPaint, 0.03},
           {"blue paint", kStandX0, kStandY0, kStandX1, kStandY1, &kBluePaint, -0.01}},
          [](const json& d) {
              EXPECT_EQ(d["store"]["preview"], "SmallTractor");

@@ -273,8 +273,8 @@ TEST_F(FarmScene, HudIsWiredToTheControllerUnderTheFieldNames) {
     GameController* gc = Controller();
     ASSERT_NE(gc, nullptr);
     EXPECT_TRUE(gc->isWalking);
-    // The two tractors, then the harvesters parked in the yard.
-    ASSERT_EQ(gc->tractorController.size(), 4u);
+    // The two tractors, then the harvesters parked in the yard, then the crawler.
+    ASSERT_EQ(gc->tractorController.size(), 5u);
     EXPECT_EQ(gc->tractorController[0].get(), Tractor("SmallTractor"));
     EXPECT_EQ(gc->tractorController[1].get(), Tractor("LargeTractor"));
     ASSERT_NE(gc->playerController.get(), nullptr);

@@ -37,11 +37,12 @@ TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     EXPECT_EQ(start["scene"], "Farming");
     EXPECT_EQ(start["walking"], true);
     EXPECT_TRUE(start["activeVehicle"].is_null());
-    ASSERT_EQ(start["vehicles"].size(), 4u);
+    ASSERT_EQ(start["vehicles"].size(), 5u);
     EXPECT_EQ(start["vehicles"][0]["name"], "SmallTractor");
     EXPECT_EQ(start["vehicles"][1]["name"], "LargeTractor");
     EXPECT_EQ(start["vehicles"][2]["name"], "CombineHarvester");
     EXPECT_EQ(start["vehicles"][3]["name"], "ForageHarvester");
+    EXPECT_EQ(start["vehicles"][4]["name"], "CrawlerTractor");
     EXPECT_TRUE(start["ui"]["enterTractorButton"]["active"].get<bool>());
     EXPECT_FALSE(start["ui"]["vehicleControlPanel"]["active"].get<bool>());
     const json startPos = start["vehicles"][0]["position"];
@@ -62,6 +63,10 @@ TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     const double travelled = tractor["position"][2].get<double>() - startPos[2].get<double>();
     EXPECT_GT(travelled, 6.0);
     EXPECT_NEAR(tractor["position"][0].get<double>(), startPos[0].get<double>(), 1.0);
+    // Off the field a drive dirties it 0.0004 x 0.001 a metre (and wears it a tenth of that): a trace.
+    EXPECT_EQ(start["vehicles"][0]["dirt"], 0.0);
+    EXPECT_NEAR(tractor["dirt"].get<double>(), travelled * 4e-7, 2e-6);
+    EXPECT_LE(tractor["wear"].get<double>(), tractor["dirt"].get<double>() * 0.1 + 1e-6);
     EXPECT_EQ(full["ui"]["accelerateSlider"]["value"], 1.0);  // released at full, it stays there
     const int kph = static_cast<int>(tractor["kph"].get<double>());
     EXPECT_NEAR(kph, speed * 5.1, 1.5);

@@ -95,7 +95,8 @@ TEST_F(FarmStore, TheStockHoldsEveryVehicleAndImplementOfTheFarm) {
     for (const Template* t : store->tractors)
         vehicles.insert(t->name());
     EXPECT_EQ(vehicles,
-              (std::set<std::string>{"SmallTractor", "LargeTractor", "CombineHarvester", "ForageHarvester"}));
+              (std::set<std::string>{"SmallTractor", "LargeTractor", "CombineHarvester", "ForageHarvester",
+                                       "CrawlerTractor"}));
     EXPECT_EQ(store->tractors.size() + store->equipments.size(), store->templates.size());
 
     // The load textures: grain, then maize and silage.
