@@ -9,6 +9,9 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/farm/PlayerController.h"
 #include "game/fields/ImplementController.h"
+#include "game/fields/MathUtil.h"
+#include "game/fields/TerrainColors.h"
+#include "game/fields/TerrainDatas.h"
 #include "game/vehicles/AttacherJoint.h"
 #include "game/vehicles/TractorController.h"
 #include "game/specializations/WellKnownNames.h"
@@ -25,6 +28,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -33,8 +38,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
+#include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace app {
 
@@ -43,9 +50,13 @@ using nlohmann::ordered_json;
 namespace {
 
 // Four decimals: enough to tell colours and positions apart, short enough to read.
-double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
+double Round4(double v) {
+    return std::round(v * 10000.0) / 10000.0;
+}
 
-ordered_json ColorJson(engine::Color c) { return ordered_json::array({Round4(c.r), Round4(c.g), Round4(c.b), Round4(c.a)}); }
+ordered_json ColorJson(engine::Color c) {
+    return ordered_json::array({Round4(c.r), Round4(c.g), Round4(c.b), Round4(c.a)});
+}
 
 void DumpUiObject(const engine::GameObject* o, ordered_json& ui, std::map<std::string, int>& seen) {
     const std::string& name = o->name();
@@ -70,10 +81,13 @@ void DumpUiObject(const engine::GameObject* o, ordered_json& ui, std::map<std::s
         entry["rect"] = ordered_json::array({Round4(r.x), Round4(r.y), Round4(r.width), Round4(r.height)});
         ui[key] = std::move(entry);
     }
-    for (const engine::GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject()) DumpUiObject(c, ui, seen);
+    for (const engine::GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject())
+        DumpUiObject(c, ui, seen);
 }
 
-ordered_json Vec3Json(engine::Vector3 v) { return ordered_json::array({Round4(v.x), Round4(v.y), Round4(v.z)}); }
+ordered_json Vec3Json(engine::Vector3 v) {
+    return ordered_json::array({Round4(v.x), Round4(v.y), Round4(v.z)});
+}
 
 // Heading about the vertical axis, 0 ... 360 degrees, 0 along +Z and 90 along +X.
 double Yaw(const engine::Transform* t) {
@@ -86,19 +100,26 @@ double Yaw(const engine::Transform* t) {
 
 const char* CropName(CropType crop) {
     switch (crop) {
-    case CropType::noCrop: return "noCrop";
-    case CropType::wheat: return "wheat";
-    case CropType::barley: return "barley";
-    case CropType::maize: return "maize";
-    case CropType::sugarBeet: return "sugarBeet";
-    case CropType::silage: return "silage";
+    case CropType::noCrop:
+        return "noCrop";
+    case CropType::wheat:
+        return "wheat";
+    case CropType::barley:
+        return "barley";
+    case CropType::maize:
+        return "maize";
+    case CropType::sugarBeet:
+        return "sugarBeet";
+    case CropType::silage:
+        return "silage";
     }
     return "noCrop";
 }
 
 // The name of the object a hitch point belongs to: its root's.
 const std::string& RootName(const engine::Transform* t) {
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     return t->gameObject()->name();
 }
 
@@ -139,26 +160,40 @@ ordered_json VehicleJson(const TractorController& tc) {
 
 const char* VehicleTypeName(VehicleType type) {
     switch (type) {
-    case VehicleType::Tractor: return "Tractor";
-    case VehicleType::CombineHarvester: return "CombineHarvester";
-    case VehicleType::ForageHarvester: return "ForageHarvester";
-    case VehicleType::Cultivator: return "Cultivator";
-    case VehicleType::Plow: return "Plow";
-    case VehicleType::Seeder: return "Seeder";
-    case VehicleType::Planter: return "Planter";
-    case VehicleType::Cutter: return "Cutter";
-    case VehicleType::MaizeCutter: return "MaizeCutter";
-    case VehicleType::Trailer: return "Trailer";
-    case VehicleType::BaleTrailer: return "BaleTrailer";
+    case VehicleType::Tractor:
+        return "Tractor";
+    case VehicleType::CombineHarvester:
+        return "CombineHarvester";
+    case VehicleType::ForageHarvester:
+        return "ForageHarvester";
+    case VehicleType::Cultivator:
+        return "Cultivator";
+    case VehicleType::Plow:
+        return "Plow";
+    case VehicleType::Seeder:
+        return "Seeder";
+    case VehicleType::Planter:
+        return "Planter";
+    case VehicleType::Cutter:
+        return "Cutter";
+    case VehicleType::MaizeCutter:
+        return "MaizeCutter";
+    case VehicleType::Trailer:
+        return "Trailer";
+    case VehicleType::BaleTrailer:
+        return "BaleTrailer";
     }
     return "Tractor";
 }
 
 const char* FillTypeName(FillType type) {
     switch (type) {
-    case FillType::empty: return "empty";
-    case FillType::seed: return "seed";
-    case FillType::fertilizer: return "fertilizer";
+    case FillType::empty:
+        return "empty";
+    case FillType::seed:
+        return "seed";
+    case FillType::fertilizer:
+        return "fertilizer";
     }
     return "empty";
 }
@@ -185,9 +220,9 @@ ordered_json ImplementJson(const ImplementController& ic) {
     const AttacherJoint* rear = ic.transform()->root()->gameObject()->GetComponentInChildren<AttacherJoint>();
     const engine::Transform* rearPoint = rear ? rear->attacherJoint.get() : nullptr;
     j["rearHitch"] = rearPoint ? Vec3Json(rearPoint->position()) : ordered_json(nullptr);
-    j["hitchHeight"] = tower && input
-                           ? ordered_json(Round4(tower->transform()->InverseTransformPoint(input->position()).y))
-                           : ordered_json(nullptr);
+    j["hitchHeight"] =
+        tower && input ? ordered_json(Round4(tower->transform()->InverseTransformPoint(input->position()).y))
+                       : ordered_json(nullptr);
     j["seed"] = CropName(ic.cropType);
     j["fill"] = Round4(ic.FillUnit());
     j["fillCapacity"] = Round4(ic.fillUnitCapacity);
@@ -219,12 +254,15 @@ void FarmJson(ordered_json& d) {
     if (!gc->isWalking) d["activeVehicle"] = gc->activeVehicleNumber;
     if (gc->isWalking)
         if (const PlayerController* pc = gc->playerController.get())
-            d["player"] = {{"position", Vec3Json(pc->transform()->position())}, {"yaw", Yaw(pc->transform())}};
+            d["player"] = {{"position", Vec3Json(pc->transform()->position())},
+                           {"yaw", Yaw(pc->transform())}};
     for (const auto& handle : gc->tractorController)
         if (const TractorController* tc = handle.get()) d["vehicles"].push_back(VehicleJson(*tc));
 }
 
-const char* TextureName(const engine::Texture2D* t) { return t ? t->name.c_str() : ""; }
+const char* TextureName(const engine::Texture2D* t) {
+    return t ? t->name.c_str() : "";
+}
 
 // The game clock and the lighting it sets (null in scenes without one): "sky" names the two blended
 // pictures and how far the blend is, "sunAngle" is the sun's turn in degrees.
@@ -285,7 +323,8 @@ ordered_json SettingsJson(engine::World& world) {
     const MainMenuController* menu = FindInScene<MainMenuController>(world);
     if (!menu) return nullptr;
     ordered_json s;
-    for (const SettingInfo& info : GameSettings::All()) s[std::string(info.key)] = GameSettings::Read(info.setting);
+    for (const SettingInfo& info : GameSettings::All())
+        s[std::string(info.key)] = GameSettings::Read(info.setting);
     s["settingsPanel"] = Shown(menu->settingsPanel);
     s["missionsPanel"] = Shown(menu->missionsPanel);
     return s;
@@ -322,6 +361,94 @@ ordered_json GatesJson(engine::World& world) {
     return gates;
 }
 
+// Points asked about by `probe`, waiting for the next dump.
+std::vector<engine::Vector2>& PendingProbes() {
+    static std::vector<engine::Vector2> probes;
+    return probes;
+}
+
+// The paint layer a field-state texel shows: the layer whose colour is nearest, or -1 when none is
+// within 0.5 (unworked grey and anything else that is no layer's colour).
+int PaintLayerOf(float r, float g, float b) {
+    int best = -1;
+    float bestDistance = 0.25f; // 0.5 squared
+    for (size_t k = 0; k < TerrainColors::terrainColors.size(); ++k) {
+        const engine::Color c = TerrainColors::terrainColors[k];
+        const float d = (r - c.r) * (r - c.r) + (g - c.g) * (g - c.g) + (b - c.b) * (b - c.b);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(k);
+        }
+    }
+    return best;
+}
+
+// One probe: the world point on the ground, the texel the game reads for it (as wheels and dirt do),
+// that texel's RGBA and heading; null where the point is off the texture. "crop" and "swath" stay null
+// until the field grids report them.
+ordered_json ProbeJson(engine::Vector2 at) {
+    const engine::Terrain* terrain = TerrainDatas::terrain.get();
+    const engine::Texture2D* state = TerrainDatas::detailMap1.get();
+    const engine::Texture2D* rotation = TerrainDatas::rotMask.get();
+    engine::Vector3 point{at.x, 0.0f, at.y};
+    if (terrain) point.y = terrain->GetPosition().y + terrain->SampleHeight(point);
+    ordered_json j;
+    j["point"] = Vec3Json(point);
+    j["texel"] = nullptr;
+    j["state"] = nullptr;
+    j["heading"] = nullptr;
+    const int n = TerrainDatas::textureSize;
+    if (terrain && state && n > 0) {
+        const engine::Vector3 texel = MathUtil::WorldToTerrainPosition(point, terrain, n);
+        const int x = static_cast<int>(texel.x), z = static_cast<int>(texel.z);
+        j["texel"] = ordered_json::array({x, z});
+        if (x >= 0 && z >= 0 && x < state->width() && z < state->height()) {
+            j["state"] = ColorJson(state->GetPixel(x, z));
+            if (rotation && x < rotation->width() && z < rotation->height())
+                j["heading"] = Round4(rotation->GetPixel(x, z).r);
+        }
+    }
+    j["crop"] = nullptr;
+    j["swath"] = nullptr;
+    return j;
+}
+
+// The field terrain and its field-state texture: where the terrain lies, how many texels are field
+// ground (alpha above 0.5) and how many of those each paint layer covers. Empty counts without a field.
+ordered_json FieldJson() {
+    ordered_json f;
+    const engine::Terrain* terrain = TerrainDatas::terrain.get();
+    if (terrain && terrain->terrainData())
+        f["terrain"] = {{"position", Vec3Json(terrain->GetPosition())},
+                        {"size", Vec3Json(terrain->terrainData()->size())},
+                        {"alphamapResolution", terrain->terrainData()->alphamapResolution()}};
+    else
+        f["terrain"] = nullptr;
+    std::array<long, 4> painted{};
+    long fieldTexels = 0;
+    // The texture outlives its scene; without the terrain it belonged to it is nobody's field.
+    const engine::Texture2D* state = terrain ? TerrainDatas::detailMap1.get() : nullptr;
+    if (state) {
+        const long texels = static_cast<long>(state->width()) * state->height();
+        const uint8_t* bytes = state->data32();
+        for (long i = 0; i < texels; ++i) {
+            const uint8_t* t = bytes + i * 4;
+            if (t[3] < 128) continue; // alpha 0.5 or less: not field ground
+            ++fieldTexels;
+            const int layer = PaintLayerOf(t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f);
+            if (layer >= 0) ++painted[layer];
+        }
+    }
+    f["fieldTexels"] = fieldTexels;
+    f["painted"] = {
+        {"plow", painted[0]}, {"cultivator", painted[1]}, {"sow", painted[2]}, {"plantedRow", painted[3]}};
+    ordered_json probes = ordered_json::array();
+    for (engine::Vector2 at : PendingProbes())
+        probes.push_back(ProbeJson(at));
+    f["probes"] = std::move(probes);
+    return f;
+}
+
 ordered_json UiJson(engine::World& world) {
     ordered_json ui = ordered_json::object();
     std::map<std::string, int> seen;
@@ -335,7 +462,8 @@ ordered_json UiJson(engine::World& world) {
             if (p->GetComponent<engine::Canvas>()) return;
         roots.push_back(o);
     });
-    for (const engine::GameObject* root : roots) DumpUiObject(root, ui, seen);
+    for (const engine::GameObject* root : roots)
+        DumpUiObject(root, ui, seen);
     return ui;
 }
 
@@ -356,7 +484,7 @@ ordered_json BuildDump(engine::World& world) {
     d["clock"] = ClockJson();
     d["camera"] = CameraJson();
     d["implements"] = ImplementsJson(world);
-    d["field"] = ordered_json::object();
+    d["field"] = FieldJson();
     d["gates"] = GatesJson(world);
     d["settings"] = SettingsJson(world);
     d["mission"] = MissionJson(world);
@@ -368,8 +496,14 @@ ordered_json BuildDump(engine::World& world) {
     return d;
 }
 
+void AddFieldProbe(float x, float z) {
+    PendingProbes().push_back({x, z});
+}
+
 bool WriteDump(engine::World& world, const std::string& path, std::string* error) {
     std::string text = BuildDump(world).dump(2) + "\n";
+    // Reported once: a later dump answers only the probes asked after this one.
+    PendingProbes().clear();
     if (!engine::FileSystem::WriteText(path, text)) {
         if (error) *error = "cannot write the dump to '" + path + "'";
         return false;
