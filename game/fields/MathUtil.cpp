@@ -147,12 +147,14 @@ int MathUtil::DrawParallelogram(engine::Vector3 start, engine::Vector3 width, en
     const int32_t rx = static_cast<int32_t>(r.x - minX), rz = static_cast<int32_t>(r.z - minZ);
     const auto inside = [&](int i, int j) { return IsPointInParallelogram(pz, px, qz, qx, rz, rx, i, j); };
 
+    // The block is changed where it lies, texel by texel: the rotation mask's block needs no reading
+    // (a painted texel's heading is replaced whole), and nothing is allocated ten times a second per
+    // implement.
     int painted = 0;
     const engine::Color heading{yRot, 0.0f, 0.0f, 1.0f};
-    std::vector<engine::Color> mask = rotMask->GetPixels(x0, z0, w, h);
     if (texture->format() == engine::TextureFormat::RGBA8) {
-        // The field-state texture is bytes: change them where they lie. Alpha above 0.5 is a byte of
-        // 128 or more (128 / 255 > 0.5 > 127 / 255).
+        // The field-state texture is bytes. Alpha above 0.5 is a byte of 128 or more
+        // (128 / 255 > 0.5 > 127 / 255).
         uint8_t colour[4];
         terrainColor.ToRGBA8(colour);
         uint8_t* bytes = texture->data32();
@@ -162,25 +164,21 @@ int MathUtil::DrawParallelogram(engine::Vector3 start, engine::Vector3 width, en
                 uint8_t* texel = row + static_cast<size_t>(i) * 4;
                 if (texel[3] < 128 || !inside(i, j)) continue;
                 std::memcpy(texel, colour, 4);
-                mask[static_cast<size_t>(j) * w + i] = heading;
+                rotMask->SetPixel(x0 + i, z0 + j, heading);
                 ++painted;
             }
         }
     } else {
-        std::vector<engine::Color> field = texture->GetPixels(x0, z0, w, h);
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
-                const size_t k = static_cast<size_t>(j) * w + i;
-                if (!(field[k].a > 0.5f) || !inside(i, j)) continue;
-                field[k] = terrainColor;
-                mask[k] = heading;
+                if (!(texture->GetPixel(x0 + i, z0 + j).a > 0.5f) || !inside(i, j)) continue;
+                texture->SetPixel(x0 + i, z0 + j, terrainColor);
+                rotMask->SetPixel(x0 + i, z0 + j, heading);
                 ++painted;
             }
-        if (painted > 0) texture->SetPixels(x0, z0, w, h, field.data());
     }
     // Nothing painted, nothing to send.
     if (painted == 0) return 0;
-    rotMask->SetPixels(x0, z0, w, h, mask.data());
     texture->ApplyBlock(x0, z0, w, h);
     rotMask->ApplyBlock(x0, z0, w, h);
     return painted;
