@@ -149,7 +149,7 @@ Terrain* BuildFarmTerrain() {
     material->SetColor("_GrassColor", {0.3f, 0.48f, 0.17f, 1});
     material->SetColor("_SoilColor", {0.43f, 0.32f, 0.21f, 1});
     // The field state is control texture 3 itself: its alpha is the field mask, its colour how the
-    // ground was worked. Painted in blocks, sampled texel by texel's neighbours, never wrapped.
+    // ground was worked. Clamped, so filtering at the terrain's edge never reads the far side.
     const std::shared_ptr<Texture2D>& fieldState = terrain->terrainData()->alphamapTexture(3);
     fieldState->wrapMode = WrapMode::Clamp;
     material->SetTexture("_detailMap1", fieldState);
