@@ -13,6 +13,9 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/farm/PlayerController.h"
 #include "game/fields/ImplementController.h"
+#include "game/fields/MathUtil.h"
+#include "game/fields/TerrainColors.h"
+#include "game/fields/TerrainDatas.h"
 #include "game/vehicles/AttacherJoint.h"
 #include "game/vehicles/TractorController.h"
 #include "game/specializations/WellKnownNames.h"
@@ -29,6 +32,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -37,8 +42,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
+#include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace app {
 
@@ -366,6 +373,94 @@ ordered_json GatesJson(engine::World& world) {
     return gates;
 }
 
+// Points asked about by `probe`, waiting for the next dump.
+std::vector<engine::Vector2>& PendingProbes() {
+    static std::vector<engine::Vector2> probes;
+    return probes;
+}
+
+// The paint layer a field-state texel shows: the layer whose colour is nearest, or -1 when none is
+// within 0.5 (unworked grey and anything else that is no layer's colour).
+int PaintLayerOf(float r, float g, float b) {
+    int best = -1;
+    float bestDistance = 0.25f; // 0.5 squared
+    for (size_t k = 0; k < TerrainColors::terrainColors.size(); ++k) {
+        const engine::Color c = TerrainColors::terrainColors[k];
+        const float d = (r - c.r) * (r - c.r) + (g - c.g) * (g - c.g) + (b - c.b) * (b - c.b);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(k);
+        }
+    }
+    return best;
+}
+
+// One probe: the world point on the ground, the texel the game reads for it (as wheels and dirt do),
+// that texel's RGBA and heading; null where the point is off the texture. "crop" and "swath" stay null
+// until the field grids report them.
+ordered_json ProbeJson(engine::Vector2 at) {
+    const engine::Terrain* terrain = TerrainDatas::terrain.get();
+    const engine::Texture2D* state = TerrainDatas::detailMap1.get();
+    const engine::Texture2D* rotation = TerrainDatas::rotMask.get();
+    engine::Vector3 point{at.x, 0.0f, at.y};
+    if (terrain) point.y = terrain->GetPosition().y + terrain->SampleHeight(point);
+    ordered_json j;
+    j["point"] = Vec3Json(point);
+    j["texel"] = nullptr;
+    j["state"] = nullptr;
+    j["heading"] = nullptr;
+    const int n = TerrainDatas::textureSize;
+    if (terrain && state && n > 0) {
+        const engine::Vector3 texel = MathUtil::WorldToTerrainPosition(point, terrain, n);
+        const int x = static_cast<int>(texel.x), z = static_cast<int>(texel.z);
+        j["texel"] = ordered_json::array({x, z});
+        if (x >= 0 && z >= 0 && x < state->width() && z < state->height()) {
+            j["state"] = ColorJson(state->GetPixel(x, z));
+            if (rotation && x < rotation->width() && z < rotation->height())
+                j["heading"] = Round4(rotation->GetPixel(x, z).r);
+        }
+    }
+    j["crop"] = nullptr;
+    j["swath"] = nullptr;
+    return j;
+}
+
+// The field terrain and its field-state texture: where the terrain lies, how many texels are field
+// ground (alpha above 0.5) and how many of those each paint layer covers. Empty counts without a field.
+ordered_json FieldJson() {
+    ordered_json f;
+    const engine::Terrain* terrain = TerrainDatas::terrain.get();
+    if (terrain && terrain->terrainData())
+        f["terrain"] = {{"position", Vec3Json(terrain->GetPosition())},
+                        {"size", Vec3Json(terrain->terrainData()->size())},
+                        {"alphamapResolution", terrain->terrainData()->alphamapResolution()}};
+    else
+        f["terrain"] = nullptr;
+    std::array<long, 4> painted{};
+    long fieldTexels = 0;
+    // The texture outlives its scene; without the terrain it belonged to it is nobody's field.
+    const engine::Texture2D* state = terrain ? TerrainDatas::detailMap1.get() : nullptr;
+    if (state) {
+        const long texels = static_cast<long>(state->width()) * state->height();
+        const uint8_t* bytes = state->data32();
+        for (long i = 0; i < texels; ++i) {
+            const uint8_t* t = bytes + i * 4;
+            if (t[3] < 128) continue; // alpha 0.5 or less: not field ground
+            ++fieldTexels;
+            const int layer = PaintLayerOf(t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f);
+            if (layer >= 0) ++painted[layer];
+        }
+    }
+    f["fieldTexels"] = fieldTexels;
+    f["painted"] = {
+        {"plow", painted[0]}, {"cultivator", painted[1]}, {"sow", painted[2]}, {"plantedRow", painted[3]}};
+    ordered_json probes = ordered_json::array();
+    for (engine::Vector2 at : PendingProbes())
+        probes.push_back(ProbeJson(at));
+    f["probes"] = std::move(probes);
+    return f;
+}
+
 ordered_json UiJson(engine::World& world) {
     ordered_json ui = ordered_json::object();
     std::map<std::string, int> seen;
@@ -400,7 +495,7 @@ ordered_json BuildDump(engine::World& world) {
     d["clock"] = ClockJson();
     d["camera"] = CameraJson();
     d["implements"] = ImplementsJson(world);
-    d["field"] = ordered_json::object();
+    d["field"] = FieldJson();
     d["store"] = StoreJson();
     d["gates"] = GatesJson(world);
     d["settings"] = SettingsJson(world);
@@ -413,8 +508,12 @@ ordered_json BuildDump(engine::World& world) {
     return d;
 }
 
+void AddFieldProbe(float x, float z) { PendingProbes().push_back({x, z}); }
+
 bool WriteDump(engine::World& world, const std::string& path, std::string* error) {
     std::string text = BuildDump(world).dump(2) + "\n";
+    // Reported once: a later dump answers only the probes asked after this one.
+    PendingProbes().clear();
     if (!engine::FileSystem::WriteText(path, text)) {
         if (error) *error = "cannot write the dump to '" + path + "'";
         return false;

@@ -5,7 +5,9 @@
 //   walking (true on foot, false driving, null without a scene controller), activeVehicle (the
 //   driven vehicle's number, null while walking), player {position, yaw} (null while driving),
 //   vehicles [{name, position, yaw, speed, kph, entered, attached (hitch point names), activeAttached,
-//   tankFill, tankCrop, exitPoint}] in the controller's vehicle order, implements [], field {},
+//   tankFill, tankCrop, exitPoint}] in the controller's vehicle order, implements [],
+//   field {terrain {position, size, alphamapResolution} (null without a field terrain), fieldTexels,
+//   painted {plow, cultivator, sow, plantedRow}, probes [{point, texel, state, heading, crop, swath}]},
 //   (positions [x, y, z] in metres, yaw in degrees 0 ... 360 with 0 along +Z, speed in m/s),
 //   language (the text language code, "en" or "tr"), audio {backend, masterVolume},
 //   ui { NAME: {active, text?, fontSize?, color?, fillAmount?, value?, horizontal?, vertical?, rect} } for every
@@ -25,6 +27,10 @@ class World;
 namespace app {
 
 nlohmann::ordered_json BuildDump(engine::World& world);
+// The `probe X Z` command: the next dump reports this world point in field.probes (the ground's
+// height there, the field-state texel the game reads for it, that texel's colour and stored heading),
+// then forgets it. Probes are reported in the order they were asked for.
+void AddFieldProbe(float x, float z);
 // Written whole and atomically; false and *error naming the file when it cannot be written.
 bool WriteDump(engine::World& world, const std::string& path, std::string* error);
 

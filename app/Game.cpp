@@ -80,6 +80,34 @@ bool PlaceCommand(const std::vector<std::string>& args, std::string* error) {
     return true;
 }
 
+// `probe X Z`, checked when the script loads.
+bool CheckProbe(const std::vector<std::string>& args, std::string* error) {
+    if (args.size() != 2) {
+        *error = "probe needs X Z";
+        return false;
+    }
+    static const char* const what[] = {"X", "Z"};
+    for (size_t i = 0; i < 2; ++i) {
+        float v = 0;
+        if (!ParseNumber(args[i], v) || std::fabs(v) > kMaxPlaceDistance) {
+            *error = Str("probe: ", what[i], " must be a number from ", -kMaxPlaceDistance, " to ",
+                         kMaxPlaceDistance, ", got '", args[i], "'");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Asks the next dump about the field at a world point.
+bool ProbeCommand(const std::vector<std::string>& args, std::string* error) {
+    if (!CheckProbe(args, error)) return false;
+    float x = 0, z = 0;
+    ParseNumber(args[0], x);
+    ParseNumber(args[1], z);
+    AddFieldProbe(x, z);
+    return true;
+}
+
 // The game's save action, the same the pause menu's save button runs (its toast included).
 bool SaveCommand(const std::vector<std::string>& args, std::string* error) {
     if (!args.empty()) {
@@ -222,6 +250,7 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
             return NeedsOneFile("dump", args, err);
         });
     game.runner->RegisterCommand("place", PlaceCommand, CheckPlace);
+    game.runner->RegisterCommand("probe", ProbeCommand, CheckProbe);
     game.runner->RegisterCommand("save", SaveCommand, NoArguments("save"));
     game.runner->RegisterCommand("hash", [&world](const std::vector<std::string>&, std::string*) {
         const StateHash h = HashBodies(world);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -36,11 +37,46 @@ float RectDistance(float x, float z, float x0, float x1, float z0, float z1) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-// Height in metres at a world point: flat over the yard, the field and the lane between them, then
-// rolling hills of a few metres that grow with distance.
+// Distance from a point to a field's outline (0 inside).
+float OutlineDistance(const FieldOutline& field, float x, float z) {
+    if (InsideOutline(field, x, z)) return 0.0f;
+    float best = std::numeric_limits<float>::max();
+    const auto& c = field.corners;
+    for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++) {
+        const float ex = c[i].x - c[j].x, ez = c[i].z - c[j].z;
+        const float len2 = ex * ex + ez * ez;
+        const float t = len2 > 0.0f ? Mathf::Clamp01(((x - c[j].x) * ex + (z - c[j].z) * ez) / len2) : 0.0f;
+        const float dx = x - (c[j].x + t * ex), dz = z - (c[j].z + t * ez);
+        best = std::min(best, dx * dx + dz * dz);
+    }
+    return std::sqrt(best);
+}
+
+// Distance to the nearest field of the plan (0 on a field).
+float FieldDistance(float x, float z) {
+    float best = std::numeric_limits<float>::max();
+    for (const FieldOutline& f : kFieldPlan)
+        best = std::min(best, OutlineDistance(f, x, z));
+    return best;
+}
+
+// Grows from 0 with a smooth start and then by one metre a metre: a slope that begins without a step.
+float Ramp(float d) {
+    constexpr float kEase = 6.0f;
+    if (d <= 0.0f) return 0.0f;
+    return d < kEase ? d * d / (2.0f * kEase) : d - kEase * 0.5f;
+}
+
+// The lie of the land under the fields: level round the yard and field 1, rising gently (2 %) to the
+// east under fields 3 and 4 and falling gently (1.5 %) to the south under field 5, so some work is done
+// on a slope a tractor still pulls up.
+float Tilt(float x, float z) { return 0.02f * Ramp(x - 116.0f) - 0.015f * Ramp(-56.0f - z); }
+
+// Height in metres at a world point: the tilted plateau over the yard, the fields and the lane between
+// them, then rolling hills of a few metres that grow with distance.
 float HeightAt(float x, float z) {
     const float flat = std::min({RectDistance(x, z, kYardX0 - 10, kYardX1 + 10, kYardZ0 - 10, kYardZ1 + 60),
-                                 RectDistance(x, z, kFieldX0 - 10, kFieldX1 + 10, kFieldZ0 - 10, kFieldZ1 + 10),
+                                 std::max(0.0f, FieldDistance(x, z) - 10.0f),
                                  RectDistance(x, z, kYardX1, kFieldX0, -12, 12)});
     const float rise = SmoothStep(0.0f, 70.0f, flat);
     const float rolling = 3.0f * std::sin(x * 0.021f + 1.3f) * std::cos(z * 0.017f - 0.4f) +
@@ -50,7 +86,7 @@ float HeightAt(float x, float z) {
     const float toEdge = std::min(kTerrainSize * 0.5f - std::fabs(x - (kTerrainOrigin.x + kTerrainSize * 0.5f)),
                                   kTerrainSize * 0.5f - std::fabs(z - (kTerrainOrigin.z + kTerrainSize * 0.5f)));
     const float bank = 8.0f * (1.0f - SmoothStep(1.0f, kBorderInset - 1.0f, toEdge));
-    return kPlateauHeight + rise * hills + bank;
+    return kPlateauHeight + Tilt(x, z) + rise * hills + bank;
 }
 
 std::shared_ptr<TerrainData> MakeData() {
@@ -74,18 +110,18 @@ std::shared_ptr<TerrainData> MakeData() {
     const float texel = kTerrainSize / n;
     uint8_t* ground = data->alphamapTexture(0)->data32();
     uint8_t* field = data->alphamapTexture(3)->data32();  // cleared to no weight by the resolution set
-    const Color unworked{0.4f, 0.4f, 0.4f, 1.0f};
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             const float x = kTerrainOrigin.x + (i + 0.5f) * texel, z = kTerrainOrigin.z + (j + 0.5f) * texel;
             const size_t k = (static_cast<size_t>(j) * n + i) * 4;
             float gravel = 1.0f - SmoothStep(0.0f, 3.0f, RectDistance(x, z, kYardX0, kYardX1, kYardZ0, kYardZ1));
-            // The lane from the yard to the field, and a worn track round the field's edge.
+            // The lane from the yard to the fields, and a worn headland track round every field.
             float soil = 1.0f - SmoothStep(2.0f, 3.5f, std::fabs(z) + std::max(0.0f, kYardX1 - x) * 10.0f);
-            if (x > kFieldX0 - 4 && x < kFieldX1 + 4 && z > kFieldZ0 - 4 && z < kFieldZ1 + 4) soil = std::max(soil, 0.8f);
-            if (OnField(x, z)) {
+            const float toField = FieldDistance(x, z);
+            if (toField < 4.0f) soil = std::max(soil, 0.8f);
+            if (toField == 0.0f) {
                 soil = 1.0f;
-                unworked.ToRGBA8(field + k);
+                kUnworkedField.ToRGBA8(field + k);
             }
             soil = std::min(soil, 1.0f - gravel);
             const float grass = std::max(0.0f, 1.0f - gravel - soil);
@@ -100,7 +136,7 @@ std::shared_ptr<TerrainData> MakeData() {
 
 float FarmGroundHeight(float x, float z) { return std::min(HeightAt(x, z), kTerrainHeight); }
 
-bool OnField(float x, float z) { return x >= kFieldX0 && x < kFieldX1 && z >= kFieldZ0 && z < kFieldZ1; }
+bool OnField(float x, float z) { return FieldAt(x, z) != nullptr; }
 
 Terrain* BuildFarmTerrain() {
     GameObject* object = GameObject::Create(WellKnownNames::baseTerrain);
@@ -112,12 +148,29 @@ Terrain* BuildFarmTerrain() {
     auto material = Material::Create("Custom/Terrain");
     material->SetColor("_GrassColor", {0.3f, 0.48f, 0.17f, 1});
     material->SetColor("_SoilColor", {0.43f, 0.32f, 0.21f, 1});
+    // The field state is control texture 3 itself: its alpha is the field mask, its colour how the
+    // ground was worked. Clamped, so filtering at the terrain's edge never reads the far side.
+    const std::shared_ptr<Texture2D>& fieldState = terrain->terrainData()->alphamapTexture(3);
+    fieldState->wrapMode = WrapMode::Clamp;
+    material->SetTexture("_detailMap1", fieldState);
+    // The heading each texel was worked in, degrees in red. Floats (the mask holds -168.75 ... 180),
+    // no mip levels and point sampled: a blend of two headings is no heading at all.
+    auto rotation = std::make_shared<Texture2D>(kAlphamapResolution, kAlphamapResolution, TextureFormat::RGBAFloat,
+                                                false);
+    rotation->name = "_RotationMask";
+    rotation->filterMode = FilterMode::Point;
+    rotation->wrapMode = WrapMode::Clamp;
+    material->SetTexture("_RotationMask", rotation);
     terrain->SetMaterialTemplate(material);
     terrain->castShadows = false;
     AttachTerrainCollider(*terrain);
-    // The field terrain of this scene, for everything that maps world positions onto it (the pause
-    // menu's map among them).
+    // The field terrain of this scene and its field textures, for everything built before the scene
+    // controller's start-up loads them (vehicles that read the ground, the pause menu's map).
     TerrainDatas::terrain.Reset(terrain);
+    TerrainDatas::terrainMat = material;
+    TerrainDatas::detailMap1 = fieldState;
+    TerrainDatas::rotMask = rotation;
+    TerrainDatas::textureSize = fieldState->width();
     TerrainDatas::textureSize2 = terrain->terrainData()->heightmapResolution();
     return terrain;
 }

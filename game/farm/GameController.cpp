@@ -1,6 +1,7 @@
 #include "game/farm/GameController.h"
 
 #include "game/farm/PlayerController.h"
+#include "game/fields/TerrainDatas.h"
 #include "game/vehicles/TractorController.h"
 #include "game/specializations/ObjectTags.h"
 #include "game/specializations/WellKnownNames.h"
@@ -56,6 +57,7 @@ void GameController::Awake() {
 
 void GameController::Start() {
     engine::Time::SetTimeScale(1.0f);
+    TerrainDatas::LoadData();
     engine::AudioListener::SetVolume(StoredSoundVolume());
     // Mission scenes stand still until their opening dialogue lets time run.
     engine::Time::SetTimeScale(ActiveSceneName() == WellKnownNames::farmingScene ? 1.0f : 0.0f);

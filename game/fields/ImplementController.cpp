@@ -1,5 +1,8 @@
 #include "game/fields/ImplementController.h"
 
+#include "game/fields/MathUtil.h"
+#include "game/fields/TerrainColors.h"
+#include "game/fields/TerrainDatas.h"
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/specializations/FillTypeTextures.h"
 #include "game/specializations/ObjectTags.h"
@@ -13,6 +16,7 @@
 #include "platform/physics/WheelPhysics.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
 
 #include <algorithm>
 
@@ -251,10 +255,18 @@ engine::Routine ImplementController::UpdateJoint() {
 // ---- the work pass's paint ----
 
 void ImplementController::PaintWorkArea(const WorkArea& area, TerrainPaintType paint, float heading) {
-    // Waiting for the field terrain's data (field-state texture, rotation mask, paint colours).
-    (void)area;
-    (void)paint;
-    (void)heading;
+    engine::Terrain* terrain = TerrainDatas::terrain.get();
+    engine::Texture2D* field = TerrainDatas::detailMap1.get();
+    engine::Texture2D* mask = TerrainDatas::rotMask.get();
+    // A scene without the field's textures has no ground to mark.
+    if (!terrain || !field || !mask) return;
+    const int layer = static_cast<int>(paint);
+    FARM_CHECK_OR_RETURN_VOID(layer >= 0 && layer < static_cast<int>(TerrainColors::terrainColors.size()),
+                              "an implement's paint layer has no colour");
+    // The mask keeps headings on the 11.25 degree table, so one worked strip reads as one direction.
+    const float yaw = MathUtil::RoundToNearestAngle(MathUtil::EulerConvertTo180(heading));
+    MathUtil::DrawParallelogram(area.start, area.width, area.height, terrain, field, mask,
+                                TerrainColors::terrainColors[layer], yaw);
 }
 
 // ---- helpers ----

@@ -109,9 +109,9 @@ public:
 
 protected:
     // Where a work pass step marks the ground: the work area, this implement's paint layer and its
-    // heading (world Euler Y of the implement, 0 ... 360). Waiting for the field terrain's data: once
-    // the field-state texture and the rotation mask are loaded, this folds the heading into -180 ... 180,
-    // snaps it to 11.25 degrees and paints the area. Until then a step marks nothing.
+    // heading (world Euler Y of the implement, 0 ... 360). Folds the heading into -180 ... 180, snaps it
+    // to 11.25 degrees and paints the area into the field-state texture and the rotation mask of
+    // TerrainDatas; marks nothing while those are not loaded.
     virtual void PaintWorkArea(const WorkArea& area, TerrainPaintType paint, float heading);
 
 private:

@@ -44,14 +44,21 @@ public:
     static engine::Vector2 WorldToMapPosition(engine::Vector3 worldPosition, const engine::Terrain* terrain,
                                               int32_t textureSize);
     // Paints the parallelogram with corner `start` and the corners `width` and `height` into `texture`
-    // (terrainColor, only over texels whose alpha is above 0.5) and the heading yRot into rotMask, both
-    // over the bounding block clipped to the texture; uploads that block alone.
-    static void DrawParallelogram(const engine::GameObject* start, const engine::GameObject* width,
-                                  const engine::GameObject* height, const engine::Terrain* terrain,
-                                  engine::Texture2D* texture, engine::Texture2D* rotMask,
-                                  engine::Color terrainColor, float yRot);
+    // (terrainColor, only over texels whose alpha is above 0.5) and the heading yRot into rotMask as
+    // (yRot, 0, 0, 1), both over the bounding block clipped to the texture; uploads that block alone,
+    // without rebuilding mip levels. The corners are world positions; the texture is taken as square and
+    // rotMask must be as large. A block that lies wholly off the texture paints nothing. Returns how
+    // many texels were painted.
+    static int DrawParallelogram(engine::Vector3 start, engine::Vector3 width, engine::Vector3 height,
+                                 const engine::Terrain* terrain, engine::Texture2D* texture,
+                                 engine::Texture2D* rotMask, engine::Color terrainColor, float yRot);
+    // The same from the corner nodes' world positions; nothing without all three.
+    static int DrawParallelogram(const engine::GameObject* start, const engine::GameObject* width,
+                                 const engine::GameObject* height, const engine::Terrain* terrain,
+                                 engine::Texture2D* texture, engine::Texture2D* rotMask, engine::Color terrainColor,
+                                 float yRot);
     // The share (0 ... 1) of a splat block whose cells inside the parallelogram carry targetLayer at full
-    // weight.
+    // weight. The corners are texel positions; 0 for an empty block or a layer the terrain lacks.
     static float CheckParallelogram(engine::Vector3 _start, engine::Vector3 _width, engine::Vector3 _height,
                                     engine::Vector2 arrayLength, engine::Vector2 min, const engine::Terrain* terrain,
                                     int32_t targetLayer);
@@ -62,6 +69,7 @@ public:
         float at(int row, int column, int layer) const { return weights[(row * columns + column) * layers + layer]; }
     };
     // True when no layer 0 ... endIndex at [xPos, yPos] reaches 0.5 (always true for endIndex < 0).
+    // Layers past the map's own and a position off the map hold no weight.
     static bool CheckLayerValues(const SplatMap& splatMap, int32_t xPos, int32_t yPos, int32_t endIndex);
     // The terrain's interpolated unit normal under a world point; up without a terrain.
     static engine::Vector3 GetTerrainNormalAtPosition(engine::Vector3 position, const engine::Terrain* terrain);

@@ -2,7 +2,7 @@
 // The pieces of an implement's work pass that do not need the terrain's textures: the pass's timing,
 // its ground ray and the corners of the work area. The pass itself is ImplementController::UpdateTerrain;
 // what it paints goes through ImplementController::PaintWorkArea, the one place where the field-state
-// texture and the rotation mask will be written once the terrain data is loaded.
+// texture and the rotation mask are written.
 #include "platform/math/Vector3.h"
 
 namespace engine {

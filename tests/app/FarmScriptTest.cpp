@@ -68,6 +68,9 @@ TEST_F(FarmScript, FailuresNameTheLineAndEndTheRunNonZero) {
         {"place with a heading that is not one", "place Beacon 0 0 0 nan\n", 2,
          "play.txt:1: place: YAW must be a number from -360 to 360, got 'nan'"},
         {"place with too few numbers", "place Beacon 1 2 3\n", 2, "play.txt:1: place needs NAME X Y Z YAW"},
+        {"probe with a bad number", "probe 4 north\n", 2,
+         "play.txt:1: probe: Z must be a number from -10000 to 10000, got 'north'"},
+        {"probe with one number", "probe 4\n", 2, "play.txt:1: probe needs X Z"},
         {"dump without a file", "dump\n", 2, "play.txt:1: dump needs a file name"},
         {"dump where no file can be", "dump " + dir / "play.txt/inside.json" + "\n", 1,
          "play.txt:1: cannot write the dump"},
@@ -85,6 +88,26 @@ TEST_F(FarmScript, PlaceMovesAnObjectAndTheRunGoesOn) {
     FarmResult r = Play("frames 2\nplace Beacon 10 0 -4 90\nframes 2\ndump " + dir / "d.json" + "\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(ReadJson(dir / "d.json").is_object());
+}
+
+// Without a field terrain the field section is empty and a probe reports only the point asked about.
+TEST_F(FarmScript, ProbesOutsideAFieldSceneReportThePointAlone) {
+    FarmResult r = Play("frames 2\nprobe 3 -4.5\ndump " + dir / "a.json" + "\ndump " + dir / "b.json" + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json a = ReadJson(dir / "a.json");
+    ASSERT_TRUE(a.is_object()) << r.output;
+    const nlohmann::json& field = a["field"];
+    EXPECT_TRUE(field["terrain"].is_null());
+    EXPECT_EQ(field["fieldTexels"], 0);
+    EXPECT_EQ(field["painted"], (nlohmann::json{{"plow", 0}, {"cultivator", 0}, {"sow", 0}, {"plantedRow", 0}}));
+    ASSERT_EQ(field["probes"].size(), 1u);
+    const nlohmann::json& probe = field["probes"][0];
+    EXPECT_EQ(probe["point"], nlohmann::json::array({3.0, 0.0, -4.5}));
+    for (const char* key : {"texel", "state", "heading", "crop", "swath"}) {
+        EXPECT_TRUE(probe.contains(key)) << key;
+        EXPECT_TRUE(probe[key].is_null()) << key;
+    }
+    EXPECT_EQ(ReadJson(dir / "b.json")["field"]["probes"], nlohmann::json::array()) << "reported once";
 }
 
 TEST_F(FarmScript, QuitEndsTheRunThereAndSucceeds) {

@@ -1,10 +1,11 @@
 #version 300 es
 // Terrain ground. Layer 0 is grass and layer 1 soil ("_Control0" r and g; other layers add gravel).
 // Over them the field-state texture "_detailMap1": where its alpha marks field ground the texel's
-// colour says how the ground was worked: red ploughed (deep furrows), green cultivated (fine ridges),
-// blue sown (cultivated with seed rows), black planted rows; any other colour is unworked field soil
-// (author it as a grey such as (0.4, 0.4, 0.4), so no channel reads as worked ground).
-// Furrows and rows run along the working direction stored in degrees in "_RotationMask".r.
+// colour says how the ground was worked: red ploughed (dark soil in deep furrows), green cultivated
+// (fine tilth), blue sown (tilth with faint drill rows), black planted rows (ridged rows); an even grey
+// such as (0.4, 0.4, 0.4) is unworked field soil. Filtered texels between two states blend their looks.
+// Furrows and rows run along the working direction stored in degrees in "_RotationMask".r (point
+// sampled: a blend of two headings is no heading).
 precision highp float;
 #include "lighting.glsl"
 in vec3 v_worldPos;
@@ -32,20 +33,81 @@ float Noise(vec2 p) {
 }
 float Fbm(vec2 p) { return Noise(p) * 0.5 + Noise(p * 2.1) * 0.3 + Noise(p * 4.3) * 0.2; }
 
-// Distance across the working direction, in metres: yaw 0 drives along +Z, 90 along +X.
-float Across(vec2 metres, float yawDeg) {
+// The direction across the work, in the terrain's (x, z) metres: yaw 0 drives along +Z, 90 along +X.
+vec2 Side(float yawDeg) {
     float a = radians(yawDeg);
-    vec2 side = vec2(cos(a), -sin(a));
-    return dot(metres, side);
+    return vec2(cos(a), -sin(a));
 }
 
-// A 0 ... 1 wave across the working direction with the given period (metres). Where one pixel spans
-// close to a period the stripes would alias into arcs, so they fade to their mean with distance.
-float Stripes(float across, float period) {
-    float x = across / period;
-    float w = fwidth(x);
-    float wave = 0.5 + 0.5 * sin(x * 6.2831853);
-    return mix(wave, 0.5, clamp(w * 1.5 - 0.25, 0.0, 1.0));
+// How far a stripe pattern of the given period (metres) survives at this pixel: 1 close up, 0 where one
+// pixel spans close to a period and the stripes would alias into arcs.
+float StripeDetail(float across, float period) {
+    return 1.0 - clamp(fwidth(across / period) * 1.5 - 0.25, 0.0, 1.0);
+}
+
+// A ridge profile across the work: 0 in the furrow, 1 on the crest, with `sharp` narrowing the crests.
+float Ridge(float across, float period, float sharp) {
+    float wave = 0.5 + 0.5 * sin(across / period * 6.2831853);
+    return pow(wave, sharp);
+}
+// Its slope (crest height per metre across), for tilting the normal.
+float RidgeSlope(float across, float period) {
+    return cos(across / period * 6.2831853) * 3.14159265 / period;
+}
+
+struct Ground {
+    vec3 albedo;
+    float tilt; // normal tilt across the work direction
+};
+
+// The looks of worked ground. Each is a complete ground, so texels between two states blend smoothly.
+Ground Ploughed(vec3 soil, float across, float spacing) {
+    // Dark, freshly turned soil in furrows and clods, deep enough to catch the light on one flank.
+    float detail = StripeDetail(across, spacing);
+    float f = mix(0.5, Ridge(across, spacing, 1.6), detail);
+    float clods = Noise(v_metres * 7.0 + vec2(across * 3.0, 0.0));
+    vec3 turned = soil * vec3(0.58, 0.52, 0.48);
+    Ground g;
+    g.albedo = turned * (0.5 + 0.65 * f) * (0.85 + 0.3 * clods);
+    g.tilt = RidgeSlope(across, spacing) * 0.09 * detail;
+    return g;
+}
+Ground Cultivated(vec3 soil, float across, float spacing) {
+    // Loose, crumbly and lighter than ploughed ground; the tines leave shallow, close ridges.
+    float period = spacing * 0.4;
+    float detail = StripeDetail(across, period);
+    float f = mix(0.5, Ridge(across, period, 1.0), detail);
+    float crumb = Noise(v_metres * 11.0);
+    Ground g;
+    g.albedo = soil * vec3(0.8, 0.74, 0.68) * (0.88 + 0.16 * f) * (0.88 + 0.24 * crumb);
+    g.tilt = RidgeSlope(across, period) * 0.025 * detail;
+    return g;
+}
+Ground Sown(vec3 soil, float across, float spacing) {
+    // Fine tilth with faint drill rows, pressed a little darker where the coulters ran.
+    Ground g = Cultivated(soil, across, spacing);
+    float period = spacing * 0.25;
+    float rows = smoothstep(0.8, 1.0, Ridge(across, period, 1.0)) * StripeDetail(across, period);
+    g.albedo *= 1.0 - 0.22 * rows;
+    g.tilt *= 0.5;
+    return g;
+}
+Ground PlantedRows(vec3 soil, float across, float spacing) {
+    // Ridged rows a planter leaves, light crests over dark furrows between them.
+    float period = spacing * 1.25;
+    float detail = StripeDetail(across, period);
+    float f = mix(0.5, Ridge(across, period, 0.7), detail);
+    Ground g;
+    g.albedo = soil * vec3(0.72, 0.66, 0.6) * (0.62 + 0.5 * f) * (0.9 + 0.2 * Noise(v_metres * 6.0));
+    g.tilt = RidgeSlope(across, period) * 0.06 * detail;
+    return g;
+}
+Ground Unworked(vec3 soil) {
+    // Firm soil with the last crop's stubble on it.
+    Ground g;
+    g.albedo = mix(soil, vec3(0.62, 0.56, 0.36), 0.35 + 0.3 * Noise(v_metres * 2.0));
+    g.tilt = 0.0;
+    return g;
 }
 
 void main() {
@@ -62,40 +124,38 @@ void main() {
     float wo = c0.b + c0.a + dot(c1, vec4(1.0)) + dot(c2, vec4(1.0));
     float total = max(wg + ws + wo, 1e-3);
     vec3 albedo = (grass * wg + soil * ws + gravel * wo) / total;
-    float bump = 0.0;
+    vec3 normal = normalize(v_normal);
 
     vec4 field = texture(_detailMap1, v_uv);
-    if (field.a > 0.5) {
+    // Field ground where the mask's alpha passes a half, blended over a few centimetres at its edge.
+    float onField = smoothstep(0.45, 0.55, field.a);
+    if (onField > 0.0) {
         float yaw = texture(_RotationMask, v_uv).r;
         float spacing = _FurrowSpacing > 0.0 ? _FurrowSpacing : 0.6;
-        float across = Across(v_metres, yaw);
-        vec3 worked = soil;
-        if (field.r > 0.5 && field.g < 0.5 && field.b < 0.5) {
-            // Ploughed: dark turned soil, deep furrows.
-            float f = Stripes(across, spacing);
-            worked = soil * vec3(0.62, 0.58, 0.55) * (0.55 + 0.6 * f);
-            bump = (f - 0.5) * 0.6;
-        } else if (field.g > 0.5 && field.r < 0.5 && field.b < 0.5) {
-            // Cultivated: loose, lighter soil with fine ridges.
-            float f = Stripes(across, spacing * 0.5);
-            worked = soil * (0.85 + 0.2 * f) * (0.9 + 0.2 * Noise(v_metres * 6.0));
-            bump = (f - 0.5) * 0.25;
-        } else if (field.b > 0.5 && field.r < 0.5 && field.g < 0.5) {
-            // Sown: fine soil with narrow drill lines.
-            float line = smoothstep(0.85, 1.0, Stripes(across, spacing * 0.25));
-            worked = soil * 0.9 * (1.0 - 0.3 * line);
-        } else if (max(field.r, max(field.g, field.b)) < 0.25) {
-            // Planted rows: ridges with a greener tint where the rows are.
-            float f = Stripes(across, spacing * 1.25);
-            worked = mix(soil * 0.7, soil * vec3(0.85, 1.0, 0.75), f);
-            bump = (f - 0.5) * 0.4;
-        } else {
-            // Unworked field: stubble on firm soil.
-            worked = mix(soil, vec3(0.62, 0.56, 0.36), 0.35 + 0.3 * Noise(v_metres * 2.0));
-        }
-        albedo = worked;
+        vec2 side = Side(yaw);
+        float across = dot(v_metres, side);
+        // How much of each state the (filtered) texel shows: one channel standing out above the
+        // others is that layer, no channel at all planted rows, an even grey unworked ground.
+        vec3 f = field.rgb;
+        float wPlough = clamp(f.r - max(f.g, f.b), 0.0, 1.0);
+        float wCultivated = clamp(f.g - max(f.r, f.b), 0.0, 1.0);
+        float wSown = clamp(f.b - max(f.r, f.g), 0.0, 1.0);
+        float wPlanted = clamp(1.0 - max(f.r, max(f.g, f.b)) / 0.4, 0.0, 1.0);
+        float wUnworked = clamp(1.0 - wPlough - wCultivated - wSown - wPlanted, 0.0, 1.0);
+        float sum = max(wPlough + wCultivated + wSown + wPlanted + wUnworked, 1e-3);
+        Ground g = Unworked(soil);
+        vec3 worked = g.albedo * wUnworked;
+        float tilt = 0.0;
+        if (wPlough > 0.0) { g = Ploughed(soil, across, spacing); worked += g.albedo * wPlough; tilt += g.tilt * wPlough; }
+        if (wCultivated > 0.0) { g = Cultivated(soil, across, spacing); worked += g.albedo * wCultivated; tilt += g.tilt * wCultivated; }
+        if (wSown > 0.0) { g = Sown(soil, across, spacing); worked += g.albedo * wSown; tilt += g.tilt * wSown; }
+        if (wPlanted > 0.0) { g = PlantedRows(soil, across, spacing); worked += g.albedo * wPlanted; tilt += g.tilt * wPlanted; }
+        worked /= sum;
+        tilt /= sum;
+        albedo = mix(albedo, worked, onField);
+        // The ridges lean the surface across the work direction: furrow flanks facing the sun light up.
+        normal = normalize(normal - vec3(side.x, 0.0, side.y) * tilt * onField);
     }
-    vec3 normal = normalize(v_normal);
-    vec3 c = Lighting(albedo * (1.0 + bump * 0.5), normal, v_worldPos, v_shadowCoord, 0.0);
+    vec3 c = Lighting(albedo, normal, v_worldPos, v_shadowCoord, 0.0);
     fragColor = vec4(ApplyFog(c, v_worldPos), 1.0);
 }

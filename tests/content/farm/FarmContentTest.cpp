@@ -5,6 +5,7 @@
 // sun, and that the engine loops are seamless.
 #include "content/common/FarmSounds.h"
 #include "content/farm/FarmTerrain.h"
+#include "game/fields/TerrainDatas.h"
 #include "content/farm/FarmingScene.h"
 #include "content/vehicles/TractorTemplates.h"
 #include "content/vehicles/WheelVisuals.h"
@@ -52,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -199,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Farm, FarmTractors,
                                            TractorCase{"LargeTractor", ::SteeringType::FourWheelDrive, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FarmScene, TerrainHasAFlatYardHillsAroundAndOneMarkedField) {
+TEST_F(FarmScene, TerrainHasAFlatYardHillsAroundAndTheFieldsOfThePlanMarked) {
     GameObject* o = GameObject::Find("BaseTerrain");
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->tag(), "terrain");
@@ -211,7 +213,9 @@ TEST_F(FarmScene, TerrainHasAFlatYardHillsAroundAndOneMarkedField) {
     EXPECT_FLOAT_EQ(data.size().x, 512.0f);
     EXPECT_FLOAT_EQ(data.size().z, 512.0f);
     EXPECT_EQ(data.alphamapResolution(), 1024);
-    // Flat where the tractors stand and across the field; higher ground towards the edges.
+    // A height sample at every texel corner: crop cell (x, z) stands on sample (x, z).
+    EXPECT_EQ(data.heightmapResolution(), 1025);
+    // Flat where the tractors stand and across field 1; higher ground towards the edges.
     for (Vector3 p : {Vector3{0, 0, 0}, Vector3{7, 0, 1.5f}, Vector3{70, 0, 0}, Vector3{100, 0, 40}})
         EXPECT_NEAR(terrain->SampleHeight(p), farming::kPlateauHeight, 0.01f) << p.x << ", " << p.z;
     EXPECT_GT(terrain->SampleHeight({-200, 0, 200}), farming::kPlateauHeight + 3.0f);
@@ -219,7 +223,7 @@ TEST_F(FarmScene, TerrainHasAFlatYardHillsAroundAndOneMarkedField) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({70, 20, 0}, {0, -1, 0}, 40, hit, 1u << Layers::Terrain));
     EXPECT_NEAR(hit.point.y, farming::kPlateauHeight, 0.01f);
-    // The field mask (control texture 3's alpha) marks the field and nothing else.
+    // The field mask (control texture 3's alpha) marks the plan's fields and nothing else.
     Texture2D& mask = *data.alphamapTexture(3);
     auto texel = [](float world) { return int((world + 256.0f) / 0.5f); };
     struct Spot {
@@ -227,11 +231,65 @@ TEST_F(FarmScene, TerrainHasAFlatYardHillsAroundAndOneMarkedField) {
         bool field;
     };
     for (const Spot& s : {Spot{70, 0, true}, Spot{31, -49, true}, Spot{109, 49, true}, Spot{0, 0, false},
-                          Spot{28, 0, false}, Spot{112, 0, false}, Spot{70, 52, false}}) {
+                          Spot{28, 0, false}, Spot{112, 0, false}, Spot{70, 52, false}, Spot{70, 100, true},
+                          Spot{160, 0, true}, Spot{125, 45, false}, Spot{200, 45, true}, Spot{190, 100, true},
+                          Spot{130, 130, false}, Spot{70, -100, true}, Spot{70, -56, false}, Spot{-100, -100, false}}) {
         SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.z));
         EXPECT_EQ(mask.GetPixel(texel(s.x), texel(s.z)).a > 0.5f, s.field);
         EXPECT_EQ(farming::OnField(s.x, s.z), s.field);
+        // Unworked field ground shows no paint layer's colour.
+        if (s.field) EXPECT_EQ(mask.GetPixel(texel(s.x), texel(s.z)), farming::kUnworkedField);
     }
+}
+
+// Every field lies level or on a gentle slope a tractor works: the ground across each outline rises
+// by at most 3 % between neighbouring samples, and no field stands more than a few metres above or
+// below the yard.
+TEST_F(FarmScene, TheFieldsAreLevelOrGentlySloping) {
+    const Terrain* terrain = GameObject::Find("BaseTerrain")->GetComponent<Terrain>();
+    for (const farming::FieldOutline& field : farming::kFieldPlan) {
+        SCOPED_TRACE(std::string(field.name));
+        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+        for (const farming::FieldCorner& c : field.corners) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            z0 = std::min(z0, c.z);
+            z1 = std::max(z1, c.z);
+        }
+        float steepest = 0.0f, lowest = 1e9f, highest = -1e9f;
+        constexpr float kStep = 2.0f;
+        for (float z = z0; z <= z1; z += kStep)
+            for (float x = x0; x <= x1; x += kStep) {
+                if (!farming::InsideOutline(field, x, z)) continue;
+                const float h = terrain->SampleHeight({x, 0, z});
+                lowest = std::min(lowest, h);
+                highest = std::max(highest, h);
+                steepest = std::max({steepest, std::fabs(terrain->SampleHeight({x + kStep, 0, z}) - h) / kStep,
+                                     std::fabs(terrain->SampleHeight({x, 0, z + kStep}) - h) / kStep});
+            }
+        EXPECT_LE(steepest, 0.03f);
+        EXPECT_GT(lowest, farming::kPlateauHeight - 3.0f);
+        EXPECT_LT(highest, farming::kPlateauHeight + 3.0f);
+    }
+}
+
+// The terrain material holds the two field textures, and the field terrain is known from the moment
+// the terrain is built: vehicles built before the scene controller starts find it.
+TEST_F(FarmScene, TheTerrainMaterialHoldsTheFieldStateAndTheRotationMask) {
+    const Terrain* terrain = GameObject::Find("BaseTerrain")->GetComponent<Terrain>();
+    const Material& material = *terrain->materialTemplate();
+    EXPECT_EQ(material.GetTexture("_detailMap1"), terrain->terrainData()->alphamapTexture(3).get());
+    const Texture2D* rotation = material.GetTexture("_RotationMask");
+    ASSERT_NE(rotation, nullptr);
+    EXPECT_EQ(rotation->format(), TextureFormat::RGBAFloat) << "headings from -168.75 to 180, unscaled";
+    EXPECT_EQ(rotation->width(), 1024);
+    EXPECT_EQ(rotation->height(), 1024);
+    EXPECT_EQ(rotation->filterMode, FilterMode::Point) << "two headings blended are no heading";
+    EXPECT_EQ(TerrainDatas::terrain.get(), terrain);
+    EXPECT_EQ(TerrainDatas::detailMap1.get(), material.GetTexture("_detailMap1"));
+    EXPECT_EQ(TerrainDatas::rotMask.get(), rotation);
+    EXPECT_EQ(TerrainDatas::textureSize, 1024);
+    EXPECT_EQ(TerrainDatas::textureSize2, 1025);
 }
 
 TEST_F(FarmScene, TheTwoTractorsAreOfClearlyDifferentBuild) {
