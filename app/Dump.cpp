@@ -5,6 +5,10 @@
 #include "game/configurations/MotorConfigurations.h"
 #include "game/equipment/DirtAndWearController.h"
 #include "game/equipment/GateController.h"
+#include "game/fields/CropController.h"
+#include "platform/math/Mathf.h"
+#include "game/fields/TerrainBulkExpansion.h"
+#include "game/fields/TerrainCropExpansion.h"
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/farm/MissionGoal.h"
@@ -422,7 +426,46 @@ ordered_json ProbeJson(engine::Vector2 at) {
     }
     j["crop"] = nullptr;
     j["swath"] = nullptr;
+    const engine::GameObject* ground = terrain ? terrain->gameObject() : nullptr;
+    if (const auto* crops = ground ? ground->GetComponent<TerrainCropExpansion>() : nullptr) {
+        // The cell whose centre is nearest: cells stand half a metre apart from the terrain's corner.
+        const int x = engine::Mathf::RoundToInt((point.x - crops->startX) * 2.0f);
+        const int z = engine::Mathf::RoundToInt((point.z - crops->startZ) * 2.0f);
+        if (const CropController* c = crops->CropAt(x, z))
+            j["crop"] = {{"kind", c->gameObject()->tag()}, {"stage", c->CropState()}, {"cell", {x, z}}};
+    }
+    if (const auto* bulks = ground ? ground->GetComponent<TerrainBulkExpansion>() : nullptr) {
+        // Swaths lie on the even cells only: a one-metre lattice.
+        const int x = 2 * engine::Mathf::RoundToInt(point.x - bulks->startX);
+        const int z = 2 * engine::Mathf::RoundToInt(point.z - bulks->startZ);
+        if (bulks->InGrid(x, z) && bulks->BulkAt(x, z).added)
+            j["swath"] = {{"amount", Round4(bulks->BulkAt(x, z).amount)}, {"cell", {x, z}}};
+    }
     return j;
+}
+
+// Crops by kind and stage (only the stages that occur, stage -1 for a plant not yet grown), and the
+// swaths: how many and how much straw.
+void CropAndSwathJson(const engine::Terrain* terrain, ordered_json& f) {
+    f["crops"] = nullptr;
+    f["swaths"] = nullptr;
+    const engine::GameObject* ground = terrain ? terrain->gameObject() : nullptr;
+    if (const auto* crops = ground ? ground->GetComponent<TerrainCropExpansion>() : nullptr) {
+        const TerrainCropExpansion::Counts counts = crops->CropCounts();
+        static constexpr const char* kinds[] = {"other", "wheat", "barley", "maize", "sugarBeet"};
+        ordered_json c;
+        c["total"] = counts.total;
+        for (size_t k = 0; k < counts.byKindAndStage.size(); ++k) {
+            ordered_json stages = ordered_json::object();
+            for (size_t s = 0; s < counts.byKindAndStage[k].size(); ++s)
+                if (counts.byKindAndStage[k][s] > 0)
+                    stages[std::to_string(static_cast<int>(s) - 1)] = counts.byKindAndStage[k][s];
+            c[kinds[k]] = std::move(stages);
+        }
+        f["crops"] = std::move(c);
+    }
+    if (const auto* bulks = ground ? ground->GetComponent<TerrainBulkExpansion>() : nullptr)
+        f["swaths"] = {{"count", bulks->SwathCount()}, {"totalAmount", Round4(bulks->TotalAmount())}};
 }
 
 // The field terrain and its field-state texture: where the terrain lies, how many texels are field
@@ -454,6 +497,7 @@ ordered_json FieldJson() {
     f["fieldTexels"] = fieldTexels;
     f["painted"] = {
         {"plow", painted[0]}, {"cultivator", painted[1]}, {"sow", painted[2]}, {"plantedRow", painted[3]}};
+    CropAndSwathJson(terrain, f);
     ordered_json probes = ordered_json::array();
     for (engine::Vector2 at : PendingProbes())
         probes.push_back(ProbeJson(at));

@@ -5,6 +5,10 @@
 #include "FarmRun.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +149,55 @@ TEST_F(FarmField, APloughedBandFollowsThePathOnTheFieldAndNowhereElse) {
         EXPECT_LE(state[3].get<double>(), 0.5) << answers[k]["point"];
         EXPECT_NE(state[0], 1.0) << answers[k]["point"];
     }
+}
+
+// The saved field-state image read back by an independent decoder: one JSON line from the checker.
+json CheckFieldPng(const std::string& png, int x0, int x1, int z0, int z1) {
+    const std::string cmd = std::string("python3 ") + FIELD_PNG_CHECK + " " + Quote(png) + " " + std::to_string(x0) +
+                            " " + std::to_string(x1) + " " + std::to_string(z0) + " " + std::to_string(z1);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
+        out += buffer;
+    return json::parse(out, nullptr, false);
+}
+
+// Ploughed, saved through the pause menu, quit; the image on disk shows the band and only the band, and
+// the next start ploughs on from it.
+TEST_F(FarmField, ThePloughedBandIsSavedAndComesBackAfterARestart) {
+    if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
+    std::string script = "frames 2\n" + std::string(kHitchInTheGap) + "keydown W\nwait 12\nkeyup W\nwait 1\n";
+    script += "probe 50 -40\nprobe 56 -40\n" + D("before") + "key Escape\ntap saveButton\nframes 2\nquit\n";
+    FarmResult r = Play(script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json before = Dump("before");
+    ASSERT_TRUE(before.is_object()) << r.output;
+    const long plow = before["field"]["painted"]["plow"];
+    ASSERT_GT(plow, 40) << "ploughed on the field";
+    EXPECT_EQ(before["field"]["probes"][0]["state"], kRed) << "on the path";
+    EXPECT_EQ(before["field"]["probes"][1]["state"], kUnworked) << "beside it";
+
+    // The path runs north at x = 50 (texel 612) from the field's edge at z = -50 (texel 412): a box a
+    // few texels either side of it holds every red texel.
+    const std::string png = dir / "FarmingBaseTerrain.png";
+    ASSERT_TRUE(std::filesystem::exists(png)) << r.output;
+    const json found = CheckFieldPng(png, 606, 618, 410, 520);
+    ASSERT_TRUE(found.is_object() && !found.contains("error")) << found.dump();
+    EXPECT_EQ(found["width"], 1024);
+    EXPECT_EQ(found["height"], 1024);
+    EXPECT_EQ(found["red"], plow) << "the image holds what the game counted";
+    EXPECT_EQ(found["outside"], 0) << "a band along the path and nothing elsewhere";
+    EXPECT_EQ(found["offMask"], 0) << "no paint off the field mask";
+    EXPECT_EQ(found["field"], before["field"]["fieldTexels"]);
+
+    FarmResult again = Play("frames 3\nprobe 50 -40\nprobe 56 -40\n" + D("restarted") + "quit\n", "again.txt");
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    const json restarted = Dump("restarted");
+    ASSERT_TRUE(restarted.is_object()) << again.output;
+    EXPECT_EQ(restarted["field"]["painted"]["plow"], plow) << "the band survives the restart";
+    EXPECT_EQ(restarted["field"]["probes"][0]["state"], kRed);
+    EXPECT_EQ(restarted["field"]["probes"][1]["state"], kUnworked);
 }
 
 } // namespace
