@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     FileSystem::CreateDirectories(folder);
     std::printf("crop field %d x %d cells, one core\n", resolution, resolution);
     std::printf("sizes: GameObject %zu, CropController %zu, MeshFilter %zu, instance record %zu bytes\n",
-                sizeof(GameObject), sizeof(CropController), sizeof(MeshFilter), sizeof(Matrix4x4));
+                sizeof(GameObject), sizeof(CropController), sizeof(MeshFilter), sizeof(engine::InstanceRecord));
 
     // 1. The farm's default crop map (from the resources: no saved map in the data folder).
     if (resolution == 1024) {

@@ -29,7 +29,7 @@ struct FieldOutline {
 };
 
 // Field 1, next to the yard, is bare for the player's first ploughing; the others are sown at mixed
-// stages. About 3.9 hectares in all.
+// stages. About 3.1 hectares in all.
 inline constexpr std::array<FieldOutline, 5> kFieldPlan{{
     {"field1", {{{30, -50}, {110, -50}, {110, 50}, {30, 50}}},
      {{{CropType::noCrop, 0, 0, 0}, {CropType::noCrop, 0, 0, 0}}}},
