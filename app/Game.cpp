@@ -153,6 +153,7 @@ bool OpenDisplay(Game& game, const Options& options) {
     renderOptions.height = options.height;
     game.render = RenderSystem::Create(renderOptions, game.window.get());
     if (!game.render) return false;
+    game.render->drawOnDemand = options.drawOnScreenshot;
     game.world.AddSystem(game.render.get());
     return true;
 }
@@ -268,6 +269,7 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
                 *err = "screenshot needs a window (run without --headless)";
                 return false;
             }
+            if (render->drawOnDemand) render->DrawNow(game.world);
             if (!render->SaveScreenshot(args[0])) {
                 *err = "cannot save the screenshot to '" + args[0] + "'";
                 return false;

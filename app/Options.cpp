@@ -89,6 +89,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, const std::vector<
     cli.add_option("--frames", frames, "stop after this many frames (0 to 10000000)");
     cli.add_option("--dt", dt, "seconds per frame in fixed steps (0.0001 to 1)");
     cli.add_option("--screenshot", o.screenshot, "save the last frame to this PNG at the end");
+    cli.add_flag("--draw-on-screenshot", o.drawOnScreenshot,
+                 "in a window, draw only the frames a screenshot keeps (fast scripted screenshots)");
     cli.add_option("--size", size, "window size, WxH (default 1280x720)");
     try {
         cli.parse(argc, argv);

@@ -21,6 +21,8 @@ struct Options {
     long frames = 0; // 0: no limit of its own
     float dt = 1.0f / 60.0f;
     std::string screenshot;
+    // Draw only the frames a screenshot keeps (the game runs every frame as usual).
+    bool drawOnScreenshot = false;
     int width = 1280, height = 720;
 };
 

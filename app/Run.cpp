@@ -56,6 +56,7 @@ int Run(Game& game, const Options& options) {
     int exitCode = 0;
     if (game.runner && game.runner->failed()) exitCode = Report(game.runner->error());
     if (!options.screenshot.empty()) {
+        if (game.render && game.render->drawOnDemand) game.render->DrawNow(game.world);
         if (!game.render)
             exitCode = Report("--screenshot needs a window (run without --headless)");
         else if (!game.render->SaveScreenshot(options.screenshot))

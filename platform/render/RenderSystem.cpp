@@ -25,6 +25,8 @@ namespace engine {
 
 struct RenderSystem::Impl : WindowListener {
     RenderSystem* owner = nullptr;
+    // Drawing on demand: the last finished frame's overlay, kept after the frame cleared its own.
+    std::vector<Quad2D> lastOverlay;
     RenderOptions options;
     // Declared before the backend, so an owned window outlives the GL objects made in its context.
     std::unique_ptr<Window> ownedWindow;
@@ -257,6 +259,18 @@ Light* FindSun() {
 }  // namespace
 
 void RenderSystem::Render(World& world) {
+    if (!drawOnDemand) {
+        DrawNow(world);
+        return;
+    }
+    // Not drawn, but the frame's overlay is complete now: keep it for a DrawNow before the next frame
+    // ends, and let FrameEnd clear it as if drawn.
+    const auto& quads = Overlay2D::Get().quads();
+    impl_->lastOverlay.assign(quads.begin(), quads.end());
+    impl_->overlayDrawn = quads.size();
+}
+
+void RenderSystem::DrawNow(World& world) {
     const auto t0 = std::chrono::steady_clock::now();
     Impl& im = *impl_;
     FrameData& fr = im.frame;
@@ -278,9 +292,13 @@ void RenderSystem::Render(World& world) {
                     RenderSettings::fogStartDistance, RenderSettings::fogEndDistance};
     fr.reflection = RenderSettings::customReflection.get();
     fr.reflectionIntensity = RenderSettings::reflectionIntensity;
-    const auto& quads = Overlay2D::Get().quads();
-    fr.overlay = &quads;
-    im.overlayDrawn = quads.size();
+    if (drawOnDemand) {
+        fr.overlay = &im.lastOverlay;
+    } else {
+        const auto& quads = Overlay2D::Get().quads();
+        fr.overlay = &quads;
+        im.overlayDrawn = quads.size();
+    }
 
     Light* sun = FindSun();
     fr.haveSun = sun != nullptr;

@@ -46,6 +46,13 @@ public:
     void Render(World& world) override;
     void FrameEnd(World& world) override;
 
+    // When set, the frame loop draws nothing: frames are drawn only by DrawNow. A scripted run that
+    // keeps a few screenshots of a long drive spends its time on the game, not on pictures nobody sees
+    // (software GL draws a field of crops in a good part of a second).
+    bool drawOnDemand = false;
+    // Draws the world as it stands now, whatever drawOnDemand says (then SaveScreenshot has it).
+    void DrawNow(World& world);
+
     // The backend, for tests and benchmarks that need to look inside.
     RenderBackend& backend();
 

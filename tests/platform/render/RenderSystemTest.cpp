@@ -260,6 +260,37 @@ TEST_F(RenderFixture, OverlayIsDrawnBottomLeftUpAndClearedAfterTheFrame) {
     std::remove(path.c_str());
 }
 
+// Drawing on demand: frames run without drawing, and a picture taken between frames shows the last
+// frame's world and overlay once, not an empty overlay or the overlays of every frame since.
+TEST_F(RenderFixture, OnDemandFramesDrawNothingUntilAskedThenTheLastFrameOnce) {
+    rs->drawOnDemand = true;
+    camera->backgroundColor = Color::black();
+    Overlay2D& o = Overlay2D::Get();
+    Quad2D q;
+    q.x = 10; q.y = 20; q.w = 30; q.h = 5;
+    q.color = Color::FromRGBA8(0, 255, 0, 128);   // half covered: drawn twice it would show brighter
+    for (int i = 0; i < 3; ++i) {
+        o.Submit(q);
+        Step();
+        EXPECT_TRUE(o.quads().empty()) << "each frame's overlay is cleared as if drawn";
+    }
+    EXPECT_EQ(rs->framesRendered(), 0u);
+    EXPECT_FALSE(rs->SaveScreenshot(::testing::TempDir() + "not_drawn.png"));
+
+    rs->DrawNow(*world);
+    EXPECT_EQ(rs->framesRendered(), 1u);
+    const std::string path = ::testing::TempDir() + "on_demand_shot.png";
+    ASSERT_TRUE(rs->SaveScreenshot(path));
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    Texture2D shot(1, 1);
+    ASSERT_TRUE(shot.LoadImage(png));
+    const Color once = shot.GetPixel(20, 22);
+    EXPECT_NEAR(once.g, 128.0f / 255.0f, 2.0f / 255.0f) << "the last frame's quad, blended once";
+    EXPECT_EQ(shot.GetPixel(45, 22), Color::black());
+    std::remove(path.c_str());
+}
+
 TEST_F(RenderFixture, ScreenshotBeforeAnyFrameFails) {
     EXPECT_FALSE(rs->SaveScreenshot(::testing::TempDir() + "never.png"));
 }
