@@ -1,5 +1,6 @@
 #include "game/fields/TerrainBulkExpansion.h"
 
+#include "game/fields/FieldGrid.h"
 #include "game/fields/JsonHelper.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
@@ -47,13 +48,7 @@ const BulkData& TerrainBulkExpansion::BulkAt(int32_t x, int32_t z) const {
 }
 
 float TerrainBulkExpansion::CellHeight(int32_t x, int32_t z) const {
-    const engine::Terrain* t = terrain.get();
-    if (!t || !t->terrainData()) return 0.0f;
-    const engine::TerrainData& d = *t->terrainData();
-    const float y = t->transform()->position().y;
-    if (d.heightmapResolution() == width_ + 1) return y + d.GetHeight(x, z);
-    const engine::Vector3 size = d.size();
-    return y + d.GetInterpolatedHeight(0.5f * x / size.x, 0.5f * z / size.z);
+    return FieldGrid::CellHeight(terrain.get(), width_, x, z);
 }
 
 std::vector<std::vector<BulkData>> TerrainBulkExpansion::GetBulk(int32_t x0, int32_t z0, int32_t width,

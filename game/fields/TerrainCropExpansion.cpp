@@ -1,5 +1,6 @@
 #include "game/fields/TerrainCropExpansion.h"
 
+#include "game/fields/FieldGrid.h"
 #include "game/fields/CropController.h"
 #include "game/fields/TerrainCropExpansionMap.h"
 #include "game/specializations/ObjectTags.h"
@@ -85,15 +86,7 @@ CropController* TerrainCropExpansion::CropAt(int32_t x, int32_t z) const {
 }
 
 float TerrainCropExpansion::CellHeight(int32_t x, int32_t z) const {
-    const engine::Terrain* t = terrain.get();
-    if (!t || !t->terrainData()) return 0.0f;
-    const engine::TerrainData& d = *t->terrainData();
-    const float y = t->transform()->position().y;
-    // A heightmap with a sample per cell (one more than the alphamap) is read straight; any other is
-    // sampled under the cell, so crops still stand on the ground.
-    if (d.heightmapResolution() == width_ + 1) return y + d.GetHeight(x, z);
-    const engine::Vector3 size = d.size();
-    return y + d.GetInterpolatedHeight(0.5f * x / size.x, 0.5f * z / size.z);
+    return FieldGrid::CellHeight(terrain.get(), width_, x, z);
 }
 
 void TerrainCropExpansion::CropGone(CropController& crop) {
