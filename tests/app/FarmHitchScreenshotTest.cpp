@@ -2,10 +2,8 @@
 // large tractor, the half-full second trailer's load cut flat inside its box, and the combine with its
 // grain header coupled, seen from the forage harvester. Each picture must hold more than a flat colour,
 // and the machine's paint (or the load's) must show where the camera puts it.
-#include "FarmRun.h"
-#include "WindowRun.h"
+#include "FarmShot.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,29 +12,12 @@ using nlohmann::json;
 
 namespace {
 
-using ColourTest = std::function<bool(const uint8_t*)>;
-
-const ColourTest kRedPaint = [](const uint8_t* c) { return c[0] > 110 && c[1] < 70 && c[2] < 60; };
 const ColourTest kGreenPaint = [](const uint8_t* c) {
     return c[1] > c[0] + 15 && c[1] > c[2] + 10 && c[1] > 40;
 };
 // The grain's bright straw yellow, as the sun lights the flat top of the load; the field's soil is a
 // darker tan (about 190, 158, 102).
 const ColourTest kGrain = [](const uint8_t* c) { return c[0] > 225 && c[1] > 200 && c[1] > c[2] + 60; };
-
-struct Region {
-    const char* what;
-    double x0, y0, x1, y1;
-    const ColourTest* colour;
-    double atLeast; // a share above it; negative: the colour below -atLeast (a control patch)
-};
-
-struct Shot {
-    const char* name;
-    std::string script; // ends in the picture and the dump
-    std::vector<Region> regions;
-    std::function<void(const json&)> checkDump;
-};
 
 // Enters the combine: the driving vehicles go small tractor, large tractor, combine, forage harvester.
 const char* const kIntoTheCombine = "frames 3\n"
@@ -111,30 +92,7 @@ class FarmHitchScreenshot : public ::testing::TestWithParam<int> {};
 // One farm run a picture, so the three can run side by side.
 TEST_P(FarmHitchScreenshot, ShowsTheMachine) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    {
-        const Shot shot = Shots()[size_t(GetParam())];
-        TempFolder dir;
-        dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
-        const std::string png = dir / (std::string(shot.name) + ".png");
-        FarmResult r = PlayFarmInWindow(dir, shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-        KeepScreenshot(png, std::string(shot.name) + ".png");
-        Picture p;
-        ASSERT_TRUE(DecodePng(png, p)) << r.output;
-        ASSERT_EQ(p.width, 960);
-        ASSERT_EQ(p.height, 540);
-        EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
-        for (const Region& region : shot.regions) {
-            const double share = Share(p, region.x0, region.y0, region.x1, region.y1, *region.colour);
-            if (region.atLeast >= 0)
-                EXPECT_GT(share, region.atLeast) << "no " << region.what << " in view";
-            else
-                EXPECT_LT(share, -region.atLeast) << region.what;
-        }
-        const json dump = ReadJson(dir / "shot.json");
-        ASSERT_TRUE(dump.is_object()) << r.output;
-        shot.checkDump(dump);
-    }
+    PlayShot(Shots()[size_t(GetParam())]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hitched, FarmHitchScreenshot, ::testing::Range(0, 3),

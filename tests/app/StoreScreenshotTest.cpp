@@ -2,10 +2,8 @@
 // to its blue, seen through the store's camera with the panel beside it; and the farm's gate standing
 // open while a tractor passes through it. Each picture must hold more than a flat colour, and the paint
 // must show where the camera puts the tractor.
-#include "FarmRun.h"
-#include "WindowRun.h"
+#include "FarmShot.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,25 +12,8 @@ using nlohmann::json;
 
 namespace {
 
-using ColourTest = std::function<bool(const uint8_t*)>;
-
-const ColourTest kRedPaint = [](const uint8_t* c) { return c[0] > 110 && c[1] < 70 && c[2] < 60; };
 const ColourTest kBluePaint = [](const uint8_t* c) {
     return c[2] > 90 && c[2] > c[0] + 45 && c[2] > c[1] + 20;
-};
-
-struct Region {
-    const char* what;
-    double x0, y0, x1, y1;
-    const ColourTest* colour;
-    double atLeast; // a share above it; negative: the colour below -atLeast
-};
-
-struct Shot {
-    const char* name;
-    std::string script; // ends where the picture is taken
-    std::vector<Region> regions;
-    std::function<void(const json&)> checkDump;
 };
 
 // The stand with its preview stands left of the middle; the panel's column takes the right third.
@@ -78,29 +59,7 @@ class StoreScreenshot : public ::testing::TestWithParam<int> {};
 
 TEST_P(StoreScreenshot, ShowsIt) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const Shot shot = Shots()[size_t(GetParam())];
-    TempFolder dir;
-    dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
-    const std::string png = dir / (std::string(shot.name) + ".png");
-    FarmResult r =
-        PlayFarmInWindow(dir, shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    KeepScreenshot(png, std::string(shot.name) + ".png");
-    Picture p;
-    ASSERT_TRUE(DecodePng(png, p)) << r.output;
-    ASSERT_EQ(p.width, 960);
-    ASSERT_EQ(p.height, 540);
-    EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
-    for (const Region& region : shot.regions) {
-        const double share = Share(p, region.x0, region.y0, region.x1, region.y1, *region.colour);
-        if (region.atLeast >= 0)
-            EXPECT_GT(share, region.atLeast) << "no " << region.what << " in view";
-        else
-            EXPECT_LT(share, -region.atLeast) << region.what;
-    }
-    const json dump = ReadJson(dir / "shot.json");
-    ASSERT_TRUE(dump.is_object()) << r.output;
-    shot.checkDump(dump);
+    PlayShot(Shots()[size_t(GetParam())]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, StoreScreenshot, ::testing::Range(0, 3),
