@@ -27,15 +27,6 @@ struct Line {
     std::vector<std::string> words; // command first
 };
 
-// Built-in commands and how many arguments each takes.
-const std::map<std::string, int>& Builtins() {
-    static const std::map<std::string, int> m = {
-        {"frames", 1},   {"wait", 1}, {"tap", 1},     {"press", 1}, {"release", 1}, {"slider", 2},
-        {"joystick", 2}, {"key", 1},  {"keydown", 1}, {"keyup", 1}, {"quit", 0},
-    };
-    return m;
-}
-
 // Splits a line into words; double quotes group words with spaces, '#' outside quotes starts a comment.
 bool Tokenize(const std::string& text, std::vector<std::string>& out, std::string& error) {
     std::string cur;
@@ -86,27 +77,6 @@ bool ParseInt(const std::string& s, long& out) {
     return end && end != s.c_str() && *end == '\0' && errno != ERANGE;
 }
 
-// What is wrong with a built-in command's arguments; empty when they are fine.
-std::string CheckBuiltin(const std::string& cmd, const std::vector<std::string>& args) {
-    float f = 0;
-    long n = 0;
-    if (cmd == "frames" && (!ParseInt(args[0], n) || n < 0 || n > ScriptRunner::kMaxFrames))
-        return "'frames' needs a whole number from 0 to " + std::to_string(ScriptRunner::kMaxFrames) +
-               ", got '" + args[0] + "'";
-    if (cmd == "wait" && (!ParseFloat(args[0], f) || f < 0 || f > ScriptRunner::kMaxWaitSeconds))
-        return "'wait' needs seconds from 0 to " + std::to_string(long(ScriptRunner::kMaxWaitSeconds)) +
-               " (a day), got '" + args[0] + "'";
-    if (cmd == "slider" && !ParseFloat(args[1], f))
-        return "'slider' needs a number for the value, got '" + args[1] + "'";
-    if (cmd == "joystick")
-        for (const std::string& a : args)
-            if (!ParseFloat(a, f) || f < -1 || f > 1)
-                return "'joystick' needs X and Y from -1 to 1, got '" + a + "'";
-    if ((cmd == "key" || cmd == "keydown" || cmd == "keyup") && !Input::IsKeyName(args[0]))
-        return "'" + cmd + "': no key is called '" + args[0] + "' (key names as in Escape, Space, Up, W, F1)";
-    return {};
-}
-
 // Any object of a live scene by exact name, active or not (so the runner can tell "hidden" from "unknown").
 GameObject* FindAny(World& world, const std::string& name, bool* active) {
     bool found = false;
@@ -125,13 +95,59 @@ GameObject* FindAny(World& world, const std::string& name, bool* active) {
     return inactive;
 }
 
+using Args = std::vector<std::string>;
+
+// What is wrong with a number argument; empty when it is fine.
+std::string CheckFrames(const Args& args) {
+    long n = 0;
+    if (!ParseInt(args[0], n) || n < 0 || n > ScriptRunner::kMaxFrames)
+        return "'frames' needs a whole number from 0 to " + std::to_string(ScriptRunner::kMaxFrames) +
+               ", got '" + args[0] + "'";
+    return {};
+}
+
+std::string CheckWait(const Args& args) {
+    float f = 0;
+    if (!ParseFloat(args[0], f) || f < 0 || f > ScriptRunner::kMaxWaitSeconds)
+        return "'wait' needs seconds from 0 to " + std::to_string(long(ScriptRunner::kMaxWaitSeconds)) +
+               " (a day), got '" + args[0] + "'";
+    return {};
+}
+
+std::string CheckSlider(const Args& args) {
+    float f = 0;
+    if (!ParseFloat(args[1], f)) return "'slider' needs a number for the value, got '" + args[1] + "'";
+    return {};
+}
+
+std::string CheckJoystick(const Args& args) {
+    float f = 0;
+    for (const std::string& a : args)
+        if (!ParseFloat(a, f) || f < -1 || f > 1)
+            return "'joystick' needs X and Y from -1 to 1, got '" + a + "'";
+    return {};
+}
+
+std::string CheckKeyName(const std::string& cmd, const Args& args) {
+    if (!Input::IsKeyName(args[0]))
+        return "'" + cmd + "': no key is called '" + args[0] + "' (key names as in Escape, Space, Up, W, F1)";
+    return {};
+}
+
 } // namespace
 
 struct ScriptRunner::Impl {
+    // One command: how many arguments it takes (-1: the command's check decides), what is wrong with
+    // a use of it at load time (empty when fine), and what it does when its line runs.
+    struct Entry {
+        int arity = -1;
+        std::function<std::string(const Args&)> check;
+        std::function<bool(World&, float dt, const Args&, std::string* err)> run;
+    };
+
     std::string file;
     std::vector<Line> lines;
-    std::map<std::string, Command> commands;
-    std::map<std::string, Command> checks;
+    std::map<std::string, Entry> commands;
     size_t pc = 0;
     int64_t waitFrames = 0;
     bool failed = false, finished = false, quit = false;
@@ -145,6 +161,29 @@ struct ScriptRunner::Impl {
     int nextPressFinger = kFingerId + 2;
     bool joystickDown = false;
 
+    Impl() {
+        using Run = bool (Impl::*)(World&, float, const Args&, std::string*);
+        auto add = [this](const char* name, int arity, std::function<std::string(const Args&)> check,
+                          Run run) {
+            commands[name] = Entry{arity, std::move(check),
+                                   [this, run](World& w, float dt, const Args& a, std::string* e) {
+                                       return (this->*run)(w, dt, a, e);
+                                   }};
+        };
+        auto key = [](const char* name) { return [name](const Args& a) { return CheckKeyName(name, a); }; };
+        add("frames", 1, CheckFrames, &Impl::RunFrames);
+        add("wait", 1, CheckWait, &Impl::RunWait);
+        add("tap", 1, {}, &Impl::RunTap);
+        add("press", 1, {}, &Impl::RunPress);
+        add("release", 1, {}, &Impl::RunRelease);
+        add("slider", 2, CheckSlider, &Impl::RunSlider);
+        add("joystick", 2, CheckJoystick, &Impl::RunJoystick);
+        add("key", 1, key("key"), &Impl::RunKey);
+        add("keydown", 1, key("keydown"), &Impl::RunKeyDown);
+        add("keyup", 1, key("keyup"), &Impl::RunKeyUp);
+        add("quit", 0, {}, &Impl::RunQuit);
+    }
+
     std::string At(int line, const std::string& msg) const {
         return file + ":" + std::to_string(line) + ": " + msg;
     }
@@ -154,6 +193,18 @@ struct ScriptRunner::Impl {
         finished = true;
         error = At(line, msg);
         return false;
+    }
+
+    // What is wrong with a line before the game starts; empty when it can run.
+    std::string Check(const std::string& cmd, const Args& args) const {
+        auto it = commands.find(cmd);
+        if (it == commands.end()) return "unknown command '" + cmd + "'";
+        const Entry& e = it->second;
+        int argc = static_cast<int>(args.size());
+        if (e.arity >= 0 && argc != e.arity)
+            return "'" + cmd + "' takes " + std::to_string(e.arity) + " argument" +
+                   (e.arity == 1 ? "" : "s") + ", got " + std::to_string(argc);
+        return e.check ? e.check(args) : std::string{};
     }
 
     // The screen point where a finger would land on the object, after checking the event system would
@@ -201,149 +252,162 @@ struct ScriptRunner::Impl {
         return nullptr;
     }
 
-    // Runs one line. Returns false on error (err set). Sets waitFrames or steps for multi-frame commands.
-    bool Run(World& world, float dt, const Line& line, std::string* err) {
-        const std::string& cmd = line.words[0];
-        std::vector<std::string> args(line.words.begin() + 1, line.words.end());
-        auto reg = commands.find(cmd);
-        if (reg != commands.end()) return reg->second(args, err);
+    // The built-in commands. Each returns false on error (err set) and sets waitFrames or steps when
+    // it needs frames to pass.
+    bool RunFrames(World&, float, const Args& args, std::string*) {
+        long n = 0;
+        ParseInt(args[0], n);
+        waitFrames = n;
+        return true;
+    }
 
-        if (cmd == "frames") {
-            long n = 0;
-            ParseInt(args[0], n);
-            waitFrames = n;
-            return true;
+    bool RunWait(World&, float dt, const Args& args, std::string*) {
+        float s = 0;
+        ParseFloat(args[0], s);
+        float step = dt > 0 ? dt : 1.0f / 60.0f;
+        // At most a day over the shortest step the app allows: far inside 64 bits.
+        waitFrames = static_cast<int64_t>(std::ceil(double(s / step) - 1e-4));
+        return true;
+    }
+
+    bool RunTap(World& world, float, const Args& args, std::string* err) {
+        Vector2 p;
+        if (!TapPoint(world, args[0], &p, err)) return false;
+        Input::InjectFingerDown(kFingerId, p);
+        steps = {[] { Input::InjectFingerUp(kFingerId); }};
+        return true;
+    }
+
+    bool RunPress(World& world, float, const Args& args, std::string* err) {
+        if (pressedFingers.count(args[0])) {
+            *err = "'" + args[0] + "' is already pressed";
+            return false;
         }
-        if (cmd == "wait") {
-            float s = 0;
-            ParseFloat(args[0], s);
-            float step = dt > 0 ? dt : 1.0f / 60.0f;
-            // At most a day over the shortest step the app allows: far inside 64 bits.
-            waitFrames = static_cast<int64_t>(std::ceil(double(s / step) - 1e-4));
-            return true;
+        Vector2 p;
+        if (!TapPoint(world, args[0], &p, err)) return false;
+        int finger = nextPressFinger++;
+        pressedFingers[args[0]] = finger;
+        Input::InjectFingerDown(finger, p);
+        waitFrames = 1;
+        return true;
+    }
+
+    bool RunRelease(World&, float, const Args& args, std::string* err) {
+        auto it = pressedFingers.find(args[0]);
+        if (it == pressedFingers.end()) {
+            *err = "'" + args[0] + "' is not pressed";
+            return false;
         }
-        if (cmd == "tap") {
-            Vector2 p;
-            if (!TapPoint(world, args[0], &p, err)) return false;
-            Input::InjectFingerDown(kFingerId, p);
-            steps = {[] { Input::InjectFingerUp(kFingerId); }};
-            return true;
+        Input::InjectFingerUp(it->second);
+        pressedFingers.erase(it);
+        waitFrames = 1;
+        return true;
+    }
+
+    bool RunSlider(World& world, float, const Args& args, std::string* err) {
+        bool active = false;
+        GameObject* o = FindAny(world, args[0], &active);
+        if (!o) {
+            *err = "unknown object '" + args[0] + "'";
+            return false;
         }
-        if (cmd == "press") {
-            if (pressedFingers.count(args[0])) {
-                *err = "'" + args[0] + "' is already pressed";
-                return false;
-            }
-            Vector2 p;
-            if (!TapPoint(world, args[0], &p, err)) return false;
-            int finger = nextPressFinger++;
-            pressedFingers[args[0]] = finger;
-            Input::InjectFingerDown(finger, p);
+        Slider* s = o->GetComponent<Slider>();
+        if (!s) {
+            *err = "'" + args[0] + "' is not a slider";
+            return false;
+        }
+        float target = 0;
+        ParseFloat(args[1], target);
+        // Press the handle where it is drawn (or the slider's centre when it has no handle).
+        Vector2 start;
+        Vector2 handlePoint = s->ScreenPointForValue(s->value());
+        if (!TapPoint(world, args[0], &start, err, s->handleRect ? &handlePoint : nullptr)) return false;
+        float lo = Mathf::Min(s->minValue(), s->maxValue()), hi = Mathf::Max(s->minValue(), s->maxValue());
+        float clamped = Mathf::Clamp(target, lo, hi);
+        Vector2 delta = s->ScreenPointForValue(clamped) - s->ScreenPointForValue(s->value());
+        // At an end of the range, drag a little past it, as a player would: the value then lands
+        // exactly on the end and not a rounding error short of it.
+        if (clamped == lo || clamped == hi) {
+            Vector2 dir = s->ScreenPointForValue(hi) - s->ScreenPointForValue(lo);
+            float len = dir.magnitude();
+            if (len > 0) delta = delta + dir / len * (clamped == hi ? 4.0f : -4.0f);
+        }
+        Input::InjectFingerDown(kFingerId, start);
+        const int moves = 4;
+        steps.clear();
+        for (int i = 1; i <= moves; ++i) {
+            Vector2 p = start + delta * (static_cast<float>(i) / moves);
+            steps.push_back([p] { Input::InjectFingerMove(kFingerId, p); });
+        }
+        steps.push_back([] { Input::InjectFingerUp(kFingerId); });
+        return true;
+    }
+
+    bool RunJoystick(World& world, float, const Args& args, std::string* err) {
+        float x = 0, y = 0;
+        ParseFloat(args[0], x);
+        ParseFloat(args[1], y);
+        const int finger = kFingerId + 1;
+        if (x == 0 && y == 0) {
+            if (joystickDown) Input::InjectFingerUp(finger);
+            joystickDown = false;
             waitFrames = 1;
             return true;
         }
-        if (cmd == "release") {
-            auto it = pressedFingers.find(args[0]);
-            if (it == pressedFingers.end()) {
-                *err = "'" + args[0] + "' is not pressed";
-                return false;
-            }
-            Input::InjectFingerUp(it->second);
-            pressedFingers.erase(it);
+        Joystick* j = FindJoystick(world);
+        if (!j) {
+            *err = "no active joystick";
+            return false;
+        }
+        Rect r = RectTransform::LayoutOf(j->gameObject()).ScreenRect();
+        Vector2 target = r.center() + Vector2{x * r.width * 0.5f, y * r.height * 0.5f};
+        if (!joystickDown) {
+            Vector2 c;
+            if (!TapPoint(world, j->gameObject()->name(), &c, err)) return false;
+            Input::InjectFingerDown(finger, c);
+            joystickDown = true;
+            steps = {[finger, target] { Input::InjectFingerMove(finger, target); }};
+        } else {
+            Input::InjectFingerMove(finger, target);
             waitFrames = 1;
-            return true;
         }
-        if (cmd == "slider") {
-            bool active = false;
-            GameObject* o = FindAny(world, args[0], &active);
-            if (!o) {
-                *err = "unknown object '" + args[0] + "'";
-                return false;
-            }
-            Slider* s = o->GetComponent<Slider>();
-            if (!s) {
-                *err = "'" + args[0] + "' is not a slider";
-                return false;
-            }
-            float target = 0;
-            ParseFloat(args[1], target);
-            // Press the handle where it is drawn (or the slider's centre when it has no handle).
-            Vector2 start;
-            Vector2 handlePoint = s->ScreenPointForValue(s->value());
-            if (!TapPoint(world, args[0], &start, err, s->handleRect ? &handlePoint : nullptr)) return false;
-            float lo = Mathf::Min(s->minValue(), s->maxValue()), hi = Mathf::Max(s->minValue(), s->maxValue());
-            float clamped = Mathf::Clamp(target, lo, hi);
-            Vector2 delta = s->ScreenPointForValue(clamped) - s->ScreenPointForValue(s->value());
-            // At an end of the range, drag a little past it, as a player would: the value then lands
-            // exactly on the end and not a rounding error short of it.
-            if (clamped == lo || clamped == hi) {
-                Vector2 dir = s->ScreenPointForValue(hi) - s->ScreenPointForValue(lo);
-                float len = dir.magnitude();
-                if (len > 0) delta = delta + dir / len * (clamped == hi ? 4.0f : -4.0f);
-            }
-            Input::InjectFingerDown(kFingerId, start);
-            const int moves = 4;
-            steps.clear();
-            for (int i = 1; i <= moves; ++i) {
-                Vector2 p = start + delta * (static_cast<float>(i) / moves);
-                steps.push_back([p] { Input::InjectFingerMove(kFingerId, p); });
-            }
-            steps.push_back([] { Input::InjectFingerUp(kFingerId); });
-            return true;
+        return true;
+    }
+
+    bool RunKey(World&, float, const Args& args, std::string*) {
+        std::string k = args[0];
+        Input::InjectKey(k, true);
+        steps = {[k] { Input::InjectKey(k, false); }};
+        return true;
+    }
+
+    bool RunKeyDown(World&, float, const Args& args, std::string*) {
+        Input::InjectKey(args[0], true);
+        waitFrames = 1;
+        return true;
+    }
+
+    bool RunKeyUp(World&, float, const Args& args, std::string*) {
+        Input::InjectKey(args[0], false);
+        waitFrames = 1;
+        return true;
+    }
+
+    bool RunQuit(World& world, float, const Args&, std::string*) {
+        quit = true;
+        world.RequestQuit();
+        return true;
+    }
+
+    // Runs one line. Returns false on error (err set).
+    bool Run(World& world, float dt, const Line& line, std::string* err) {
+        Args args(line.words.begin() + 1, line.words.end());
+        auto it = commands.find(line.words[0]);
+        if (it == commands.end()) {
+            *err = "unknown command '" + line.words[0] + "'";
+            return false;
         }
-        if (cmd == "joystick") {
-            float x = 0, y = 0;
-            ParseFloat(args[0], x);
-            ParseFloat(args[1], y);
-            const int finger = kFingerId + 1;
-            if (x == 0 && y == 0) {
-                if (joystickDown) Input::InjectFingerUp(finger);
-                joystickDown = false;
-                waitFrames = 1;
-                return true;
-            }
-            Joystick* j = FindJoystick(world);
-            if (!j) {
-                *err = "no active joystick";
-                return false;
-            }
-            Rect r = RectTransform::LayoutOf(j->gameObject()).ScreenRect();
-            Vector2 target = r.center() + Vector2{x * r.width * 0.5f, y * r.height * 0.5f};
-            if (!joystickDown) {
-                Vector2 c;
-                if (!TapPoint(world, j->gameObject()->name(), &c, err)) return false;
-                Input::InjectFingerDown(finger, c);
-                joystickDown = true;
-                steps = {[finger, target] { Input::InjectFingerMove(finger, target); }};
-            } else {
-                Input::InjectFingerMove(finger, target);
-                waitFrames = 1;
-            }
-            return true;
-        }
-        if (cmd == "key") {
-            std::string k = args[0];
-            Input::InjectKey(k, true);
-            steps = {[k] { Input::InjectKey(k, false); }};
-            return true;
-        }
-        if (cmd == "keydown") {
-            Input::InjectKey(args[0], true);
-            waitFrames = 1;
-            return true;
-        }
-        if (cmd == "keyup") {
-            Input::InjectKey(args[0], false);
-            waitFrames = 1;
-            return true;
-        }
-        if (cmd == "quit") {
-            quit = true;
-            world.RequestQuit();
-            return true;
-        }
-        *err = "unknown command '" + cmd + "'";
-        return false;
+        return it->second.run(world, dt, args, err);
     }
 };
 
@@ -351,11 +415,15 @@ ScriptRunner::ScriptRunner() : impl_(std::make_unique<Impl>()) {}
 ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::RegisterCommand(const std::string& name, Command c, Command check) {
-    impl_->commands[name] = std::move(c);
+    Impl::Entry e;
     if (check)
-        impl_->checks[name] = std::move(check);
-    else
-        impl_->checks.erase(name);
+        e.check = [check = std::move(check), name](const Args& args) {
+            std::string why;
+            if (check(args, &why)) return std::string{};
+            return why.empty() ? "bad arguments for '" + name + "'" : why;
+        };
+    e.run = [c = std::move(c)](World&, float, const Args& args, std::string* err) { return c(args, err); };
+    impl_->commands[name] = std::move(e);
 }
 
 bool ScriptRunner::Load(const std::string& path, std::string* error) {
@@ -392,22 +460,8 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name, st
         std::string tokErr;
         if (!Tokenize(raw, line.words, tokErr)) return fail(tokErr);
         if (line.words.empty()) continue;
-        const std::string& cmd = line.words[0];
-        int argc = static_cast<int>(line.words.size()) - 1;
-        std::vector<std::string> args(line.words.begin() + 1, line.words.end());
-        if (im.commands.count(cmd)) {
-            auto check = im.checks.find(cmd);
-            std::string why;
-            if (check != im.checks.end() && !check->second(args, &why))
-                return fail(why.empty() ? "bad arguments for '" + cmd + "'" : why);
-        } else {
-            auto b = Builtins().find(cmd);
-            if (b == Builtins().end()) return fail("unknown command '" + cmd + "'");
-            if (argc != b->second)
-                return fail("'" + cmd + "' takes " + std::to_string(b->second) + " argument" +
-                            (b->second == 1 ? "" : "s") + ", got " + std::to_string(argc));
-            if (std::string why = CheckBuiltin(cmd, args); !why.empty()) return fail(why);
-        }
+        Args args(line.words.begin() + 1, line.words.end());
+        if (std::string why = im.Check(line.words[0], args); !why.empty()) return fail(why);
         im.lines.push_back(std::move(line));
     }
     return true;
