@@ -46,9 +46,13 @@ class TempFolder {
 public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("farm-e2e-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                 std::to_string(::getpid()));
+        // Parameterised tests are named "Prefix/Suite" and "Case/3": the slashes would nest folders
+        // that the removal at the end leaves behind.
+        std::string leaf = "farm-e2e-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                           std::to_string(::getpid());
+        for (char& c : leaf)
+            if (c == '/') c = '_';
+        path_ = std::filesystem::temp_directory_path() / leaf;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

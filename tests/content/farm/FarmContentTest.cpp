@@ -238,7 +238,7 @@ TEST_F(FarmScene, TerrainHasAFlatYardHillsAroundAndTheFieldsOfThePlanMarked) {
         EXPECT_EQ(mask.GetPixel(texel(s.x), texel(s.z)).a > 0.5f, s.field);
         EXPECT_EQ(farming::OnField(s.x, s.z), s.field);
         // Unworked field ground shows no paint layer's colour.
-        if (s.field) EXPECT_EQ(mask.GetPixel(texel(s.x), texel(s.z)), farming::kUnworkedField);
+        if (s.field) { EXPECT_EQ(mask.GetPixel(texel(s.x), texel(s.z)), farming::kUnworkedField); }
     }
 }
 

@@ -141,8 +141,9 @@ TEST_F(MainMenuContent, EveryPickerStepsAndStoresItsOwnSetting) {
         EXPECT_EQ(GameSettings::Read(c.setting), next);
         EXPECT_TRUE(PreferenceStore::HasKey(info.key));
         for (size_t i = 0; i < std::size(cases); ++i)
-            if (cases[i].setting != c.setting)
+            if (cases[i].setting != c.setting) {
                 EXPECT_EQ(GameSettings::Read(cases[i].setting), others[i]) << cases[i].picker;
+            }
 
         Click(std::string(c.picker) + "Previous");
         EXPECT_EQ(picker->value, start);

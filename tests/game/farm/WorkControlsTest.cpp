@@ -317,7 +317,7 @@ TEST_F(WorkControls, TheWorkButtonLowersTheMountOrSwitchesTheTrailedImplement) {
         EXPECT_TRUE(gc->workButtonChecked);
         EXPECT_EQ(gc->workIcon->color(), CustomColors::orange);
         EXPECT_EQ(tractor->backBottomArmLower, c.lowered);
-        if (c.object0 != &seeder) EXPECT_EQ(c.object0->ic->isActive, c.lowered);
+        if (c.object0 != &seeder) { EXPECT_EQ(c.object0->ic->isActive, c.lowered); }
         EXPECT_EQ(seeder.ic->isActive, c.seederWorks);
 
         gc->WorkButton();
@@ -384,9 +384,10 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
             EXPECT_EQ(Shown(gc->indexButton), expect(c.index)) << "index";
             EXPECT_EQ(Shown(gc->workButton), expect(c.work)) << "work";
             EXPECT_EQ(Shown(gc->changeSeedButton), expect(c.seed)) << "change seed";
-            if (c.attach == On)
+            if (c.attach == On) {
                 EXPECT_EQ(AttachTint(),
                           c.offered ? GameController::kAttachColor : GameController::kDetachColor);
+            }
         }
 }
 

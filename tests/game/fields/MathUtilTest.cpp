@@ -170,11 +170,23 @@ TEST(Parallelogram, PointsOnEdgesAndCornersAreInsideAndADegenerateOneHoldsNothin
 }
 
 TEST(Parallelogram, HugeCoordinatesWrapInsteadOfFaulting) {
-    // Products past 32 bits wrap as the texel arithmetic always has; under the sanitizer this is the
-    // check that they are not undefined.
+    // Products past 32 bits wrap as the texel arithmetic always has (under the sanitizer this is the
+    // check that they are not undefined); a corner set spanning the whole range wraps to a
+    // determinant whose point lies outside.
     const int32_t big = 2'000'000'000;
-    (void)MathUtil::IsPointInParallelogram(-big, -big, big, big, big, -big, big, -big);
-    SUCCEED();
+    EXPECT_FALSE(MathUtil::IsPointInParallelogram(-big, -big, big, big, big, -big, big, -big));
+    // Far from the origin only the differences are multiplied, so a small parallelogram near the
+    // end of the range still answers as it does at the origin.
+    struct Case {
+        int32_t px, py;
+        bool inside;
+    };
+    for (const int32_t o : {0, big, -big}) {
+        for (const Case& c : {Case{2, 2, true}, Case{0, 0, true}, Case{5, 2, false}, Case{2, -1, false}}) {
+            EXPECT_EQ(MathUtil::IsPointInParallelogram(o, o, o, o + 4, o + 4, o, o + c.px, o + c.py), c.inside)
+                << "offset " << o << ", point (" << c.px << ", " << c.py << ")";
+        }
+    }
 }
 
 TEST(Parallelogram, TheFourthCornerLiesOppositeTheSecondArgument) {

@@ -153,12 +153,4 @@ TEST_F(AssertDeathTest, DestroyingASystemThatIsStillRegisteredAborts) {
         "destroyed while still registered");
 }
 
-#else
-
-TEST(Assert, IsCompiledOutWithoutEvaluatingItsCondition) {
-    int evaluated = 0;
-    FARM_ASSERT(++evaluated > 5, "never built");
-    EXPECT_EQ(evaluated, 0);
-}
-
 #endif

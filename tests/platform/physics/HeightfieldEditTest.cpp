@@ -47,7 +47,7 @@ struct HeightfieldEdit : PhysicsFixture {
         }
         const bool hit = Physics::Raycast(from, dir, 120, slant);
         EXPECT_TRUE(hit) << "slanted ray towards " << x << ", " << z;
-        if (hit) EXPECT_NEAR(slant.distance, expected, 0.02f) << "slanted ray towards " << x << ", " << z;
+        if (hit) { EXPECT_NEAR(slant.distance, expected, 0.02f) << "slanted ray towards " << x << ", " << z; }
         return down.point.y;
     }
 };

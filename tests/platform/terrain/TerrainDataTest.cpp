@@ -158,7 +158,8 @@ TEST(TerrainData, AlphamapWritesMarkOnlyTheTexturesTheyChange) {
                 EXPECT_EQ(u.w * u.h, 20) << c.what;
             }
         }
-        if (!c.layers.empty() && c.layers[0] >= 0)
+        if (!c.layers.empty() && c.layers[0] >= 0) {
             EXPECT_NEAR(d.GetAlphamaps(22, 31, 1, 1)[size_t(c.layers[0])], 0.5f, 1.0f / 255) << c.what;
+        }
     }
 }
