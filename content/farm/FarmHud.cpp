@@ -477,7 +477,8 @@ void BuildMissionCompletedPanel(GameObject* root, GameController* gc) {
     Image* completed = UIFactory::CreatePanel(root, "levelCompletedPanel", {0, 0, 0, 0.6f});
     gc->levelCompletedPanel.Reset(completed->gameObject());
     // A finished mission stands still under it; the back key must not pause and resume it into motion.
-    if (BackKeyRouter* backKey = root->GetComponent<BackKeyRouter>()) backKey->holdsTime.emplace_back(completed->gameObject());
+    if (BackKeyRouter* backKey = root->GetComponent<BackKeyRouter>())
+        backKey->holdsTime.emplace_back(completed->gameObject());
     Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
     completed->gameObject()->SetActive(false);
 }

@@ -289,7 +289,7 @@ protected:
     engine::GameObject* spawnPoint = nullptr;
     engine::Canvas* canvas = nullptr;
     GameController* gc = nullptr;
-    BackKeyRouter* backKey = nullptr;  // the back key's routing, beside the controller
+    BackKeyRouter* backKey = nullptr; // the back key's routing, beside the controller
     engine::GameObject* vehiclePanel = nullptr;
     engine::GameObject* walkPanel = nullptr;
     engine::Slider* accelerate = nullptr;
