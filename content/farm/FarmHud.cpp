@@ -1,6 +1,7 @@
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmTerrain.h"
 #include "content/farm/HitchMarker.h"
+#include "content/farm/RestartPanel.h"
 #include "content/farm/StorePanel.h"
 
 #include "content/common/FarmIcons.h"
@@ -8,6 +9,7 @@
 #include "content/common/LoadingPanel.h"
 #include "content/common/Widgets.h"
 
+#include "game/farm/BackKeyRouter.h"
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/fields/TerrainDatas.h"
@@ -474,6 +476,9 @@ void BuildPauseMenu(GameObject* root, GameController* gc, const Call& call) {
 void BuildMissionCompletedPanel(GameObject* root, GameController* gc) {
     Image* completed = UIFactory::CreatePanel(root, "levelCompletedPanel", {0, 0, 0, 0.6f});
     gc->levelCompletedPanel.Reset(completed->gameObject());
+    // A finished mission stands still under it; the back key must not pause and resume it into motion.
+    if (BackKeyRouter* backKey = root->GetComponent<BackKeyRouter>())
+        backKey->holdsTime.emplace_back(completed->gameObject());
     Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
     completed->gameObject()->SetActive(false);
 }
@@ -510,6 +515,9 @@ void BuildHelpOverlay(GameObject* root) {
     }
     help->gameObject()->SetActive(false);
     root->AddComponent<HelpOverlayToggle>()->overlay.Reset(help->gameObject());
+    // It draws over everything, so the back key closes it before anything under it.
+    if (BackKeyRouter* backKey = root->GetComponent<BackKeyRouter>())
+        backKey->closesFirst.insert(backKey->closesFirst.begin(), Handle<GameObject>(help->gameObject()));
 }
 
 } // namespace
@@ -542,6 +550,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     Canvas* canvas = UIFactory::CreateCanvas(WellKnownNames::canvas);
     GameObject* root = canvas->gameObject();
     auto* gc = root->AddComponent<GameController>();
+    root->AddComponent<BackKeyRouter>();
     const Call call = content::CallsOn(gc);
 
     gc->player = setup.player;
@@ -556,6 +565,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     BuildClockLabels(root, gc);
     BuildCornerControls(root, call);
     BuildPauseMenu(root, gc, call);
+    BuildRestartQuestion(*gc);
     BuildStorePanel(root, gc, call);
     BuildMissionCompletedPanel(root, gc);
     BuildFrameRate(root);

@@ -16,7 +16,7 @@
 //   pauseMenu            (hidden at start) the title, "mapFrame" with "mapImage" and its first child
 //                        "playerIcon", and the "pauseControls" card: "resumeButton", "timeSpeedChanger"
 //                        (whole steps 1 ... 6, starting at 2) with "timeMultiplierText", "saveButton",
-//                        "homeButton", "restartButton"
+//                        "homeButton", "restartButton" (it asks first: "restartQuestion", RestartPanel.h)
 //   always               "PauseButton", the F1 hint, "fpsText"; hidden: "pauseMenu", "storeMenu" (its
 //                        layout in StorePanel.h), "levelCompletedPanel", "HelpOverlay", then the
 //                        loading screen's panel
@@ -24,7 +24,9 @@
 // Desktop keys (KeyBindings, refilled here): W/S and Up/Down the accelerate slider, A/D and
 // Left/Right the steering slider, WASD the joystick, E enter/leave, C camera, Tab change vehicle,
 // Space jump, F flashlight, Q attach, R work, T next hitched object, G change seed; F1 toggles the
-// help overlay. Escape reaches the controller as the back key.
+// help overlay. Escape is the back key (BackKeyRouter on the Canvas): it closes the help overlay or the
+// restart question first, then the store, then the pause menu; otherwise it pauses, except while a
+// panel that holds time shows ("levelCompletedPanel", a mission's dialogue).
 namespace engine {
 class GameObject;
 class Template;

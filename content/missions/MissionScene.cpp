@@ -5,6 +5,8 @@
 #include "content/common/Widgets.h"
 #include "content/farm/FarmTerrain.h"
 
+#include "game/farm/BackKeyRouter.h"
+#include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/farm/MissionGoal.h"
 #include "game/frontend/DialogueController.h"
@@ -149,6 +151,19 @@ void AddMission(GameController& gc, const MissionSpec& spec) {
     goal->halfSize = spec.goalHalfSize;
     goal->vehicleNumber = spec.vehicleNumber;
     goal->dialoguePanel.Reset(dialogue);
+
+    // A mission is played in daylight whatever hour the free farm was saved at, and playing it must not
+    // move the farm's clock.
+    if (DayNightManager* clock = root->GetComponent<DayNightManager>()) {
+        clock->usesStoredClock = false;
+        clock->currentHour = spec.startHour;
+        clock->currentMinute = spec.startMinute;
+    }
+    // The introduction and the end stand still until their own buttons let go; the back key must not
+    // pause and resume the game into motion under them.
+    if (BackKeyRouter* backKey = root->GetComponent<BackKeyRouter>())
+        for (GameObject* panel : {dialogue, completed})
+            backKey->holdsTime.emplace_back(panel);
 
     // Under the pause menu, so pausing during the introduction shows the whole pause menu and its
     // buttons answer: the goal line, the level-completed dim, then the dialogue over it (the closing

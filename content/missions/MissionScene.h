@@ -8,7 +8,10 @@
 //     introduction texts, then two closing texts) and "dialogueNextButton";
 //   - "missionCompletedPanel", the dialogue's completion panel, with "completedHomeButton" to the main
 //     menu; it draws over the dialogue panel, which comes back with the closing texts at the end.
-//   - the loading screen, if the farm's Canvas does not carry one yet, its panel kept the last child.
+//   - the loading screen, if the farm's Canvas does not carry one yet, its panel kept the last child;
+//   - its own time of day: the clock starts at startHour:startMinute and leaves the farm's stored clock
+//     alone;
+//   - the dialogue and completion panels hold time against the back key (BackKeyRouter).
 #include "platform/math/Vector3.h"
 
 #include <array>
@@ -26,6 +29,8 @@ struct MissionSpec {
     engine::Vector3 goalCentre; // on the ground
     float goalHalfSize;         // metres
     int32_t vehicleNumber;      // the scene controller's vehicle that counts; -1 any
+    int32_t startHour;          // the time of day it opens at, every time (the farm's clock is not read)
+    int32_t startMinute;
 };
 
 void AddMission(GameController& controller, const MissionSpec& spec);

@@ -19,7 +19,7 @@ struct Mission {
 
 // Mission 1: any tractor to the yard in front of the barn doors, about twenty metres from where the
 // small one stands. Mission 2: the large tractor (the scene controller's vehicle 1) down the fenced
-// lane to the near edge of the field.
+// lane to the near edge of the field. Both in full daylight: mid-morning and early afternoon.
 const Mission kMissions[] = {
     {{"Mission1", TextKeys::mission1Name},
      {TextKeys::mission1Goal,
@@ -27,14 +27,18 @@ const Mission kMissions[] = {
       {TextKeys::mission1End1, TextKeys::mission1End2},
       farming::kBarnDoorYard,
       4.5f,
-      -1}},
+      -1,
+      9,
+      30}},
     {{"Mission2", TextKeys::mission2Name},
      {TextKeys::mission2Goal,
       {TextKeys::mission2Intro1, TextKeys::mission2Intro2, TextKeys::mission2Intro3},
       {TextKeys::mission2End1, TextKeys::mission2End2},
       {farming::kFieldX0 + 10.0f, farming::kPlateauHeight, 0.0f},
       5.0f,
-      1}},
+      1,
+      14,
+      0}},
 };
 
 std::array<MissionInfo, std::size(kMissions)> Infos() {

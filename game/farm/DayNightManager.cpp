@@ -80,12 +80,19 @@ void DayNightManager::SetHours(int32_t value) {
 }
 
 void DayNightManager::LoadTime() {
+    if (!usesStoredClock) {
+        SetMinutes(currentMinute);
+        SetHours(currentHour);
+        days = 0;
+        return;
+    }
     SetMinutes(StoredOr(kMinutesKey, currentMinute, 0, 59));
     SetHours(StoredOr(kHoursKey, currentHour, 0, 23));
     days = StoredOr(kDaysKey, 0, 0, INT32_MAX);
 }
 
 bool DayNightManager::SaveTime() {
+    if (!usesStoredClock) return true;
     const bool minutesKept = engine::PreferenceStore::SetInt(kMinutesKey, minutes);
     const bool hoursKept = engine::PreferenceStore::SetInt(kHoursKey, hours);
     const bool daysKept = engine::PreferenceStore::SetInt(kDaysKey, days);

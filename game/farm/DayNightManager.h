@@ -5,8 +5,9 @@
 // skips hours of lighting). The clock shows HH:MM on two labels, turns the sun's parent node about its
 // local z axis through the day, and at 05:00, 07:00, 19:00 and 20:00 starts timed blends of the sky,
 // the sun colour and the ambient colour, switches the reflection texture and the fog colour, and tells
-// the scene controller whether it is night (which reaches the driven vehicle's lamps). It is restored
-// from the preference store at start ("Minutes", "Hours", "Days") and written back by SaveTime().
+// the scene controller whether it is night (which reaches the driven vehicle's lamps). On the farm it is
+// restored from the preference store at start ("Minutes", "Hours", "Days") and written back by
+// SaveTime(); a mission keeps a time of its own (usesStoredClock).
 //
 // Blends are stepped routines in scaled seconds, independent of the time multiplier.
 #include "platform/core/Component.h"
@@ -34,6 +35,10 @@ public:
     engine::Handle<engine::TextGraphic> clock2;
     int32_t currentMinute = 0;  // the start when no clock is stored
     int32_t currentHour = 0;
+    // The farm's clock lives in the preference store. A mission plays at a time of day of its own
+    // (false here): it always starts at currentHour:currentMinute, and neither reads nor writes the
+    // farm's stored clock.
+    bool usesStoredClock = true;
     std::shared_ptr<engine::Texture2D> skyboxNight;
     std::shared_ptr<engine::Texture2D> skyboxSunRise;
     std::shared_ptr<engine::Texture2D> skyboxDay;
@@ -75,10 +80,12 @@ public:
     float TimeMultiplier() const { return timeMultiplier; }
     void SetTimeMultiplier(float value) { timeMultiplier = value; }
 
-    // Restores the clock from the preference store (before the first frame).
+    // Restores the clock from the preference store (before the first frame); without usesStoredClock,
+    // starts at the scene's time on day 0.
     void LoadTime();
     // Writes minutes, hours and days, in that order. Bound to the game's save action. False when any of
-    // them was not kept (the store could not be written); all three are still tried.
+    // them was not kept (the store could not be written); all three are still tried. Without
+    // usesStoredClock nothing is written and nothing failed: true.
     bool SaveTime();
 
     // Minute change: a value of 60 or more carries one hour; past 23 the day turns; labels follow.

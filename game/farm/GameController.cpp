@@ -69,19 +69,8 @@ void GameController::Update() {
         WalkingFrame();
     else
         DrivingFrame();
-
-    if (engine::Input::backKeyDown()) {
-        engine::GameObject* store = storeMenu.get();
-        if (store && store->activeSelf()) {
-            CloseStore();
-        } else {
-            engine::GameObject* pause = pauseMenu.get();
-            if (pause && pause->activeSelf())
-                BackButton();
-            else
-                PauseButton();
-        }
-    }
+    // The back key is BackKeyRouter's, beside this component: what it does depends on panels this
+    // controller does not know of (the help card, a mission's dialogue).
 }
 
 void GameController::WalkingFrame() {

@@ -1,8 +1,9 @@
 #pragma once
 // The farm scene's central component, on the "Canvas" object. It places the walking player, collects
 // the driven vehicles, knows whether the player walks or drives and which vehicle is active, routes the
-// driving sliders to that vehicle, holds the pending attach offer, switches vehicles, reacts to the back
-// key and passes night changes on to the driven vehicle's lamps. The HUD read-outs live here too, and the
+// driving sliders to that vehicle, holds the pending attach offer, switches vehicles and passes night
+// changes on to the driven vehicle's lamps; the back key reaches its pause and store operations through
+// BackKeyRouter beside it. The HUD read-outs live here too, and the
 // pause menu: freezing and silencing the game, the map with the blinking player icon, the clock's speed,
 // saving and leaving for the main menu (GameControllerPause.cpp), and the work controls that act on what
 // the driven vehicle has hitched: attach and unhitch, the active hitched object, work, seed
@@ -126,7 +127,8 @@ public:
     void ExitTractor();
 
     // Pause menu. Pausing shows it, stops time, silences the game and starts the map routine;
-    // resuming undoes all four (the volume back to the player's sound level).
+    // resuming undoes all four (the volume back to the player's sound level), except that time keeps
+    // standing while a panel that holds it shows (BackKeyRouter::TimeHeld: a mission's dialogue).
     void PauseButton();
     void BackButton();
     // The time-speed slider's value change: sets the clock's multiplier and the label by kTimeSpeedSteps.
@@ -134,9 +136,9 @@ public:
     // The main-menu button: the loading screen on this object loads scene 0, then time runs again (the
     // loading panel's timer counts scaled time).
     void GotoHomePage();
-    // Empty handlers: the pause menu's save button runs SaveGame, and what a restart should do is not
-    // decided yet.
+    // Empty: the pause menu's save button runs SaveGame.
     void SaveGameButton();
+    // The restart button: asks first (RestartConfirmation on this object), nothing is lost until then.
     void RestartGame();
     // The end of a mission: its panel shows, the mission's dialogue hears of it, time stops.
     void MissionCompleted();

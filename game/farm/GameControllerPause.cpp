@@ -2,7 +2,9 @@
 // of the game clock, saving, and leaving for the main menu or a finished mission.
 #include "game/farm/GameController.h"
 
+#include "game/farm/BackKeyRouter.h"
 #include "game/farm/DayNightManager.h"
+#include "game/farm/RestartConfirmation.h"
 #include "game/farm/PlayerController.h"
 #include "game/fields/MathUtil.h"
 #include "game/fields/TerrainBulkExpansion.h"
@@ -56,7 +58,10 @@ void GameController::PauseButton() {
 
 void GameController::BackButton() {
     SetShown(pauseMenu, false);
-    engine::Time::SetTimeScale(1.0f);
+    // Under a mission's dialogue or completion panel the game was standing before the pause and keeps
+    // standing: only those panels' own controls let it run.
+    const BackKeyRouter* backKey = GetComponent<BackKeyRouter>();
+    engine::Time::SetTimeScale(backKey && backKey->TimeHeld() ? 0.0f : 1.0f);
     engine::AudioListener::SetVolume(GameSettings::MasterVolume());
     StopRoutine(mapUpdater);
 }
@@ -137,7 +142,9 @@ void GameController::GotoHomePage() {
 
 void GameController::SaveGameButton() {}
 
-void GameController::RestartGame() {}
+void GameController::RestartGame() {
+    if (RestartConfirmation* restart = GetComponent<RestartConfirmation>()) restart->Ask();
+}
 
 void GameController::MissionCompleted() {
     SetShown(levelCompletedPanel, true);

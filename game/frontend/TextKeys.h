@@ -147,12 +147,15 @@ inline constexpr std::string_view trailerFull = "text_TrailerFull";
 inline constexpr std::string_view missionComplete = "text_MissionComplete";
 inline constexpr std::string_view saveFailed = "text_saveFailed";
 inline constexpr std::string_view restart = "text_Restart";
+// The restart button's question, and the way out of it
+inline constexpr std::string_view restartQuestion = "text_RestartQuestion";
+inline constexpr std::string_view cancel = "text_Cancel";
 
 // The graphics profile levels 1 to 5, at index level - 1.
 inline constexpr std::array<std::string_view, 5> graphicsProfileLevels = {veryLow, low, medium, high, veryHigh};
 
 // Every key above.
-inline constexpr std::array<std::string_view, 118> all = {
+inline constexpr std::array<std::string_view, 120> all = {
     select, purchaseSuccesfull, purchaseFailure, loading, loadingPleaseWait, loadingLongWait, veryLow, low,
     medium, high, veryHigh, on, off, freeFarm, missions, settings, quit, website, back, close,
     graphicsProfile, viewDistance, shadows, shadowDistance, soundLevel, fullScreen, settingNotSaved, paused, resume, mainMenu, save,
@@ -165,7 +168,7 @@ inline constexpr std::array<std::string_view, 118> all = {
     helpTitle, helpAccelerate, helpSteer, helpWalk, helpEnterLeave, helpCamera, helpChangeVehicle, helpJump,
     helpFlashlight, helpBack, helpLook, helpToggle, noVehicleNearby, nothingToAttach, tankFull, trailerFull,
     missionComplete, saveFailed, restart, helpAttachWork, helpIndexSeed, designWarningBoards, designCabLamps,
-    storeChooseKind, motorData, buyHint
+    storeChooseKind, motorData, buyHint, restartQuestion, cancel
 };
 } // namespace TextKeys
 

@@ -1,6 +1,7 @@
 // The pause menu in the running farm: the back key freezes the game and brings it back, the time-speed
 // slider runs the clock at two game minutes a second, and the save button keeps the clock for the next
-// start, or says it could not.
+// start, or says it could not; restart asks, then loads the scene again from its start; in a mission
+// the back key leaves its panels standing and its clock is its own.
 #include "FarmRun.h"
 
 using namespace farmtest;
@@ -10,10 +11,11 @@ namespace {
 class PauseScript : public ::testing::Test {
 protected:
     // The farm, headless and in English, with this test's folder for its data and dumps.
-    FarmResult Play(const std::string& script, const std::string& file = "play.txt") {
+    FarmResult Play(const std::string& script, const std::string& file = "play.txt",
+                    const std::string& scene = "Farming") {
         const std::string path = dir.Write(file, script);
-        return RunFarm("--headless --scene Farming --lang en --data-dir " + Quote(data()) + " --script " +
-                           Quote(path),
+        return RunFarm("--headless --scene " + scene + " --lang en --data-dir " + Quote(data()) +
+                           " --script " + Quote(path),
                        "timeout 300");
     }
     std::string data() const { return dir / "data"; }
@@ -84,6 +86,79 @@ TEST_F(PauseScript, TheSaveButtonKeepsTheClockForTheNextStart) {
     ASSERT_TRUE(restarted.is_object()) << second.output;
     EXPECT_EQ(Minutes(restarted), Minutes(saved));
     EXPECT_EQ(restarted["ui"]["clock"]["text"], "06:33");
+}
+
+// Restart asks first; cancelled, the farm plays on as it was. Confirmed, the farm loads again through
+// the loading screen and opens as a fresh start would: at the clock last saved (06:33), not at the
+// minutes played since.
+TEST_F(PauseScript, TheRestartButtonAsksThenStartsTheFarmAgainFromItsLastSave) {
+    FarmResult r =
+        Play("wait 40\nkey Escape\ntap saveButton\nkey Escape\nwait 40\nkey Escape\n"
+             "tap restartButton\nframes 1\n" +
+             D("asked") + "tap restartCancelButton\n" + D("cancelled") +
+             "tap restartButton\ntap restartConfirmButton\n" + D("leaving") + "wait 5\n" + D("restarted"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json asked = Dump("asked"), cancelled = Dump("cancelled"), leaving = Dump("leaving"),
+                         restarted = Dump("restarted");
+    ASSERT_TRUE(asked.is_object() && cancelled.is_object() && leaving.is_object() && restarted.is_object())
+        << r.output;
+    EXPECT_TRUE(asked["ui"]["restartQuestion"]["active"].get<bool>());
+    EXPECT_EQ(asked["ui"]["text_RestartQuestion"]["text"], "Start again? Everything not saved is lost.");
+    EXPECT_EQ(asked["timeScale"], 0.0);
+    const int played = Minutes(asked);
+    EXPECT_EQ(played, 6 * 60 + 36);
+
+    EXPECT_FALSE(cancelled["ui"]["restartQuestion"]["active"].get<bool>());
+    EXPECT_TRUE(cancelled["ui"]["pauseMenu"]["active"].get<bool>());
+    EXPECT_EQ(cancelled["scene"], "Farming");
+    EXPECT_EQ(Minutes(cancelled), played) << "cancelled, nothing is lost";
+
+    EXPECT_TRUE(leaving["ui"]["LoadingScreenPanel"]["active"].get<bool>());
+    EXPECT_EQ(restarted["scene"], "Farming");
+    EXPECT_FALSE(restarted["ui"]["LoadingScreenPanel"]["active"].get<bool>()) << "a new scene";
+    EXPECT_FALSE(restarted["ui"]["pauseMenu"]["active"].get<bool>());
+    EXPECT_EQ(restarted["timeScale"], 1.0);
+    EXPECT_TRUE(restarted["walking"].get<bool>());
+    EXPECT_LE(Minutes(restarted) - (6 * 60 + 33), 1) << "back at the saved clock, not at " << played;
+}
+
+// A mission played after the farm was saved late in the evening: it opens in its own daylight, the back
+// key neither pauses nor resumes the game under its introduction or under its end (the tractor, at full
+// throttle when the goal is reached, stays where it stopped), and the farm's stored clock is untouched.
+TEST_F(PauseScript, AMissionKeepsItsOwnDaylightAndTheBackKeyLeavesItsPanelsStanding) {
+    dir.Write("data/preferences.txt", "# farm preferences\nDays=2\nHours=22\nMinutes=10\n");
+    FarmResult r = Play("frames 2\n" + D("intro") + "key Escape\nkey Escape\nwait 5\n" + D("stillIntro") +
+                            "tap dialogueNextButton\nframes 1\ntap dialogueNextButton\nframes 1\n"
+                            "tap dialogueNextButton\nframes 2\ntap enterTractorButton\nframes 5\n"
+                            "slider accelerateSlider 1\nplace SmallTractor -16 4.3 10 270\nframes 5\n" +
+                            D("done") + "key Escape\nkey Escape\nwait 5\n" + D("stillDone") + "save\n",
+                        "mission.txt", "Mission1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json intro = Dump("intro"), stillIntro = Dump("stillIntro"), done = Dump("done"),
+                         stillDone = Dump("stillDone");
+    ASSERT_TRUE(intro.is_object() && stillIntro.is_object() && done.is_object() && stillDone.is_object())
+        << r.output;
+    EXPECT_EQ(intro["scene"], "Mission1");
+    EXPECT_EQ(intro["ui"]["clock"]["text"], "09:30");
+    EXPECT_FALSE(intro["clock"]["isNight"].get<bool>());
+    EXPECT_EQ(intro["clock"]["days"], 0);
+
+    EXPECT_EQ(stillIntro["timeScale"], 0.0);
+    EXPECT_EQ(stillIntro["time"]["seconds"], intro["time"]["seconds"]) << "the world ran under the dialogue";
+    EXPECT_FALSE(stillIntro["ui"]["pauseMenu"]["active"].get<bool>());
+    EXPECT_TRUE(stillIntro["mission"]["dialoguePanel"].get<bool>());
+
+    ASSERT_TRUE(done["mission"]["completed"].get<bool>()) << done["vehicles"].dump();
+    EXPECT_EQ(stillDone["timeScale"], 0.0);
+    EXPECT_FALSE(stillDone["ui"]["pauseMenu"]["active"].get<bool>());
+    EXPECT_TRUE(stillDone["ui"]["missionCompletedPanel"]["active"].get<bool>());
+    EXPECT_EQ(stillDone["vehicles"].dump(), done["vehicles"].dump())
+        << "the tractor drove on under the panel";
+
+    std::ifstream prefs(dir / "data/preferences.txt");
+    const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    for (const char* line : {"Days=2", "Hours=22", "Minutes=10"})
+        EXPECT_NE(stored.find(line), std::string::npos) << line << " in\n" << stored;
 }
 
 // The preference file's place is taken by a folder: the button says the save failed, and the script's

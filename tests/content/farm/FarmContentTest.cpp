@@ -45,6 +45,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
@@ -384,6 +387,54 @@ TEST_F(FarmScene, HudIsWiredToTheControllerUnderTheFieldNames) {
     // Controls bound to operations without a field carry the operation's name (hidden panels included).
     for (const char* op : {"PauseButton", "ChangeCamerButton", "PlayerJump", "PlayerFlasLight"})
         EXPECT_NE(FindUnder(GameObject::Find("Canvas"), op), nullptr) << op;
+}
+
+// A finger on the control's centre lands on the control (or something inside it), not on a panel over it.
+bool Reachable(const GameObject* control) {
+    const Rect r = RectTransform::LayoutOf(control).ScreenRect();
+    const GameObject* hit = UISystem::Raycast({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    return hit && hit->transform()->IsChildOf(control->transform());
+}
+
+// The help card and the restart question draw over the pause menu and the game: the back key closes
+// them first, without pausing or resuming anything under them.
+TEST_F(FarmScene, TheBackKeyClosesTheHelpCardAndTheRestartQuestionFirst) {
+    auto key = [this](const char* name) {
+        Input::InjectKey(name, true);
+        driver.Step();
+        Input::InjectKey(name, false);
+        driver.Step();
+    };
+    auto shown = [](const char* name) {
+        const GameObject* o = GameObject::Find(name);
+        return o && o->activeInHierarchy();
+    };
+    key("F1");
+    ASSERT_TRUE(shown("HelpOverlay"));
+    key("Escape");
+    EXPECT_FALSE(shown("HelpOverlay"));
+    EXPECT_FALSE(shown("pauseMenu")) << "the card closed, nothing under it opened";
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    key("Escape");
+    ASSERT_TRUE(shown("pauseMenu"));
+    GameObject::Find("restartButton")->GetComponent<Button>()->onClick.Invoke();
+    driver.Step();
+    ASSERT_TRUE(shown("restartQuestion")) << "the restart button asks";
+    for (const char* answer : {"restartConfirmButton", "restartCancelButton"})
+        EXPECT_TRUE(Reachable(GameObject::Find(answer))) << answer;
+    EXPECT_FALSE(Reachable(GameObject::Find("resumeButton"))) << "the pause menu waits for the answer";
+    key("F1");
+    key("Escape");
+    EXPECT_FALSE(shown("HelpOverlay"));
+    EXPECT_TRUE(shown("restartQuestion")) << "one press, one panel: the card over the question first";
+    key("Escape");
+    EXPECT_FALSE(shown("restartQuestion"));
+    EXPECT_TRUE(shown("pauseMenu"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    key("Escape");
+    EXPECT_FALSE(shown("pauseMenu"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 // The clock has every picture and gradient it blends between, the sky is the blended sky, the sun hangs

@@ -3,6 +3,7 @@
 // panels that show together laid out apart on the screens players have.
 #include "content/missions/Missions.h"
 
+#include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/farm/MissionGoal.h"
 #include "game/farm/PlayerController.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Driver.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -25,11 +27,15 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +100,13 @@ protected:
             Overlay2D::Get().Clear();
             driver.Step();
         }
+    }
+    // A key press seen by the game in the next frame, released in the one after.
+    void Key(const char* name) {
+        Input::InjectKey(name, true);
+        Frame();
+        Input::InjectKey(name, false);
+        Frame();
     }
     void FinishIntroduction() {
         for (int i = 0; i < 3; ++i)
@@ -215,6 +228,68 @@ TEST_F(MissionScene, OnlyTheDrivenVehicleTheMissionAsksForCompletesIt) {
         EXPECT_EQ(dialogue->gameObject()->activeSelf(), c.completes) << "the closing words come back";
         EXPECT_EQ(Time::timeScale(), c.completes ? 0.0f : 1.0f);
     }
+}
+
+// Escape twice is what opened the pause menu under the dialogue (or the completion panel) and then
+// resumed the game under it. Neither panel may be left that way: during the introduction and after the
+// end the world stands, and the key opens nothing.
+TEST_F(MissionScene, TheBackKeyNeverSetsTheGameRunningUnderTheDialogueOrTheEnd) {
+    Load(1);
+    const float start = Time::time();
+    for (int i = 0; i < 2; ++i)
+        Key("Escape");
+    Frame(60);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Time::time(), start) << "the world ran under the introduction";
+    EXPECT_FALSE(Shown("pauseMenu"));
+    EXPECT_TRUE(Shown("dialoguePanel"));
+
+    FinishIntroduction();
+    Drive(0);
+    Place(gc->tractorController[0]->gameObject(), GoalCentre());
+    gc->accelerateSlider->SetValue(1.0f); // full throttle held: the end freezes it where it stands
+    Frame(3);
+    ASSERT_TRUE(goal->completed);
+    const Vector3 at = gc->tractorController[0]->transform()->position();
+    for (int i = 0; i < 2; ++i)
+        Key("Escape");
+    Frame(60);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_FALSE(Shown("pauseMenu"));
+    EXPECT_TRUE(Shown("missionCompletedPanel"));
+    EXPECT_EQ(gc->tractorController[0]->transform()->position(), at) << "the tractor drove on";
+}
+
+// Whatever hour the free farm was saved at (22:10 here), each mission opens in daylight at its own time
+// of day, and saving or playing it leaves the farm's stored clock as it was.
+TEST_F(MissionScene, OpensAtItsOwnTimeOfDayAndLeavesTheFarmsClockAlone) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mission-clock-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    PreferenceStore::Open((folder / "prefs.txt").string());
+    PreferenceStore::DeleteAll();
+    PreferenceStore::SetInt("Days", 5);
+    PreferenceStore::SetInt("Hours", 22);
+    PreferenceStore::SetInt("Minutes", 10);
+    for (int mission : {1, 2}) {
+        SCOPED_TRACE(mission);
+        Load(mission);
+        const DayNightManager* clock = gc->GetComponent<DayNightManager>();
+        ASSERT_NE(clock, nullptr);
+        EXPECT_GE(clock->Hours(), 7);
+        EXPECT_LE(clock->Hours(), 18);
+        EXPECT_EQ(clock->Days(), 0);
+        EXPECT_FALSE(gc->isNight);
+        FinishIntroduction();
+        Frame(30);
+        gc->SaveGame();
+        EXPECT_EQ(PreferenceStore::GetInt("Days", -1), 5);
+        EXPECT_EQ(PreferenceStore::GetInt("Hours", -1), 22);
+        EXPECT_EQ(PreferenceStore::GetInt("Minutes", -1), 10);
+    }
+    PreferenceStore::DeleteAll();
+    PreferenceStore::Close();
+    std::filesystem::remove_all(folder);
 }
 
 // A finger on the control's centre lands on the control (or something inside it), not on a panel over it.

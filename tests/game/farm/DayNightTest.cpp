@@ -401,6 +401,30 @@ TEST_F(DayNight, MissingOrImpossibleStoredValuesGiveTheDefaults) {
     }
 }
 
+// A clock that keeps a time of its own (a mission's): whatever the farm stored, it opens at the scene's
+// time on day 0 with that hour's lighting, and saving it leaves the farm's stored clock as it was.
+TEST_F(DayNight, AClockOfItsOwnNeitherReadsNorWritesTheStoredClock) {
+    engine::PreferenceStore::SetInt("Days", 4);
+    engine::PreferenceStore::SetInt("Hours", 22);
+    engine::PreferenceStore::SetInt("Minutes", 10);
+    startHour = 9;
+    startMinute = 30;
+    Build({TractorSpec{}});
+    dn->usesStoredClock = false;
+    Frame();
+    EXPECT_EQ(dn->clock->text(), "09:30");
+    EXPECT_EQ(dn->Days(), 0);
+    EXPECT_EQ(DayTime::GetDayTime(), (DayTime::Triple{0, 9, 30}));
+    EXPECT_FALSE(gc->isNight);
+    EXPECT_EQ(SkyTex("_Tex"), "day");
+
+    TickMinutes(45);
+    EXPECT_TRUE(dn->SaveTime()) << "nothing of it is meant to be kept: not a failed save";
+    EXPECT_EQ(engine::PreferenceStore::GetInt("Days", -1), 4);
+    EXPECT_EQ(engine::PreferenceStore::GetInt("Hours", -1), 22);
+    EXPECT_EQ(engine::PreferenceStore::GetInt("Minutes", -1), 10);
+}
+
 // Night reaches the lamps of the vehicle being driven; a vehicle entered later reads it itself.
 TEST_F(DayNight, NightSwitchesTheDrivenVehiclesLamps) {
     StartAt(19, 59);

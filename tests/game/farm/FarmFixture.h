@@ -2,6 +2,7 @@
 // A small farm scene, headless: a ground slab, the "Canvas" with the GameController and the controls it
 // drives, a walking-player template and any number of minimal tractors (a tagged box with a
 // TractorController and an exit point). Frames run at 1/60 s with real physics, input and UI.
+#include "game/farm/BackKeyRouter.h"
 #include "game/farm/GameController.h"
 #include "game/farm/PlayerController.h"
 #include "game/vehicles/TractorController.h"
@@ -133,6 +134,7 @@ protected:
         canvas = UIFactory::CreateCanvas("Canvas");
         GameObject* root = canvas->gameObject();
         gc = root->AddComponent<GameController>();
+        backKey = root->AddComponent<BackKeyRouter>();
         gc->player = &playerTemplate;
         gc->playerSpawnPoint.Reset(spawnPoint);
 
@@ -287,6 +289,7 @@ protected:
     engine::GameObject* spawnPoint = nullptr;
     engine::Canvas* canvas = nullptr;
     GameController* gc = nullptr;
+    BackKeyRouter* backKey = nullptr; // the back key's routing, beside the controller
     engine::GameObject* vehiclePanel = nullptr;
     engine::GameObject* walkPanel = nullptr;
     engine::Slider* accelerate = nullptr;

@@ -1,6 +1,6 @@
 // The pause menu of the scene controller: pausing and resuming (by button, back key and the application
 // going to the background), the clock's speed steps, the map icon's place, heading and blink in unscaled
-// time, saving with its toast, the main-menu button and the buttons that do nothing.
+// time, saving with its toast, the main-menu button and the save button's empty handler.
 #include "tests/game/farm/FarmFixture.h"
 
 #include "game/farm/DayNightManager.h"
@@ -285,7 +285,7 @@ TEST_F(PauseMenu, GoingToTheBackgroundPausesUnlessTheStoreIsOpen) {
     }
 }
 
-TEST_F(PauseMenu, TheSaveAndRestartButtonsChangeNothing) {
+TEST_F(PauseMenu, TheSaveButtonsOwnHandlerChangesNothing) {
     Start();
     for (bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "playing");
@@ -293,7 +293,6 @@ TEST_F(PauseMenu, TheSaveAndRestartButtonsChangeNothing) {
         const float scale = engine::Time::timeScale(), volume = engine::AudioListener::volume();
         const size_t toasts = engine::Device::toasts().size();
         gc->SaveGameButton();
-        gc->RestartGame();
         EXPECT_EQ(pauseMenu->activeSelf(), paused);
         EXPECT_EQ(engine::Time::timeScale(), scale);
         EXPECT_EQ(engine::AudioListener::volume(), volume);
