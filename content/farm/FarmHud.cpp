@@ -10,6 +10,7 @@
 
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
+#include "game/farm/WorkButtonCaption.h"
 #include "game/fields/TerrainDatas.h"
 #include "game/frontend/ButtonTextColorChanger.h"
 #include "game/frontend/FpsCounter.h"
@@ -188,6 +189,10 @@ void BuildWorkButtons(GameObject* driving, GameController* gc, const Call& call)
     Image* workIcon = UIFactory::CreateImage(work->gameObject(), "workIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
     workIcon->SetSprite(WorkIcon());
     gc->workIcon.Reset(workIcon);
+    // On the panel, not the button: the caption is right the moment the button shows again.
+    auto* caption = driving->AddComponent<WorkButtonCaption>();
+    caption->gameController.Reset(gc);
+    caption->caption.Reset(work->transform()->GetChild(0)->gameObject()->GetComponent<TextLabel>());
     Button* seedButton = next("changeSeedButton", TextKeys::seed, call(&GameController::ChangeSeed));
     gc->changeSeedButton.Reset(seedButton->gameObject());
     Image* seed = UIFactory::CreateImage(seedButton->gameObject(), "seedIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());

@@ -213,6 +213,47 @@ TEST_F(FarmWork, TheKeysPressTheWorkButtons) {
     EXPECT_EQ(Named(Dump("unhitched")["vehicles"], "SmallTractor")["hitched"], json::array());
 }
 
+// The combine at work with its header, then the change to the forage harvester, which has nothing
+// hitched: the combine's work button names the press that stops it, the harvester shows no work button
+// at all (it showed Start Work with the combine's orange gear, and pressing it only flipped the icon).
+TEST_F(FarmWork, AVehicleWithNothingHitchedShowsNoWorkButtonAfterAWorkingCombine) {
+    FarmResult r = Play("frames 3\n"
+                        "tap enterTractorButton\n"
+                        "tap changeTractorButton\n"
+                        "frames 3\n"
+                        "tap changeTractorButton\n"
+                        "frames 3\n"
+                        "place CombineHarvester 50 4 -10 0\n"
+                        "place GrainHeader 50 4 -6.5 0\n"
+                        "wait 0.6\n"
+                        "tap attachButton\n"
+                        "wait 1\n" +
+                        D("hitched") +
+                        "tap workButton\n"
+                        "wait 1\n" +
+                        D("working") +
+                        "tap changeTractorButton\n"
+                        "wait 1\n" +
+                        D("harvester"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json hitched = Dump("hitched");
+    ASSERT_TRUE(hitched.is_object()) << r.output;
+    EXPECT_EQ(Named(hitched["vehicles"], "CombineHarvester")["hitched"], json::array({"GrainHeader"}));
+    EXPECT_EQ(hitched["ui"]["workButton"]["active"], true);
+    EXPECT_EQ(hitched["ui"]["text_StartWork"]["text"], "Start Work");
+
+    const json working = Dump("working");
+    EXPECT_EQ(Named(working["implements"], "GrainHeader")["working"], true);
+    EXPECT_EQ(working["ui"]["text_StartWork"]["text"], "Stop Work") << "a press now stops the work";
+
+    const json harvester = Dump("harvester");
+    EXPECT_EQ(harvester["activeVehicle"], 3) << "the forage harvester";
+    EXPECT_EQ(Named(harvester["vehicles"], "ForageHarvester")["hitched"], json::array());
+    EXPECT_EQ(harvester["ui"]["workButton"]["active"], false) << "nothing to work";
+    EXPECT_EQ(harvester["ui"]["changeSeedButton"]["active"], false);
+    EXPECT_EQ(harvester["ui"]["indexButton"]["active"], false);
+}
+
 // The dumped screen rectangle of a UI object ([x, y, width, height], y up) as fractions, y down.
 struct Box {
     double x0, y0, x1, y1;
