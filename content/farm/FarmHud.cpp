@@ -21,6 +21,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Layers.h"
 #include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
@@ -146,8 +147,8 @@ void BuildDrivingButtons(GameObject* driving, GameController* gc, const Call& ca
 
 std::shared_ptr<Sprite> MapArrowSprite();
 
-// Under the load bar, while a hitch is offered: an arrow to the offered hitch point, as seen from the
-// driver's seat, and how far it is. The component sits on the driving panel, which is active whenever
+// Under the load bar, while a hitch is offered or a free one is in sight: an arrow to that hitch point,
+// as seen from the driver's seat, and how far it is. The component sits on the driving panel, which is active whenever
 // the marker could show.
 void BuildHitchMarker(GameObject* driving, GameController* gc) {
     Image* box = Backdrop(driving, "hitchMarker", {0.5f, 1}, {40, -400}, {240, 80}, kPanel);
@@ -163,6 +164,8 @@ void BuildHitchMarker(GameObject* driving, GameController* gc) {
     marker->marker.Reset(box->gameObject());
     marker->arrow.Reset(arrow->transform());
     marker->distanceText.Reset(label);
+    // Hitch points sit on the implement layer: the cue's look round the vehicle sees nothing else.
+    marker->cue = HitchCue({.layerMask = 1u << Layers::Implement});
     box->gameObject()->SetActive(false);
 }
 

@@ -254,6 +254,55 @@ TEST_F(FarmWork, AVehicleWithNothingHitchedShowsNoWorkButtonAfterAWorkingCombine
     EXPECT_EQ(harvester["ui"]["indexButton"]["active"], false);
 }
 
+// The tipping trailer stands 10 m behind the small tractor on the field: the marker shows the way and
+// the distance to its drawbar at once, though nothing is in reach to attach, and counts down as the
+// player reverses onto it, until the attach button offers the trailer (green) once in reach. Before,
+// the marker showed only with that offer, within about a metre, so the drawbar had to be found blind.
+TEST_F(FarmWork, TheMarkerLeadsAReversingTractorToATrailerFromTenMetres) {
+    constexpr int kDumps = 12;
+    std::string script = "frames 3\n"
+                         "tap enterTractorButton\n"
+                         "place SmallTractor 40 4.05 -30 0\n"
+                         "place TippingTrailer 40 4 -44.4 0\n"
+                         "wait 1\n" +
+                         D("placed") + "keydown S\n";
+    for (int i = 0; i < kDumps; ++i)
+        script += "wait 0.5\n" + D("reversing" + std::to_string(i));
+    script += "keyup S\n";
+    FarmResult r = Play(script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    auto distance = [](const json& d) {
+        return Distance(Named(d["vehicles"], "SmallTractor")["lowHitch"],
+                        Named(d["implements"], "TippingTrailer")["hitchPoint"]);
+    };
+    auto shownMetres = [](const json& d) {
+        return std::stod(d["ui"]["hitchMarkerText"]["text"].get<std::string>());
+    };
+    const json placed = Dump("placed");
+    ASSERT_TRUE(placed.is_object()) << r.output;
+    EXPECT_GT(distance(placed), 10.0);
+    EXPECT_EQ(placed["ui"]["hitchMarker"]["active"], true) << "shown from 10 m";
+    EXPECT_NEAR(shownMetres(placed), distance(placed), 0.15);
+    EXPECT_EQ(placed["ui"]["attachButton"]["active"], false) << "the attach itself waits for the reach";
+
+    bool offered = false;
+    for (int i = 0; i < kDumps && !offered; ++i) {
+        SCOPED_TRACE("dump " + std::to_string(i));
+        const json d = Dump("reversing" + std::to_string(i));
+        ASSERT_TRUE(d.is_object());
+        EXPECT_EQ(d["ui"]["hitchMarker"]["active"], true);
+        // The label may lag the dump by one look (a quarter of a second at under 2.5 m/s).
+        EXPECT_NEAR(shownMetres(d), distance(d), 0.7);
+        offered = d["ui"]["attachButton"]["active"] == true;
+        if (offered) {
+            EXPECT_EQ(d["ui"]["attachButton"]["color"], kGreen);
+            EXPECT_LT(distance(d), 1.2) << "offered only within the search's reach";
+        }
+    }
+    EXPECT_TRUE(offered) << "reversed onto the drawbar, the trailer is offered";
+}
+
 // The dumped screen rectangle of a UI object ([x, y, width, height], y up) as fractions, y down.
 struct Box {
     double x0, y0, x1, y1;

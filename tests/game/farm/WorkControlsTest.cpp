@@ -416,8 +416,8 @@ TEST_F(WorkControls, AfterUnhitchingEverythingNoWorkButtonShows) {
 
 // The caption names what a press will do, in the language of the string table.
 TEST_F(WorkControls, TheWorkButtonsCaptionReadsStopWorkWhileWorking) {
-    engine::TextLabel* caption = engine::UIFactory::CreateLabel(gc->workButton.get(), "caption", "", {0.5f, 0.5f},
-                                                                {0, 0}, {200, 60}, 30);
+    engine::TextLabel* caption = engine::UIFactory::CreateLabel(gc->workButton.get(), "caption", "",
+                                                                {0.5f, 0.5f}, {0, 0}, {200, 60}, 30);
     auto* follower = vehiclePanel->AddComponent<WorkButtonCaption>();
     follower->gameController.Reset(gc);
     follower->caption.Reset(caption);
