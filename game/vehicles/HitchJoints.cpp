@@ -1,9 +1,9 @@
 #include "game/vehicles/HitchJoints.h"
 
+#include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/ConfigurableJoint.h"
-#include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
