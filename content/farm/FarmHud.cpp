@@ -148,8 +148,8 @@ void BuildDrivingButtons(GameObject* driving, GameController* gc, const Call& ca
 std::shared_ptr<Sprite> MapArrowSprite();
 
 // Under the load bar, while a hitch is offered or a free one is in sight: an arrow to that hitch point,
-// as seen from the driver's seat, and how far it is. The component sits on the driving panel, which is active whenever
-// the marker could show.
+// as seen from the driver's seat, and how far it is. The component sits on the driving panel, which is
+// active whenever the marker could show.
 void BuildHitchMarker(GameObject* driving, GameController* gc) {
     Image* box = Backdrop(driving, "hitchMarker", {0.5f, 1}, {40, -400}, {240, 80}, kPanel);
     box->raycastTarget = false;

@@ -29,7 +29,7 @@ namespace farming {
 class HitchMarker : public engine::Component {
 public:
     engine::Handle<GameController> gameController;
-    engine::Handle<engine::GameObject> marker; // shown only while something is offered
+    engine::Handle<engine::GameObject> marker; // shown while a point is offered or in sight
     engine::Handle<engine::Transform> arrow;   // turned about the screen's normal
     engine::Handle<engine::TextLabel> distanceText;
     // Finds the point to show while nothing is offered; its settings come with the scene.
