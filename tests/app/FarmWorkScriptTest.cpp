@@ -361,4 +361,39 @@ TEST(FarmWorkScreenshot, TheLoweredPloughBehindTheTractorWithTheWorkButtons) {
         << "no plough in view";
 }
 
+// The far cue photographed: ten metres short of the tipping trailer, with nothing yet in reach, the
+// marker stands under the load bar with its orange arrow and the distance, where the HUD says.
+TEST(FarmWorkScreenshot, TheMarkerPointsTheWayToATrailerTenMetresBehind) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempFolder dir;
+    dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
+    const std::string png = dir / "cue.png";
+    FarmResult r = PlayFarmInWindow(dir, "frames 3\n"
+                                         "tap enterTractorButton\n"
+                                         "place SmallTractor 40 4.05 -30 0\n"
+                                         "place TippingTrailer 40 4 -44.4 0\n"
+                                         "wait 1\n"
+                                         "screenshot " +
+                                             png + "\ndump " + dir / "shot.json" + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    KeepScreenshot(png, "hitch-cue.png");
+    Picture p;
+    ASSERT_TRUE(DecodePng(png, p)) << r.output;
+    ASSERT_EQ(p.width, 960);
+    ASSERT_EQ(p.height, 540);
+    EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
+
+    const json shot = ReadJson(dir / "shot.json");
+    ASSERT_TRUE(shot.is_object());
+    const json& ui = shot["ui"];
+    EXPECT_EQ(ui["attachButton"]["active"], false) << "nothing in reach yet";
+    ASSERT_EQ(ui["hitchMarker"]["active"], true);
+    EXPECT_EQ(ui["hitchMarkerText"]["text"], "10.3 m");
+    const Box arrow = BoxOf(ui["hitchMarkerArrow"]["rect"], p.width, p.height);
+    EXPECT_GT(Share(p, arrow.x0, arrow.y0, arrow.x1, arrow.y1,
+                    [](const uint8_t* c) { return c[0] > 200 && c[1] > 120 && c[1] < 200 && c[2] < 60; }),
+              0.04)
+        << "no orange arrow where the marker stands";
+}
+
 } // namespace
