@@ -12,6 +12,7 @@
 #include "game/farm/BackKeyRouter.h"
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
+#include "game/farm/WorkButtonCaption.h"
 #include "game/fields/TerrainDatas.h"
 #include "game/frontend/ButtonTextColorChanger.h"
 #include "game/frontend/FpsCounter.h"
@@ -22,6 +23,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Layers.h"
 #include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
@@ -147,9 +149,9 @@ void BuildDrivingButtons(GameObject* driving, GameController* gc, const Call& ca
 
 std::shared_ptr<Sprite> MapArrowSprite();
 
-// Under the load bar, while a hitch is offered: an arrow to the offered hitch point, as seen from the
-// driver's seat, and how far it is. The component sits on the driving panel, which is active whenever
-// the marker could show.
+// Under the load bar, while a hitch is offered or a free one is in sight: an arrow to that hitch point,
+// as seen from the driver's seat, and how far it is. The component sits on the driving panel, which is
+// active whenever the marker could show.
 void BuildHitchMarker(GameObject* driving, GameController* gc) {
     Image* box = Backdrop(driving, "hitchMarker", {0.5f, 1}, {40, -400}, {240, 80}, kPanel);
     box->raycastTarget = false;
@@ -164,6 +166,8 @@ void BuildHitchMarker(GameObject* driving, GameController* gc) {
     marker->marker.Reset(box->gameObject());
     marker->arrow.Reset(arrow->transform());
     marker->distanceText.Reset(label);
+    // Hitch points sit on the implement layer: the cue's look round the vehicle sees nothing else.
+    marker->cue = HitchCue({.layerMask = 1u << Layers::Implement});
     box->gameObject()->SetActive(false);
 }
 
@@ -190,6 +194,10 @@ void BuildWorkButtons(GameObject* driving, GameController* gc, const Call& call)
     Image* workIcon = UIFactory::CreateImage(work->gameObject(), "workIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
     workIcon->SetSprite(WorkIcon());
     gc->workIcon.Reset(workIcon);
+    // On the panel, not the button: the caption is right the moment the button shows again.
+    auto* caption = driving->AddComponent<WorkButtonCaption>();
+    caption->gameController.Reset(gc);
+    caption->caption.Reset(work->transform()->GetChild(0)->gameObject()->GetComponent<TextLabel>());
     Button* seedButton = next("changeSeedButton", TextKeys::seed, call(&GameController::ChangeSeed));
     gc->changeSeedButton.Reset(seedButton->gameObject());
     Image* seed = UIFactory::CreateImage(seedButton->gameObject(), "seedIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());

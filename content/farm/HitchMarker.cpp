@@ -4,6 +4,7 @@
 #include "game/specializations/ObjectTags.h"
 #include "game/vehicles/AttacherJoint.h"
 #include "game/vehicles/TractorController.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
@@ -57,6 +58,26 @@ bool HitchMarker::CurrentOffer(Offer& offer) const {
     return false;
 }
 
+bool HitchMarker::CurrentCue(Offer& offer) {
+    const GameController* gc = gameController.get();
+    TractorController* vehicle = gc && !gc->isWalking ? gc->ActiveVehicle() : nullptr;
+    if (!vehicle) {
+        cueFound_ = false;
+        return false;
+    }
+    cueWait_ -= engine::Time::deltaTime();
+    if (cueWait_ <= 0.0f || cueVehicle_.get() != vehicle) {
+        cueWait_ = kCueInterval;
+        cueVehicle_.Reset(vehicle);
+        cueFound_ = cue.FindNearest(*vehicle, cueTarget_);
+    }
+    // Between looks the point found may have been hitched (or gone): it is no longer there to take.
+    if (!cueFound_ || !cueTarget_.from || !cueTarget_.point || !HitchCue::IsFree(cueTarget_.point.get()))
+        return false;
+    offer = {cueTarget_.from->position(), cueTarget_.point->transform()->position()};
+    return true;
+}
+
 float HitchMarker::Bearing(const Transform& vehicle, Vector3 from, Vector3 to) {
     const Vector3 local = vehicle.InverseTransformDirection(to - from);
     if (std::abs(local.x) < 1e-6f && std::abs(local.z) < 1e-6f) return 0.0f;
@@ -71,10 +92,18 @@ std::string HitchMarker::DistanceLabel(float metres) {
 void HitchMarker::LateUpdate() {
     GameObject* shown = marker.get();
     if (!shown) return;
+    // The cue looks on its own schedule whether or not something is offered, so that it is ready the
+    // moment an offer goes; an offer, where there is one, is what the attach button would take.
+    Offer cued{};
+    const bool cueFound = CurrentCue(cued);
     Offer offer{};
-    const bool offered = CurrentOffer(offer);
-    if (shown->activeSelf() != offered) shown->SetActive(offered);
-    if (!offered) return;
+    bool showing = CurrentOffer(offer);
+    if (!showing && cueFound) {
+        offer = cued;
+        showing = true;
+    }
+    if (shown->activeSelf() != showing) shown->SetActive(showing);
+    if (!showing) return;
     const TractorController* vehicle = gameController->ActiveVehicle();
     // Clockwise on the screen is a turn to the right: negative about the screen's normal.
     if (Transform* a = arrow.get())

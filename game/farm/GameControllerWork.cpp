@@ -63,10 +63,13 @@ void GameController::WorkControlsVisibility() {
     if (!vehicle) return;
     const bool offered = attachDelegate.IsSet();
     const size_t hitched = vehicle->attachedObjects.size();
-    // Right after everything was unhitched the other buttons stay as they were until something is
-    // offered again.
+    // With nothing hitched there is nothing to work, choose or sow: a work button left over from the
+    // vehicle driven before (or from what was just unhitched) would only flip its icon.
     if (!offered && hitched == 0) {
         SetShown(attachButton, false);
+        SetShown(indexButton, false);
+        SetShown(workButton, false);
+        SetShown(changeSeedButton, false);
         return;
     }
     SetShown(attachButton, true);

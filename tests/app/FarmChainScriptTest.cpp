@@ -97,4 +97,47 @@ TEST_F(FarmChain, TwoTrailersStayOnTheirDrawbarsRoundACurve) {
         << "the last trailer turned with the chain";
 }
 
+// Reversing the chain with the wheel held over, first one way and then the other: each drawbar folds
+// until it stops, square enough for the tractor to stall against it, and never so far that a trailer's
+// box swings into the tractor's rear wheel or into the trailer ahead (folds of 140 to 177 degrees
+// did). The stop is the same either side of straight.
+TEST_F(FarmChain, ReversingWithTheWheelOverFoldsEachDrawbarOnlyToItsStop) {
+    std::string script = std::string(kChainOnTheField) +
+                         "tap attachButton\n"
+                         "wait 1.5\n"
+                         "tap attachButton\n"
+                         "wait 1.5\n" +
+                         D("chain") + "keydown S\nkeydown D\n";
+    constexpr int kRight = 6, kLeft = 8;
+    for (int i = 0; i < kRight + kLeft; ++i) {
+        if (i == kRight) script += "keyup D\nkeydown A\n";
+        script += "wait 1\n" + D("reverse" + std::to_string(i));
+    }
+    script += "keyup A\nkeyup S\n";
+    FarmResult r = Play(script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(Named(Dump("chain")["vehicles"], "SmallTractor")["hitched"],
+              json::array({"TippingTrailer", "SecondTrailer"}));
+
+    constexpr double kStop = 80.0, kSlack = 2.0;
+    double firstMost = 0.0, secondMost = 0.0; // the largest fold each way, signed
+    for (int i = 0; i < kRight + kLeft; ++i) {
+        SCOPED_TRACE("second " + std::to_string(i + 1) + " of reversing");
+        const json now = Dump("reverse" + std::to_string(i));
+        ASSERT_TRUE(now.is_object());
+        const double first = HeadingChange(Named(now["vehicles"], "SmallTractor")["yaw"],
+                                           Named(now["implements"], "TippingTrailer")["yaw"]);
+        const double second = HeadingChange(Named(now["implements"], "TippingTrailer")["yaw"],
+                                            Named(now["implements"], "SecondTrailer")["yaw"]);
+        EXPECT_LE(std::fabs(first), kStop + kSlack) << "the tractor's drawbar";
+        EXPECT_LE(std::fabs(second), kStop + kSlack) << "the tipping trailer's rear hitch";
+        if (std::fabs(first) > std::fabs(firstMost)) firstMost = first;
+        if (std::fabs(second) > std::fabs(secondMost)) secondMost = second;
+        EXPECT_EQ(Named(now["vehicles"], "SmallTractor")["hitched"],
+                  json::array({"TippingTrailer", "SecondTrailer"}));
+    }
+    EXPECT_GT(std::fabs(firstMost), kStop - 10.0) << "the first trailer did fold up to its stop";
+    EXPECT_GT(std::fabs(secondMost), kStop - 10.0) << "and so did the second";
+}
+
 } // namespace

@@ -213,6 +213,96 @@ TEST_F(FarmWork, TheKeysPressTheWorkButtons) {
     EXPECT_EQ(Named(Dump("unhitched")["vehicles"], "SmallTractor")["hitched"], json::array());
 }
 
+// The combine at work with its header, then the change to the forage harvester, which has nothing
+// hitched: the combine's work button names the press that stops it, the harvester shows no work button
+// at all (it showed Start Work with the combine's orange gear, and pressing it only flipped the icon).
+TEST_F(FarmWork, AVehicleWithNothingHitchedShowsNoWorkButtonAfterAWorkingCombine) {
+    FarmResult r = Play("frames 3\n"
+                        "tap enterTractorButton\n"
+                        "tap changeTractorButton\n"
+                        "frames 3\n"
+                        "tap changeTractorButton\n"
+                        "frames 3\n"
+                        "place CombineHarvester 50 4 -10 0\n"
+                        "place GrainHeader 50 4 -6.5 0\n"
+                        "wait 0.6\n"
+                        "tap attachButton\n"
+                        "wait 1\n" +
+                        D("hitched") +
+                        "tap workButton\n"
+                        "wait 1\n" +
+                        D("working") +
+                        "tap changeTractorButton\n"
+                        "wait 1\n" +
+                        D("harvester"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json hitched = Dump("hitched");
+    ASSERT_TRUE(hitched.is_object()) << r.output;
+    EXPECT_EQ(Named(hitched["vehicles"], "CombineHarvester")["hitched"], json::array({"GrainHeader"}));
+    EXPECT_EQ(hitched["ui"]["workButton"]["active"], true);
+    EXPECT_EQ(hitched["ui"]["text_StartWork"]["text"], "Start Work");
+
+    const json working = Dump("working");
+    EXPECT_EQ(Named(working["implements"], "GrainHeader")["working"], true);
+    EXPECT_EQ(working["ui"]["text_StartWork"]["text"], "Stop Work") << "a press now stops the work";
+
+    const json harvester = Dump("harvester");
+    EXPECT_EQ(harvester["activeVehicle"], 3) << "the forage harvester";
+    EXPECT_EQ(Named(harvester["vehicles"], "ForageHarvester")["hitched"], json::array());
+    EXPECT_EQ(harvester["ui"]["workButton"]["active"], false) << "nothing to work";
+    EXPECT_EQ(harvester["ui"]["changeSeedButton"]["active"], false);
+    EXPECT_EQ(harvester["ui"]["indexButton"]["active"], false);
+}
+
+// The tipping trailer stands 10 m behind the small tractor on the field: the marker shows the way and
+// the distance to its drawbar at once, though nothing is in reach to attach, and counts down as the
+// player reverses onto it, until the attach button offers the trailer (green) once in reach. Before,
+// the marker showed only with that offer, within about a metre, so the drawbar had to be found blind.
+TEST_F(FarmWork, TheMarkerLeadsAReversingTractorToATrailerFromTenMetres) {
+    constexpr int kDumps = 12;
+    std::string script = "frames 3\n"
+                         "tap enterTractorButton\n"
+                         "place SmallTractor 40 4.05 -30 0\n"
+                         "place TippingTrailer 40 4 -44.4 0\n"
+                         "wait 1\n" +
+                         D("placed") + "keydown S\n";
+    for (int i = 0; i < kDumps; ++i)
+        script += "wait 0.5\n" + D("reversing" + std::to_string(i));
+    script += "keyup S\n";
+    FarmResult r = Play(script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    auto distance = [](const json& d) {
+        return Distance(Named(d["vehicles"], "SmallTractor")["lowHitch"],
+                        Named(d["implements"], "TippingTrailer")["hitchPoint"]);
+    };
+    auto shownMetres = [](const json& d) {
+        return std::stod(d["ui"]["hitchMarkerText"]["text"].get<std::string>());
+    };
+    const json placed = Dump("placed");
+    ASSERT_TRUE(placed.is_object()) << r.output;
+    EXPECT_GT(distance(placed), 10.0);
+    EXPECT_EQ(placed["ui"]["hitchMarker"]["active"], true) << "shown from 10 m";
+    EXPECT_NEAR(shownMetres(placed), distance(placed), 0.15);
+    EXPECT_EQ(placed["ui"]["attachButton"]["active"], false) << "the attach itself waits for the reach";
+
+    bool offered = false;
+    for (int i = 0; i < kDumps && !offered; ++i) {
+        SCOPED_TRACE("dump " + std::to_string(i));
+        const json d = Dump("reversing" + std::to_string(i));
+        ASSERT_TRUE(d.is_object());
+        EXPECT_EQ(d["ui"]["hitchMarker"]["active"], true);
+        // The label may lag the dump by one look (a quarter of a second at under 2.5 m/s).
+        EXPECT_NEAR(shownMetres(d), distance(d), 0.7);
+        offered = d["ui"]["attachButton"]["active"] == true;
+        if (offered) {
+            EXPECT_EQ(d["ui"]["attachButton"]["color"], kGreen);
+            EXPECT_LT(distance(d), 1.2) << "offered only within the search's reach";
+        }
+    }
+    EXPECT_TRUE(offered) << "reversed onto the drawbar, the trailer is offered";
+}
+
 // The dumped screen rectangle of a UI object ([x, y, width, height], y up) as fractions, y down.
 struct Box {
     double x0, y0, x1, y1;
@@ -269,6 +359,41 @@ TEST(FarmWorkScreenshot, TheLoweredPloughBehindTheTractorWithTheWorkButtons) {
                     [](const uint8_t* c) { return c[2] > 90 && c[2] > c[0] + 40 && c[2] > c[1] + 20; }),
               0.02)
         << "no plough in view";
+}
+
+// The far cue photographed: ten metres short of the tipping trailer, with nothing yet in reach, the
+// marker stands under the load bar with its orange arrow and the distance, where the HUD says.
+TEST(FarmWorkScreenshot, TheMarkerPointsTheWayToATrailerTenMetresBehind) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempFolder dir;
+    dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
+    const std::string png = dir / "cue.png";
+    FarmResult r = PlayFarmInWindow(dir, "frames 3\n"
+                                         "tap enterTractorButton\n"
+                                         "place SmallTractor 40 4.05 -30 0\n"
+                                         "place TippingTrailer 40 4 -44.4 0\n"
+                                         "wait 1\n"
+                                         "screenshot " +
+                                             png + "\ndump " + dir / "shot.json" + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    KeepScreenshot(png, "hitch-cue.png");
+    Picture p;
+    ASSERT_TRUE(DecodePng(png, p)) << r.output;
+    ASSERT_EQ(p.width, 960);
+    ASSERT_EQ(p.height, 540);
+    EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
+
+    const json shot = ReadJson(dir / "shot.json");
+    ASSERT_TRUE(shot.is_object());
+    const json& ui = shot["ui"];
+    EXPECT_EQ(ui["attachButton"]["active"], false) << "nothing in reach yet";
+    ASSERT_EQ(ui["hitchMarker"]["active"], true);
+    EXPECT_EQ(ui["hitchMarkerText"]["text"], "10.3 m");
+    const Box arrow = BoxOf(ui["hitchMarkerArrow"]["rect"], p.width, p.height);
+    EXPECT_GT(Share(p, arrow.x0, arrow.y0, arrow.x1, arrow.y1,
+                    [](const uint8_t* c) { return c[0] > 200 && c[1] > 120 && c[1] < 200 && c[2] < 60; }),
+              0.04)
+        << "no orange arrow where the marker stands";
 }
 
 } // namespace

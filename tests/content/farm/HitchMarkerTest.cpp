@@ -4,6 +4,8 @@
 
 #include "content/farm/HitchMarker.h"
 #include "game/vehicles/AttacherJoint.h"
+#include "game/vehicles/HitchedImplement.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 
@@ -15,6 +17,18 @@ using engine::Vector3;
 using farming::HitchMarker;
 
 namespace {
+
+struct StandInImplement : HitchedImplement {
+    bool CheckForHeight(bool, engine::Transform*) override { return true; }
+    void MoveSupport() override {}
+    void StartWork() override {}
+    void StopWork() override {}
+    int ChangeSeed() override { return 0; }
+    void FillUnitChanged() override {}
+    void IsAttachedChanged() override {}
+    void IsAttachedJointChanged() override {}
+    void Hitched(bool on) { isAttached = on; }
+};
 
 TEST(HitchMarkerBearing, IsMeasuredInTheVehiclesFrameClockwiseFromAhead) {
     struct Case {
@@ -164,6 +178,45 @@ TEST_F(HitchMarkerFixture, HidesWithoutAnOfferItCanMeasureAndWhileWalking) {
     }
     gc->ExitTractor();
     EXPECT_FALSE(gc->vehicleControlPanel->activeInHierarchy()) << "the marker leaves with the driving panel";
+}
+
+// Nothing offered yet, a trailer in sight: the arrow points the way to its drawbar from the hitch that
+// would take it, as far off as 15 m, and follows it; the marker goes once it is out of sight, hitched
+// elsewhere.
+TEST_F(HitchMarkerFixture, WithNothingOfferedItPointsTheWayToAFreeTrailerInSight) {
+    tractor->vehicleType = VehicleType::Tractor;
+    const Vector3 low = tractor->attacherJointLow->position();
+    GameObject* trailer = GameObject::Create("trailer");
+    auto* ic = trailer->AddComponent<StandInImplement>();
+    GameObject* point = Child(Child(trailer, "frame", {0, 0, 0}), "drawbarEye", {0, 0, 2});
+    point->SetTag("trailer");
+    point->AddComponent<engine::BoxCollider>()->SetSize({0.12f, 0.12f, 0.12f});
+    auto standAt = [&](Vector3 eye) {
+        trailer->SetPosition(eye - Vector3{0, 0, 2});
+        driver.Run(HitchMarker::kCueInterval + 0.05f);
+    };
+
+    standAt(low + Vector3{0, 0, -8});
+    ASSERT_FALSE(gc->attachDelegate) << "far beyond the search's reach";
+    EXPECT_TRUE(box->activeSelf());
+    EXPECT_EQ(label->text(), "8.0 m");
+    EXPECT_NEAR(std::abs(ArrowTurn()), 180.0f, 0.5f) << "straight behind";
+
+    standAt(low + Vector3{-6, 0, -6});
+    EXPECT_TRUE(box->activeSelf());
+    EXPECT_EQ(label->text(), "8.5 m");
+    EXPECT_NEAR(ArrowTurn(), 135.0f, 0.5f) << "behind on the left is turned counter-clockwise";
+
+    standAt(low + Vector3{0, 0, -14.5f});
+    EXPECT_TRUE(box->activeSelf()) << "still in sight";
+    standAt(low + Vector3{0, 0, -16});
+    EXPECT_FALSE(box->activeSelf()) << "out of sight";
+
+    standAt(low + Vector3{0, 0, -5});
+    ASSERT_TRUE(box->activeSelf());
+    ic->Hitched(true);
+    Frame();
+    EXPECT_FALSE(box->activeSelf()) << "hitched to something else, it is no longer there to take";
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 // drawbar hitch; trailers carry the real implement controller and rear hitch.
 #include "FarmFixture.h"
 
+#include "game/farm/WorkButtonCaption.h"
 #include "game/fields/ImplementController.h"
+#include "game/frontend/LocalizeText.h"
 #include "game/specializations/CustomColors.h"
 #include "game/vehicles/AttacherJoint.h"
+#include "platform/core/FileSystem.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Sprite.h"
@@ -359,7 +362,7 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
         State attach, index, work, seed;
     };
     const Case cases[] = {
-        {"nothing at all", false, {}, 0, Off, Keep, Keep, Keep},
+        {"nothing at all", false, {}, 0, Off, Off, Off, Off},
         {"only an offer", true, {}, 0, On, Off, Off, Off},
         {"a plough", false, {plough.hitch}, 0, On, Off, On, Off},
         {"a seeder behind the plough", false, {plough.hitch, seeder.hitch}, 1, On, On, On, On},
@@ -391,7 +394,7 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
         }
 }
 
-TEST_F(WorkControls, AfterUnhitchingEverythingOnlyTheAttachButtonHides) {
+TEST_F(WorkControls, AfterUnhitchingEverythingNoWorkButtonShows) {
     const Vector3 at = tractor->transform()->position();
     Hitchable seeder = Make("seeder", at + Vector3{0, 0, -3}, VehicleType::Seeder);
     DriveVehicle(0);
@@ -407,9 +410,51 @@ TEST_F(WorkControls, AfterUnhitchingEverythingOnlyTheAttachButtonHides) {
     gc->attachDelegate = nullptr;
     Frame();
     EXPECT_FALSE(Shown(gc->attachButton));
-    EXPECT_TRUE(Shown(gc->workButton));
-    EXPECT_TRUE(Shown(gc->changeSeedButton));
+    EXPECT_FALSE(Shown(gc->workButton)) << "nothing left to work";
+    EXPECT_FALSE(Shown(gc->changeSeedButton));
     EXPECT_FALSE(Shown(gc->indexButton));
+}
+
+// The caption names what a press will do, in the language of the string table.
+TEST_F(WorkControls, TheWorkButtonsCaptionReadsStopWorkWhileWorking) {
+    engine::TextLabel* caption = engine::UIFactory::CreateLabel(gc->workButton.get(), "caption", "",
+                                                                {0.5f, 0.5f}, {0, 0}, {200, 60}, 30);
+    auto* follower = vehiclePanel->AddComponent<WorkButtonCaption>();
+    follower->gameController.Reset(gc);
+    follower->caption.Reset(caption);
+    const Vector3 at = tractor->transform()->position();
+    Make("seeder", at + Vector3{0, 0, -3}, VehicleType::Seeder);
+    DriveVehicle(0);
+    gc->AttachButton();
+    Frame();
+    ASSERT_TRUE(Shown(gc->workButton));
+
+    const std::optional<StringTable> saved = LocalizeText::keyValuePairs;
+    struct Language {
+        const char* table;
+        const char* start;
+        const char* stop;
+    };
+    for (Language l : {Language{"stringtable/lang-en", "Start Work", "Stop Work"},
+                       Language{"stringtable/lang-tr", "Çalışmaya Başla", "Çalışmayı Durdur"}}) {
+        SCOPED_TRACE(l.table);
+        const auto text = engine::Resources::LoadText(l.table);
+        ASSERT_TRUE(text);
+        LocalizeText::keyValuePairs = LocalizeText::ParseINI(*text);
+        // Flipped once by hand so that the caption is written in this language.
+        gc->workButtonChecked = !gc->workButtonChecked;
+        Frame();
+        gc->workButtonChecked = !gc->workButtonChecked;
+        Frame();
+        EXPECT_EQ(caption->text(), l.start) << "hitched, idle";
+        gc->WorkButton();
+        Frame();
+        EXPECT_EQ(caption->text(), l.stop) << "working";
+        gc->WorkButton();
+        Frame();
+        EXPECT_EQ(caption->text(), l.start) << "stopped";
+    }
+    LocalizeText::keyValuePairs = saved;
 }
 
 // Getting in shows what the active hitched object sows, whether it works and, for a trailer, its load.

@@ -5,6 +5,7 @@
 #include "FakeHud.h"
 
 #include "game/vehicles/AttacherJoint.h"
+#include "game/vehicles/HitchJoints.h"
 #include "game/vehicles/HitchedImplement.h"
 #include "game/vehicles/TractorController.h"
 #include "platform/core/Driver.h"
@@ -294,8 +295,9 @@ TEST_F(AttacherJointTest, CouplingUsesTheDrawbarAndPullsTheTrailerOntoTheHitch) 
     EXPECT_EQ(j->angularYMotion(), ConfigurableJointMotion::Limited);
     EXPECT_EQ(j->angularZMotion(), ConfigurableJointMotion::Limited);
     EXPECT_EQ(j->axis(), Vector3(0, 1, 0));
-    EXPECT_EQ(j->lowAngularXLimit().limit, -177.0f);
-    EXPECT_EQ(j->highAngularXLimit().limit, 177.0f);
+    // Coupled in line: the swing stops the same fold either side of straight.
+    EXPECT_NEAR(j->lowAngularXLimit().limit, -kDrawbarFoldLimit, 0.01f);
+    EXPECT_NEAR(j->highAngularXLimit().limit, kDrawbarFoldLimit, 0.01f);
     EXPECT_EQ(j->angularYLimit().limit, 60.0f);
     EXPECT_EQ(j->angularZLimit().limit, 40.0f);
     EXPECT_EQ(j->anchor(), trailer.hitch->localPosition());
