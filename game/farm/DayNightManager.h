@@ -77,8 +77,8 @@ public:
 
     // Restores the clock from the preference store (before the first frame).
     void LoadTime();
-    // Writes minutes, hours and days, in that order. Bound to the game's save action. False when any of
-    // them was not kept (the store could not be written); all three are still tried.
+    // Writes minutes, hours and days together, in one replace of the store's file. Bound to the game's
+    // save action. False when they were not kept (the store could not be written).
     bool SaveTime();
 
     // Minute change: a value of 60 or more carries one hour; past 23 the day turns; labels follow.

@@ -99,6 +99,22 @@ bool PreferenceStore::SetInt(std::string_view key, int value) {
     return Save();
 }
 
+bool PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    for (const auto& [key, value] : values)
+        if (!ValidKey(key)) {
+            Log::Error(Str("preference key '", key, "' is not storable"));
+            return false;
+        }
+    bool changed = !FileSystem::Exists(S().path);
+    for (const auto& [key, value] : values) {
+        auto it = S().values.find(key);
+        if (it != S().values.end() && it->second == value) continue;
+        S().values[std::string(key)] = value;
+        changed = true;
+    }
+    return !changed || Save();
+}
+
 bool PreferenceStore::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
