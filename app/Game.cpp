@@ -12,6 +12,7 @@
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/frontend/LocalizeText.h"
+#include "game/frontend/SavedFileNotice.h"
 #include "game/frontend/OriginalResoluiton.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/core/FileSystem.h"
@@ -284,10 +285,12 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
 
 bool LoadFirstScene(const Options& options) {
     // Once per process, after the first scene has woken and before its first frame: the string table
-    // of the device language, then the screen size every graphics profile scales from.
+    // of the device language, then the screen size every graphics profile scales from; then the player
+    // hears of saved files that did not load (the preferences, or the field of a first farm scene).
     SceneManager::SetStartupHook([] {
         LocalizeText::GetTextFile();
         OriginalResoluiton::SetResolution();
+        SavedFileNotice::ShowPending();
     });
     return SceneManager::LoadScene(options.sceneIndex);
 }

@@ -18,7 +18,8 @@ struct Options {
     int sceneIndex = -1; // resolved against the scene list
     std::string lang;
     std::string script;
-    long frames = 0; // 0: no limit of its own
+    // Frames to run: -1 when --frames is not given (no limit of its own), 0 to load the scene and stop.
+    long frames = -1;
     float dt = 1.0f / 60.0f;
     std::string screenshot;
     // Draw only the frames a screenshot keeps (the game runs every frame as usual).

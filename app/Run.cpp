@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace engine;
@@ -23,8 +24,9 @@ int Report(const std::string& message) {
 }
 
 void RunFixedSteps(Game& game, const Options& options) {
-    const long limit = options.frames > 0 ? options.frames : (options.script.empty() ? kHeadlessFrames : 0);
-    for (long frame = 0; limit == 0 || frame < limit; ++frame) {
+    // -1: no limit given, so a script runs to its end and a bare headless run stops on its own.
+    const long limit = options.frames >= 0 ? options.frames : (options.script.empty() ? kHeadlessFrames : -1);
+    for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (game.runner && !game.runner->BeforeFrame(game.world, options.dt)) break;
         game.world.Tick(options.dt);
         if (game.world.quitRequested() || game.input.quitRequested()) break;
@@ -33,6 +35,7 @@ void RunFixedSteps(Game& game, const Options& options) {
 }
 
 void RunRealTime(Game& game, const Options& options) {
+    if (options.frames == 0) return; // the driver reads 0 as no limit
     RealTimeDriver driver(game.world);
     driver.Run(
         [&]() {
@@ -42,7 +45,7 @@ void RunRealTime(Game& game, const Options& options) {
             HandleDesktopKeys(); // the keys of the frame just run
             return !game.input.quitRequested();
         },
-        uint64_t(options.frames));
+        uint64_t(std::max(options.frames, 0L)));
 }
 
 } // namespace

@@ -93,10 +93,9 @@ void DayNightManager::LoadTime() {
 
 bool DayNightManager::SaveTime() {
     if (!usesStoredClock) return true;
-    const bool minutesKept = engine::PreferenceStore::SetInt(kMinutesKey, minutes);
-    const bool hoursKept = engine::PreferenceStore::SetInt(kHoursKey, hours);
-    const bool daysKept = engine::PreferenceStore::SetInt(kDaysKey, days);
-    return minutesKept && hoursKept && daysKept;
+    // One replace of the file: three would let a crash between them keep a minute of one day with the
+    // hour of another.
+    return engine::PreferenceStore::SetInts({{kMinutesKey, minutes}, {kHoursKey, hours}, {kDaysKey, days}});
 }
 
 void DayNightManager::OnMinutesChanged(int32_t value) {

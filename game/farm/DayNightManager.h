@@ -83,8 +83,8 @@ public:
     // Restores the clock from the preference store (before the first frame); without usesStoredClock,
     // starts at the scene's time on day 0.
     void LoadTime();
-    // Writes minutes, hours and days, in that order. Bound to the game's save action. False when any of
-    // them was not kept (the store could not be written); all three are still tried. Without
+    // Writes minutes, hours and days together, in one replace of the store's file. Bound to the game's
+    // save action. False when they were not kept (the store could not be written). Without
     // usesStoredClock nothing is written and nothing failed: true.
     bool SaveTime();
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cmath>
+#include <limits>
 #include <string>
 
 BulkData::BulkData(engine::GameObject* bulkObject_, float amount_, bool added_, BulkType bulkType_,
@@ -68,6 +69,12 @@ namespace {
 bool Number(const nlohmann::json& object, const char* member, double& out, std::string* why,
             const char* where) {
     const auto it = object.find(member);
+    // A serializer writes a number it cannot represent (infinity, NaN) as null: that entry's value is
+    // no number, which the loader refuses for that entry alone, not as a broken file.
+    if (it != object.end() && it->is_null()) {
+        out = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
     if (it == object.end() || !it->is_number()) {
         if (why) *why = std::string(where) + "." + member + " is not a number";
         return false;
@@ -122,7 +129,9 @@ bool FromJson(const nlohmann::json& json, BulkData& data, std::string* why) {
                 static_cast<float>(rw)};
     // Cells are whole numbers; one written as 4.0 is still cell 4, and one far out of range is off the
     // grid rather than an overflow.
-    auto cell = [](double v) { return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2.0e9, 2.0e9)); };
+    auto cell = [](double v) {
+        return std::isfinite(v) ? static_cast<int32_t>(std::clamp(std::nearbyint(v), -2.0e9, 2.0e9)) : -1;
+    };
     data.index = {cell(ix), cell(iy)};
     return true;
 }

@@ -41,6 +41,7 @@ struct BulkData {
 // The swath file's form of a cell: compact members in field order, the object as a reference that
 // readers ignore.
 nlohmann::ordered_json ToJson(const BulkData& data);
-// Reads a cell back: any JSON number for the numbers; false (with why) when a member is missing or of
+// Reads a cell back: any JSON number for the numbers (a number beyond float range reads as infinity,
+// null as NaN, for the loader to refuse that entry); false (with why) when a member is missing or of
 // the wrong kind. The object reference is ignored.
 bool FromJson(const nlohmann::json& json, BulkData& data, std::string* why);

@@ -4,9 +4,11 @@
 //
 // Elements are read with FromJson(const nlohmann::json&, T&, std::string* why), found beside T. The
 // whole text is refused (nullopt, with why) when it does not parse or any element does not read, so a
-// damaged file never loads half of its entries.
+// damaged file never loads half of its entries; also, before any parsing, when its arrays and objects
+// nest deeper than maxDepth: a file of millions of brackets would otherwise cost a value per bracket.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +18,40 @@ class JsonHelper {
 public:
     JsonHelper() = delete;
 
+    // Deeper than any record the game writes.
+    static constexpr int kDefaultMaxDepth = 32;
+
+    // How deep arrays and objects nest in the text (brackets inside strings do not count); counting
+    // stops past limit, so the answer is at most limit + 1.
+    static int NestingDepth(std::string_view json, int limit) {
+        int depth = 0, deepest = 0;
+        bool inString = false;
+        for (size_t i = 0; i < json.size(); ++i) {
+            const char c = json[i];
+            if (inString) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                deepest = std::max(deepest, ++depth);
+                if (deepest > limit) break;
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
+        }
+        return deepest;
+    }
+
     template <class T>
-    static std::optional<std::vector<T>> getJsonArray(std::string_view json, std::string* why = nullptr) {
+    static std::optional<std::vector<T>> getJsonArray(std::string_view json, std::string* why = nullptr,
+                                                      int maxDepth = kDefaultMaxDepth) {
+        if (NestingDepth(json, maxDepth) > maxDepth) {
+            if (why) *why = "it nests deeper than " + std::to_string(maxDepth) + " levels";
+            return std::nullopt;
+        }
         std::string wrapped;
         wrapped.reserve(json.size() + 13);
         wrapped.append("{ \"array\": ").append(json).append("}");

@@ -1,7 +1,9 @@
 #include "game/fields/TerrainBulkExpansion.h"
 
+#include "game/fields/FieldFileStore.h"
 #include "game/fields/FieldGrid.h"
 #include "game/fields/JsonHelper.h"
+#include "game/frontend/SavedFileNotice.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,10 +18,46 @@ namespace {
 
 const BulkData kEmptyCell{};
 
-// A swath file holds a few thousand swaths at most; anything far larger is not one.
-constexpr size_t kSwathFileLimit = size_t(32) << 20;
+// The swath file's bounds, checked before it is parsed. A compact entry takes about 210 bytes at most;
+// a file with room for more entries than the lattice has cells, or nested deeper than an entry
+// (array, entry, pose), is not one of ours.
+constexpr size_t kMaxEntryBytes = 256;
+constexpr int kMaxSwathFileDepth = 4;
+// A swath lies on the ground of its cell: a position further off the terrain than this is damage.
+constexpr float kPositionMargin = 2.0f;
+// Rotations are unit quaternions, each component within -1 ... 1 (a little slack for rounding).
+constexpr float kMaxRotationComponent = 1.001f;
+
+bool Finite(engine::Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
+
+void TerrainBulkExpansion::Start() {
+    // A file the load had to move aside is told of once the texts are there (after the start-up hook).
+    SavedFileNotice::ShowPending();
+}
+
+size_t TerrainBulkExpansion::MaxFileBytes() const {
+    return lattice_.size() * kMaxEntryBytes + 2;
+}
+
+bool TerrainBulkExpansion::UsableEntry(const BulkData& entry) const {
+    if (!std::isfinite(entry.amount) || entry.amount < 0.0f || !Finite(entry.pos)) return false;
+    const engine::Quaternion& r = entry.rot;
+    for (float c : {r.x, r.y, r.z, r.w})
+        if (!std::isfinite(c) || std::fabs(c) > kMaxRotationComponent) return false;
+    const engine::Terrain* t = terrain.get();
+    if (!t || !t->terrainData()) return true;
+    const engine::Vector3 corner = t->transform()->position();
+    const engine::Vector3 size = t->terrainData()->size();
+    auto within = [](float v, float from, float length) {
+        return v >= from - kPositionMargin && v <= from + length + kPositionMargin;
+    };
+    return within(entry.pos.x, corner.x, size.x) && within(entry.pos.y, corner.y, size.y) &&
+           within(entry.pos.z, corner.z, size.z);
+}
 
 void TerrainBulkExpansion::Awake() {
     engine::Terrain* t = GetComponent<engine::Terrain>();
@@ -136,33 +174,28 @@ std::string TerrainBulkExpansion::SwathText() {
 
 bool TerrainBulkExpansion::SaveBulk() {
     const std::string text = SwathText();
-    if (text.size() > 2) return engine::FileSystem::WriteText(filePath, text);
-    if (!engine::FileSystem::Exists(filePath)) return true;
-    if (engine::FileSystem::Delete(filePath)) return true;
-    engine::Log::Error("Swath file '" + filePath + "' not removed: no swaths lie on the field");
-    return false;
+    if (text.size() > 2) return FieldFileStore::WriteText("Swath file", filePath, text);
+    return FieldFileStore::Remove("Swath file", filePath);
 }
 
 void TerrainBulkExpansion::LoadBulk() {
-    if (!engine::FileSystem::Exists(filePath)) return;
-    engine::ReadError error;
-    const auto text = engine::FileSystem::ReadText(filePath, kSwathFileLimit, &error);
-    if (!text) {
-        engine::Log::Warning("Swath file not loaded: " + error.message);
+    std::string text;
+    if (FieldFileStore::ReadText("Swath file", filePath, MaxFileBytes(), text) !=
+        FieldFileStore::Read::Loaded)
         return;
-    }
     std::string why;
-    const auto entries = JsonHelper::getJsonArray<BulkData>(*text, &why);
+    const auto entries = JsonHelper::getJsonArray<BulkData>(text, &why, kMaxSwathFileDepth);
     if (!entries) {
-        engine::Log::Warning("Swath file '" + filePath + "' not loaded: " + why);
+        FieldFileStore::Refuse("Swath file", filePath, why);
         return;
     }
     int skipped = 0;
     for (const BulkData& entry : *entries) {
         BulkData* cell = LatticeCell(entry.index.x, entry.index.y);
         // Off the grid or off the lattice: not a cell a swath can lie in. An entry without a swath has
-        // nothing to restore.
-        if (!cell || !entry.added) {
+        // nothing to restore, and one with a value no swath can have (beyond float range, null, off the
+        // terrain) would spread it to the next save.
+        if (!cell || !entry.added || !UsableEntry(entry)) {
             ++skipped;
             continue;
         }
@@ -187,7 +220,7 @@ void TerrainBulkExpansion::LoadBulk() {
     }
     if (skipped > 0)
         engine::Log::Warning("Swath file '" + filePath + "': " + std::to_string(skipped) +
-                             " entries outside the field's swath cells skipped");
+                             " entries outside the field's swath cells or with impossible values skipped");
 }
 
 int64_t TerrainBulkExpansion::SwathCount() const {

@@ -6,8 +6,9 @@
 //
 // Only the lattice cells are stored (a quarter of the grid); an odd cell reads as an empty one. The
 // swath file is compact JSON, one object per swath, written whole through FileSystem (beside the
-// target, then renamed); an empty grid deletes it. A file that does not parse loads nothing and says
-// so in one line naming the file.
+// target, then renamed); an empty grid deletes it. A file larger than the lattice can fill, nested
+// deeper than an entry, or that does not parse loads nothing, says so in one line naming the file, and
+// is moved aside (FieldFileStore); an entry with impossible values loads nothing on its own.
 #include "game/fields/BulkData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -31,6 +32,7 @@ public:
     std::string filePath;
 
     void Awake() override;
+    void Start() override;
 
     // A copy of the block: [i][j] is cell (startX + i, startZ + j); cells off the grid read as empty.
     std::vector<std::vector<BulkData>> GetBulk(int32_t startX, int32_t startZ, int32_t width,
@@ -55,11 +57,16 @@ public:
 
     // The swath file's text for the grid as it is ("[]" when empty), refreshing each swath's pose.
     std::string SwathText();
+    // The largest swath file this grid reads: room for an entry in every lattice cell.
+    size_t MaxFileBytes() const;
 
 private:
     BulkData* LatticeCell(int32_t x, int32_t z);
     engine::GameObject* MakeSwath(engine::Vector3 position, engine::Quaternion rotation);
     float CellHeight(int32_t x, int32_t z) const;
+    // Whether a swath file entry holds values a swath can have: finite, a straw amount of 0 or more, a
+    // position on the terrain, a rotation with components within -1 ... 1.
+    bool UsableEntry(const BulkData& entry) const;
 
     int width_ = 0, height_ = 0;
     int latticeWidth_ = 0;

@@ -1,6 +1,10 @@
 #include "game/fields/TerrainCropExpansion.h"
 
+#include "game/fields/FieldFileStore.h"
 #include "game/fields/FieldGrid.h"
+#include "game/fields/HeadingMap.h"
+#include "game/fields/TerrainDatas.h"
+#include "game/frontend/SavedFileNotice.h"
 #include "game/fields/CropController.h"
 #include "game/fields/TerrainCropExpansionMap.h"
 #include "game/specializations/ObjectTags.h"
@@ -11,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Template.h"
 #include "platform/math/Quaternion.h"
+#include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
@@ -51,6 +56,7 @@ void TerrainCropExpansion::Awake() {
         engine::FileSystem::Combine(data, "Resources/TerrainData/Crops/" + scene + "/" + base + "_Crops.png");
     filePath = engine::FileSystem::Combine(data, base + ".png");
     cropFilePng = engine::FileSystem::Combine(data, base + "_Crops.png");
+    headingFilePng = engine::FileSystem::Combine(data, base + "_Headings.png");
 
     engine::Terrain* t = GetComponent<engine::Terrain>();
     terrain.Reset(t);
@@ -67,6 +73,11 @@ void TerrainCropExpansion::Awake() {
     chunks_.Init(gameObject(), width_, height_, cropMaterial, chunkCells);
     LoadCrops(cropFilePng);
     LoadTerrainData();
+}
+
+void TerrainCropExpansion::Start() {
+    // A file the load had to move aside is told of once the texts are there (after the start-up hook).
+    SavedFileNotice::ShowPending();
 }
 
 void TerrainCropExpansion::OnDestroy() {
@@ -231,42 +242,37 @@ bool TerrainCropExpansion::SaveCrops() {
         engine::Log::Error("Crop map '" + cropFilePng + "' not saved: the image did not encode");
         return false;
     }
-    return engine::FileSystem::WriteBytes(cropFilePng, png);
+    return FieldFileStore::Write("Crop map", cropFilePng, png);
 }
 
 void TerrainCropExpansion::LoadCrops(const std::string& path) {
-    std::optional<std::vector<uint8_t>> bytes;
-    std::string source = path;
-    engine::ReadError error;
-    if (engine::FileSystem::Exists(path)) {
-        bytes = engine::FileSystem::ReadBytes(path, engine::FileSystem::kDefaultReadLimit, &error);
-    } else {
-        const std::string resource = DefaultCropMapResource(SceneName(*gameObject()), gameObject()->name());
-        source = resource;
-        bytes = engine::Resources::LoadBytes(resource, engine::FileSystem::kDefaultReadLimit, &error);
-        // No saved map and no default: a field without crops, as intended for terrains without one.
-        if (!bytes && error.kind == engine::ReadError::Kind::Missing) return;
-    }
-    if (!bytes) {
-        engine::Log::Warning("Crop map not loaded: " + error.message);
-        return;
-    }
+    if (width_ <= 0 || height_ <= 0) return;
     engine::Texture2D image(1, 1, engine::TextureFormat::RGBA8, false);
-    if (!image.LoadImage(*bytes) || image.width() <= 0) {
-        engine::Log::Warning("Crop map '" + source + "' not loaded: it is not a PNG image that decodes");
+    // No saved map, or one that could not be used (moved aside): the default map seeds the field. No
+    // default either: a field without crops, as intended for terrains without one.
+    if (FieldFileStore::ReadImage("Crop map", path, width_, height_, image) != FieldFileStore::Read::Loaded &&
+        FieldFileStore::ReadImageResource(
+            "Default crop map", DefaultCropMapResource(SceneName(*gameObject()), gameObject()->name()),
+            width_, height_, image) != FieldFileStore::Read::Loaded)
         return;
-    }
     const uint8_t* pixels = image.data32();
-    const int w = image.width(), h = image.height();
-    for (int32_t x = 0; x < w; ++x)
-        for (int32_t z = 0; z < h; ++z) {
-            if (!InGrid(x, z)) continue;
-            const uint8_t* p = pixels + (static_cast<size_t>(z) * w + x) * 4;
+    for (int32_t x = 0; x < width_; ++x)
+        for (int32_t z = 0; z < height_; ++z) {
+            const uint8_t* p = pixels + (static_cast<size_t>(z) * width_ + x) * 4;
             const CropType kind = DecodeCropKind(p[0]);
             if (kind != CropType::noCrop)
                 CreateCropObject(x, z, static_cast<float>(DecodeCropStage(p[1])), kind);
         }
 }
+
+namespace {
+
+std::shared_ptr<engine::Texture2D> RotationMaskOf(const engine::GameObject& terrainObject) {
+    const std::shared_ptr<engine::Material> material = TerrainDatas::MaterialOf(terrainObject);
+    return material ? material->GetTextureShared("_RotationMask") : nullptr;
+}
+
+} // namespace
 
 bool TerrainCropExpansion::SaveTerrainData() {
     const engine::Terrain* t = terrain.get();
@@ -277,34 +283,60 @@ bool TerrainCropExpansion::SaveTerrainData() {
         engine::Log::Error("Field state '" + filePath + "' not saved: the image did not encode");
         return false;
     }
-    return engine::FileSystem::WriteBytes(filePath, png);
+    const bool fieldSaved = FieldFileStore::Write("Field state", filePath, png);
+    // The headings, beside it: without them every worked texel would come back facing 0 degrees.
+    const std::shared_ptr<engine::Texture2D> mask = RotationMaskOf(*gameObject());
+    if (!mask || mask->width() <= 0 || mask->height() <= 0) return fieldSaved;
+    engine::Texture2D image(mask->width(), mask->height(), engine::TextureFormat::RGBA8, false);
+    uint8_t* out = image.data32();
+    const size_t texels = static_cast<size_t>(mask->width()) * mask->height();
+    const float* floats = mask->dataFloat();
+    const uint8_t* bytes = floats ? nullptr : mask->data32();
+    for (size_t i = 0; i < texels; ++i) {
+        // An RGBA8 mask can only hold headings scaled to 0 ... 1; the game's masks are float textures.
+        const float heading = floats ? floats[i * 4] : bytes[i * 4] / 255.0f;
+        out[i * 4 + 0] = headingmap::Encode(heading);
+        out[i * 4 + 1] = 0;
+        out[i * 4 + 2] = 255;
+        out[i * 4 + 3] = 255;
+    }
+    const std::vector<uint8_t> headings = image.EncodeToPNG();
+    if (headings.empty()) {
+        engine::Log::Error("Heading map '" + headingFilePng + "' not saved: the image did not encode");
+        return false;
+    }
+    return FieldFileStore::Write("Heading map", headingFilePng, headings) && fieldSaved;
 }
 
 void TerrainCropExpansion::LoadTerrainData() {
     engine::Terrain* t = terrain.get();
-    if (!t || !t->terrainData() || !engine::FileSystem::Exists(filePath)) return;
-    engine::ReadError error;
-    auto bytes = engine::FileSystem::ReadBytes(filePath, engine::FileSystem::kDefaultReadLimit, &error);
-    if (!bytes) {
-        engine::Log::Warning("Field state not loaded: " + error.message);
-        return;
+    if (!t || !t->terrainData()) return;
+    if (const std::shared_ptr<engine::Texture2D>& control = t->terrainData()->alphamapTexture(3)) {
+        engine::Texture2D image(1, 1, engine::TextureFormat::RGBA8, false);
+        if (FieldFileStore::ReadImage("Field state", filePath, control->width(), control->height(), image) ==
+            FieldFileStore::Read::Loaded) {
+            // Layers 12 ... 15 from the image, row z from the bottom as the control texture keeps them.
+            control->SetPixels32(image.data32());
+            control->Apply(false);
+        }
     }
+    const std::shared_ptr<engine::Texture2D> mask = RotationMaskOf(*gameObject());
+    if (!mask) return;
     engine::Texture2D image(1, 1, engine::TextureFormat::RGBA8, false);
-    if (!image.LoadImage(*bytes) || image.width() <= 0) {
-        engine::Log::Warning("Field state '" + filePath + "' not loaded: it is not a PNG image that decodes");
+    if (FieldFileStore::ReadImage("Heading map", headingFilePng, mask->width(), mask->height(), image) !=
+        FieldFileStore::Read::Loaded)
         return;
+    const size_t texels = static_cast<size_t>(mask->width()) * mask->height();
+    const uint8_t* in = image.data32();
+    std::vector<engine::Color> headings(texels);
+    for (size_t i = 0; i < texels; ++i) {
+        if (!headingmap::Valid(in[i * 4])) {
+            FieldFileStore::Refuse("Heading map", headingFilePng,
+                                   "a pixel holds " + std::to_string(in[i * 4]) + ", which is no heading");
+            return;
+        }
+        headings[i] = {headingmap::Decode(in[i * 4]), 0, 0, 1};
     }
-    const std::shared_ptr<engine::Texture2D>& control = t->terrainData()->alphamapTexture(3);
-    if (!control) return;
-    // Layers 12 ... 15 from the image, row z from the bottom as the control texture keeps them; texels
-    // the image does not cover keep their weights.
-    const int w = control->width(), h = control->height();
-    std::vector<uint8_t> weights(control->data32(), control->data32() + static_cast<size_t>(w) * h * 4);
-    const int copyW = std::min(w, image.width()), copyH = std::min(h, image.height());
-    for (int z = 0; z < copyH; ++z)
-        std::memcpy(weights.data() + static_cast<size_t>(z) * w * 4,
-                    image.data32() + static_cast<size_t>(z) * image.width() * 4,
-                    static_cast<size_t>(copyW) * 4);
-    control->SetPixels32(weights.data());
-    control->Apply(false);
+    mask->SetPixels(0, 0, mask->width(), mask->height(), headings.data());
+    mask->Apply(false);
 }

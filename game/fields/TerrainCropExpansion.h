@@ -10,9 +10,11 @@
 // array of pointers, and a crop tells the grid when it goes, so no cell ever points at a dead object.
 //
 // Files that are missing leave the field as the scene made it (the crop map falls back to the
-// default map among the game's resources); a file that does not decode loads nothing and says so in
-// one line naming the file. Saves write whole files through FileSystem, which writes beside the target
-// and renames, so a failed save leaves the last good file.
+// default map among the game's resources). A file that cannot be used (FieldFileStore: not a PNG of
+// the terrain's size, a damaged checksum, not a readable file) loads nothing, says so in one line
+// naming the file, and is moved aside so no save replaces it; a refused crop map falls back to the
+// default map too. Saves write whole files through FileSystem, which writes beside the target and
+// renames, so a failed save leaves the last good file.
 #include "game/fields/CropChunks.h"
 #include "game/specializations/CropType.h"
 #include "platform/core/Component.h"
@@ -40,6 +42,7 @@ public:
     std::string filePathStart; // the data folder's copy of the crop map path; read by nothing
     std::string filePath;      // the field-state image
     std::string cropFilePng;   // the crop map
+    std::string headingFilePng; // the heading each texel was worked in (the rotation mask), beside them
     // Crop templates by CropType: [1] wheat, [2] barley, [3] maize, [4] sugar beet; [0] never planted.
     std::array<const engine::Template*, 5> crop{};
     engine::Handle<engine::Terrain> terrain;
@@ -52,6 +55,7 @@ public:
     int chunkCells = CropChunks::kDefaultChunkCells;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     // Starts one growth pass.
@@ -65,7 +69,8 @@ public:
     // only takes the state.
     void CreateCropObject(int32_t x, int32_t z, float state, CropType cropType);
 
-    // Persistence. The savers return false when the file was not written (logged, old file kept).
+    // Persistence, through FieldFileStore. The savers return false when the file was not written (logged,
+    // old file kept). The terrain data is the field-state image and the heading map together.
     bool SaveCrops();
     void LoadCrops(const std::string& path);
     bool SaveTerrainData();

@@ -26,14 +26,7 @@ void TerrainDatas::LoadData() {
     terrain.Reset(found);
     textureSize2 = found->terrainData()->heightmapResolution();
 
-    // The material comes from the terrain on the object's first child; a terrain that draws itself (no such
-    // child) holds its own.
-    const engine::Terrain* materialSource = found;
-    if (object->transform()->childCount() > 0) {
-        if (auto* child = object->transform()->GetChild(0)->gameObject()->GetComponent<engine::Terrain>())
-            materialSource = child;
-    }
-    terrainMat = materialSource->materialTemplate();
+    terrainMat = MaterialOf(*object);
     if (terrainMat) {
         detailMap1 = terrainMat->GetTextureShared("_detailMap1");
         rotMask = terrainMat->GetTextureShared("_RotationMask");
@@ -44,4 +37,14 @@ void TerrainDatas::LoadData() {
                               "fields will not be painted");
     }
     textureSize = detailMap1 ? detailMap1->width() : 0;
+}
+
+std::shared_ptr<engine::Material> TerrainDatas::MaterialOf(const engine::GameObject& object) {
+    // The material comes from the terrain on the object's first child; a terrain that draws itself (no such
+    // child) holds its own.
+    const engine::Terrain* source = object.GetComponent<engine::Terrain>();
+    if (object.transform()->childCount() > 0)
+        if (auto* child = object.transform()->GetChild(0)->gameObject()->GetComponent<engine::Terrain>())
+            source = child;
+    return source ? source->materialTemplate() : nullptr;
 }

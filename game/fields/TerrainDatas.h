@@ -13,6 +13,7 @@
 #include <memory>
 
 namespace engine {
+class GameObject;
 class Material;
 class Texture2D;
 }
@@ -41,4 +42,7 @@ public:
     // farm scene starts, before any work pass. Without that object, or without the textures, the fields
     // stay empty (and logged once): painting, wheel sinking and dirt then do nothing.
     static void LoadData();
+    // The material that holds the field textures of a terrain object: the terrain component's on its first
+    // child, else its own. Null when neither has one.
+    static std::shared_ptr<engine::Material> MaterialOf(const engine::GameObject& terrainObject);
 };

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -247,6 +248,43 @@ int FileSystem::RemoveStaleTemporaryFiles(const std::string& folder, int maxAgeS
 bool FileSystem::Delete(const std::string& path) {
     std::error_code ec;
     return fs::remove(path, ec);
+}
+
+namespace {
+std::vector<FileSystem::KeptAside>& KeptList() {
+    static std::vector<FileSystem::KeptAside> list;
+    return list;
+}
+} // namespace
+
+std::optional<std::string> FileSystem::KeepAside(const std::string& path) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    int err = 0;
+    for (int n = 1; n <= 100; ++n) {
+        const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        // No replace: a file kept aside earlier in the same second stays as it is.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            KeptList().push_back({path, target});
+            return target;
+        }
+        err = errno;
+        if (err != EEXIST) break;
+    }
+    if (err == ENOENT) return std::nullopt; // gone already: nothing stands in a save's way
+    Log::Error(Str("cannot keep '", path, "' aside: ", std::strerror(err), "; it will not be overwritten"));
+    KeptList().push_back({path, std::string()});
+    return std::nullopt;
+}
+
+std::vector<FileSystem::KeptAside> FileSystem::TakeKeptAside() {
+    std::vector<KeptAside> taken;
+    taken.swap(KeptList());
+    return taken;
 }
 
 bool FileSystem::CreateDirectories(const std::string& path) {

@@ -40,6 +40,18 @@ struct FileSystem {
     static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
     static bool WriteBytes(const std::string& path, const void* data, size_t size);
     static bool Delete(const std::string& path);
+    // Moves a saved file that could not be read out of the way of the next save, beside it as
+    // "<name>.damaged-<YYYYMMDD-HHMMSS>" (then "-2", "-3", ... : an older kept file is never replaced).
+    // Works for whatever sits at the path (a file, a folder, a pipe, a link) without opening it. The new
+    // path, or nullopt when it could not be moved (logged) or was not there. Every move and every failure
+    // to move is also noted for TakeKeptAside.
+    static std::optional<std::string> KeepAside(const std::string& path);
+    // The files KeepAside was asked to move since the last call, oldest first, so the game can tell the
+    // player once; keptAs is empty for a file that could not be moved.
+    struct KeptAside {
+        std::string path, keptAs;
+    };
+    static std::vector<KeptAside> TakeKeptAside();
     static bool CreateDirectories(const std::string& path);
     // Joins with one separator: Combine("a/", "b") == "a/b"; an absolute second part wins.
     static std::string Combine(std::string_view a, std::string_view b);

@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 struct Store {
     bool open = false;
+    // The file could not be read and could not be moved aside either: never written over this run.
+    bool keepFile = false;
     std::string path;
     std::map<std::string, int, std::less<>> values;
 };
@@ -39,11 +41,18 @@ void PreferenceStore::Open(const std::string& filePath) {
     s.open = true;
     s.path = filePath;
     s.values.clear();
+    s.keepFile = false;
     ReadError error;
     auto text = FileSystem::ReadText(filePath, kMaxFileBytes, &error);
     if (!text) {
-        if (error.kind != ReadError::Kind::Missing)
-            Log::Warning(Str("preferences: ", error.message, "; using defaults"));
+        if (error.kind == ReadError::Kind::Missing) return;
+        // The player's clock and settings may still be in there: the next change must not replace it
+        // with the defaults. Moved aside (the player is told), or else left alone.
+        const auto kept = FileSystem::KeepAside(filePath);
+        s.keepFile = !kept;
+        Log::Warning(Str("preferences: ", error.message,
+                         kept ? "; kept aside as '" + *kept + "'" : std::string("; left as it is"),
+                         "; using defaults"));
         return;
     }
     // Keep every line that reads well; report the rest once.
@@ -99,6 +108,22 @@ bool PreferenceStore::SetInt(std::string_view key, int value) {
     return Save();
 }
 
+bool PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    for (const auto& [key, value] : values)
+        if (!ValidKey(key)) {
+            Log::Error(Str("preference key '", key, "' is not storable"));
+            return false;
+        }
+    bool changed = !FileSystem::Exists(S().path);
+    for (const auto& [key, value] : values) {
+        auto it = S().values.find(key);
+        if (it != S().values.end() && it->second == value) continue;
+        S().values[std::string(key)] = value;
+        changed = true;
+    }
+    return !changed || Save();
+}
+
 bool PreferenceStore::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
@@ -116,6 +141,12 @@ bool PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
     Store& s = S();
     if (!s.open || s.path.empty()) return false;
+    if (s.keepFile) {
+        Log::ErrorOnce(
+            "PreferenceStore.keepFile",
+            Str("preferences '", s.path, "' not saved: the file there could not be read, and is kept"));
+        return false;
+    }
     std::string text(kHeader);
     text += '\n';
     for (auto& [k, v] : s.values) {

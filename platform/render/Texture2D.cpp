@@ -255,31 +255,59 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& png) {
-    if (png.empty()) return false;
-    spng_ctx* ctx = spng_ctx_new(0);
-    if (!ctx) return false;
-    // Guard against images that claim absurd sizes.
-    spng_set_image_limits(ctx, 16384, 16384);
+    return LoadImage(png, 0, 0, nullptr);
+}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& png, int expectedWidth, int expectedHeight,
+                          std::string* why) {
+    auto refuse = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (png.empty()) return refuse("it is empty");
+    struct Context {
+        spng_ctx* ctx = spng_ctx_new(0);
+        ~Context() { spng_ctx_free(ctx); }
+    } context;
+    spng_ctx* ctx = context.ctx;
+    if (!ctx) return refuse("the PNG decoder could not start");
+    // Guard against images that claim absurd sizes. CRC failures are errors for every chunk (the default
+    // lets a damaged ancillary chunk pass), and the image data's Adler-32 is checked.
+    spng_set_image_limits(ctx, kMaxPngSide, kMaxPngSide);
     spng_set_chunk_limits(ctx, 64u << 20, 64u << 20);
-    bool ok = false;
+    spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR);
     spng_ihdr ihdr{};
     size_t size = 0;
-    if (spng_set_png_buffer(ctx, png.data(), png.size()) == 0 && spng_get_ihdr(ctx, &ihdr) == 0 &&
-        spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0) {
-        std::vector<uint8_t> pixels(size);
-        if (spng_decode_image(ctx, pixels.data(), size, SPNG_FMT_RGBA8, 0) == 0) {
-            const int w = static_cast<int>(ihdr.width), h = static_cast<int>(ihdr.height);
-            Resize(w, h);
-            const size_t stride = static_cast<size_t>(w) * 4;
-            for (int y = 0; y < h; ++y)
-                std::memcpy(&bytes_[y * stride], &pixels[(h - 1 - y) * stride], stride);
-            if (format_ == TextureFormat::RGBAFloat)
-                for (size_t i = 0; i < floats_.size(); ++i) floats_[i] = bytes_[i] / 255.0f;
-            ok = true;
-        }
-    }
-    spng_ctx_free(ctx);
-    return ok;
+    int err = spng_set_png_buffer(ctx, png.data(), png.size());
+    if (err == 0) err = spng_get_ihdr(ctx, &ihdr);
+    if (err != 0) return refuse(Str("it is not a PNG image (", spng_strerror(err), ")"));
+    // The header alone says how large the image is: a wrong size is refused before any pixel memory is
+    // taken, so a small file claiming 16384 x 16384 costs nothing.
+    if ((expectedWidth > 0 && static_cast<int64_t>(ihdr.width) != expectedWidth) ||
+        (expectedHeight > 0 && static_cast<int64_t>(ihdr.height) != expectedHeight))
+        return refuse(Str("it is ", ihdr.width, " x ", ihdr.height, " pixels, not ", expectedWidth, " x ",
+                          expectedHeight));
+    err = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    if (err != 0) return refuse(Str("it is not an image this game reads (", spng_strerror(err), ")"));
+    const int w = static_cast<int>(ihdr.width), h = static_cast<int>(ihdr.height);
+    const size_t stride = static_cast<size_t>(w) * 4;
+    // Decoded in place and flipped there to our bottom-up order: one image's worth of memory, not two.
+    std::vector<uint8_t> rows(size);
+    err = spng_decode_image(ctx, rows.data(), size, SPNG_FMT_RGBA8, 0);
+    // The decoder stops once the last row is out: reading on to the end checks the CRC of the rest of
+    // the image data and of every chunk after it, so one changed byte anywhere is found.
+    if (err == 0) err = spng_decode_chunks(ctx);
+    if (err != 0) return refuse(Str("its image data is damaged (", spng_strerror(err), ")"));
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rows.begin() + static_cast<ptrdiff_t>(top * stride),
+                         rows.begin() + static_cast<ptrdiff_t>((top + 1) * stride),
+                         rows.begin() + static_cast<ptrdiff_t>(bottom * stride));
+    Resize(w, h);
+    bytes_.swap(rows);
+    if (format_ == TextureFormat::RGBAFloat)
+        for (size_t i = 0; i < floats_.size(); ++i)
+            floats_[i] = bytes_[i] / 255.0f;
+    return true;
 }
 
 }  // namespace engine

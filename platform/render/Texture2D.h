@@ -85,6 +85,11 @@ public:
     void ApplyBlock(int x, int y, int w, int h);            // upload only this block, no mip regeneration
     std::vector<uint8_t> EncodeToPNG() const;
     bool LoadImage(const std::vector<uint8_t>& png);        // resizes to the image; false on bad data
+    // The same, for a file that must be exactly expectedWidth x expectedHeight (0: any size up to
+    // kMaxPngSide): the header is checked before any pixel is decoded, and every chunk's CRC and the
+    // image data's Adler-32 must hold. On false the texture is unchanged and why says what was wrong.
+    bool LoadImage(const std::vector<uint8_t>& png, int expectedWidth, int expectedHeight, std::string* why);
+    static constexpr int kMaxPngSide = 16384;
 
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Repeat;

@@ -14,6 +14,19 @@ TEST(FarmCommandLine, HeadlessCoreDemoRunsTheFramesAskedFor) {
     EXPECT_NE(r.output.find("ran 130 frames"), std::string::npos) << r.output;
 }
 
+TEST(FarmCommandLine, ZeroFramesLoadsTheSceneAndRunsNone) {
+    TempFolder dir;
+    // Headless without --frames runs 600 frames on its own; 0 asked for is none, a script's frames too.
+    const std::string script = dir.Write("play.txt", "frames 5\n");
+    for (const std::string& extra : std::vector<std::string>{"", " --script " + Quote(script)}) {
+        FarmResult r = RunFarm("--headless --scene core-demo --frames 0 --data-dir " +
+                               Quote(dir.path().string()) + extra);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("ran 0 frames"), std::string::npos) << extra << "\n" << r.output;
+        EXPECT_EQ(r.output.find("beacon: game second"), std::string::npos) << r.output;
+    }
+}
+
 TEST(FarmCommandLine, TheStepLengthSetsGameTime) {
     TempFolder dir;
     // 40 frames of 0.05 s are 2 game seconds.

@@ -163,8 +163,14 @@ TEST_F(PauseScript, AMissionKeepsItsOwnDaylightAndTheBackKeyLeavesItsPanelsStand
 
 // The preference file's place is taken by a folder: the button says the save failed, and the script's
 // save command, the same action, ends the run with the reason instead of going on as if it had saved.
+
+// The data folder's place is taken by a file, so nothing can be saved there (a folder in the preference
+// file's place no longer does it: that is moved aside as a file that cannot be read): the button says
+// the save failed, and the script's save command, the same action, ends the run with the reason instead
+// of going on as if it had saved.
 TEST_F(PauseScript, ASaveThatCannotBeWrittenIsReportedNotClaimed) {
-    std::filesystem::create_directories(dir / "data/preferences.txt");
+    std::filesystem::remove_all(data());
+    dir.Write("data", "not a folder");
     FarmResult button = Play("frames 2\nkey Escape\ntap saveButton\nquit\n", "button.txt");
     EXPECT_EQ(button.exitCode, 0) << button.output;
     EXPECT_NE(button.output.find("Toast: The game could not be saved"), std::string::npos) << button.output;

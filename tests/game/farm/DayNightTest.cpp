@@ -9,6 +9,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture2D.h"
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -369,6 +370,34 @@ TEST_F(DayNight, TheClockIsRestoredFromTheStoreAndSavedBack) {
     EXPECT_EQ(engine::PreferenceStore::GetInt("Days", -1), 3);
     EXPECT_EQ(engine::PreferenceStore::GetInt("Hours", -1), 22);
     EXPECT_EQ(engine::PreferenceStore::GetInt("Minutes", -1), 2);
+}
+
+// A save replaces the store's file once: with three replaces, a crash between them left the minute of
+// one save beside the hour and day of another.
+TEST_F(DayNight, ASaveWritesTheClockInOneReplace) {
+    engine::PreferenceStore::SetInt("Days", 3);
+    engine::PreferenceStore::SetInt("Hours", 23);
+    engine::PreferenceStore::SetInt("Minutes", 59);
+    StartAt(12, 0);
+    TickMinutes(4); // day 4 00:03: all three values change
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, preferencesDir.c_str(), IN_MOVED_TO), 0);
+    ASSERT_TRUE(dn->SaveTime());
+    int replaces = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && std::string(event->name) == "prefs.txt") ++replaces;
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(replaces, 1);
+    EXPECT_EQ(engine::PreferenceStore::GetInt("Days", -1), 4);
+    EXPECT_EQ(engine::PreferenceStore::GetInt("Hours", -1), 0);
+    EXPECT_EQ(engine::PreferenceStore::GetInt("Minutes", -1), 3);
 }
 
 // Absent keys give the scene's start and day 0; values the clock could never have written do too, one

@@ -6,11 +6,18 @@
 #include "game/fields/JsonHelper.h"
 #include "game/fields/TerrainCropExpansionMap.h"
 
+#include "platform/device/Device.h"
+
 #include <spng.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <optional>
 
@@ -62,6 +69,25 @@ struct FieldFilesTest : FieldFixture {
         swaths->SetBulk(x, z, {{mark}}, 1, amount, yRot);
     }
     Texture2D& Control(int k) const { return *crops->terrain.get()->terrainData()->alphamapTexture(k); }
+    std::string DefaultMap() const {
+        return folder + "/resources/TerrainData/Crops/Farming/FarmingBaseTerrain_Crops.png";
+    }
+    // The default crop map: wheat at stage 9 on cell (2, 1) of the 32 x 32 grid.
+    void WriteDefaultMap() const {
+        Texture2D image(32, 32, TextureFormat::RGBA8, false);
+        uint8_t* px = image.data32();
+        for (int i = 0; i < 32 * 32; ++i)
+            cropmap::EncodePixel(CropType::noCrop, 0, px + 4 * i);
+        cropmap::EncodePixel(CropType::wheat, 9, px + (1 * 32 + 2) * 4);
+        ASSERT_TRUE(FileSystem::WriteBytes(DefaultMap(), image.EncodeToPNG()));
+    }
+    // Files beside the path that a load moved aside.
+    std::vector<std::string> KeptAside(const std::string& path) const {
+        std::vector<std::string> kept;
+        for (const auto& e : std::filesystem::directory_iterator(folder + "/data"))
+            if (e.path().string().rfind(path + ".damaged-", 0) == 0) kept.push_back(e.path().string());
+        return kept;
+    }
 };
 
 TEST_F(FieldFilesTest, PathsFollowTheSceneAndTerrainNames) {
@@ -169,15 +195,7 @@ TEST_F(FieldFilesTest, CropMapRowsRunFromTheBottomOfTheImage) {
 }
 
 TEST_F(FieldFilesTest, DefaultCropMapSeedsTheFieldOnlyWithoutASavedOne) {
-    // The default: wheat at stage 9 on cell (2, 1), in an image larger than the grid with a plant off it.
-    Texture2D image(40, 40, TextureFormat::RGBA8, false);
-    uint8_t* px = image.data32();
-    for (int i = 0; i < 40 * 40; ++i)
-        cropmap::EncodePixel(CropType::noCrop, 0, px + 4 * i);
-    cropmap::EncodePixel(CropType::wheat, 9, px + (1 * 40 + 2) * 4);
-    cropmap::EncodePixel(CropType::barley, 3, px + (35 * 40 + 36) * 4);
-    ASSERT_TRUE(FileSystem::WriteBytes(
-        folder + "/resources/TerrainData/Crops/Farming/FarmingBaseTerrain_Crops.png", image.EncodeToPNG()));
+    WriteDefaultMap();
     Build();
     EXPECT_EQ(CropTotal(), 1);
     ASSERT_NE(crops->CropAt(2, 1), nullptr);
@@ -320,10 +338,8 @@ TEST_P(DamagedFiles, LoadNothingAndLogOneLineNamingTheFile) {
     ASSERT_TRUE(crops->SaveCrops());
     ASSERT_TRUE(crops->SaveTerrainData());
     ASSERT_TRUE(swaths->SaveBulk());
-    // A default map that a damaged saved map must not fall back on.
-    ASSERT_TRUE(
-        FileSystem::WriteBytes(folder + "/resources/TerrainData/Crops/Farming/FarmingBaseTerrain_Crops.png",
-                               *FileSystem::ReadBytes(CropMap())));
+    // A default map that a damaged saved map falls back on: wheat on another cell.
+    WriteDefaultMap();
     const std::string path = d.file == FieldFile::CropMap      ? CropMap()
                              : d.file == FieldFile::FieldState ? FieldState()
                                                                : SwathFile();
@@ -337,7 +353,13 @@ TEST_P(DamagedFiles, LoadNothingAndLogOneLineNamingTheFile) {
     Restart();
     EXPECT_EQ(WarningsNaming(path), 1) << (warnings.empty() ? "" : warnings.front().message);
     EXPECT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(CropTotal(), d.file == FieldFile::CropMap ? 0 : 1);
+    EXPECT_EQ(CropTotal(), 1);
+    EXPECT_EQ(crops->CropAt(d.file == FieldFile::CropMap ? 2 : 1, 1) != nullptr, true) << "saved or default";
+    // Moved out of the way of the next save, whole.
+    const std::vector<std::string> kept = KeptAside(path);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(*FileSystem::ReadBytes(kept[0]), bytes);
+    EXPECT_FALSE(FileSystem::Exists(path));
     EXPECT_EQ(Control(3).GetPixel(3, 3) == Color(1, 0, 0, 1), d.file != FieldFile::FieldState);
     EXPECT_EQ(swaths->SwathCount(), d.file == FieldFile::Swaths ? 0 : 1);
     Step(3); // and the game goes on
@@ -390,6 +412,214 @@ TEST_F(FieldFilesTest, FailedSavesKeepTheOldFiles) {
             files += e.is_regular_file();
         EXPECT_EQ(files, 3);
     }
+}
+
+uint32_t Crc32(const uint8_t* data, size_t n) {
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::vector<uint8_t> CropMapPng(int w, int h) {
+    Texture2D image(w, h, TextureFormat::RGBA8, false);
+    uint8_t* px = image.data32();
+    for (int i = 0; i < w * h; ++i)
+        cropmap::EncodePixel(i % 3 ? CropType::barley : CropType::noCrop, 4, px + 4 * i);
+    return image.EncodeToPNG();
+}
+
+// A crop map that cannot be used no longer empties the field for the next save to keep: it is moved
+// aside whole, the default map seeds the field, the player is told, and the save writes beside it.
+TEST_F(FieldFilesTest, UnusableCropMapsAreKeptAsideAndTheDefaultSeedsTheField) {
+    WriteDefaultMap();
+    auto png = [this](const std::vector<uint8_t>& bytes) {
+        return [this, bytes] { ASSERT_TRUE(FileSystem::WriteBytes(CropMap(), bytes)); };
+    };
+    std::vector<uint8_t> claims16384 = CropMapPng(32, 32);
+    for (int i = 0; i < 2; ++i)
+        for (int b = 0; b < 4; ++b)
+            claims16384[16 + 4 * i + b] = uint8_t(16384u >> (24 - 8 * b));
+    const uint32_t crc = Crc32(&claims16384[12], 17);
+    for (int b = 0; b < 4; ++b)
+        claims16384[29 + b] = uint8_t(crc >> (24 - 8 * b));
+    std::vector<uint8_t> oneByte = CropMapPng(32, 32);
+    oneByte[oneByte.size() / 2] ^= 0x01;
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* why;
+    };
+    std::vector<Case> cases = {
+        {"a folder", [this] { std::filesystem::create_directories(CropMap()); }, "it is a folder"},
+        {"a pipe", [this] { ASSERT_EQ(::mkfifo(CropMap().c_str(), 0644), 0); }, "it is a pipe"},
+        {"a link to a device", [this] { std::filesystem::create_symlink("/dev/zero", CropMap()); },
+         "it is a device"},
+        {"larger than any image",
+         [this] {
+             WriteFile(CropMap(), "x");
+             std::filesystem::resize_file(CropMap(), FileSystem::kDefaultReadLimit + 1);
+         },
+         "it is larger than"},
+        {"1 x 1", png(CropMapPng(1, 1)), "1 x 1 pixels, not 32 x 32"},
+        {"32 x 16", png(CropMapPng(32, 16)), "32 x 16 pixels, not 32 x 32"},
+        {"a header claiming 16384 x 16384", png(claims16384), "16384 x 16384 pixels"},
+        {"one byte of its image data changed", png(oneByte), "damaged"},
+    };
+    if (::geteuid() != 0) // root reads whatever the permissions say
+        cases.push_back({"unreadable",
+                         [this] {
+                             WriteFile(CropMap(), "x");
+                             std::filesystem::permissions(CropMap(), std::filesystem::perms::none);
+                         },
+                         "ermission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& kept : KeptAside(CropMap()))
+            std::filesystem::remove_all(kept);
+        std::filesystem::remove_all(CropMap());
+        c.make();
+        const auto type = std::filesystem::symlink_status(CropMap()).type();
+        warnings.clear();
+        Restart();
+        EXPECT_EQ(CropTotal(), 1);
+        EXPECT_NE(crops->CropAt(2, 1), nullptr) << "the default map";
+        ASSERT_EQ(WarningsNaming(CropMap()), 1);
+        EXPECT_NE(warnings[0].message.find(c.why), std::string::npos) << warnings[0].message;
+        const std::vector<std::string> kept = KeptAside(CropMap());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(warnings[0].message.find(kept[0]), std::string::npos) << warnings[0].message;
+        Step(); // the field's start tells the player
+        ASSERT_FALSE(Device::toasts().empty());
+        EXPECT_EQ(Device::toasts().back().text, "text_savedFileKeptAside") << "the key: no string table here";
+
+        ASSERT_TRUE(crops->SaveCrops());
+        EXPECT_EQ(std::filesystem::symlink_status(kept[0]).type(), type) << "the save leaves it alone";
+        const auto saved = DecodeFile(CropMap());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(cropmap::DecodeKind(saved->At(2, 31 - 1)[0]), CropType::wheat);
+        std::error_code ec; // the unreadable one, so the fixture can clean up
+        if (type == std::filesystem::file_type::regular)
+            std::filesystem::permissions(kept[0], std::filesystem::perms::owner_all, ec);
+    }
+}
+
+// One swath with a value no swath can have (here written as a number past float range, which read as
+// infinity and was saved as null) used to make the next start refuse the whole file.
+TEST_F(FieldFilesTest, SwathEntriesWithImpossibleValuesLoadNothingOnTheirOwn) {
+    Build();
+    for (int i = 0; i < 10; ++i)
+        Swath(2 * i, 4, 1.0f + i);
+    ASSERT_TRUE(swaths->SaveBulk());
+    std::string text = *FileSystem::ReadText(SwathFile());
+    auto entry = [](int x, const std::string& amount, const std::string& pos, const std::string& rot) {
+        return ",{\"bulkType\":1,\"amount\":" + amount + ",\"added\":true,\"pos\":" + pos +
+               ",\"rot\":" + rot + ",\"index\":{\"x\":" + std::to_string(x) + ",\"y\":10}}";
+    };
+    const std::string onField = "{\"x\":0,\"y\":2,\"z\":-3}", level = "{\"x\":0,\"y\":0,\"z\":0,\"w\":1}";
+    const std::string bad[] = {
+        entry(0, "1e39", onField, level),
+        entry(2, "null", onField, level),
+        entry(4, "-1", onField, level),
+        entry(6, "1", "{\"x\":1e39,\"y\":2,\"z\":-3}", level),
+        entry(8, "1", "{\"x\":0,\"y\":null,\"z\":-3}", level),
+        entry(10, "1", "{\"x\":0,\"y\":1000,\"z\":-3}", level), // far above the terrain
+        entry(12, "1", "{\"x\":-40,\"y\":2,\"z\":-3}", level),  // beside it
+        entry(14, "1", onField, "{\"x\":0,\"y\":0,\"z\":0,\"w\":1e39}"),
+        entry(16, "1", onField, "{\"x\":0,\"y\":3,\"z\":0,\"w\":1}"),
+    };
+    text.pop_back();
+    for (const std::string& b : bad)
+        text += b;
+    text += ",{\"bulkType\":1,\"amount\":2,\"added\":true,\"pos\":" + onField + ",\"rot\":" + level +
+            ",\"index\":{\"x\":20,\"y\":10}}]";
+    WriteFile(SwathFile(), text);
+
+    warnings.clear();
+    Restart();
+    EXPECT_EQ(swaths->SwathCount(), 11);
+    EXPECT_EQ(WarningsNaming(SwathFile()), 1);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(KeptAside(SwathFile()).empty()) << "the file itself read well";
+    for (int x = 0; x <= 16; x += 2)
+        EXPECT_FALSE(swaths->BulkAt(x, 10).added) << x;
+    EXPECT_FLOAT_EQ(swaths->BulkAt(20, 10).amount, 2.0f);
+    EXPECT_TRUE(std::isfinite(swaths->TotalAmount()));
+
+    ASSERT_TRUE(swaths->SaveBulk());
+    EXPECT_EQ(FileSystem::ReadText(SwathFile())->find("null"), std::string::npos);
+    warnings.clear();
+    Restart();
+    EXPECT_EQ(swaths->SwathCount(), 11);
+    EXPECT_TRUE(warnings.empty());
+}
+
+// Bounded before parsing: a file with room for more swaths than the lattice has cells, or nested deeper
+// than an entry (a few megabytes of brackets took a gigabyte to refuse), is refused and kept aside.
+TEST_F(FieldFilesTest, SwathFilesBeyondWhatTheLatticeHoldsAreRefusedUnparsed) {
+    Build();
+    const size_t limit = swaths->MaxFileBytes();
+    EXPECT_EQ(limit, 16u * 16u * 256u + 2u) << "the 32 x 32 grid has 16 x 16 swath cells";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"too large", "[" + std::string(limit, ' ') + "]", "it is larger than"},
+        {"nested deep", std::string(20000, '[') + std::string(20000, ']'), "nests deeper than"},
+        {"an entry nested one level too deep",
+         "[{\"bulkType\":1,\"amount\":1,\"added\":true,\"pos\":{\"x\":{\"deeper\":{}},\"y\":2,\"z\":-3},"
+         "\"rot\":{\"x\":0,\"y\":0,\"z\":0,\"w\":1},\"index\":{\"x\":2,\"y\":2}}]",
+         "nests deeper than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(SwathFile(), c.text);
+        warnings.clear();
+        Restart();
+        EXPECT_EQ(swaths->SwathCount(), 0);
+        ASSERT_EQ(WarningsNaming(SwathFile()), 1);
+        EXPECT_NE(warnings[0].message.find(c.why), std::string::npos) << warnings[0].message.substr(0, 300);
+        const std::vector<std::string> kept = KeptAside(SwathFile());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(FileSystem::ReadText(kept[0], limit + 64).value_or(""), c.text);
+        std::filesystem::remove(kept[0]);
+    }
+}
+
+// The heading each texel was worked in comes back with the painted ground: furrows keep their
+// direction across a restart instead of all turning to 0 degrees.
+TEST_F(FieldFilesTest, WorkHeadingsSurviveARestart) {
+    Build();
+    const float headings[] = {0,       11.25f,   22.5f,    90.0f,  168.75f, 180.0f,  -168.75f,
+                              -157.5f, -123.75f, -101.25f, -90.0f, -45.0f,  -11.25f, 146.25f};
+    for (int i = 0; i < 14; ++i)
+        rotationMask->SetPixel(3 + i, 5, {headings[i], 0, 0, 1});
+    rotationMask->SetPixel(31, 31, {-22.5f, 0, 0, 1});
+    ASSERT_TRUE(crops->SaveTerrainData());
+    EXPECT_TRUE(FileSystem::Exists(DataPath("FarmingBaseTerrain_Headings.png")));
+
+    Restart();
+    for (int i = 0; i < 14; ++i)
+        EXPECT_FLOAT_EQ(rotationMask->GetPixel(3 + i, 5).r, headings[i]) << i;
+    EXPECT_FLOAT_EQ(rotationMask->GetPixel(31, 31).r, -22.5f);
+    EXPECT_FLOAT_EQ(rotationMask->GetPixel(0, 0).r, 0.0f);
+    EXPECT_TRUE(rotationMask->pendingUpload().pending);
+    EXPECT_TRUE(warnings.empty());
+
+    // A pixel that is no heading: the file is refused whole and kept aside, the headings stay as the
+    // scene made them.
+    Texture2D damaged(32, 32, TextureFormat::RGBA8, false);
+    damaged.SetPixel(4, 4, Color::FromRGBA8(200, 0, 255, 255));
+    ASSERT_TRUE(FileSystem::WriteBytes(DataPath("FarmingBaseTerrain_Headings.png"), damaged.EncodeToPNG()));
+    Restart();
+    EXPECT_EQ(WarningsNaming(DataPath("FarmingBaseTerrain_Headings.png")), 1);
+    EXPECT_EQ(KeptAside(DataPath("FarmingBaseTerrain_Headings.png")).size(), 1u);
+    EXPECT_FLOAT_EQ(rotationMask->GetPixel(3 + 3, 5).r, 0.0f);
 }
 
 } // namespace

@@ -73,6 +73,7 @@ struct FieldFixture : ::testing::Test {
     GameObject* field = nullptr;
     TerrainCropExpansion* crops = nullptr;
     TerrainBulkExpansion* swaths = nullptr;
+    std::shared_ptr<Texture2D> rotationMask;
     std::vector<LogEntry> warnings;
     int listener = 0;
     float slope = 0.1f; // normalised height gained across the terrain along x
@@ -113,6 +114,7 @@ struct FieldFixture : ::testing::Test {
         });
     }
     ~FieldFixture() override {
+        FileSystem::TakeKeptAside(); // told of or not, nothing carries over to the next test
         Log::RemoveListener(listener);
         driver.reset();
         world.reset();
@@ -139,7 +141,13 @@ struct FieldFixture : ::testing::Test {
                 h[j * (resolution + 1) + i] = slope * i / resolution;
         data->SetHeights(0, 0, resolution + 1, resolution + 1, h);
         data->SetAlphamapResolution(resolution);
-        field->AddComponent<Terrain>()->SetTerrainData(data);
+        Terrain* terrain = field->AddComponent<Terrain>();
+        terrain->SetTerrainData(data);
+        // The heading each texel was worked in, as the farm's terrain material holds it.
+        auto material = Material::Create("Custom/Terrain");
+        rotationMask = std::make_shared<Texture2D>(resolution, resolution, TextureFormat::RGBAFloat, false);
+        material->SetTexture("_RotationMask", rotationMask);
+        terrain->SetMaterialTemplate(material);
         if (withGrids) {
             crops = field->AddComponent<TerrainCropExpansion>();
             for (int k = 1; k <= 4; ++k)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace engine;
@@ -158,6 +159,62 @@ TEST_F(FileSafety, PreferencesThatAreNotAFileGiveDefaultsAndOneWarning) {
         EXPECT_EQ(Log::Recent()[0].level, LogLevel::Warning);
         EXPECT_NE(Log::Recent()[0].message.find(Path(name)), std::string::npos) << Log::Recent()[0].message;
     }
+}
+
+// Something at the preferences' path that cannot be read may still hold the player's clock and
+// settings: it is moved aside (named, kept whole) before the defaults are used, so the next change
+// writes a new file instead of replacing it.
+TEST_F(FileSafety, PreferencesThatCannotBeReadAreKeptAsideNotOverwritten) {
+    const std::string huge = "Days=5\n" + std::string(PreferenceStore::kMaxFileBytes, '#');
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directories(p); }},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+        {"an oversized file", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << huge; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        FileSystem::TakeKeptAside();
+        const std::string path = Path("preferences.txt");
+        c.make(path);
+        const fs::file_type type = fs::symlink_status(path).type();
+        PreferenceStore::Open(path);
+        EXPECT_EQ(PreferenceStore::GetInt("Days", 0), 0);
+        const auto kept = FileSystem::TakeKeptAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].path, path);
+        EXPECT_EQ(kept[0].keptAs.rfind(path + ".damaged-", 0), 0u) << kept[0].keptAs;
+        EXPECT_EQ(fs::symlink_status(kept[0].keptAs).type(), type);
+        EXPECT_TRUE(Log::Contains("kept aside as '" + kept[0].keptAs + "'", LogLevel::Warning));
+
+        EXPECT_TRUE(PreferenceStore::SetInt("soundLevel", 3));
+        EXPECT_EQ(fs::symlink_status(kept[0].keptAs).type(), type) << "the kept one is left alone";
+        if (type == fs::file_type::regular)
+            EXPECT_EQ(FileSystem::ReadText(kept[0].keptAs, 1 << 20).value_or(""), huge);
+        PreferenceStore::Open(path);
+        EXPECT_EQ(PreferenceStore::GetInt("soundLevel", 5), 3);
+    }
+}
+
+// Kept aside twice in the same second: the second gets a name of its own.
+TEST_F(FileSafety, KeepingAsideNeverReplacesAnEarlierKeptFile) {
+    const std::string path = Put("field.png", "first");
+    const auto first = FileSystem::KeepAside(path);
+    Put("field.png", "second");
+    const auto second = FileSystem::KeepAside(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(FileSystem::ReadText(*first).value_or(""), "first");
+    EXPECT_EQ(FileSystem::ReadText(*second).value_or(""), "second");
+    EXPECT_FALSE(FileSystem::Exists(path));
+    EXPECT_FALSE(FileSystem::KeepAside(Path("nothing-here"))) << "nothing to move";
+    EXPECT_EQ(FileSystem::TakeKeptAside().size(), 2u);
+    EXPECT_TRUE(FileSystem::TakeKeptAside().empty()) << "each is told once";
 }
 
 TEST_F(FileSafety, AFailedWriteIsReportedAndLeavesTheOldFileAndNoTemporary) {

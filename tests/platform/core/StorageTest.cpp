@@ -117,3 +117,17 @@ TEST(RandomNumbers, SeededSequencesRepeatAndStayInRange) {
     }
     EXPECT_EQ(Random::Range(5, 5), 5);
 }
+
+TEST_F(TempDir, ValuesSetTogetherAreWrittenTogetherOrNotAtAll) {
+    PreferenceStore::Open(File("preferences.txt"));
+    ASSERT_TRUE(PreferenceStore::SetInts({{"Days", 4}, {"Hours", 0}, {"Minutes", 3}}));
+    PreferenceStore::Open(File("preferences.txt"));
+    EXPECT_EQ(PreferenceStore::GetInt("Days"), 4);
+    EXPECT_EQ(PreferenceStore::GetInt("Minutes"), 3);
+    // One unstorable key keeps every value as it was, in memory and on disk.
+    EXPECT_FALSE(PreferenceStore::SetInts({{"Days", 5}, {"bad=key", 1}}));
+    EXPECT_EQ(PreferenceStore::GetInt("Days"), 4);
+    PreferenceStore::Open(File("preferences.txt"));
+    EXPECT_EQ(PreferenceStore::GetInt("Days"), 4);
+    EXPECT_FALSE(PreferenceStore::HasKey("bad=key"));
+}

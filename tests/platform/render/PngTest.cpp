@@ -1,4 +1,5 @@
 #include "platform/render/Texture2D.h"
+#include "tests/support/CountingHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,84 @@ TEST(Png, AnExternalDecoderReadsTheFile) {
                             std::to_string(w) + " " + std::to_string(h) + " " + (dir / "t.rgba").string();
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+uint32_t Crc32(const uint8_t* data, size_t n) {
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(std::vector<uint8_t>& png, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        png[at + i] = uint8_t(v >> (24 - 8 * i));
+}
+
+// A real PNG whose header is made to claim another size (its CRC fixed up, so only the size is wrong).
+std::vector<uint8_t> ClaimingSize(uint32_t w, uint32_t h) {
+    Texture2D small(64, 64);
+    FillNoise(small, 11);
+    std::vector<uint8_t> png = small.EncodeToPNG();
+    PutBigEndian(png, 16, w); // IHDR data starts after the signature (8), length (4) and type (4)
+    PutBigEndian(png, 20, h);
+    PutBigEndian(png, 29, Crc32(&png[12], 17));
+    return png;
+}
+
+} // namespace
+
+// The size is checked from the header, before any pixel memory: a small file claiming 16384 x 16384
+// used to take a gigabyte for the pixels (twice over when it decoded).
+TEST(Png, AnImageOfTheWrongSizeIsRefusedFromItsHeaderAlone) {
+    const struct { uint32_t w, h; } claims[] = {{16384, 16384}, {1, 1}, {64, 32}, {65, 64}, {100000, 64}};
+    for (const auto& c : claims) {
+        const std::vector<uint8_t> png = ClaimingSize(c.w, c.h);
+        Texture2D t(64, 64);
+        t.SetPixel(0, 0, Color::red());
+        std::string why;
+        const int64_t before = countingheap::liveBytes.load();
+        countingheap::peakBytes.store(before);
+        EXPECT_FALSE(t.LoadImage(png, 64, 64, &why)) << c.w << "x" << c.h;
+        EXPECT_LT(countingheap::peakBytes.load() - before, 64 * 1024) << "pixel memory taken for " << c.w;
+        if (c.w <= Texture2D::kMaxPngSide)
+            EXPECT_NE(why.find(std::to_string(c.w) + " x " + std::to_string(c.h)), std::string::npos) << why;
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(t.width(), 64);
+        EXPECT_EQ(t.GetPixel(0, 0), Color::red());
+    }
+    // The size asked for loads.
+    Texture2D right(1, 1);
+    Texture2D source(64, 64);
+    FillNoise(source, 11);
+    EXPECT_TRUE(right.LoadImage(source.EncodeToPNG(), 64, 64, nullptr));
+    EXPECT_EQ(right.width(), 64);
+}
+
+// The decoder stopped once the last row was out, so a changed byte in the image data could decode to
+// wrong pixels without a word: every chunk's CRC (and the data's Adler-32) must hold.
+TEST(Png, OneChangedByteAnywhereIsRefused) {
+    Texture2D source(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            source.SetPixel(x, y, Color::FromRGBA8(uint8_t((x / 4) * 26), uint8_t(y * 7), 255, 255));
+    const std::vector<uint8_t> png = source.EncodeToPNG();
+    int accepted = 0;
+    for (size_t at = 0; at < png.size(); ++at) {
+        std::vector<uint8_t> changed = png;
+        changed[at] ^= 0x01;
+        Texture2D t(1, 1);
+        std::string why;
+        if (t.LoadImage(changed, 32, 32, &why)) {
+            ++accepted;
+            ADD_FAILURE() << "byte " << at << " of " << png.size() << " changed and still loaded";
+        }
+        EXPECT_EQ(t.width(), 1);
+    }
+    EXPECT_EQ(accepted, 0);
 }
