@@ -6,163 +6,163 @@
 
 // Each list names every key once: the constants and the lists the tests check are both made from
 // it, so a key cannot be declared and then missed from its list.
-#define FARM_TEXT_KEYS(X) \
-    /* Store, loading screen and settings values */ \
-    X(select, "text_Select") \
-    X(purchaseSuccesfull, "text_purchaseSuccesfull") \
-    X(purchaseFailure, "text_purchaseFailure") \
-    X(loading, "text_loading") \
-    X(loadingPleaseWait, "text_loadingPleaseWait") \
-    X(loadingLongWait, "text_loadingLongWait") \
-    X(veryLow, "text_VeryLow") \
-    X(low, "text_Low") \
-    X(medium, "text_Medium") \
-    X(high, "text_High") \
-    X(veryHigh, "text_VeryHigh") \
-    X(on, "text_On") \
-    X(off, "text_Off") \
-    /* Main menu and settings panel */ \
-    X(freeFarm, "text_FreeFarm") \
-    X(missions, "text_Missions") \
-    X(settings, "text_Settings") \
-    X(quit, "text_Quit") \
-    X(website, "text_Website") \
-    X(back, "text_Back") \
-    X(close, "text_Close") \
-    X(graphicsProfile, "text_GraphicsProfile") \
-    X(viewDistance, "text_ViewDistance") \
-    X(shadows, "text_Shadows") \
-    X(shadowDistance, "text_ShadowDistance") \
-    X(soundLevel, "text_SoundLevel") \
-    X(fullScreen, "text_FullScreen") \
-    /* A setting the device could not store (it still holds until the game closes) */ \
-    X(settingNotSaved, "text_settingNotSaved") \
-    /* Pause menu */ \
-    X(paused, "text_Paused") \
-    X(resume, "text_Resume") \
-    X(mainMenu, "text_MainMenu") \
-    X(save, "text_Save") \
-    X(gameSaved, "text_GameSaved") \
-    X(timeSpeed, "text_TimeSpeed") \
-    X(map, "text_Map") \
-    /* Store panel */ \
-    X(store, "text_Store") \
-    X(vehicles, "text_Vehicles") \
-    X(equipment, "text_Equipment") \
-    X(motor, "text_Engine") \
-    X(design, "text_Design") \
-    X(colour, "text_Colour") \
-    X(power, "text_Power") \
-    X(topSpeed, "text_TopSpeed") \
-    X(horsepower, "text_hp") \
-    X(kilometresPerHour, "text_kmh") \
-    /* HUD read-outs */ \
-    X(speed, "text_Speed") \
-    X(fuel, "text_Fuel") \
-    X(seed, "text_Seed") \
-    X(fertilizer, "text_Fertilizer") \
-    X(load, "text_Load") \
-    X(grainTank, "text_GrainTank") \
-    X(day, "text_Day") \
-    X(clockTime, "text_Time") \
-    /* Button captions */ \
-    X(getIn, "text_GetIn") \
-    X(getOut, "text_GetOut") \
-    X(attach, "text_Attach") \
-    X(detach, "text_Detach") \
-    X(startWork, "text_StartWork") \
-    X(stopWork, "text_StopWork") \
-    X(camera, "text_Camera") \
-    X(changeVehicle, "text_ChangeVehicle") \
-    X(lights, "text_Lights") \
-    X(flashlight, "text_Flashlight") \
-    X(jump, "text_Jump") \
-    X(help, "text_Help") \
-    X(unload, "text_Unload") \
-    X(pause, "text_Pause") \
-    X(next, "text_Next") \
-    X(previous, "text_Previous") \
-    /* Crops and loads (named after the crop kinds) */ \
-    X(wheat, "text_wheat") \
-    X(barley, "text_barley") \
-    X(maize, "text_maize") \
-    X(sugarBeet, "text_sugarBeet") \
-    X(silage, "text_silage") \
-    X(straw, "text_straw") \
-    /* Vehicle and implement names (named after the vehicle kinds) */ \
-    X(tractor, "text_Tractor") \
-    X(combineHarvester, "text_CombineHarvester") \
-    X(forageHarvester, "text_ForageHarvester") \
-    X(cultivator, "text_Cultivator") \
-    X(plow, "text_Plow") \
-    X(seeder, "text_Seeder") \
-    X(planter, "text_Planter") \
-    X(cutter, "text_Cutter") \
-    X(maizeCutter, "text_MaizeCutter") \
-    X(trailer, "text_Trailer") \
-    X(baleTrailer, "text_BaleTrailer") \
-    /* Design variant names */ \
-    X(designStandard, "text_DesignStandard") \
-    X(designClassic, "text_DesignClassic") \
-    X(designModern, "text_DesignModern") \
-    X(designCab, "text_DesignCab") \
-    X(designNoCab, "text_DesignNoCab") \
-    X(designFrontWeight, "text_DesignFrontWeight") \
-    X(designTwinWheels, "text_DesignTwinWheels") \
-    X(designWarningBoards, "text_DesignWarningBoards") \
-    X(designCabLamps, "text_DesignCabLamps") \
-    /* Store panel, once more: the kind choice's question, the motor data's title and the buy button */ \
-    X(storeChooseKind, "text_StoreChooseKind") \
-    X(motorData, "text_EngineData") \
-    X(buyHint, "text_StoreBuyHint") \
-    /* Help overlay for the desktop controls */ \
-    X(helpTitle, "text_HelpTitle") \
-    X(helpAccelerate, "text_HelpAccelerate") \
-    X(helpSteer, "text_HelpSteer") \
-    X(helpWalk, "text_HelpWalk") \
-    X(helpEnterLeave, "text_HelpEnterLeave") \
-    X(helpCamera, "text_HelpCamera") \
-    X(helpChangeVehicle, "text_HelpChangeVehicle") \
-    X(helpJump, "text_HelpJump") \
-    X(helpFlashlight, "text_HelpFlashlight") \
-    X(helpBack, "text_HelpBack") \
-    X(helpLook, "text_HelpLook") \
-    X(helpToggle, "text_HelpToggle") \
-    X(helpAttachWork, "text_HelpAttachWork") \
-    X(helpIndexSeed, "text_HelpIndexSeed") \
-    /* Messages */ \
-    X(noVehicleNearby, "text_NoVehicleNearby") \
-    X(nothingToAttach, "text_NothingToAttach") \
-    X(tankFull, "text_TankFull") \
-    X(trailerFull, "text_TrailerFull") \
-    X(missionComplete, "text_MissionComplete") \
-    X(saveFailed, "text_saveFailed") \
-    X(restart, "text_Restart") \
-    /* The restart button's question, and the way out of it */ \
-    X(restartQuestion, "text_RestartQuestion") \
-    X(cancel, "text_Cancel") \
-    /* A saved file that did not load: "{file}" is its name, "{kept}" the name it was moved to */ \
-    X(savedFileKeptAside, "text_savedFileKeptAside") \
+#define FARM_TEXT_KEYS(X)                                                                                    \
+    /* Store, loading screen and settings values */                                                          \
+    X(select, "text_Select")                                                                                 \
+    X(purchaseSuccesfull, "text_purchaseSuccesfull")                                                         \
+    X(purchaseFailure, "text_purchaseFailure")                                                               \
+    X(loading, "text_loading")                                                                               \
+    X(loadingPleaseWait, "text_loadingPleaseWait")                                                           \
+    X(loadingLongWait, "text_loadingLongWait")                                                               \
+    X(veryLow, "text_VeryLow")                                                                               \
+    X(low, "text_Low")                                                                                       \
+    X(medium, "text_Medium")                                                                                 \
+    X(high, "text_High")                                                                                     \
+    X(veryHigh, "text_VeryHigh")                                                                             \
+    X(on, "text_On")                                                                                         \
+    X(off, "text_Off")                                                                                       \
+    /* Main menu and settings panel */                                                                       \
+    X(freeFarm, "text_FreeFarm")                                                                             \
+    X(missions, "text_Missions")                                                                             \
+    X(settings, "text_Settings")                                                                             \
+    X(quit, "text_Quit")                                                                                     \
+    X(website, "text_Website")                                                                               \
+    X(back, "text_Back")                                                                                     \
+    X(close, "text_Close")                                                                                   \
+    X(graphicsProfile, "text_GraphicsProfile")                                                               \
+    X(viewDistance, "text_ViewDistance")                                                                     \
+    X(shadows, "text_Shadows")                                                                               \
+    X(shadowDistance, "text_ShadowDistance")                                                                 \
+    X(soundLevel, "text_SoundLevel")                                                                         \
+    X(fullScreen, "text_FullScreen")                                                                         \
+    /* A setting the device could not store (it still holds until the game closes) */                        \
+    X(settingNotSaved, "text_settingNotSaved")                                                               \
+    /* Pause menu */                                                                                         \
+    X(paused, "text_Paused")                                                                                 \
+    X(resume, "text_Resume")                                                                                 \
+    X(mainMenu, "text_MainMenu")                                                                             \
+    X(save, "text_Save")                                                                                     \
+    X(gameSaved, "text_GameSaved")                                                                           \
+    X(timeSpeed, "text_TimeSpeed")                                                                           \
+    X(map, "text_Map")                                                                                       \
+    /* Store panel */                                                                                        \
+    X(store, "text_Store")                                                                                   \
+    X(vehicles, "text_Vehicles")                                                                             \
+    X(equipment, "text_Equipment")                                                                           \
+    X(motor, "text_Engine")                                                                                  \
+    X(design, "text_Design")                                                                                 \
+    X(colour, "text_Colour")                                                                                 \
+    X(power, "text_Power")                                                                                   \
+    X(topSpeed, "text_TopSpeed")                                                                             \
+    X(horsepower, "text_hp")                                                                                 \
+    X(kilometresPerHour, "text_kmh")                                                                         \
+    /* HUD read-outs */                                                                                      \
+    X(speed, "text_Speed")                                                                                   \
+    X(fuel, "text_Fuel")                                                                                     \
+    X(seed, "text_Seed")                                                                                     \
+    X(fertilizer, "text_Fertilizer")                                                                         \
+    X(load, "text_Load")                                                                                     \
+    X(grainTank, "text_GrainTank")                                                                           \
+    X(day, "text_Day")                                                                                       \
+    X(clockTime, "text_Time")                                                                                \
+    /* Button captions */                                                                                    \
+    X(getIn, "text_GetIn")                                                                                   \
+    X(getOut, "text_GetOut")                                                                                 \
+    X(attach, "text_Attach")                                                                                 \
+    X(detach, "text_Detach")                                                                                 \
+    X(startWork, "text_StartWork")                                                                           \
+    X(stopWork, "text_StopWork")                                                                             \
+    X(camera, "text_Camera")                                                                                 \
+    X(changeVehicle, "text_ChangeVehicle")                                                                   \
+    X(lights, "text_Lights")                                                                                 \
+    X(flashlight, "text_Flashlight")                                                                         \
+    X(jump, "text_Jump")                                                                                     \
+    X(help, "text_Help")                                                                                     \
+    X(unload, "text_Unload")                                                                                 \
+    X(pause, "text_Pause")                                                                                   \
+    X(next, "text_Next")                                                                                     \
+    X(previous, "text_Previous")                                                                             \
+    /* Crops and loads (named after the crop kinds) */                                                       \
+    X(wheat, "text_wheat")                                                                                   \
+    X(barley, "text_barley")                                                                                 \
+    X(maize, "text_maize")                                                                                   \
+    X(sugarBeet, "text_sugarBeet")                                                                           \
+    X(silage, "text_silage")                                                                                 \
+    X(straw, "text_straw")                                                                                   \
+    /* Vehicle and implement names (named after the vehicle kinds) */                                        \
+    X(tractor, "text_Tractor")                                                                               \
+    X(combineHarvester, "text_CombineHarvester")                                                             \
+    X(forageHarvester, "text_ForageHarvester")                                                               \
+    X(cultivator, "text_Cultivator")                                                                         \
+    X(plow, "text_Plow")                                                                                     \
+    X(seeder, "text_Seeder")                                                                                 \
+    X(planter, "text_Planter")                                                                               \
+    X(cutter, "text_Cutter")                                                                                 \
+    X(maizeCutter, "text_MaizeCutter")                                                                       \
+    X(trailer, "text_Trailer")                                                                               \
+    X(baleTrailer, "text_BaleTrailer")                                                                       \
+    /* Design variant names */                                                                               \
+    X(designStandard, "text_DesignStandard")                                                                 \
+    X(designClassic, "text_DesignClassic")                                                                   \
+    X(designModern, "text_DesignModern")                                                                     \
+    X(designCab, "text_DesignCab")                                                                           \
+    X(designNoCab, "text_DesignNoCab")                                                                       \
+    X(designFrontWeight, "text_DesignFrontWeight")                                                           \
+    X(designTwinWheels, "text_DesignTwinWheels")                                                             \
+    X(designWarningBoards, "text_DesignWarningBoards")                                                       \
+    X(designCabLamps, "text_DesignCabLamps")                                                                 \
+    /* Store panel, once more: the kind choice's question, the motor data's title and the buy button */      \
+    X(storeChooseKind, "text_StoreChooseKind")                                                               \
+    X(motorData, "text_EngineData")                                                                          \
+    X(buyHint, "text_StoreBuyHint")                                                                          \
+    /* Help overlay for the desktop controls */                                                              \
+    X(helpTitle, "text_HelpTitle")                                                                           \
+    X(helpAccelerate, "text_HelpAccelerate")                                                                 \
+    X(helpSteer, "text_HelpSteer")                                                                           \
+    X(helpWalk, "text_HelpWalk")                                                                             \
+    X(helpEnterLeave, "text_HelpEnterLeave")                                                                 \
+    X(helpCamera, "text_HelpCamera")                                                                         \
+    X(helpChangeVehicle, "text_HelpChangeVehicle")                                                           \
+    X(helpJump, "text_HelpJump")                                                                             \
+    X(helpFlashlight, "text_HelpFlashlight")                                                                 \
+    X(helpBack, "text_HelpBack")                                                                             \
+    X(helpLook, "text_HelpLook")                                                                             \
+    X(helpToggle, "text_HelpToggle")                                                                         \
+    X(helpAttachWork, "text_HelpAttachWork")                                                                 \
+    X(helpIndexSeed, "text_HelpIndexSeed")                                                                   \
+    /* Messages */                                                                                           \
+    X(noVehicleNearby, "text_NoVehicleNearby")                                                               \
+    X(nothingToAttach, "text_NothingToAttach")                                                               \
+    X(tankFull, "text_TankFull")                                                                             \
+    X(trailerFull, "text_TrailerFull")                                                                       \
+    X(missionComplete, "text_MissionComplete")                                                               \
+    X(saveFailed, "text_saveFailed")                                                                         \
+    X(restart, "text_Restart")                                                                               \
+    /* The restart button's question, and the way out of it */                                               \
+    X(restartQuestion, "text_RestartQuestion")                                                               \
+    X(cancel, "text_Cancel")                                                                                 \
+    /* A saved file that did not load: "{file}" is its name, "{kept}" the name it was moved to */            \
+    X(savedFileKeptAside, "text_savedFileKeptAside")                                                         \
     X(savedFileUnreadable, "text_savedFileUnreadable")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.
-#define FARM_MISSION_TEXT_KEYS(X) \
-    X(gameTitle, "text_GameTitle") \
-    X(chooseMission, "text_ChooseMission") \
-    X(mission1Name, "text_mission1Name") \
-    X(mission1Goal, "text_mission1Goal") \
-    X(mission1Intro1, "text_mission1Intro1") \
-    X(mission1Intro2, "text_mission1Intro2") \
-    X(mission1Intro3, "text_mission1Intro3") \
-    X(mission1End1, "text_mission1End1") \
-    X(mission1End2, "text_mission1End2") \
-    X(mission2Name, "text_mission2Name") \
-    X(mission2Goal, "text_mission2Goal") \
-    X(mission2Intro1, "text_mission2Intro1") \
-    X(mission2Intro2, "text_mission2Intro2") \
-    X(mission2Intro3, "text_mission2Intro3") \
-    X(mission2End1, "text_mission2End1") \
+#define FARM_MISSION_TEXT_KEYS(X)                                                                            \
+    X(gameTitle, "text_GameTitle")                                                                           \
+    X(chooseMission, "text_ChooseMission")                                                                   \
+    X(mission1Name, "text_mission1Name")                                                                     \
+    X(mission1Goal, "text_mission1Goal")                                                                     \
+    X(mission1Intro1, "text_mission1Intro1")                                                                 \
+    X(mission1Intro2, "text_mission1Intro2")                                                                 \
+    X(mission1Intro3, "text_mission1Intro3")                                                                 \
+    X(mission1End1, "text_mission1End1")                                                                     \
+    X(mission1End2, "text_mission1End2")                                                                     \
+    X(mission2Name, "text_mission2Name")                                                                     \
+    X(mission2Goal, "text_mission2Goal")                                                                     \
+    X(mission2Intro1, "text_mission2Intro1")                                                                 \
+    X(mission2Intro2, "text_mission2Intro2")                                                                 \
+    X(mission2Intro3, "text_mission2Intro3")                                                                 \
+    X(mission2End1, "text_mission2End1")                                                                     \
     X(mission2End2, "text_mission2End2")
 
 namespace TextKeys {
@@ -172,12 +172,14 @@ FARM_TEXT_KEYS(FARM_TEXT_KEY_CONSTANT)
 FARM_MISSION_TEXT_KEYS(FARM_TEXT_KEY_CONSTANT)
 
 // The graphics profile levels 1 to 5, at index level - 1.
-inline constexpr std::array<std::string_view, 5> graphicsProfileLevels = {veryLow, low, medium, high, veryHigh};
+inline constexpr std::array<std::string_view, 5> graphicsProfileLevels = {veryLow, low, medium, high,
+                                                                          veryHigh};
 
 // Every key of the first list.
 inline constexpr auto all = std::to_array<std::string_view>({FARM_TEXT_KEYS(FARM_TEXT_KEY_ENTRY)});
 // Every mission key (the shipped tables hold each of them too).
-inline constexpr auto missionKeys = std::to_array<std::string_view>({FARM_MISSION_TEXT_KEYS(FARM_TEXT_KEY_ENTRY)});
+inline constexpr auto missionKeys =
+    std::to_array<std::string_view>({FARM_MISSION_TEXT_KEYS(FARM_TEXT_KEY_ENTRY)});
 #undef FARM_TEXT_KEY_CONSTANT
 #undef FARM_TEXT_KEY_ENTRY
 } // namespace TextKeys
