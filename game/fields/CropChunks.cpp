@@ -32,6 +32,8 @@ void CropChunks::Clear() {
     for (Chunk& c : chunks_)
         c = Chunk{};
     plants_ = 0;
+    redraws_ = 0;
+    redrawCursor_ = 0;
 }
 
 CropCell* CropChunks::Cell(int x, int z) {
@@ -68,6 +70,7 @@ void CropChunks::Close(int x, int z) {
     CropCell* cell = Cell(x, z);
     if (!cell) return;
     const int c = ChunkOf(x, z);
+    ClearRedraw(x, z, *cell);
     Unplace(c, *cell);
     *cell = CropCell{};
     cell->kind = 0;
@@ -79,6 +82,20 @@ void CropChunks::Close(int x, int z) {
         std::vector<CropCell>().swap(chunk.cells);
         std::vector<uint64_t>().swap(chunk.rowBits);
     }
+}
+
+void CropChunks::MarkRedraw(int x, int z, CropCell& cell) {
+    if (cell.flags & CropCell::kRedraw) return;
+    cell.flags |= CropCell::kRedraw;
+    ++chunks_[static_cast<size_t>(ChunkOf(x, z))].redraws;
+    ++redraws_;
+}
+
+void CropChunks::ClearRedraw(int x, int z, CropCell& cell) {
+    if (!(cell.flags & CropCell::kRedraw)) return;
+    cell.flags &= static_cast<uint8_t>(~CropCell::kRedraw);
+    --chunks_[static_cast<size_t>(ChunkOf(x, z))].redraws;
+    --redraws_;
 }
 
 int CropChunks::chunksOpen() const {

@@ -41,6 +41,7 @@ struct CropCell {
     enum Flags : uint8_t {
         kShowPending = 1, // its first frame has not yet shown its stage
         kHasObject = 2,   // a scene object stands for it (in TerrainCropExpansion::crops)
+        kRedraw = 4,      // its look changed and its instance is still to follow
     };
     int16_t offsetX = 0, offsetZ = 0; // the plant's position from its cell's centre, in 0.1 mm
     uint16_t yaw = 0;                 // its heading, in 1/65536 of a turn
@@ -72,6 +73,15 @@ public:
     void Close(int x, int z);
     int64_t plantCount() const { return plants_; }
     int chunksOpen() const;
+
+    // Plants whose instance is to be redrawn later, a bounded number a frame (the growth pass changes
+    // many looks at once). Closing a cell forgets its redraw.
+    void MarkRedraw(int x, int z, CropCell& cell);
+    void ClearRedraw(int x, int z, CropCell& cell);
+    int64_t redrawsPending() const { return redraws_; }
+    // Calls f(x, z, cell) for up to `budget` marked plants (cleared first), in chunk order from where the
+    // last call stopped; returns how many it took.
+    template <class F> int TakeRedraws(int budget, F&& f);
 
     // Calls f(x, cell) for the plants of grid row z, x ascending: occupied cells only.
     template <class F> void ForEachInRow(int z, F&& f);
@@ -134,6 +144,7 @@ private:
         std::vector<uint64_t> rowBits; // per row of the chunk: its occupied cells
         std::vector<int32_t> batches;  // its batches (a few meshes each)
         int32_t plants = 0;
+        int32_t redraws = 0;
     };
     int ChunkOf(int x, int z) const { return (z / chunkCells_) * columns_ + x / chunkCells_; }
     int LocalOf(int x, int z) const { return (z % chunkCells_) * chunkCells_ + x % chunkCells_; }
@@ -149,6 +160,8 @@ private:
     TerrainCropExpansion* owner_ = nullptr;
     int width_ = 0, height_ = 0, chunkCells_ = kDefaultChunkCells, columns_ = 0, rows_ = 0;
     int64_t plants_ = 0;
+    int64_t redraws_ = 0;
+    size_t redrawCursor_ = 0; // the chunk the next TakeRedraws starts in
     std::vector<Batch> batches_;
     std::vector<Chunk> chunks_;
     std::vector<engine::Handle<engine::GameObject>> chunkObjects_;
@@ -170,6 +183,33 @@ template <class F> void CropChunks::ForEachInRow(int z, F&& f) {
             f(cx * chunkCells_ + lx, row[lx]);
         }
     }
+}
+
+template <class F> int CropChunks::TakeRedraws(int budget, F&& f) {
+    int taken = 0;
+    for (size_t n = 0; n < chunks_.size() && redraws_ > 0 && taken < budget; ++n) {
+        const size_t c = redrawCursor_;
+        Chunk& chunk = chunks_[c];
+        const int x0 = static_cast<int>(c % columns_) * chunkCells_, z0 = static_cast<int>(c / columns_) * chunkCells_;
+        for (int lz = 0; lz < chunkCells_ && chunk.redraws > 0 && taken < budget; ++lz) {
+            uint64_t bits = chunk.rowBits.empty() ? 0 : chunk.rowBits[static_cast<size_t>(lz)];
+            CropCell* row = chunk.cells.data() + static_cast<size_t>(lz) * chunkCells_;
+            while (bits && taken < budget) {
+                const int lx = __builtin_ctzll(bits);
+                bits &= bits - 1;
+                CropCell& cell = row[lx];
+                if (!(cell.flags & CropCell::kRedraw)) continue;
+                cell.flags &= static_cast<uint8_t>(~CropCell::kRedraw);
+                --chunk.redraws;
+                --redraws_;
+                ++taken;
+                f(x0 + lx, z0 + lz, cell);
+            }
+        }
+        if (chunk.redraws > 0) break; // out of budget inside this chunk: resume here
+        redrawCursor_ = (redrawCursor_ + 1) % chunks_.size();
+    }
+    return taken;
 }
 
 template <class F> void CropChunks::ForEachPlant(F&& f) {

@@ -84,9 +84,8 @@ void TerrainCropExpansion::OnDestroy() {
     pendingCells_.clear();
 }
 
-const TerrainCropExpansion::Kind& TerrainCropExpansion::KindOf(int k) const {
+const TerrainCropExpansion::Kind& TerrainCropExpansion::ReadKind(int k) const {
     Kind& kind = kinds_[static_cast<size_t>(std::clamp(k, 0, 4))];
-    if (kind.read) return kind;
     kind.read = true;
     const engine::Template* t = k >= 1 && k <= 4 ? crop[static_cast<size_t>(k)] : nullptr;
     engine::GameObject* proto = t && t->valid() ? t->Prototype() : nullptr;
@@ -108,6 +107,7 @@ const TerrainCropExpansion::Kind& TerrainCropExpansion::KindOf(int k) const {
         kind.childPosition = first->localPosition();
         kind.childRotation = first->localRotation();
         kind.ownScale = first->localScale();
+        kind.childOffset = engine::Vector3::Scale(kind.rootScale, kind.childPosition);
         if (const auto* filter = first->GetComponent<engine::MeshFilter>()) kind.ownMesh = filter->mesh;
     }
     return kind;
@@ -137,12 +137,13 @@ std::optional<TerrainCropExpansion::CropInfo> TerrainCropExpansion::CropInfoAt(i
     if (!InGrid(x, z)) return std::nullopt;
     if (const engine::GameObject* o = ObjectAt(static_cast<size_t>(z) * width_ + x)) {
         const auto* controller = o->GetComponent<CropController>();
-        return CropInfo{o->tag(), CropTypeFromTag(o->tag()), controller ? controller->cropState : 0};
+        return CropInfo{o->tag(), CropTypeFromTag(o->tag()), controller ? controller->cropState : 0,
+                        controller != nullptr};
     }
     const CropCell* cell = chunks_.Cell(x, z);
     if (!cell) return std::nullopt;
     const Kind& kind = KindOf(cell->kind);
-    return CropInfo{kind.tag, kind.tagKind, kind.grows ? cell->stage : 0};
+    return CropInfo{kind.tag, kind.tagKind, kind.grows ? cell->stage : 0, kind.grows};
 }
 
 int64_t TerrainCropExpansion::cropObjectCount() const {
@@ -183,21 +184,48 @@ void TerrainCropExpansion::DrawCell(int32_t x, int32_t z, CropCell& cell) {
     engine::Vector3 scale = kind.ownScale;
     if (kind.look && cell.scale != StageScale::Own)
         if (const engine::Vector3* s = CropStages::ScaleOf(*kind.look, cell.scale)) scale = *s;
+    // Most plants stand unturned (only sown beet has a heading): no rotation to apply.
+    const engine::Vector3 position = PlantPosition(x, z, cell);
+    if (cell.yaw == 0) {
+        chunks_.Draw(x, z, cell, *mesh, position + kind.childOffset, kind.childRotation,
+                     engine::Vector3::Scale(kind.rootScale, scale));
+        return;
+    }
     const engine::Quaternion rotation = PlantRotation(cell);
-    const engine::Vector3 position =
-        PlantPosition(x, z, cell) + rotation * engine::Vector3::Scale(kind.rootScale, kind.childPosition);
-    chunks_.Draw(x, z, cell, *mesh, position, rotation * kind.childRotation,
+    chunks_.Draw(x, z, cell, *mesh, position + rotation * kind.childOffset, rotation * kind.childRotation,
                  engine::Vector3::Scale(kind.rootScale, scale));
 }
 
-void TerrainCropExpansion::ShowLook(int32_t x, int32_t z, CropCell& cell, CropStages::Look look) {
+void TerrainCropExpansion::ShowLook(int32_t x, int32_t z, CropCell& cell, CropStages::Look look, bool later) {
     if (!KindOf(cell.kind).look) return; // a template without stage meshes keeps its own look
     const auto mesh = look.mesh == CropStages::StageMesh::Keep ? cell.mesh : look.mesh;
     const auto scale = look.scale == CropStages::StageScale::Keep ? cell.scale : look.scale;
     if (mesh == cell.mesh && scale == cell.scale) return;
     cell.mesh = mesh;
     cell.scale = scale;
-    DrawCell(x, z, cell);
+    if (!later) {
+        chunks_.ClearRedraw(x, z, cell);
+        DrawCell(x, z, cell);
+        return;
+    }
+    chunks_.MarkRedraw(x, z, cell);
+    if (!redrawing_) {
+        redraw_ = Redraw();
+        StartRoutine(redraw_);
+    }
+}
+
+// The instances of plants whose look a growth pass changed, a frame's share at a time (the first share
+// in the frame the looks changed).
+engine::Routine TerrainCropExpansion::Redraw() {
+    redrawing_ = true;
+    // The rows of this frame first: the share is taken after them.
+    co_await engine::NextFrame{};
+    while (chunks_.redrawsPending() > 0) {
+        chunks_.TakeRedraws(kRedrawsPerFrame, [&](int x, int z, CropCell& cell) { DrawCell(x, z, cell); });
+        if (chunks_.redrawsPending() > 0) co_await engine::NextFrame{};
+    }
+    redrawing_ = false;
 }
 
 void TerrainCropExpansion::GrowCell(int32_t x, int32_t z, CropCell& cell) {
@@ -211,9 +239,9 @@ void TerrainCropExpansion::GrowCell(int32_t x, int32_t z, CropCell& cell) {
     const int32_t grown = CropStages::Grown(cell.stage);
     if (grown != cell.stage) {
         cell.stage = static_cast<int8_t>(grown);
-        if (CropStages::IsCut(grown)) ShowLook(x, z, cell, CropStages::kCut);
+        if (CropStages::IsCut(grown)) ShowLook(x, z, cell, CropStages::kCut, true);
     }
-    ShowLook(x, z, cell, CropStages::GrowthLook(cell.stage));
+    ShowLook(x, z, cell, CropStages::GrowthLook(cell.stage), true);
 }
 
 void TerrainCropExpansion::SetCellState(int32_t x, int32_t z, CropCell& cell, int32_t state) {
@@ -225,6 +253,11 @@ void TerrainCropExpansion::SetCellState(int32_t x, int32_t z, CropCell& cell, in
 engine::GameObject* TerrainCropExpansion::Materialize(int32_t x, int32_t z, CropCell& cell) {
     const int k = cell.kind;
     if (!KindOf(k).usable) return nullptr;
+    // The object takes over from the record as drawn: a redraw still to come is made now.
+    if (cell.flags & CropCell::kRedraw) {
+        chunks_.ClearRedraw(x, z, cell);
+        DrawCell(x, z, cell);
+    }
     engine::GameObject* object =
         engine::Instantiate(*crop[static_cast<size_t>(k)], PlantPosition(x, z, cell), PlantRotation(cell));
     if (!object) return nullptr;

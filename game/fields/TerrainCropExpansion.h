@@ -96,11 +96,13 @@ public:
     // The scene object of a cell's plant, made from its template on the first ask; null for an empty cell.
     engine::GameObject* CropObjectAt(int32_t x, int32_t z) const;
     CropController* CropAt(int32_t x, int32_t z) const;
-    // What stands in a cell, without making an object: the crop's tag, kind (by tag) and stage.
+    // What stands in a cell, without making an object: the crop's tag, kind (by tag) and stage, and
+    // whether it is a growing crop (its template has a CropController).
     struct CropInfo {
         std::string_view tag;
         CropType kind = CropType::noCrop;
         int32_t stage = 0;
+        bool grows = false;
     };
     std::optional<CropInfo> CropInfoAt(int32_t x, int32_t z) const;
     int64_t cropObjectCount() const;
@@ -116,6 +118,12 @@ public:
     };
     Counts CropCounts() const;
     int runningGrowthPasses() const { return runningPasses_; }
+    // A growth pass changes the look of up to a frame's rows of plants at once; their instances follow
+    // at most this many a frame, so a pass's frames stay short however full the field is. A full
+    // 1024 x 1024 field has its new look everywhere about nine seconds after the pass began; the farm
+    // (75,000 plants) within its two-second pass.
+    static constexpr int kRedrawsPerFrame = 2048;
+    int64_t redrawsPending() const { return chunks_.redrawsPending(); }
     const CropChunks& chunks() const { return chunks_; }
 
     // From the crops (CropController only).
@@ -135,9 +143,14 @@ private:
         std::shared_ptr<engine::Mesh> ownMesh;
         engine::Vector3 ownScale{1, 1, 1}, rootScale{1, 1, 1}, childPosition;
         engine::Quaternion childRotation = engine::Quaternion::identity();
+        engine::Vector3 childOffset; // the first child's position under an unturned root
         bool hasChild = false;
     };
-    const Kind& KindOf(int k) const;
+    const Kind& KindOf(int k) const {
+        const Kind& kind = kinds_[static_cast<size_t>(k) < kinds_.size() ? static_cast<size_t>(k) : 0];
+        return kind.read ? kind : ReadKind(k);
+    }
+    const Kind& ReadKind(int k) const;
     engine::Routine UpdateCrop();
     engine::Routine ShowRestored();
     bool Plant(int32_t x, int32_t z, CropType cropType, bool sown);
@@ -146,8 +159,10 @@ private:
     // Root pose of a record's plant.
     engine::Vector3 PlantPosition(int32_t x, int32_t z, const CropCell& cell) const;
     engine::Quaternion PlantRotation(const CropCell& cell) const;
-    // Shows a look of the stage table on a record (Keep parts unchanged) and redraws it when it changed.
-    void ShowLook(int32_t x, int32_t z, CropCell& cell, CropStages::Look look);
+    // Shows a look of the stage table on a record (Keep parts unchanged) and redraws it when it changed:
+    // at once, or (later) among the redraws a frame takes.
+    void ShowLook(int32_t x, int32_t z, CropCell& cell, CropStages::Look look, bool later = false);
+    engine::Routine Redraw();
     void DrawCell(int32_t x, int32_t z, CropCell& cell);
     void GrowCell(int32_t x, int32_t z, CropCell& cell);
     void SetCellState(int32_t x, int32_t z, CropCell& cell, int32_t state);
@@ -158,6 +173,6 @@ private:
     mutable std::array<Kind, 5> kinds_;
     int runningPasses_ = 0;
     std::vector<uint32_t> pendingCells_; // plants whose first frame is still to come, by cell index
-    bool showing_ = false;
-    engine::Routine showRestored_;
+    bool showing_ = false, redrawing_ = false;
+    engine::Routine showRestored_, redraw_;
 };
