@@ -146,7 +146,8 @@ ObjectBaseline MeasureObjects(int n, int perFrame) {
     const auto t0 = Clock::now();
     std::vector<GameObject*> grid(static_cast<size_t>(n), nullptr);
     for (int i = 0; i < n; ++i) {
-        GameObject* o = Instantiate(*farming::CropTemplate(CropType::wheat), {0.5f * (i % 1024), 0, 0.5f * (i / 1024)});
+        GameObject* o =
+            Instantiate(*farming::CropTemplate(CropType::wheat), {0.5f * (i % 1024), 0, 0.5f * (i / 1024)});
         o->GetComponent<CropController>()->SetCropState(5);
         GameObject* first = o->FirstChildObject();
         renderer->Add(first->position(), first->rotation(), first->lossyScale());
@@ -177,19 +178,22 @@ void Report(const char* name, const Load& load, int resolution, const ObjectBase
     std::printf("%s: %lld plants (%lld crop objects) in %d chunks, %d chunk batches\n", name,
                 static_cast<long long>(load.crops), static_cast<long long>(load.objects), load.chunks,
                 load.batches);
-    std::printf("  load %.3f s + first frame %.3f s = %.0f ns a crop; bare grid fill %.0f ns, crop objects %.0f "
-                "ns; ratios %.1f and %.2f\n",
-                load.seconds, load.firstFrame, (load.seconds + load.firstFrame) / std::max<int64_t>(1, load.crops) * 1e9,
-                bare / std::max<int64_t>(1, load.crops) * 1e9, objects.secondsPerCrop * 1e9,
-                (load.seconds + load.firstFrame) / std::max(bare, 1e-9),
-                (load.seconds + load.firstFrame) / std::max<int64_t>(1, load.crops) / objects.secondsPerCrop);
-    std::printf("  memory %.0f bytes a crop, all of the heap it took (the grid's own records and instance lists "
-                "%.0f); bare grid %.0f, crop objects %.0f; ratios %.2f and %.2f\n",
-                load.bytesPerCrop, static_cast<double>(load.plantBytes) / std::max<int64_t>(1, load.crops), perBare,
-                objects.bytesPerCrop, load.bytesPerCrop / std::max(perBare, 1.0),
-                load.bytesPerCrop / std::max(objects.bytesPerCrop, 1.0));
-    std::printf("  whole field: %.0f MB; as crop objects it would be %.0f MB\n", load.bytesPerCrop * load.crops / 1e6,
-                objects.bytesPerCrop * load.crops / 1e6);
+    std::printf(
+        "  load %.3f s + first frame %.3f s = %.0f ns a crop; bare grid fill %.0f ns, crop objects %.0f "
+        "ns; ratios %.1f and %.2f\n",
+        load.seconds, load.firstFrame,
+        (load.seconds + load.firstFrame) / std::max<int64_t>(1, load.crops) * 1e9,
+        bare / std::max<int64_t>(1, load.crops) * 1e9, objects.secondsPerCrop * 1e9,
+        (load.seconds + load.firstFrame) / std::max(bare, 1e-9),
+        (load.seconds + load.firstFrame) / std::max<int64_t>(1, load.crops) / objects.secondsPerCrop);
+    std::printf(
+        "  memory %.0f bytes a crop, all of the heap it took (the grid's own records and instance lists "
+        "%.0f); bare grid %.0f, crop objects %.0f; ratios %.2f and %.2f\n",
+        load.bytesPerCrop, static_cast<double>(load.plantBytes) / std::max<int64_t>(1, load.crops), perBare,
+        objects.bytesPerCrop, load.bytesPerCrop / std::max(perBare, 1.0),
+        load.bytesPerCrop / std::max(objects.bytesPerCrop, 1.0));
+    std::printf("  whole field: %.0f MB; as crop objects it would be %.0f MB\n",
+                load.bytesPerCrop * load.crops / 1e6, objects.bytesPerCrop * load.crops / 1e6);
 }
 
 struct Pass {
@@ -209,10 +213,11 @@ int main(int argc, char** argv) {
     FileSystem::CreateDirectories(folder);
     const int perFrame = resolution / 128 + 1;
     std::printf("crop field %d x %d cells, one core\n", resolution, resolution);
-    std::printf("sizes: plant record %zu, instance record %zu bytes; a crop object is a GameObject %zu + its child, "
-                "a CropController %zu, a MeshFilter %zu\n",
-                sizeof(CropCell), sizeof(engine::InstanceRecord), sizeof(GameObject), sizeof(CropController),
-                sizeof(MeshFilter));
+    std::printf(
+        "sizes: plant record %zu, instance record %zu bytes; a crop object is a GameObject %zu + its child, "
+        "a CropController %zu, a MeshFilter %zu\n",
+        sizeof(CropCell), sizeof(engine::InstanceRecord), sizeof(GameObject), sizeof(CropController),
+        sizeof(MeshFilter));
     const ObjectBaseline objects = MeasureObjects(65536, perFrame * resolution);
 
     // 1. The farm's default crop map (from the resources: no saved map in the data folder).
@@ -227,7 +232,8 @@ int main(int argc, char** argv) {
         uint8_t* p = image.data32();
         for (int i = 0; i < resolution * resolution; ++i)
             cropmap::EncodePixel(CropType::wheat, 5, p + 4 * i);
-        FileSystem::WriteBytes(FileSystem::Combine(folder, "FarmingBaseTerrain_Crops.png"), image.EncodeToPNG());
+        FileSystem::WriteBytes(FileSystem::Combine(folder, "FarmingBaseTerrain_Crops.png"),
+                               image.EncodeToPNG());
     }
     World world;
     const Load full = LoadField(world, resolution);
@@ -270,21 +276,24 @@ int main(int argc, char** argv) {
     };
     const Pass still = pass(); // 5 -> 6: the look stays
     pass();
-    pass();                    // up to 8
+    pass();                     // up to 8
     const Pass moving = pass(); // 8 -> 9: every plant to the last stage mesh
     std::printf("frames without a pass: %.3f ms (worst %.3f ms); nothing is polled per crop\n", idle * 1e3,
                 idleWorst * 1e3);
     auto printPass = [&](const char* name, const Pass& p) {
-        std::printf("growth pass %s: %d frames (%d rows each, then at most %d redraws), %.3f ms a frame (worst %.3f ms), %.0f ns a crop step; "
+        std::printf("growth pass %s: %d frames (%d rows each, then at most %d redraws), %.3f ms a frame "
+                    "(worst %.3f ms), %.0f ns a crop step; "
                     "%llu heap allocations in its frames (+%llu starting it), %+lld bytes kept\n",
-                    name, p.frames, perFrame, TerrainCropExpansion::kRedrawsPerFrame, p.total / std::max(1, p.frames) * 1e3, p.worst * 1e3,
-                    p.total / std::max<int64_t>(1, full.crops) * 1e9, static_cast<unsigned long long>(p.allocations),
+                    name, p.frames, perFrame, TerrainCropExpansion::kRedrawsPerFrame,
+                    p.total / std::max(1, p.frames) * 1e3, p.worst * 1e3,
+                    p.total / std::max<int64_t>(1, full.crops) * 1e9,
+                    static_cast<unsigned long long>(p.allocations),
                     static_cast<unsigned long long>(p.startAllocations), static_cast<long long>(p.keptBytes));
     };
     printPass("5 -> 6 (no mesh changes)", still);
     printPass("8 -> 9 (every plant changes mesh)", moving);
-    std::printf("crop objects baseline: %.0f ns a growth step, %.3f ms for a frame's %d plants\n", objects.stepNs,
-                objects.stepFrameMs, perFrame * resolution);
+    std::printf("crop objects baseline: %.0f ns a growth step, %.3f ms for a frame's %d plants\n",
+                objects.stepNs, objects.stepFrameMs, perFrame * resolution);
     std::printf("crop objects made by loading, growing and counting: %lld\n",
                 static_cast<long long>(crops->cropObjectCount()));
 
@@ -324,15 +333,17 @@ int main(int argc, char** argv) {
             onView, onInstances, offView, offInstances, crops->chunks().batchCount());
     }
     const double budget = 1.0 / 60.0;
-    std::printf("ratios: full load / 3 s %.2f; full field memory / 200 MB aim %.2f; memory a crop / 160 B aim "
-                "%.2f\n",
-                (full.seconds + full.firstFrame) / 3.0, full.bytesPerCrop * full.crops / 200e6,
-                full.bytesPerCrop / 160.0);
-    std::printf("ratios: worst pass frame / 0.3 ms aim %.2f (still) %.2f (moving); / 60 Hz frame %.3f and %.3f; "
-                "pass frame / the same rows as crop objects %.2f (still) %.2f (moving)\n",
-                still.worst / 0.3e-3, moving.worst / 0.3e-3, still.worst / budget, moving.worst / budget,
-                still.total / std::max(1, still.frames) * 1e3 / std::max(objects.stepFrameMs, 1e-6),
-                moving.total / std::max(1, moving.frames) * 1e3 / std::max(objects.stepFrameMs, 1e-6));
+    std::printf(
+        "ratios: full load / 3 s %.2f; full field memory / 200 MB aim %.2f; memory a crop / 160 B aim "
+        "%.2f\n",
+        (full.seconds + full.firstFrame) / 3.0, full.bytesPerCrop * full.crops / 200e6,
+        full.bytesPerCrop / 160.0);
+    std::printf(
+        "ratios: worst pass frame / 0.3 ms aim %.2f (still) %.2f (moving); / 60 Hz frame %.3f and %.3f; "
+        "pass frame / the same rows as crop objects %.2f (still) %.2f (moving)\n",
+        still.worst / 0.3e-3, moving.worst / 0.3e-3, still.worst / budget, moving.worst / budget,
+        still.total / std::max(1, still.frames) * 1e3 / std::max(objects.stepFrameMs, 1e-6),
+        moving.total / std::max(1, moving.frames) * 1e3 / std::max(objects.stepFrameMs, 1e-6));
     if (render && onView > 0)
         std::printf("ratios: turned away / over the field, render collect %.2f, instances %.2f\n",
                     offView / onView, static_cast<double>(offInstances) / std::max(1, onInstances));

@@ -190,7 +190,8 @@ template <class F> int CropChunks::TakeRedraws(int budget, F&& f) {
     for (size_t n = 0; n < chunks_.size() && redraws_ > 0 && taken < budget; ++n) {
         const size_t c = redrawCursor_;
         Chunk& chunk = chunks_[c];
-        const int x0 = static_cast<int>(c % columns_) * chunkCells_, z0 = static_cast<int>(c / columns_) * chunkCells_;
+        const int x0 = static_cast<int>(c % columns_) * chunkCells_,
+                  z0 = static_cast<int>(c / columns_) * chunkCells_;
         for (int lz = 0; lz < chunkCells_ && chunk.redraws > 0 && taken < budget; ++lz) {
             uint64_t bits = chunk.rowBits.empty() ? 0 : chunk.rowBits[static_cast<size_t>(lz)];
             CropCell* row = chunk.cells.data() + static_cast<size_t>(lz) * chunkCells_;
