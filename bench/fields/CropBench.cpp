@@ -292,8 +292,11 @@ int main(int argc, char** argv) {
     };
     printPass("5 -> 6 (no mesh changes)", still);
     printPass("8 -> 9 (every plant changes mesh)", moving);
-    std::printf("crop objects baseline: %.0f ns a growth step, %.3f ms for a frame's %d plants\n",
-                objects.stepNs, objects.stepFrameMs, perFrame * resolution);
+    // Fresh objects, warm in the cache and drawn by nothing: a floor for an object's step, not the old pass.
+    std::printf(
+        "crop objects baseline (65536 fresh ones, no batches to update): %.0f ns a growth step, %.3f ms "
+        "for a frame's %d plants\n",
+        objects.stepNs, objects.stepFrameMs, perFrame * resolution);
     std::printf("crop objects made by loading, growing and counting: %lld\n",
                 static_cast<long long>(crops->cropObjectCount()));
 
@@ -339,11 +342,8 @@ int main(int argc, char** argv) {
         (full.seconds + full.firstFrame) / 3.0, full.bytesPerCrop * full.crops / 200e6,
         full.bytesPerCrop / 160.0);
     std::printf(
-        "ratios: worst pass frame / 0.3 ms aim %.2f (still) %.2f (moving); / 60 Hz frame %.3f and %.3f; "
-        "pass frame / the same rows as crop objects %.2f (still) %.2f (moving)\n",
-        still.worst / 0.3e-3, moving.worst / 0.3e-3, still.worst / budget, moving.worst / budget,
-        still.total / std::max(1, still.frames) * 1e3 / std::max(objects.stepFrameMs, 1e-6),
-        moving.total / std::max(1, moving.frames) * 1e3 / std::max(objects.stepFrameMs, 1e-6));
+        "ratios: worst pass frame / 0.3 ms aim %.2f (still) %.2f (moving); / 60 Hz frame %.3f and %.3f\n",
+        still.worst / 0.3e-3, moving.worst / 0.3e-3, still.worst / budget, moving.worst / budget);
     if (render && onView > 0)
         std::printf("ratios: turned away / over the field, render collect %.2f, instances %.2f\n",
                     offView / onView, static_cast<double>(offInstances) / std::max(1, onInstances));
