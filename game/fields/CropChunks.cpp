@@ -180,6 +180,23 @@ int CropChunks::BatchFor(int chunk, const std::shared_ptr<engine::Mesh>& mesh) {
     std::vector<int32_t>& list = chunks_[static_cast<size_t>(chunk)].batches;
     for (int32_t b : list)
         if (batches_[static_cast<size_t>(b)].mesh == mesh.get()) return b;
+    // An emptied batch of the chunk takes the new mesh, with the room it kept: plants moving on to
+    // their next stage mesh then need neither a new renderer nor new lists.
+    int32_t empty = -1;
+    for (int32_t b : list) {
+        const Batch& candidate = batches_[static_cast<size_t>(b)];
+        if (!candidate.cells.empty() || !candidate.renderer.get()) continue;
+        if (empty < 0 || candidate.cells.capacity() > batches_[static_cast<size_t>(empty)].cells.capacity())
+            empty = b;
+    }
+    if (empty >= 0) {
+        Batch& batch = batches_[static_cast<size_t>(empty)];
+        engine::InstancedRenderer* renderer = batch.renderer.get();
+        renderer->mesh = mesh;
+        renderer->lodMesh = LowDetailOf(mesh);
+        batch.mesh = mesh.get();
+        return empty;
+    }
     // A chunk holds a kind's few stage meshes (and the odd other kind); its batch list is a byte.
     if (list.size() >= CropCell::kNoBatch) return -1;
     auto* renderer = ChunkObject(chunk)->AddComponent<engine::InstancedRenderer>();
@@ -205,24 +222,29 @@ void CropChunks::Place(int c, int local, CropCell& cell, int32_t* objectBatch, i
         Unplace(c, cell);
         return;
     }
-    const int b = BatchFor(c, mesh);
-    if (b < 0) return;
     Chunk& chunk = chunks_[static_cast<size_t>(c)];
     const int current = cell.batch == CropCell::kNoBatch ? -1 : chunk.batches[cell.batch];
-    Batch& batch = batches_[static_cast<size_t>(b)];
-    engine::InstancedRenderer* r = batch.renderer.get();
-    if (current == b) {
-        if (r) r->Set(cell.slot, position, rotation, scale);
+    if (current >= 0 && batches_[static_cast<size_t>(current)].mesh == mesh.get()) {
+        if (engine::InstancedRenderer* r = batches_[static_cast<size_t>(current)].renderer.get())
+            r->Set(cell.slot, position, rotation, scale);
         return;
     }
+    // Out of the old batch first: the last plant to leave it leaves it free for the next stage mesh.
     Unplace(c, cell);
+    const int b = BatchFor(c, mesh);
+    if (b < 0) return;
+    Batch& batch = batches_[static_cast<size_t>(b)];
+    engine::InstancedRenderer* r = batch.renderer.get();
     if (!r) return;
-    if (r->count() == 0 && batch.cells.capacity() == 0) {
+    if (r->count() == 0) {
         // Room for the whole chunk at once: plants come into a stage's batch together.
-        std::vector<engine::InstanceRecord> records;
-        records.reserve(static_cast<size_t>(chunk.plants));
-        r->SetAll(std::move(records));
-        batch.cells.reserve(static_cast<size_t>(chunk.plants));
+        const size_t room = static_cast<size_t>(chunk.plants);
+        if (r->records().capacity() < room) {
+            std::vector<engine::InstanceRecord> records;
+            records.reserve(room);
+            r->SetAll(std::move(records));
+        }
+        batch.cells.reserve(room);
     }
     const int slot = r->Add(position, rotation, scale);
     FARM_ASSERT(slot == static_cast<int>(batch.cells.size()), "crop batch out of step with its renderer");
@@ -257,9 +279,17 @@ void CropChunks::Unplace(int c, CropCell& cell) {
         }
     }
     if (batch.cells.empty()) {
-        // An emptied batch gives its storage back: a stage's plants have all moved on.
-        std::vector<uint16_t>().swap(batch.cells);
-        if (r) r->Clear();
+        // A stage's plants have all moved on. The chunk keeps one emptied batch's room for the next
+        // stage mesh to come (BatchFor); any other emptied batch gives its storage back.
+        bool roomKept = false;
+        for (int32_t other : chunk.batches)
+            if (other != b && batches_[static_cast<size_t>(other)].cells.empty() &&
+                batches_[static_cast<size_t>(other)].cells.capacity() > 0)
+                roomKept = true;
+        if (roomKept) {
+            std::vector<uint16_t>().swap(batch.cells);
+            if (r) r->Clear();
+        }
     }
 }
 

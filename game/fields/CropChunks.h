@@ -10,9 +10,10 @@
 // the number of meshes, not the number of plants off screen.
 //
 // Removal swaps the batch's last instance into the freed slot; the batch keeps its cells in slot order
-// to tell the moved plant its new slot. A batch that empties gives its storage back, and a batch that
-// fills takes room for every plant of its chunk at once, so plants moving from stage to stage do not
-// grow the lists a record at a time.
+// to tell the moved plant its new slot. A batch that fills takes room for every plant of its chunk at
+// once, and a chunk keeps the room of one emptied batch, which the next stage mesh of the chunk takes
+// over (renderer and lists): plants moving from stage to stage allocate nothing once a field has had
+// its first change of look (the first frame of a loaded field is one).
 //
 // A plant that has a scene object (CropController) is drawn from that object's first child; one without
 // is drawn from its record, by the owner grid (TerrainCropExpansion), which knows the templates.

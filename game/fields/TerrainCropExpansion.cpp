@@ -307,6 +307,13 @@ bool TerrainCropExpansion::Plant(int32_t x, int32_t z, CropType cropType, bool s
     if (k < 1 || k > 4 || !crop[k] || !crop[k]->valid()) return false;
     const Kind& kind = KindOf(k);
     if (!kind.usable) return false;
+    if (!kind.farLooksMade && kind.look) {
+        // Made with the first plant of the kind, so no growth pass builds a mesh mid-field.
+        kinds_[static_cast<size_t>(k)].farLooksMade = true;
+        for (const auto* m : {&kind.look->crop1, &kind.look->crop2, &kind.look->crop3, &kind.look->crop4,
+                              &kind.look->crop5, &kind.look->crop6_cut})
+            chunks_.LowDetailOf(*m);
+    }
     float dx = 0.0f, dz = 0.0f, heading = 0.0f;
     switch (cropType) {
     case CropType::wheat:

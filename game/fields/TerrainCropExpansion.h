@@ -145,6 +145,7 @@ private:
         engine::Quaternion childRotation = engine::Quaternion::identity();
         engine::Vector3 childOffset; // the first child's position under an unturned root
         bool hasChild = false;
+        bool farLooksMade = false; // the chunks hold the far look of every stage mesh
     };
     const Kind& KindOf(int k) const {
         const Kind& kind = kinds_[static_cast<size_t>(k) < kinds_.size() ? static_cast<size_t>(k) : 0];

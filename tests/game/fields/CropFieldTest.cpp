@@ -426,7 +426,7 @@ TEST_F(CropFieldTest, RecordsAndObjectsShowAlikeThroughTheSameHistory) {
 }
 
 // A growth pass over a full field: the stages follow the rows-per-frame rule, while the instances
-// follow a bounded number a frame until every plant shows its new mesh.
+// follow a bounded number a frame until every plant shows its new mesh, in batches the chunks had.
 TEST_F(CropFieldTest, GrowthPassRedrawsABoundedNumberOfPlantsAFrame) {
     const int resolution = 256;
     Build(resolution);
@@ -442,6 +442,9 @@ TEST_F(CropFieldTest, GrowthPassRedrawsABoundedNumberOfPlantsAFrame) {
         return n;
     };
     ASSERT_EQ(shownRipe(), 0);
+    // The batches the template's own mesh filled until the first frame are empty now: the ripe mesh
+    // takes them over instead of new ones.
+    const int batches = crops->chunks().batchCount();
     crops->UpdateCrops();
     int64_t before = 0;
     int frames = 0;
@@ -457,6 +460,7 @@ TEST_F(CropFieldTest, GrowthPassRedrawsABoundedNumberOfPlantsAFrame) {
     EXPECT_EQ(crops->CropCounts().byKindAndStage[static_cast<int>(CropType::wheat)][9 + 1],
               int64_t(resolution) * resolution);
     EXPECT_EQ(crops->cropObjectCount(), 0);
+    EXPECT_EQ(crops->chunks().batchCount(), batches);
 }
 
 } // namespace
