@@ -5,7 +5,6 @@
 #include "game/configurations/MotorConfigurations.h"
 #include "game/equipment/DirtAndWearController.h"
 #include "game/equipment/GateController.h"
-#include "game/fields/CropController.h"
 #include "platform/math/Mathf.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
@@ -431,8 +430,9 @@ ordered_json ProbeJson(engine::Vector2 at) {
         // The cell whose centre is nearest: cells stand half a metre apart from the terrain's corner.
         const int x = engine::Mathf::RoundToInt((point.x - crops->startX) * 2.0f);
         const int z = engine::Mathf::RoundToInt((point.z - crops->startZ) * 2.0f);
-        if (const CropController* c = crops->CropAt(x, z))
-            j["crop"] = {{"kind", c->gameObject()->tag()}, {"stage", c->CropState()}, {"cell", {x, z}}};
+        // Read from the grid's record: a probe makes no crop object.
+        if (const auto c = crops->CropInfoAt(x, z); c && c->grows)
+            j["crop"] = {{"kind", std::string(c->tag)}, {"stage", c->stage}, {"cell", {x, z}}};
     }
     if (const auto* bulks = ground ? ground->GetComponent<TerrainBulkExpansion>() : nullptr) {
         // Swaths lie on the even cells only: a one-metre lattice.

@@ -1,5 +1,6 @@
 #include "game/fields/CropController.h"
 
+#include "game/fields/CropStages.h"
 #include "game/fields/TerrainCropExpansion.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -9,92 +10,40 @@ engine::MeshFilter* CropController::StageFilter() const {
     return first ? first->GetComponent<engine::MeshFilter>() : nullptr;
 }
 
-void CropController::Show(const std::shared_ptr<engine::Mesh>* mesh, const engine::Vector3* scale,
-                          bool clearMesh) {
+void CropController::Show(uint8_t meshId, uint8_t scaleId) {
+    if (!look) return;
+    const auto mesh = static_cast<CropStages::StageMesh>(meshId);
+    const auto scale = static_cast<CropStages::StageScale>(scaleId);
     engine::GameObject* first = gameObject()->FirstChildObject();
     if (!first) return;
     if (engine::MeshFilter* filter = first->GetComponent<engine::MeshFilter>()) {
-        if (clearMesh)
+        if (mesh == CropStages::StageMesh::None)
             filter->mesh.reset();
-        else if (mesh)
-            filter->mesh = *mesh;
+        else if (const auto* m = CropStages::MeshOf(*look, mesh))
+            filter->mesh = *m;
     }
-    if (scale) first->SetLocalScale(*scale);
+    if (const engine::Vector3* s = CropStages::ScaleOf(*look, scale)) first->SetLocalScale(*s);
     if (owner) owner->CropLookChanged(*this);
 }
 
 void CropController::UpdateCrop() {
-    if (cropState <= 8) {
-        ++cropState;
+    const int32_t grown = CropStages::Grown(cropState);
+    if (grown != cropState) {
+        cropState = grown;
         HarvestCheck();
     }
-    if (!look) return;
-    const CropLook& l = *look;
-    switch (cropState) {
-    case 0:
-        Show(nullptr, nullptr, true);
-        break;
-    case 1:
-        Show(&l.crop1, &l.growState1);
-        break;
-    case 2:
-        Show(nullptr, &l.growState2);
-        break;
-    case 3:
-        Show(&l.crop2, &l.growState3);
-        break;
-    case 4:
-        Show(&l.crop3, &l.growState4);
-        break;
-    case 5:
-        Show(&l.crop4, &l.growState5);
-        break;
-    case 9:
-        Show(&l.crop5, &l.growState5);
-        break;
-    default:
-        break; // 6 ... 8 look as 5; 10 is already stubble
-    }
+    const CropStages::Look l = CropStages::GrowthLook(cropState);
+    if (l.changes()) Show(static_cast<uint8_t>(l.mesh), static_cast<uint8_t>(l.scale));
 }
 
 void CropController::LoadCrop() {
-    if (!look) return;
-    const CropLook& l = *look;
-    switch (cropState) {
-    case 0:
-        Show(nullptr, nullptr, true);
-        break;
-    case 1:
-        Show(&l.crop1, &l.growState1);
-        break;
-    case 2:
-        Show(&l.crop1, &l.growState2);
-        break;
-    case 3:
-        Show(&l.crop2, &l.growState3);
-        break;
-    case 4:
-        Show(&l.crop3, &l.growState4);
-        break;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        Show(&l.crop4, &l.growState5);
-        break;
-    case 9:
-        Show(&l.crop5, &l.growState5);
-        break;
-    case 10:
-        Show(&l.crop6_cut, &l.growState5);
-        break;
-    default:
-        break;
-    }
+    const CropStages::Look l = CropStages::LoadLook(cropState);
+    if (l.changes()) Show(static_cast<uint8_t>(l.mesh), static_cast<uint8_t>(l.scale));
 }
 
 void CropController::HarvestCheck() {
-    if (cropState > 9 && look) Show(&look->crop6_cut, &look->growState5);
+    if (CropStages::IsCut(cropState))
+        Show(static_cast<uint8_t>(CropStages::kCut.mesh), static_cast<uint8_t>(CropStages::kCut.scale));
 }
 
 void CropController::OnDestroy() {

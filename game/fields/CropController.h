@@ -3,11 +3,13 @@
 // first set) shows as the mesh and local scale of the object's first child: growing stages change
 // both, the last growth stage and the stubble keep their own meshes.
 //
-// A field holds up to a million of these, so the controller is small and never polled: it has no
-// per-frame call, and its stage meshes and scales live in one CropLook shared by every plant of a
-// template instead of in each plant. The plant carries no renderer of its own either: the grid that
-// owns it (TerrainCropExpansion) draws it through its CropChunks, and every change of the shown stage
-// hands that one record to the chunks.
+// A field holds up to a million plants, and most of them never need a scene object: the grid
+// (TerrainCropExpansion) keeps each plant as a compact record in its CropChunks and makes the plant's
+// object from its template only when something asks for it (a probe, a tool, a test). Such an object
+// takes over its plant: its stage is the plant's stage, and every change of what it shows goes to the
+// chunks. The controller is never polled (no per-frame call), its stage meshes and scales live in one
+// CropLook shared by every plant of a template, and the stages it shows come from the one stage table
+// (CropStages.h) the records use too.
 #include "game/specializations/CropType.h"
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
@@ -54,8 +56,11 @@ public:
     void HarvestCheck();
 
     // The first frame after creation: by then the grid has set the stage of a restored plant, so the
-    // first look shown is the right one (a plant restored at stage 7 must not stand as a seedling).
-    void Start() override { LoadCrop(); }
+    // first look shown is the right one (a plant restored at stage 7 must not stand as a seedling). An
+    // object made for a plant that has had its first frame already shows its look and skips this.
+    void Start() override {
+        if (showOnStart) LoadCrop();
+    }
     void OnDestroy() override;
 
     // The first child's mesh filter, null when the template has none.
@@ -66,8 +71,9 @@ public:
     uint16_t cellX = 0, cellZ = 0;
     int32_t batch = -1; // the chunk batch drawing this plant, -1 when none
     int32_t slot = -1;  // its instance index in that batch
+    bool showOnStart = true;
 
 private:
-    void Show(const std::shared_ptr<engine::Mesh>* mesh, const engine::Vector3* scale,
-              bool clearMesh = false);
+    // Shows a look of the stage table on the first child (Own never occurs in it for an object).
+    void Show(uint8_t mesh, uint8_t scale);
 };

@@ -40,7 +40,8 @@ void TerrainBulkExpansion::Start() {
 }
 
 size_t TerrainBulkExpansion::MaxFileBytes() const {
-    return lattice_.size() * kMaxEntryBytes + 2;
+    const size_t cells = static_cast<size_t>((width_ + 1) / 2) * static_cast<size_t>((height_ + 1) / 2);
+    return cells * kMaxEntryBytes + 2;
 }
 
 bool TerrainBulkExpansion::UsableEntry(const BulkData& entry) const {
@@ -70,19 +71,57 @@ void TerrainBulkExpansion::Awake() {
                                            (scene ? scene->name() : std::string()) + gameObject()->name() +
                                                "_Bulk.dat");
     if (t && t->terrainData()) width_ = height_ = t->terrainData()->alphamapResolution();
-    latticeWidth_ = (width_ + 1) / 2;
-    lattice_.assign(static_cast<size_t>(latticeWidth_) * ((height_ + 1) / 2), BulkData{});
+    chunkColumns_ = ((width_ + 1) / 2 + kChunkSide - 1) / kChunkSide;
+    chunkRows_ = ((height_ + 1) / 2 + kChunkSide - 1) / kChunkSide;
+    chunks_.clear();
+    chunks_.resize(static_cast<size_t>(chunkColumns_) * chunkRows_);
     LoadBulk();
 }
 
 BulkData* TerrainBulkExpansion::LatticeCell(int32_t x, int32_t z) {
     if (!InGrid(x, z) || x % 2 != 0 || z % 2 != 0) return nullptr;
-    return &lattice_[static_cast<size_t>(z / 2) * latticeWidth_ + x / 2];
+    const int32_t i = x / 2, j = z / 2;
+    std::unique_ptr<Chunk>& chunk =
+        chunks_[static_cast<size_t>(j / kChunkSide) * chunkColumns_ + i / kChunkSide];
+    if (!chunk) chunk = std::make_unique<Chunk>();
+    return &(*chunk)[(j % kChunkSide) * kChunkSide + i % kChunkSide];
+}
+
+const BulkData* TerrainBulkExpansion::FindCell(int32_t x, int32_t z) const {
+    if (!InGrid(x, z) || x % 2 != 0 || z % 2 != 0) return nullptr;
+    const int32_t i = x / 2, j = z / 2;
+    const Chunk* chunk = chunks_[static_cast<size_t>(j / kChunkSide) * chunkColumns_ + i / kChunkSide].get();
+    return chunk ? &(*chunk)[(j % kChunkSide) * kChunkSide + i % kChunkSide] : nullptr;
 }
 
 const BulkData& TerrainBulkExpansion::BulkAt(int32_t x, int32_t z) const {
-    if (!InGrid(x, z) || x % 2 != 0 || z % 2 != 0) return kEmptyCell;
-    return lattice_[static_cast<size_t>(z / 2) * latticeWidth_ + x / 2];
+    const BulkData* cell = FindCell(x, z);
+    return cell ? *cell : kEmptyCell;
+}
+
+int TerrainBulkExpansion::chunksAllocated() const {
+    int n = 0;
+    for (const auto& c : chunks_)
+        n += c ? 1 : 0;
+    return n;
+}
+
+// Every cell holding a swath with its grid cell, row by row (z outer, x inner, both ascending), as the
+// swath file lists them; chunks never used are passed over whole.
+template <class Self, class F> void TerrainBulkExpansion::ForEachAdded(Self& self, F&& f) {
+    const int32_t latticeRows = (self.height_ + 1) / 2;
+    for (int32_t j = 0; j < latticeRows; ++j) {
+        const size_t chunkRow = static_cast<size_t>(j / kChunkSide) * self.chunkColumns_;
+        const int32_t inRow = (j % kChunkSide) * kChunkSide;
+        for (int32_t c = 0; c < self.chunkColumns_; ++c) {
+            auto* chunk = self.chunks_[chunkRow + c].get();
+            if (!chunk) continue;
+            for (int32_t k = 0; k < kChunkSide; ++k) {
+                auto& cell = (*chunk)[inRow + k];
+                if (cell.added) f(2 * (c * kChunkSide + k), 2 * j, cell);
+            }
+        }
+    }
 }
 
 float TerrainBulkExpansion::CellHeight(int32_t x, int32_t z) const {
@@ -158,16 +197,13 @@ void TerrainBulkExpansion::SetBulk(int32_t xPos, int32_t zPos,
 std::string TerrainBulkExpansion::SwathText() {
     std::string text = "[";
     bool first = true;
-    for (int32_t z = 0; z < height_; z += 2)
-        for (int32_t x = 0; x < width_; x += 2) {
-            BulkData* cell = LatticeCell(x, z);
-            if (!cell || !cell->added) continue;
-            cell->SetPosRotAndIndex(x, z);
-            // Objects back to back are separated by a comma: "},{" between every two.
-            if (!first) text += ',';
-            text += ToJson(*cell).dump();
-            first = false;
-        }
+    ForEachAdded(*this, [&](int32_t x, int32_t z, BulkData& cell) {
+        cell.SetPosRotAndIndex(x, z);
+        // Objects back to back are separated by a comma: "},{" between every two.
+        if (!first) text += ',';
+        text += ToJson(cell).dump();
+        first = false;
+    });
     text += "]";
     return text;
 }
@@ -191,7 +227,8 @@ void TerrainBulkExpansion::LoadBulk() {
     }
     int skipped = 0;
     for (const BulkData& entry : *entries) {
-        BulkData* cell = LatticeCell(entry.index.x, entry.index.y);
+        // Only an entry with a swath may open a chunk of the lattice.
+        BulkData* cell = entry.added ? LatticeCell(entry.index.x, entry.index.y) : nullptr;
         // Off the grid or off the lattice: not a cell a swath can lie in. An entry without a swath has
         // nothing to restore, and one with a value no swath can have (beyond float range, null, off the
         // terrain) would spread it to the next save.
@@ -225,14 +262,12 @@ void TerrainBulkExpansion::LoadBulk() {
 
 int64_t TerrainBulkExpansion::SwathCount() const {
     int64_t n = 0;
-    for (const BulkData& b : lattice_)
-        n += b.added ? 1 : 0;
+    ForEachAdded(*this, [&](int32_t, int32_t, const BulkData&) { ++n; });
     return n;
 }
 
 double TerrainBulkExpansion::TotalAmount() const {
     double total = 0;
-    for (const BulkData& b : lattice_)
-        if (b.added) total += b.amount;
+    ForEachAdded(*this, [&](int32_t, int32_t, const BulkData& b) { total += b.amount; });
     return total;
 }

@@ -4,7 +4,9 @@
 // there is none (tilted with the ground, heading as given) and thickens one that is there; the swath
 // file in the data folder keeps them across a restart.
 //
-// Only the lattice cells are stored (a quarter of the grid); an odd cell reads as an empty one. The
+// Only the lattice cells are stored (a quarter of the grid), and only in the square chunks of it that
+// have ever held straw: a farm-sized field is a quarter of a million lattice cells, nearly all empty,
+// so an untouched chunk costs one null pointer. An odd cell reads as an empty one. The
 // swath file is compact JSON, one object per swath, written whole through FileSystem (beside the
 // target, then renamed); an empty grid deletes it. A file larger than the lattice can fill, nested
 // deeper than an entry, or that does not parse loads nothing, says so in one line naming the file, and
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,8 +63,18 @@ public:
     // The largest swath file this grid reads: room for an entry in every lattice cell.
     size_t MaxFileBytes() const;
 
+    // Lattice chunks: kChunkSide x kChunkSide lattice cells (twice that in grid cells) each.
+    static constexpr int kChunkSide = 16;
+    int chunksAllocated() const;
+
 private:
+    using Chunk = std::array<BulkData, kChunkSide * kChunkSide>;
+    // The lattice cell of (x, z), its chunk allocated on first use; null off the grid or the lattice.
     BulkData* LatticeCell(int32_t x, int32_t z);
+    // The same without allocating: null where no straw ever lay.
+    const BulkData* FindCell(int32_t x, int32_t z) const;
+    // Calls f(x, z, cell) for every cell holding a swath; Self is this class, const or not.
+    template <class Self, class F> static void ForEachAdded(Self& self, F&& f);
     engine::GameObject* MakeSwath(engine::Vector3 position, engine::Quaternion rotation);
     float CellHeight(int32_t x, int32_t z) const;
     // Whether a swath file entry holds values a swath can have: finite, a straw amount of 0 or more, a
@@ -69,6 +82,8 @@ private:
     bool UsableEntry(const BulkData& entry) const;
 
     int width_ = 0, height_ = 0;
-    int latticeWidth_ = 0;
-    std::vector<BulkData> lattice_; // cell (2i, 2j) at i + j * latticeWidth_
+    int chunkColumns_ = 0, chunkRows_ = 0;
+    // Lattice cell (i, j) = grid cell (2i, 2j) lies in chunk (i / kChunkSide, j / kChunkSide), at
+    // i % kChunkSide + (j % kChunkSide) * kChunkSide in it.
+    std::vector<std::unique_ptr<Chunk>> chunks_;
 };

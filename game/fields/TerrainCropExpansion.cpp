@@ -16,6 +16,7 @@
 #include "platform/core/Template.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
@@ -69,9 +70,9 @@ void TerrainCropExpansion::Awake() {
         return;
     }
     width_ = height_ = t->terrainData()->alphamapResolution();
-    crops.assign(static_cast<size_t>(width_) * height_, nullptr);
-    chunks_.Init(gameObject(), width_, height_, cropMaterial, chunkCells);
+    chunks_.Init(gameObject(), width_, height_, cropMaterial, chunkCells, this);
     LoadCrops(cropFilePng);
+    chunks_.Compact();
     LoadTerrainData();
 }
 
@@ -81,14 +82,61 @@ void TerrainCropExpansion::Start() {
 }
 
 void TerrainCropExpansion::OnDestroy() {
-    // The crops may outlive this component by a moment while the scene goes: they must not report to it.
-    for (engine::GameObject* o : crops)
+    // The crop objects may outlive this component by a moment while the scene goes: they must not
+    // report to it.
+    for (auto& [index, o] : crops)
         if (o)
             if (auto* c = o->GetComponent<CropController>()) {
                 c->owner = nullptr;
                 c->batch = c->slot = -1;
             }
+    crops.clear();
     chunks_.Clear();
+    pendingCells_.clear();
+}
+
+const TerrainCropExpansion::Kind& TerrainCropExpansion::ReadKind(int k) const {
+    Kind& kind = kinds_[static_cast<size_t>(std::clamp(k, 0, 4))];
+    kind.read = true;
+    const engine::Template* t = k >= 1 && k <= 4 ? crop[static_cast<size_t>(k)] : nullptr;
+    engine::GameObject* proto = t && t->valid() ? t->Prototype() : nullptr;
+    if (!proto) return kind;
+    kind.usable = true;
+    kind.tag = proto->tag();
+    kind.tagKind = CropTypeFromTag(kind.tag);
+    kind.rootScale = proto->localScale();
+    if (const auto* controller = proto->GetComponent<CropController>()) {
+        kind.grows = true;
+        kind.look = controller->look;
+    } else {
+        engine::Log::WarnOnce("TerrainCropExpansion.noController",
+                              "TerrainCropExpansion: crop template '" + t->name() +
+                                  "' has no CropController; its plants neither grow nor show");
+    }
+    if (engine::GameObject* first = proto->FirstChildObject()) {
+        kind.hasChild = true;
+        kind.childPosition = first->localPosition();
+        kind.childRotation = first->localRotation();
+        kind.ownScale = first->localScale();
+        kind.childOffset = engine::Vector3::Scale(kind.rootScale, kind.childPosition);
+        if (const auto* filter = first->GetComponent<engine::MeshFilter>()) kind.ownMesh = filter->mesh;
+    }
+    return kind;
+}
+
+engine::GameObject* TerrainCropExpansion::ObjectAt(size_t index) const {
+    if (crops.empty()) return nullptr;
+    const auto it = crops.find(index);
+    return it == crops.end() ? nullptr : it->second;
+}
+
+engine::GameObject* TerrainCropExpansion::CropObjectAt(int32_t x, int32_t z) const {
+    if (!InGrid(x, z)) return nullptr;
+    if (engine::GameObject* o = ObjectAt(static_cast<size_t>(z) * width_ + x)) return o;
+    // The plant's object is made on the first ask: a read-out of the grid, not a change of the field.
+    auto* self = const_cast<TerrainCropExpansion*>(this);
+    CropCell* cell = self->chunks_.Cell(x, z);
+    return cell ? self->Materialize(x, z, *cell) : nullptr;
 }
 
 CropController* TerrainCropExpansion::CropAt(int32_t x, int32_t z) const {
@@ -96,57 +144,256 @@ CropController* TerrainCropExpansion::CropAt(int32_t x, int32_t z) const {
     return o ? o->GetComponent<CropController>() : nullptr;
 }
 
+std::optional<TerrainCropExpansion::CropInfo> TerrainCropExpansion::CropInfoAt(int32_t x, int32_t z) const {
+    if (!InGrid(x, z)) return std::nullopt;
+    if (const engine::GameObject* o = ObjectAt(static_cast<size_t>(z) * width_ + x)) {
+        const auto* controller = o->GetComponent<CropController>();
+        return CropInfo{o->tag(), CropTypeFromTag(o->tag()), controller ? controller->cropState : 0,
+                        controller != nullptr};
+    }
+    const CropCell* cell = chunks_.Cell(x, z);
+    if (!cell) return std::nullopt;
+    const Kind& kind = KindOf(cell->kind);
+    return CropInfo{kind.tag, kind.tagKind, kind.grows ? cell->stage : 0, kind.grows};
+}
+
+int64_t TerrainCropExpansion::cropObjectCount() const {
+    int64_t n = 0;
+    for (const auto& [index, o] : crops)
+        n += o ? 1 : 0;
+    return n;
+}
+
 float TerrainCropExpansion::CellHeight(int32_t x, int32_t z) const {
     return FieldGrid::CellHeight(terrain.get(), width_, x, z);
 }
 
-void TerrainCropExpansion::CropGone(CropController& crop) {
-    chunks_.Remove(crop);
-    if (InGrid(crop.cellX, crop.cellZ)) {
-        engine::GameObject*& cell = crops[static_cast<size_t>(crop.cellZ) * width_ + crop.cellX];
-        if (cell == crop.gameObject()) cell = nullptr;
+engine::Vector3 TerrainCropExpansion::PlantPosition(int32_t x, int32_t z, const CropCell& cell) const {
+    return {startX + 0.5f * static_cast<float>(x) + cell.offsetX * 1e-4f, CellHeight(x, z),
+            startZ + 0.5f * static_cast<float>(z) + cell.offsetZ * 1e-4f};
+}
+
+engine::Quaternion TerrainCropExpansion::PlantRotation(const CropCell& cell) const {
+    return cell.yaw ? engine::Quaternion::Euler(0.0f, cell.yaw * (360.0f / 65536.0f), 0.0f)
+                    : engine::Quaternion::identity();
+}
+
+void TerrainCropExpansion::DrawCell(int32_t x, int32_t z, CropCell& cell) {
+    using CropStages::StageMesh;
+    using CropStages::StageScale;
+    const Kind& kind = KindOf(cell.kind);
+    static const std::shared_ptr<engine::Mesh> kNone;
+    const std::shared_ptr<engine::Mesh>* mesh = &kNone;
+    if (cell.mesh == StageMesh::Own)
+        mesh = &kind.ownMesh;
+    else if (kind.look)
+        if (const auto* m = CropStages::MeshOf(*kind.look, cell.mesh)) mesh = m;
+    if (!kind.hasChild || !*mesh) {
+        chunks_.Undraw(x, z, cell);
+        return;
+    }
+    engine::Vector3 scale = kind.ownScale;
+    if (kind.look && cell.scale != StageScale::Own)
+        if (const engine::Vector3* s = CropStages::ScaleOf(*kind.look, cell.scale)) scale = *s;
+    // Most plants stand unturned (only sown beet has a heading): no rotation to apply.
+    const engine::Vector3 position = PlantPosition(x, z, cell);
+    if (cell.yaw == 0) {
+        chunks_.Draw(x, z, cell, *mesh, position + kind.childOffset, kind.childRotation,
+                     engine::Vector3::Scale(kind.rootScale, scale));
+        return;
+    }
+    const engine::Quaternion rotation = PlantRotation(cell);
+    chunks_.Draw(x, z, cell, *mesh, position + rotation * kind.childOffset, rotation * kind.childRotation,
+                 engine::Vector3::Scale(kind.rootScale, scale));
+}
+
+void TerrainCropExpansion::ShowLook(int32_t x, int32_t z, CropCell& cell, CropStages::Look look, bool later) {
+    if (!KindOf(cell.kind).look) return; // a template without stage meshes keeps its own look
+    const auto mesh = look.mesh == CropStages::StageMesh::Keep ? cell.mesh : look.mesh;
+    const auto scale = look.scale == CropStages::StageScale::Keep ? cell.scale : look.scale;
+    if (mesh == cell.mesh && scale == cell.scale) return;
+    cell.mesh = mesh;
+    cell.scale = scale;
+    if (!later) {
+        chunks_.ClearRedraw(x, z, cell);
+        DrawCell(x, z, cell);
+        return;
+    }
+    chunks_.MarkRedraw(x, z, cell);
+    if (!redrawing_) {
+        redraw_ = Redraw();
+        StartRoutine(redraw_);
     }
 }
 
-engine::GameObject* TerrainCropExpansion::Plant(int32_t x, int32_t z, CropType cropType, bool sown) {
+// The instances of plants whose look a growth pass changed, a frame's share at a time (the first share
+// in the frame the looks changed).
+engine::Routine TerrainCropExpansion::Redraw() {
+    redrawing_ = true;
+    // The rows of this frame first: the share is taken after them.
+    co_await engine::NextFrame{};
+    while (chunks_.redrawsPending() > 0) {
+        chunks_.TakeRedraws(kRedrawsPerFrame, [&](int x, int z, CropCell& cell) { DrawCell(x, z, cell); });
+        if (chunks_.redrawsPending() > 0) co_await engine::NextFrame{};
+    }
+    redrawing_ = false;
+}
+
+void TerrainCropExpansion::GrowCell(int32_t x, int32_t z, CropCell& cell) {
+    if (cell.flags & CropCell::kHasObject) {
+        if (engine::GameObject* o = ObjectAt(static_cast<size_t>(z) * width_ + x)) {
+            if (auto* controller = o->GetComponent<CropController>()) controller->UpdateCrop();
+            return;
+        }
+    }
+    if (!KindOf(cell.kind).grows) return;
+    const int32_t grown = CropStages::Grown(cell.stage);
+    if (grown != cell.stage) {
+        cell.stage = static_cast<int8_t>(grown);
+        if (CropStages::IsCut(grown)) ShowLook(x, z, cell, CropStages::kCut, true);
+    }
+    ShowLook(x, z, cell, CropStages::GrowthLook(cell.stage), true);
+}
+
+void TerrainCropExpansion::SetCellState(int32_t x, int32_t z, CropCell& cell, int32_t state) {
+    if (!KindOf(cell.kind).grows) return;
+    cell.stage = static_cast<int8_t>(std::clamp(state, -128, 127));
+    if (CropStages::IsCut(cell.stage)) ShowLook(x, z, cell, CropStages::kCut);
+}
+
+engine::GameObject* TerrainCropExpansion::Materialize(int32_t x, int32_t z, CropCell& cell) {
+    const int k = cell.kind;
+    if (!KindOf(k).usable) return nullptr;
+    // The object takes over from the record as drawn: a redraw still to come is made now.
+    if (cell.flags & CropCell::kRedraw) {
+        chunks_.ClearRedraw(x, z, cell);
+        DrawCell(x, z, cell);
+    }
+    engine::GameObject* object =
+        engine::Instantiate(*crop[static_cast<size_t>(k)], PlantPosition(x, z, cell), PlantRotation(cell));
+    if (!object) return nullptr;
+    crops[static_cast<size_t>(z) * width_ + x] = object;
+    cell.flags |= CropCell::kHasObject;
+    auto* controller = object->GetComponent<CropController>();
+    if (!controller) return object;
+    // The object shows what the plant showed, and is the plant from now on.
+    controller->cropState = cell.stage;
+    engine::GameObject* first = object->FirstChildObject();
+    if (first && controller->look) {
+        if (auto* filter = first->GetComponent<engine::MeshFilter>()) {
+            if (cell.mesh == CropStages::StageMesh::None)
+                filter->mesh.reset();
+            else if (const auto* m = CropStages::MeshOf(*controller->look, cell.mesh))
+                filter->mesh = *m;
+        }
+        if (const engine::Vector3* s = CropStages::ScaleOf(*controller->look, cell.scale))
+            first->SetLocalScale(*s);
+    }
+    controller->owner = this;
+    controller->cellX = static_cast<uint16_t>(x);
+    controller->cellZ = static_cast<uint16_t>(z);
+    controller->batch = chunks_.BatchOf(x, z);
+    controller->slot = controller->batch >= 0 ? cell.slot : -1;
+    controller->showOnStart = (cell.flags & CropCell::kShowPending) != 0;
+    return object;
+}
+
+void TerrainCropExpansion::CropGone(CropController& crop) {
+    chunks_.Remove(crop);
+    if (!InGrid(crop.cellX, crop.cellZ)) return;
+    const size_t index = static_cast<size_t>(crop.cellZ) * width_ + crop.cellX;
+    const auto it = crops.find(index);
+    if (it == crops.end() || it->second != crop.gameObject()) return;
+    crops.erase(it);
+    chunks_.Close(crop.cellX, crop.cellZ);
+}
+
+void TerrainCropExpansion::CropSlotMoved(int32_t x, int32_t z, int32_t slot) {
+    if (engine::GameObject* o = ObjectAt(static_cast<size_t>(z) * width_ + x))
+        if (auto* controller = o->GetComponent<CropController>()) controller->slot = slot;
+}
+
+bool TerrainCropExpansion::Plant(int32_t x, int32_t z, CropType cropType, bool sown) {
     const int k = static_cast<int>(cropType);
-    if (k < 1 || k > 4 || !crop[k] || !crop[k]->valid()) return nullptr;
-    float wx = startX + 0.5f * static_cast<float>(x);
-    float wz = startZ + 0.5f * static_cast<float>(z);
-    engine::Quaternion rotation = engine::Quaternion::identity();
+    if (k < 1 || k > 4 || !crop[k] || !crop[k]->valid()) return false;
+    const Kind& kind = KindOf(k);
+    if (!kind.usable) return false;
+    if (!kind.farLooksMade && kind.look) {
+        // Made with the first plant of the kind, so no growth pass builds a mesh mid-field.
+        kinds_[static_cast<size_t>(k)].farLooksMade = true;
+        for (const auto* m : {&kind.look->crop1, &kind.look->crop2, &kind.look->crop3, &kind.look->crop4,
+                              &kind.look->crop5, &kind.look->crop6_cut})
+            chunks_.LowDetailOf(*m);
+    }
+    float dx = 0.0f, dz = 0.0f, heading = 0.0f;
     switch (cropType) {
     case CropType::wheat:
     case CropType::barley:
-        wx += engine::Random::Range(-0.15f, 0.15f);
-        wz += engine::Random::Range(-0.15f, 0.15f);
+        dx = engine::Random::Range(-0.15f, 0.15f);
+        dz = engine::Random::Range(-0.15f, 0.15f);
         break;
     case CropType::maize:
-        if (x % 3 == 1) wx = startX + 0.5f * (static_cast<float>(x) + 0.5f);
-        if (z % 3 == 1) wz = startZ + 0.5f * (static_cast<float>(z) + 0.5f);
-        wx += engine::Random::Range(-0.05f, 0.05f);
-        wz += engine::Random::Range(-0.05f, 0.05f);
+        if (x % 3 == 1) dx = 0.25f;
+        if (z % 3 == 1) dz = 0.25f;
+        dx += engine::Random::Range(-0.05f, 0.05f);
+        dz += engine::Random::Range(-0.05f, 0.05f);
         break;
     case CropType::sugarBeet:
-        wx += engine::Random::Range(-0.04f, 0.04f);
-        if (sown) rotation = engine::Quaternion::Euler(0.0f, engine::Random::Range(0.0f, 360.0f), 0.0f);
+        dx = engine::Random::Range(-0.04f, 0.04f);
+        if (sown) heading = engine::Random::Range(0.0f, 360.0f);
         break;
     default:
         break;
     }
-    engine::GameObject* object = engine::Instantiate(*crop[k], {wx, CellHeight(x, z), wz}, rotation);
-    if (!object) return nullptr;
-    crops[static_cast<size_t>(z) * width_ + x] = object;
-    if (auto* controller = object->GetComponent<CropController>()) {
-        controller->owner = this;
-        controller->cellX = static_cast<uint16_t>(x);
-        controller->cellZ = static_cast<uint16_t>(z);
-        chunks_.Show(*controller);
-    } else {
-        engine::Log::WarnOnce("TerrainCropExpansion.noController",
-                              "TerrainCropExpansion: crop template '" + crop[k]->name() +
-                                  "' has no CropController; its plants neither grow nor show");
+    CropCell& cell = chunks_.Open(x, z);
+    cell.kind = static_cast<uint8_t>(k);
+    cell.offsetX = static_cast<int16_t>(std::lround(dx * 1e4f));
+    cell.offsetZ = static_cast<int16_t>(std::lround(dz * 1e4f));
+    cell.yaw = static_cast<uint16_t>(std::lround(heading / 360.0f * 65536.0f) & 0xFFFF);
+    if (!kind.grows) return true; // stands, but neither grows nor shows
+    DrawCell(x, z, cell);
+    cell.flags |= CropCell::kShowPending;
+    pendingCells_.push_back(static_cast<uint32_t>(static_cast<size_t>(z) * width_ + x));
+    if (!showing_) {
+        showRestored_ = ShowRestored();
+        StartRoutine(showRestored_);
     }
-    return object;
+    return true;
+}
+
+// The first frame of new plants: each shows the stage it was given by then, as a crop object's first
+// frame would.
+engine::Routine TerrainCropExpansion::ShowRestored() {
+    showing_ = true;
+    co_await engine::NextFrame{};
+    for (const uint32_t index : pendingCells_) {
+        const int32_t x = static_cast<int32_t>(index % static_cast<uint32_t>(width_));
+        const int32_t z = static_cast<int32_t>(index / static_cast<uint32_t>(width_));
+        CropCell* cell = chunks_.Cell(x, z);
+        if (!cell || !(cell->flags & CropCell::kShowPending)) continue;
+        cell->flags &= static_cast<uint8_t>(~CropCell::kShowPending);
+        // An object made for it meanwhile shows its own first frame.
+        if (!(cell->flags & CropCell::kHasObject)) ShowLook(x, z, *cell, CropStages::LoadLook(cell->stage));
+    }
+    // A whole field's worth (a load) is given back; a few plants a frame keep their room.
+    if (pendingCells_.capacity() > 4096)
+        std::vector<uint32_t>().swap(pendingCells_);
+    else
+        pendingCells_.clear();
+    showing_ = false;
+}
+
+void TerrainCropExpansion::RemovePlant(int32_t x, int32_t z) {
+    const size_t index = static_cast<size_t>(z) * width_ + x;
+    if (engine::GameObject* gone = ObjectAt(index)) {
+        if (auto* controller = gone->GetComponent<CropController>()) {
+            chunks_.Remove(*controller);
+            controller->owner = nullptr;
+        }
+        crops.erase(index);
+        engine::Destroy(gone);
+    }
+    chunks_.Close(x, z);
 }
 
 void TerrainCropExpansion::SetCrops(int32_t xPos, int32_t zPos,
@@ -158,18 +405,11 @@ void TerrainCropExpansion::SetCrops(int32_t xPos, int32_t zPos,
         for (size_t c = 0; c < cropAdd[r].size(); ++c) {
             const int32_t x = xPos + static_cast<int32_t>(c);
             if (!InGrid(x, z)) continue;
-            engine::GameObject*& cell = crops[static_cast<size_t>(z) * width_ + x];
+            const bool occupied = chunks_.Cell(x, z) || ObjectAt(static_cast<size_t>(z) * width_ + x);
             if (cropType == CropType::noCrop) {
-                if (cropAdd[r][c] == 2.0f && cell) {
-                    engine::GameObject* gone = cell;
-                    if (auto* controller = gone->GetComponent<CropController>()) {
-                        CropGone(*controller);
-                        controller->owner = nullptr;
-                    }
-                    cell = nullptr;
-                    engine::Destroy(gone);
-                }
-            } else if (cropAdd[r][c] == 1.0f && !cell && (cropType != CropType::maize || MaizeCell(x, z))) {
+                if (cropAdd[r][c] == 2.0f && occupied) RemovePlant(x, z);
+            } else if (cropAdd[r][c] == 1.0f && !occupied &&
+                       (cropType != CropType::maize || MaizeCell(x, z))) {
                 Plant(x, z, cropType, true);
             }
         }
@@ -178,29 +418,34 @@ void TerrainCropExpansion::SetCrops(int32_t xPos, int32_t zPos,
 
 void TerrainCropExpansion::CreateCropObject(int32_t x, int32_t z, float state, CropType cropType) {
     if (!InGrid(x, z)) return;
-    engine::GameObject* object = crops[static_cast<size_t>(z) * width_ + x];
-    if (!object) {
-        if (cropType == CropType::maize && !MaizeCell(x, z)) return;
-        object = Plant(x, z, cropType, false);
-        if (!object) return;
+    if (engine::GameObject* object = ObjectAt(static_cast<size_t>(z) * width_ + x)) {
+        if (auto* controller = object->GetComponent<CropController>())
+            controller->SetCropState(static_cast<int32_t>(state));
+        return;
     }
-    if (auto* controller = object->GetComponent<CropController>())
-        controller->SetCropState(static_cast<int32_t>(state));
+    CropCell* cell = chunks_.Cell(x, z);
+    if (!cell) {
+        if (cropType == CropType::maize && !MaizeCell(x, z)) return;
+        if (!Plant(x, z, cropType, false)) return;
+        cell = chunks_.Cell(x, z);
+        if (!cell) return;
+    }
+    SetCellState(x, z, *cell, static_cast<int32_t>(state));
 }
 
 void TerrainCropExpansion::UpdateCrops() {
     StartRoutine(UpdateCrop());
 }
 
+// Row by row as the rows-per-frame rule asks, but each row visits only the chunks that hold plants and
+// in them only the occupied cells.
 engine::Routine TerrainCropExpansion::UpdateCrop() {
     ++runningPasses_;
     const int32_t R = width_;
     int32_t rest = -1;
     for (int32_t z = 0; z < height_; ++z) {
         ++rest;
-        for (int32_t x = 0; x < width_; ++x)
-            if (engine::GameObject* o = crops[static_cast<size_t>(z) * width_ + x])
-                if (auto* controller = o->GetComponent<CropController>()) controller->UpdateCrop();
+        chunks_.ForEachInRow(z, [&](int x, CropCell& cell) { GrowCell(x, z, cell); });
         if (rest == R / 128) {
             co_await engine::NextFrame{};
             rest = -1;
@@ -211,14 +456,20 @@ engine::Routine TerrainCropExpansion::UpdateCrop() {
 
 TerrainCropExpansion::Counts TerrainCropExpansion::CropCounts() const {
     Counts counts;
-    for (engine::GameObject* o : crops) {
-        if (!o) continue;
+    auto add = [&](CropType kind, int32_t stage) {
         ++counts.total;
-        const int kind = static_cast<int>(CropTypeFromTag(o->tag()));
-        const auto* controller = o->GetComponent<CropController>();
-        const int stage = controller ? controller->cropState : 0;
-        if (stage >= -1 && stage <= 10) ++counts.byKindAndStage[kind][stage + 1];
-    }
+        if (stage >= -1 && stage <= 10) ++counts.byKindAndStage[static_cast<int>(kind)][stage + 1];
+    };
+    chunks_.ForEachPlant([&](int x, int z, const CropCell& cell) {
+        if (ObjectAt(static_cast<size_t>(z) * width_ + x)) return; // counted by its object
+        const Kind& kind = KindOf(cell.kind);
+        add(kind.tagKind, kind.grows ? cell.stage : 0);
+    });
+    for (const auto& [index, o] : crops)
+        if (o) {
+            const auto* controller = o->GetComponent<CropController>();
+            add(CropTypeFromTag(o->tag()), controller ? controller->cropState : 0);
+        }
     return counts;
 }
 
@@ -226,16 +477,19 @@ bool TerrainCropExpansion::SaveCrops() {
     if (width_ <= 0 || height_ <= 0) return false;
     engine::Texture2D image(width_, height_, engine::TextureFormat::RGBA8, false);
     uint8_t* pixels = image.data32();
-    for (int32_t x = 0; x < width_; ++x)
-        for (int32_t z = 0; z < height_; ++z) {
-            uint8_t* p = pixels + (static_cast<size_t>(z) * width_ + x) * 4;
-            const engine::GameObject* o = crops[static_cast<size_t>(z) * width_ + x];
-            if (!o) {
-                EncodeCropPixel(CropType::noCrop, 0, p);
-                continue;
-            }
+    for (size_t i = 0; i < static_cast<size_t>(width_) * height_; ++i)
+        EncodeCropPixel(CropType::noCrop, 0, pixels + i * 4);
+    chunks_.ForEachPlant([&](int x, int z, const CropCell& cell) {
+        const Kind& kind = KindOf(cell.kind);
+        EncodeCropPixel(kind.tagKind, kind.grows ? cell.stage : 0,
+                        pixels + (static_cast<size_t>(z) * width_ + x) * 4);
+    });
+    // A cell's object, where it has one, is what stands there.
+    for (const auto& [index, o] : crops)
+        if (o && index < static_cast<size_t>(width_) * height_) {
             const auto* controller = o->GetComponent<CropController>();
-            EncodeCropPixel(CropTypeFromTag(o->tag()), controller ? controller->cropState : 0, p);
+            EncodeCropPixel(CropTypeFromTag(o->tag()), controller ? controller->cropState : 0,
+                            pixels + index * 4);
         }
     const std::vector<uint8_t> png = image.EncodeToPNG();
     if (png.empty()) {

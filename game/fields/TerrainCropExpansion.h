@@ -5,9 +5,15 @@
 // and keeps the field in its data-folder files: the crop map (a PNG, one pixel a cell) and the
 // field-state image (the terrain's control texture 3, which the work passes paint).
 //
-// Crop objects are ordinary scene objects made from the kind's template; the grid owns them and draws
-// them through its CropChunks (they carry no renderer). A million cells must fit: the grid is a flat
-// array of pointers, and a crop tells the grid when it goes, so no cell ever points at a dead object.
+// A million cells must fit, most of them planted: a plant is a 14-byte record in its chunk of the grid
+// (CropChunks) plus its instance record in the chunk's batch for its mesh, not a scene object. The
+// records follow the crop objects' rules to the letter (the templates' stage meshes and scales, the
+// stage table of CropStages.h, the first frame's look of a restored plant), so a plant behaves as the
+// crop object its template would make. That object is made only when something asks for a cell's
+// object or controller (CropObjectAt, CropAt, CropChunks::PlantAt): it stands where the record's plant
+// stands, shows what it showed, and from then on is the plant (the grid keeps it in `crops` and a crop
+// tells the grid when it goes, so no cell ever points at a dead object). Reads that need no object
+// (CropInfoAt, the counts, the crop map) never make one.
 //
 // Files that are missing leave the field as the scene made it (the crop map falls back to the
 // default map among the game's resources). A file that cannot be used (FieldFileStore: not a PNG of
@@ -20,12 +26,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -47,8 +57,9 @@ public:
     std::array<const engine::Template*, 5> crop{};
     engine::Handle<engine::Terrain> terrain;
     float startX = 0.0f, startZ = 0.0f;
-    // The grid, row by row along z: cell (x, z) at index x + z * gridWidth(). Null where empty.
-    std::vector<engine::GameObject*> crops;
+    // The cells whose plant has a scene object, by index x + z * gridWidth(); every other plant is a
+    // record in the chunks. An object put here stands in its cell as the crop it is tagged as.
+    std::unordered_map<size_t, engine::GameObject*> crops;
     // The material the chunks draw every crop with (the plants' colours are in their meshes).
     std::shared_ptr<engine::Material> cropMaterial;
     // Cells per chunk side, fixed before creation.
@@ -87,10 +98,19 @@ public:
     int gridWidth() const { return width_; }
     int gridHeight() const { return height_; }
     bool InGrid(int32_t x, int32_t z) const { return x >= 0 && z >= 0 && x < width_ && z < height_; }
-    engine::GameObject* CropObjectAt(int32_t x, int32_t z) const {
-        return InGrid(x, z) ? crops[static_cast<size_t>(z) * width_ + x] : nullptr;
-    }
+    // The scene object of a cell's plant, made from its template on the first ask; null for an empty cell.
+    engine::GameObject* CropObjectAt(int32_t x, int32_t z) const;
     CropController* CropAt(int32_t x, int32_t z) const;
+    // What stands in a cell, without making an object: the crop's tag, kind (by tag) and stage, and
+    // whether it is a growing crop (its template has a CropController).
+    struct CropInfo {
+        std::string_view tag;
+        CropType kind = CropType::noCrop;
+        int32_t stage = 0;
+        bool grows = false;
+    };
+    std::optional<CropInfo> CropInfoAt(int32_t x, int32_t z) const;
+    int64_t cropObjectCount() const;
     // The ground height (world Y) of a cell.
     float CellHeight(int32_t x, int32_t z) const;
     static bool MaizeCell(int32_t x, int32_t z) { return x % 3 != 2 && z % 3 != 2; }
@@ -103,17 +123,62 @@ public:
     };
     Counts CropCounts() const;
     int runningGrowthPasses() const { return runningPasses_; }
+    // A growth pass changes the look of up to a frame's rows of plants at once; their instances follow
+    // at most this many a frame, so a pass's frames stay short however full the field is. A full
+    // 1024 x 1024 field has its new look everywhere about nine seconds after the pass began; the farm
+    // (75,000 plants) within its two-second pass.
+    static constexpr int kRedrawsPerFrame = 2048;
+    int64_t redrawsPending() const { return chunks_.redrawsPending(); }
     const CropChunks& chunks() const { return chunks_; }
 
     // From the crops (CropController only).
     void CropLookChanged(CropController& crop) { chunks_.Show(crop); }
     void CropGone(CropController& crop);
+    // From the chunks: a plant with an object was moved to another slot of its batch.
+    void CropSlotMoved(int32_t x, int32_t z, int32_t slot);
 
 private:
+    // What the grid knows of a template, read once from its prototype: the plants' tag, stage look,
+    // and the first child's own look and pose under the root.
+    struct Kind {
+        bool read = false, usable = false, grows = false;
+        std::string tag;
+        CropType tagKind = CropType::noCrop;
+        std::shared_ptr<const CropLook> look;
+        std::shared_ptr<engine::Mesh> ownMesh;
+        engine::Vector3 ownScale{1, 1, 1}, rootScale{1, 1, 1}, childPosition;
+        engine::Quaternion childRotation = engine::Quaternion::identity();
+        engine::Vector3 childOffset; // the first child's position under an unturned root
+        bool hasChild = false;
+        bool farLooksMade = false; // the chunks hold the far look of every stage mesh
+    };
+    const Kind& KindOf(int k) const {
+        const Kind& kind = kinds_[static_cast<size_t>(k) < kinds_.size() ? static_cast<size_t>(k) : 0];
+        return kind.read ? kind : ReadKind(k);
+    }
+    const Kind& ReadKind(int k) const;
     engine::Routine UpdateCrop();
-    engine::GameObject* Plant(int32_t x, int32_t z, CropType cropType, bool sown);
+    engine::Routine ShowRestored();
+    bool Plant(int32_t x, int32_t z, CropType cropType, bool sown);
+    engine::GameObject* ObjectAt(size_t index) const;
+    engine::GameObject* Materialize(int32_t x, int32_t z, CropCell& cell);
+    // Root pose of a record's plant.
+    engine::Vector3 PlantPosition(int32_t x, int32_t z, const CropCell& cell) const;
+    engine::Quaternion PlantRotation(const CropCell& cell) const;
+    // Shows a look of the stage table on a record (Keep parts unchanged) and redraws it when it changed:
+    // at once, or (later) among the redraws a frame takes.
+    void ShowLook(int32_t x, int32_t z, CropCell& cell, CropStages::Look look, bool later = false);
+    engine::Routine Redraw();
+    void DrawCell(int32_t x, int32_t z, CropCell& cell);
+    void GrowCell(int32_t x, int32_t z, CropCell& cell);
+    void SetCellState(int32_t x, int32_t z, CropCell& cell, int32_t state);
+    void RemovePlant(int32_t x, int32_t z);
 
     int width_ = 0, height_ = 0;
     CropChunks chunks_;
+    mutable std::array<Kind, 5> kinds_;
     int runningPasses_ = 0;
+    std::vector<uint32_t> pendingCells_; // plants whose first frame is still to come, by cell index
+    bool showing_ = false, redrawing_ = false;
+    engine::Routine showRestored_, redraw_;
 };

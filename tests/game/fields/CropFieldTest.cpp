@@ -330,3 +330,137 @@ TEST_F(CropFieldTest, PlantDestroyedFromOutsideLeavesItsCellAndItsBatch) {
 }
 
 } // namespace
+
+namespace {
+
+// Plants are records until something asks for their object: loading, growing, counting, saving and
+// reading a cell make none, and the chunks that never held a plant stay unopened.
+TEST_F(CropFieldTest, ReadsAndGrowthMakeNoCropObjects) {
+    Build(64); // 8 x 8 chunks of 8 cells
+    crops->SetCrops(0, 0, Block(8, 16, 1.0f), CropType::wheat);
+    crops->CreateCropObject(40, 40, 9, CropType::barley);
+    Step();
+    crops->UpdateCrops();
+    Step(10);
+    EXPECT_EQ(crops->CropCounts().total, 8 * 16 + 1);
+    ASSERT_TRUE(crops->SaveCrops());
+    const auto info = crops->CropInfoAt(40, 40);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->tag, "barley");
+    EXPECT_EQ(info->stage, 9);
+    EXPECT_FALSE(crops->CropInfoAt(41, 40).has_value());
+    EXPECT_EQ(crops->cropObjectCount(), 0);
+    EXPECT_EQ(crops->chunks().chunksOpen(), 2 + 1);
+
+    // Asking for a cell's object makes that one, standing where the plant stands.
+    const GameObject* o = crops->CropObjectAt(3, 2);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(crops->cropObjectCount(), 1);
+    EXPECT_EQ(crops->CropObjectAt(3, 2), o);
+    EXPECT_NEAR(o->position().x, -8 + 0.5f * 3, 0.15f + 1e-4f);
+    // Removing the last plants of a chunk closes it.
+    crops->SetCrops(40, 40, Block(1, 1, 2.0f), CropType::noCrop);
+    EXPECT_EQ(crops->chunks().chunksOpen(), 2);
+}
+
+// A plant kept as a record and one with its object go through the same history and must show the same:
+// the stage table's growth and first-frame looks, and a state set on a plant that already shows one
+// (only a cut takes effect at once). Each history runs on two cells; the second cell's object is made
+// as soon as it is planted, the first's only at the end.
+TEST_F(CropFieldTest, RecordsAndObjectsShowAlikeThroughTheSameHistory) {
+    Build();
+    struct Op {
+        enum { Sow, Restore, Set, Grow, Frame } what;
+        int value = 0;
+    };
+    const struct {
+        const char* name;
+        std::vector<Op> ops;
+    } histories[] = {
+        {"sown, grown to 2", {{Op::Sow}, {Op::Frame}, {Op::Grow, 3}}},
+        {"restored at 7, grown to 9", {{Op::Restore, 7}, {Op::Frame}, {Op::Grow, 2}, {Op::Grow, 3}}},
+        {"restored at 3, set to 7, grown", {{Op::Restore, 3}, {Op::Frame}, {Op::Set, 7}, {Op::Grow, 1}}},
+        {"restored at 3, set to 7 before its first frame", {{Op::Restore, 3}, {Op::Set, 7}, {Op::Frame}}},
+        {"restored at 2, set to 10", {{Op::Restore, 2}, {Op::Frame}, {Op::Set, 10}, {Op::Grow, 2}}},
+        {"restored at 0, grown once", {{Op::Restore, 0}, {Op::Frame}, {Op::Grow, 1}}},
+        {"sown and grown in its first frame", {{Op::Sow}, {Op::Grow, 2}, {Op::Frame}}},
+    };
+    int z = 0;
+    for (const auto& h : histories) {
+        const int early = 2, late = 1;
+        for (const Op& op : h.ops) {
+            if (op.what == Op::Frame) Step();
+            for (int i = 0; op.what == Op::Grow && i < op.value; ++i) {
+                crops->UpdateCrops();
+                for (int f = 0; f < 100 && (crops->runningGrowthPasses() > 0 || crops->redrawsPending() > 0);
+                     ++f)
+                    Step();
+            }
+            if (op.what == Op::Frame || op.what == Op::Grow) continue;
+            for (int x : {late, early}) {
+                if (op.what == Op::Sow)
+                    crops->SetCrops(x, z, Block(1, 1, 1.0f), CropType::barley);
+                else
+                    crops->CreateCropObject(x, z, static_cast<float>(op.value), CropType::barley);
+                if (x == early) ASSERT_NE(crops->CropObjectAt(early, z), nullptr);
+            }
+        }
+        const int lateBatch = crops->chunks().BatchOf(late, z),
+                  earlyBatch = crops->chunks().BatchOf(early, z);
+        EXPECT_EQ(lateBatch < 0, earlyBatch < 0) << h.name;
+        const CropController* a = crops->CropAt(late, z);
+        const CropController* b = crops->CropAt(early, z);
+        ASSERT_TRUE(a && b) << h.name;
+        EXPECT_EQ(a->cropState, b->cropState) << h.name;
+        EXPECT_EQ(ShownBy(*a).mesh, ShownBy(*b).mesh) << h.name;
+        EXPECT_FLOAT_EQ(ShownBy(*a).scaleY, ShownBy(*b).scaleY) << h.name;
+        if (lateBatch >= 0 && earlyBatch >= 0) {
+            EXPECT_EQ(crops->chunks().BatchMesh(lateBatch), crops->chunks().BatchMesh(earlyBatch)) << h.name;
+            EXPECT_EQ(crops->chunks().BatchMesh(lateBatch), ShownBy(*a).mesh) << h.name;
+            const auto& ra = crops->chunks().Renderer(lateBatch)->records()[static_cast<size_t>(a->slot)];
+            const auto& rb = crops->chunks().Renderer(earlyBatch)->records()[static_cast<size_t>(b->slot)];
+            EXPECT_FLOAT_EQ(ra.scale.y, rb.scale.y) << h.name;
+        }
+        ++z;
+    }
+}
+
+// A growth pass over a full field: the stages follow the rows-per-frame rule, while the instances
+// follow a bounded number a frame until every plant shows its new mesh, in batches the chunks had.
+TEST_F(CropFieldTest, GrowthPassRedrawsABoundedNumberOfPlantsAFrame) {
+    const int resolution = 256;
+    Build(resolution);
+    for (int z = 0; z < resolution; ++z)
+        for (int x = 0; x < resolution; ++x)
+            crops->CreateCropObject(x, z, 8, CropType::wheat);
+    Step();
+    const Mesh* ripe = Look(CropType::wheat).crop5.get();
+    auto shownRipe = [&] {
+        int64_t n = 0;
+        for (int b = 0; b < crops->chunks().batchCount(); ++b)
+            if (crops->chunks().BatchMesh(b) == ripe) n += crops->chunks().Renderer(b)->count();
+        return n;
+    };
+    ASSERT_EQ(shownRipe(), 0);
+    // The batches the template's own mesh filled until the first frame are empty now: the ripe mesh
+    // takes them over instead of new ones.
+    const int batches = crops->chunks().batchCount();
+    crops->UpdateCrops();
+    int64_t before = 0;
+    int frames = 0;
+    while ((crops->runningGrowthPasses() > 0 || crops->redrawsPending() > 0) && frames < 1000) {
+        Step();
+        ++frames;
+        const int64_t now = shownRipe();
+        ASSERT_LE(now - before, TerrainCropExpansion::kRedrawsPerFrame) << "frame " << frames;
+        before = now;
+    }
+    EXPECT_EQ(shownRipe(), int64_t(resolution) * resolution);
+    EXPECT_EQ(crops->chunks().instanceCount(), int64_t(resolution) * resolution);
+    EXPECT_EQ(crops->CropCounts().byKindAndStage[static_cast<int>(CropType::wheat)][9 + 1],
+              int64_t(resolution) * resolution);
+    EXPECT_EQ(crops->cropObjectCount(), 0);
+    EXPECT_EQ(crops->chunks().batchCount(), batches);
+}
+
+} // namespace

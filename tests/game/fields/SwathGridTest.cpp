@@ -119,3 +119,34 @@ TEST_F(SwathGridTest, NoCellsToShareAmongAddsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The lattice is kept in chunks opened by the first straw in them: an empty field holds none, reads
+// stay empty without opening one, and the file still lists swaths row by row across chunks.
+TEST_F(SwathGridTest, LatticeChunksOpenOnlyWhereStrawLies) {
+    Build(128); // a 64 x 64 lattice: 4 x 4 chunks
+    EXPECT_EQ(swaths->chunksAllocated(), 0);
+    EXPECT_FALSE(swaths->BulkAt(100, 100).added);
+    (void)swaths->GetBulk(0, 0, 128, 128);
+    swaths->SetBulk(0, 0, Marks(128, 128, false), 1, 1.0f, 0.0f);
+    EXPECT_EQ(swaths->chunksAllocated(), 0) << "reads and unmarked blocks open nothing";
+
+    // Three swaths in three chunks of the first chunk row: (100, 2) in its last chunk, (0, 4) and
+    // (64, 4) one lattice row later in its first and third chunks.
+    for (const auto& [x, z] : {std::pair{100, 2}, std::pair{64, 4}, std::pair{0, 4}})
+        swaths->SetBulk(x, z, Marks(1, 1), 1, 1.0f, 0.0f);
+    EXPECT_EQ(swaths->chunksAllocated(), 3);
+    EXPECT_EQ(swaths->SwathCount(), 3);
+    const std::string text = swaths->SwathText();
+    const size_t a = text.find("\"index\":{\"x\":100,\"y\":2}");
+    const size_t b = text.find("\"index\":{\"x\":0,\"y\":4}");
+    const size_t c = text.find("\"index\":{\"x\":64,\"y\":4}");
+    ASSERT_NE(a, std::string::npos) << text;
+    ASSERT_NE(b, std::string::npos) << text;
+    ASSERT_NE(c, std::string::npos) << text;
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+}
+
+} // namespace
