@@ -1,0 +1,104 @@
+// Driving on the farm as a player does, end to end through the farm binary: harvesting and ploughing
+// over the ground just worked, turning at full lock, parking, driving straight with a lowered plough and
+// holding a steady speed on the keyboard.
+#include "FarmRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace farmtest;
+using nlohmann::json;
+
+namespace {
+
+// Walking, then the vehicle change button twice: the combine is the third vehicle.
+const char* const kIntoTheCombine = "frames 3\n"
+                                    "tap enterTractorButton\n"
+                                    "tap changeTractorButton\n"
+                                    "frames 3\n"
+                                    "tap changeTractorButton\n"
+                                    "frames 3\n";
+
+class FarmDrive : public FarmScript {
+protected:
+    // Speeds of `vehicle` in the dumps name0 ... name(count-1).
+    std::vector<double> Speeds(const std::string& name, int count, const std::string& vehicle) const {
+        std::vector<double> speeds;
+        for (int i = 0; i < count; ++i) {
+            const json d = Dump(name + std::to_string(i));
+            if (!d.is_object()) return {};
+            speeds.push_back(Named(d["vehicles"], vehicle)["speed"].get<double>());
+        }
+        return speeds;
+    }
+    std::string Trace(const std::string& name, int count, double every) const {
+        std::string s;
+        for (int i = 0; i < count; ++i)
+            s += "wait " + std::to_string(every) + "\n" + D(name + std::to_string(i));
+        return s;
+    }
+};
+
+// The combine lowers a header on the field and drives across it at full throttle: the header's pass
+// must not soften the ground its own wheels then roll on.
+TEST_F(FarmDrive, TheCombineKeepsItsWorkingSpeedAcrossTheFieldWithEitherHeader) {
+    for (const char* header : {"GrainHeader", "MaizeHeader"}) {
+        SCOPED_TRACE(header);
+        const std::string trace = std::string("combine_") + header;
+        FarmResult r =
+            Play(std::string(kIntoTheCombine) + "place CombineHarvester 50 4 -40 0\n" + "place " + header +
+                 " 50 4 -36.5 0\n"
+                 "wait 0.6\n"
+                 "tap attachButton\n"
+                 "wait 1.5\n"
+                 "tap workButton\n"
+                 "wait 3\n" +
+                 D(trace + "_start") + "slider accelerateSlider 1\nwait 3\n" + Trace(trace, 6, 2.0));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const json start = Dump(trace + "_start");
+        ASSERT_TRUE(start.is_object()) << r.output;
+        EXPECT_EQ(Named(start["implements"], header)["working"], true);
+        const std::vector<double> speeds = Speeds(trace, 6, "CombineHarvester");
+        ASSERT_EQ(speeds.size(), 6u);
+        // Before, it stood still after 4 to 5 m; the header skimming the stubble makes it sway a little
+        // about its working cap of 2.2 m/s.
+        double sum = 0.0;
+        for (double s : speeds) {
+            EXPECT_GT(s, 1.2);
+            sum += s;
+        }
+        EXPECT_GT(sum / speeds.size(), 1.6);
+        const json last = Dump(trace + "5");
+        EXPECT_GT(Horizontal(Named(last["vehicles"], "CombineHarvester")["position"],
+                             Named(start["vehicles"], "CombineHarvester")["position"]),
+                  20.0);
+    }
+}
+
+// Ploughing in circles at full lock, the small tractor's wheels run over the furrows it just turned
+// and its plough follows: it keeps its pace lap after lap.
+TEST_F(FarmDrive, ATractorPloughingInCirclesKeepsMovingOverItsOwnFurrows) {
+    FarmResult r = Play("frames 3\n"
+                        "tap enterTractorButton\n"
+                        "place Plough 60 4 -30 0\n"
+                        "place SmallTractor 60 4.05 -28 0\n"
+                        "wait 1.5\n"
+                        "tap attachButton\n"
+                        "wait 2\n"
+                        "tap workButton\n"
+                        "wait 3\n"
+                        "slider accelerateSlider 1\n"
+                        "keydown D\n"
+                        "wait 15\n" +
+                        Trace("circle", 16, 3.0));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<double> speeds = Speeds("circle", 16, "SmallTractor");
+    ASSERT_EQ(speeds.size(), 16u) << r.output;
+    const json first = Dump("circle0");
+    EXPECT_EQ(Named(first["implements"], "Plough")["working"], true);
+    for (double s : speeds)
+        EXPECT_GT(s, 1.0) << "the plough's working cap is 2.5 m/s";
+}
+
+} // namespace
