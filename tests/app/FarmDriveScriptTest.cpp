@@ -101,4 +101,29 @@ TEST_F(FarmDrive, ATractorPloughingInCirclesKeepsMovingOverItsOwnFurrows) {
         EXPECT_GT(s, 1.0) << "the plough's working cap is 2.5 m/s";
 }
 
+// The small tractor with the plough raised behind it, left alone with the engine running and then
+// after the player has got out: it stays where it stopped.
+TEST_F(FarmDrive, AParkedTractorWithARaisedPloughStaysWhereItIs) {
+    FarmResult r = Play("frames 3\n"
+                        "tap enterTractorButton\n"
+                        "place Plough 60 4 -30 0\n"
+                        "place SmallTractor 60 4.05 -28 0\n"
+                        "wait 1.5\n"
+                        "tap attachButton\n"
+                        "wait 4\n" +
+                        D("idle") + "wait 30\n" + D("idled") + "tap exitTractorButton\nwait 2\n" + D("left") +
+                        "wait 30\n" + D("parked"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json idle = Dump("idle");
+    ASSERT_TRUE(idle.is_object()) << r.output;
+    EXPECT_EQ(Named(idle["vehicles"], "SmallTractor")["hitched"], json::array({"Plough"}));
+    EXPECT_EQ(Named(idle["implements"], "Plough")["working"], false) << "raised, not working";
+    auto at = [&](const char* name) { return Named(Dump(name)["vehicles"], "SmallTractor")["position"]; };
+    // Before, it crept about a metre in each half minute.
+    EXPECT_LT(Horizontal(at("idled"), at("idle")), 0.03) << "entered, no input";
+    const json left = Dump("left");
+    EXPECT_EQ(Named(left["vehicles"], "SmallTractor")["entered"], false);
+    EXPECT_LT(Horizontal(at("parked"), at("left")), 0.03) << "after the player got out";
+}
+
 } // namespace
