@@ -59,7 +59,7 @@ void SetMountedTuning(ImplementController& ic, float requiredHP, float workSpeed
 }
 
 GameObject* BuildPlough() {
-    ImplementBuild b = BeginImplement("Plough", VehicleType::Plow, TextKeys::plow, 500, {0.1f, 0.55f, -1.1f},
+    ImplementBuild b = BeginImplement("Plough", VehicleType::Plow, TextKeys::plow, 500, {0.0f, 0.55f, -1.1f},
                                       {0.1f, 0.26f, 0.6f, 1});
     const ImplementMaterials& m = b.materials;
     AddHeadstock(b, 0.45f);

@@ -126,4 +126,34 @@ TEST_F(FarmDrive, AParkedTractorWithARaisedPloughStaysWhereItIs) {
     EXPECT_LT(Horizontal(at("parked"), at("left")), 0.03) << "after the player got out";
 }
 
+// With the steering centred each lowered mounted implement is pulled straight behind the small tractor
+// for 40 m and more: none of them turns it off its line.
+TEST_F(FarmDrive, ALoweredImplementKeepsTheTractorOnItsLine) {
+    for (const char* implement : {"Plough", "Cultivator", "Planter"}) {
+        SCOPED_TRACE(implement);
+        const std::string name = implement;
+        FarmResult r = Play("frames 3\n"
+                            "tap enterTractorButton\n"
+                            "place " + name + " 60 4 -45 0\n"
+                            "place SmallTractor 60 4.05 -43 0\n"
+                            "wait 1.5\n"
+                            "tap attachButton\n"
+                            "wait 2\n"
+                            "tap workButton\n"
+                            "wait 3\n" +
+                            D(name + "_from") + "slider accelerateSlider 1\nwait 3\n" + D(name + "_start") +
+                            "wait 27\n" + D(name + "_end"));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const json from = Dump(name + "_from");
+        ASSERT_TRUE(from.is_object()) << r.output;
+        EXPECT_EQ(Named(from["implements"], name)["working"], true);
+        const json startDump = Dump(name + "_start"), endDump = Dump(name + "_end");
+        const json& start = Named(startDump["vehicles"], "SmallTractor");
+        const json& end = Named(endDump["vehicles"], "SmallTractor");
+        EXPECT_GT(Horizontal(end["position"], start["position"]), 25.0);
+        // The plough turned it 11 degrees over 70 m before.
+        EXPECT_LT(std::fabs(HeadingChange(start["yaw"].get<double>(), end["yaw"].get<double>())), 2.0);
+    }
+}
+
 } // namespace
