@@ -518,8 +518,12 @@ void BindFarmKeys() {
     KeyBindings::Clear();
     // Driving: the sliders move while a key is held; releasing it releases the slider, which then
     // springs back the way a finger's release makes it.
-    for (const char* key : {"W", "Up"}) KeyBindings::BindSlider(key, "accelerateSlider", +1, 0.8f);
-    for (const char* key : {"S", "Down"}) KeyBindings::BindSlider(key, "accelerateSlider", -1, 0.8f);
+    // The throttle steps in notches that stay when the key is let go: a tenth of full speed forward,
+    // a quarter of full reverse back (the slider's reverse side is amplified five times).
+    for (const char* key : {"W", "Up"})
+        KeyBindings::BindSliderNotches(key, "accelerateSlider", +1, 10, 4);
+    for (const char* key : {"S", "Down"})
+        KeyBindings::BindSliderNotches(key, "accelerateSlider", -1, 10, 4);
     for (const char* key : {"D", "Right"}) KeyBindings::BindSlider(key, "steeringSlider", +1, 1.0f);
     for (const char* key : {"A", "Left"}) KeyBindings::BindSlider(key, "steeringSlider", -1, 1.0f);
     // Walking: the same letters deflect the joystick (only the visible panel's controls answer).

@@ -20,7 +20,7 @@ const char* const kIntoTheCombine = "frames 3\n"
                                     "tap changeTractorButton\n"
                                     "frames 3\n";
 
-class FarmDrive : public FarmScript {
+class PlayerDrive : public FarmScript {
 protected:
     // Speeds of `vehicle` in the dumps name0 ... name(count-1).
     std::vector<double> Speeds(const std::string& name, int count, const std::string& vehicle) const {
@@ -42,7 +42,7 @@ protected:
 
 // The combine lowers a header on the field and drives across it at full throttle: the header's pass
 // must not soften the ground its own wheels then roll on.
-TEST_F(FarmDrive, TheCombineKeepsItsWorkingSpeedAcrossTheFieldWithEitherHeader) {
+TEST_F(PlayerDrive, TheCombineKeepsItsWorkingSpeedAcrossTheFieldWithEitherHeader) {
     for (const char* header : {"GrainHeader", "MaizeHeader"}) {
         SCOPED_TRACE(header);
         const std::string trace = std::string("combine_") + header;
@@ -78,7 +78,7 @@ TEST_F(FarmDrive, TheCombineKeepsItsWorkingSpeedAcrossTheFieldWithEitherHeader) 
 
 // Ploughing in circles at full lock, the small tractor's wheels run over the furrows it just turned
 // and its plough follows: it keeps its pace lap after lap.
-TEST_F(FarmDrive, ATractorPloughingInCirclesKeepsMovingOverItsOwnFurrows) {
+TEST_F(PlayerDrive, ATractorPloughingInCirclesKeepsMovingOverItsOwnFurrows) {
     FarmResult r = Play("frames 3\n"
                         "tap enterTractorButton\n"
                         "place Plough 60 4 -30 0\n"
@@ -103,7 +103,7 @@ TEST_F(FarmDrive, ATractorPloughingInCirclesKeepsMovingOverItsOwnFurrows) {
 
 // The small tractor with the plough raised behind it, left alone with the engine running and then
 // after the player has got out: it stays where it stopped.
-TEST_F(FarmDrive, AParkedTractorWithARaisedPloughStaysWhereItIs) {
+TEST_F(PlayerDrive, AParkedTractorWithARaisedPloughStaysWhereItIs) {
     FarmResult r = Play("frames 3\n"
                         "tap enterTractorButton\n"
                         "place Plough 60 4 -30 0\n"
@@ -128,13 +128,15 @@ TEST_F(FarmDrive, AParkedTractorWithARaisedPloughStaysWhereItIs) {
 
 // With the steering centred each lowered mounted implement is pulled straight behind the small tractor
 // for 40 m and more: none of them turns it off its line.
-TEST_F(FarmDrive, ALoweredImplementKeepsTheTractorOnItsLine) {
+TEST_F(PlayerDrive, ALoweredImplementKeepsTheTractorOnItsLine) {
     for (const char* implement : {"Plough", "Cultivator", "Planter"}) {
         SCOPED_TRACE(implement);
         const std::string name = implement;
         FarmResult r = Play("frames 3\n"
                             "tap enterTractorButton\n"
-                            "place " + name + " 60 4 -45 0\n"
+                            "place " +
+                            name +
+                            " 60 4 -45 0\n"
                             "place SmallTractor 60 4.05 -43 0\n"
                             "wait 1.5\n"
                             "tap attachButton\n"
@@ -154,6 +156,35 @@ TEST_F(FarmDrive, ALoweredImplementKeepsTheTractorOnItsLine) {
         // The plough turned it 11 degrees over 70 m before.
         EXPECT_LT(std::fabs(HeadingChange(start["yaw"].get<double>(), end["yaw"].get<double>())), 2.0);
     }
+}
+
+// A keyboard player taps W three times and lets go: the tractor settles at three tenths of its top
+// speed and holds it, drives on when the steering is turned and the game paused and resumed, slows a
+// notch with S and stops once S is held down to neutral.
+TEST_F(PlayerDrive, TheKeyboardThrottleHoldsASteadySpeed) {
+    const std::string tapW = "keydown W\nframes 1\nkeyup W\nframes 2\n";
+    FarmResult r = Play("frames 3\n"
+                        "tap enterTractorButton\n"
+                        "place SmallTractor 60 4.05 -40 0\n"
+                        "wait 1\n" +
+                        tapW + tapW + tapW + "wait 6\n" + D("w3a") + "wait 3\n" + D("w3b") +
+                        "keydown D\nwait 1\nkeyup D\nwait 2\n" + D("turned") +
+                        "key Escape\nwait 1\nkey Escape\nwait 2\n" + D("resumed") +
+                        "keydown S\nframes 1\nkeyup S\nwait 5\n" + D("s1") +
+                        "keydown S\nwait 2\nkeyup S\nwait 4\n" + D("stopped"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto vehicle = [&](const char* name) { return Named(Dump(name)["vehicles"], "SmallTractor"); };
+    const json a = vehicle("w3a"), b = vehicle("w3b");
+    ASSERT_TRUE(a.is_object()) << r.output;
+    // Classic 55: 6.5 m/s at full throttle. Before, a short press gave a crawl or, held 1.1 s, full speed.
+    EXPECT_NEAR(a["speed"].get<double>(), 0.3 * 6.5, 0.25);
+    EXPECT_NEAR(b["speed"].get<double>(), a["speed"].get<double>(), 0.15) << "it holds the speed";
+    EXPECT_NEAR(Dump("w3b")["ui"]["accelerateSlider"]["value"].get<double>(), 0.3, 1e-3)
+        << "three notches, kept";
+    EXPECT_GT(vehicle("turned")["speed"].get<double>(), 1.2);
+    EXPECT_GT(vehicle("resumed")["speed"].get<double>(), 1.2) << "the notch stays through a pause";
+    EXPECT_NEAR(vehicle("s1")["speed"].get<double>(), 0.2 * 6.5, 0.25);
+    EXPECT_LT(vehicle("stopped")["speed"].get<double>(), 0.05) << "held S stops at neutral, not in reverse";
 }
 
 } // namespace
