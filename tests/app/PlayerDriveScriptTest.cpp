@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 using namespace farmtest;
@@ -185,6 +186,95 @@ TEST_F(PlayerDrive, TheKeyboardThrottleHoldsASteadySpeed) {
     EXPECT_GT(vehicle("resumed")["speed"].get<double>(), 1.2) << "the notch stays through a pause";
     EXPECT_NEAR(vehicle("s1")["speed"].get<double>(), 0.2 * 6.5, 0.25);
     EXPECT_LT(vehicle("stopped")["speed"].get<double>(), 0.05) << "held S stops at neutral, not in reverse";
+}
+
+// Highest tilt (degrees from upright) of `vehicle` in the dumps name0 ... name(count-1).
+double MostTilt(const FarmScript& f, const std::function<json(const std::string&)>& dump,
+                const std::string& name, int count, const std::string& vehicle) {
+    double most = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const json d = dump(name + std::to_string(i));
+        if (!d.is_object()) return 180.0;
+        most = std::max(most, Named(d["vehicles"], vehicle)["tilt"].get<double>());
+    }
+    (void)f;
+    return most;
+}
+
+// Every vehicle of the farm at its top speed, then the steering held at full lock to one side: it
+// turns on a wide circle and stays on its wheels, forwards and in reverse.
+TEST_F(PlayerDrive, NoVehicleRollsOverAtFullLockAtAnySpeed) {
+    struct Case {
+        const char* vehicle;
+        int taps;             // the enter button, then the vehicle change button
+        const char* throttle; // the accelerate slider's value; negative: full reverse
+        const char* steer;    // the key held
+    };
+    const Case cases[] = {
+        {"SmallTractor", 1, "1", "D"},     {"LargeTractor", 2, "1", "D"},    {"LargeTractor", 2, "1", "A"},
+        {"CombineHarvester", 3, "1", "D"}, {"ForageHarvester", 4, "1", "A"}, {"CrawlerTractor", 5, "1", "D"},
+        {"LargeTractor", 2, "-0.2", "D"},  {"SmallTractor", 1, "-0.2", "A"},
+    };
+    for (const Case& c : cases) {
+        const std::string trace =
+            std::string(c.vehicle) + "_" + c.steer + "_" + (c.throttle[0] == '-' ? "back" : "on");
+        SCOPED_TRACE(trace);
+        std::string script = "frames 3\ntap enterTractorButton\nframes 3\n";
+        for (int i = 1; i < c.taps; ++i)
+            script += "tap changeTractorButton\nframes 3\n";
+        // Full reverse from the keyboard: four notches of S, which stay.
+        script += std::string("place ") + c.vehicle + " 70 4.05 -40 0\nwait 1\n";
+        if (c.throttle[0] == '-')
+            for (int i = 0; i < 4; ++i)
+                script += "keydown S\nframes 1\nkeyup S\nframes 2\n";
+        else
+            script += std::string("slider accelerateSlider ") + c.throttle + "\n";
+        script += "wait 8\n" + D(trace + "_fast") + "keydown " + c.steer + "\n" + Trace(trace, 12, 0.5);
+        FarmResult r = Play(script);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const json fast = Dump(trace + "_fast");
+        ASSERT_TRUE(fast.is_object()) << r.output;
+        EXPECT_EQ(fast["vehicles"][c.taps - 1]["name"], c.vehicle);
+        EXPECT_GT(Named(fast["vehicles"], c.vehicle)["speed"].get<double>(), 2.0) << "at speed";
+        // The large tractor lay on its side within 1.5 s before.
+        EXPECT_LT(MostTilt(
+                      *this, [&](const std::string& n) { return Dump(n); }, trace, 12, c.vehicle),
+                  20.0);
+        const json last = Dump(trace + "11");
+        EXPECT_GT(std::fabs(HeadingChange(Named(fast["vehicles"], c.vehicle)["yaw"].get<double>(),
+                                          Named(last["vehicles"], c.vehicle)["yaw"].get<double>())),
+                  15.0)
+            << "it still turns";
+    }
+}
+
+// The large tractor with the two trailers chained behind it, at top speed and then full lock.
+TEST_F(PlayerDrive, ATractorWithTwoTrailersStaysOnItsWheelsAtFullLock) {
+    FarmResult r =
+        Play("frames 3\n"
+             "tap enterTractorButton\nframes 3\ntap changeTractorButton\nframes 3\n"
+             "place LargeTractor 70 4.05 -30 0\n"
+             "place TippingTrailer 70 4 -34.66 0\n"
+             "place SecondTrailer 70 4 -41.07 0\n"
+             "wait 1.5\n"
+             "tap attachButton\n"
+             "wait 1.5\n"
+             "tap attachButton\n"
+             "wait 1.5\n" +
+             D("chain") + "slider accelerateSlider 1\nwait 8\nkeydown D\n" + Trace("turn", 12, 0.5));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json chain = Dump("chain");
+    ASSERT_TRUE(chain.is_object()) << r.output;
+    EXPECT_EQ(Named(chain["vehicles"], "LargeTractor")["hitched"],
+              json::array({"TippingTrailer", "SecondTrailer"}));
+    EXPECT_LT(MostTilt(
+                  *this, [&](const std::string& n) { return Dump(n); }, "turn", 12, "LargeTractor"),
+              20.0);
+    const json last = Dump("turn11");
+    for (const char* trailer : {"TippingTrailer", "SecondTrailer"}) {
+        SCOPED_TRACE(trailer);
+        EXPECT_EQ(Named(last["implements"], trailer)["attachedTo"], "LargeTractor");
+    }
 }
 
 } // namespace

@@ -21,7 +21,10 @@ double Heading(const json& forward) {
 class FarmCamera : public FarmScript {};
 
 TEST_F(FarmCamera, OutdoorCameraEndsBehindTheTractorAfterEveryTurn) {
+    // Out on the bare field: at speed the steering's lock is short and the turns wide, too wide for
+    // the yard with its parked machines.
     const std::string script = "tap tractorChangeButton\n"
+                               "place SmallTractor 60 4.05 -20 0\n"
                                "wait 1\n" +
                                D("entered") +
                                "keydown W\n"
