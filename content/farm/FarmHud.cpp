@@ -17,6 +17,8 @@
 #include "game/frontend/TextUpdater.h"
 #include "game/specializations/CustomColors.h"
 #include "game/specializations/WellKnownNames.h"
+#include "game/vehicles/TractorController.h"
+#include "game/vehicles/UprightReset.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -141,6 +143,20 @@ void BuildDrivingButtons(GameObject* driving, GameController* gc, const Call& ca
                                                    {kColumnWidth, 110}, call(&GameController::ExitTractor), kGetInOut),
                                    {1, 0})
                                 ->gameObject());
+    // Shown only while the driven vehicle lies on its side or roof, in the middle where it is seen.
+    GameObject* reset =
+        LocalizedButton(
+            driving, "resetVehicleButton", TextKeys::resetVehicle, {0.5f, 0.5f}, {0, -160}, {420, 110},
+            [gc] {
+                if (TractorController* v = gc->isWalking ? nullptr : gc->ActiveVehicle())
+                    UprightReset::PutUpright(*v);
+            },
+            kGetInOut)
+            ->gameObject();
+    reset->SetActive(false);
+    auto* control = driving->AddComponent<ResetVehicleControl>();
+    control->button.Reset(reset);
+    control->driven = [gc] { return gc->isWalking ? nullptr : gc->ActiveVehicle(); };
 }
 
 std::shared_ptr<Sprite> MapArrowSprite();
@@ -530,6 +546,7 @@ void BindFarmKeys() {
     KeyBindings::BindJoystick("W", "A", "S", "D", "playerMoveJoyStick");
     KeyBindings::BindButton("E", "enterTractorButton");
     KeyBindings::BindButton("E", "exitTractorButton");
+    KeyBindings::BindButton("X", "resetVehicleButton");
     KeyBindings::BindButton("C", "ChangeCamerButton");
     KeyBindings::BindButton("Tab", "changeTractorButton");
     KeyBindings::BindButton("Tab", "tractorChangeButton");

@@ -277,4 +277,56 @@ TEST_F(PlayerDrive, ATractorWithTwoTrailersStaysOnItsWheelsAtFullLock) {
     }
 }
 
+// On the steep bank outside the fence a tractor turned across the slope goes over. The reset button
+// shows only then, in the player's language; its key puts the tractor back on its wheels beside
+// where it lay, the button goes, and the tractor drives off.
+TEST_F(PlayerDrive, ATractorOnItsSideIsPutBackOnItsWheelsByThePlayer) {
+    struct Case {
+        const char* lang;
+        const char* caption;
+        const char* how; // the button's tap or its key
+    };
+    const Case cases[] = {{"en", "Reset Vehicle", "key X"},
+                          {"tr", "Aracı Doğrult", "tap resetVehicleButton"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const std::string name = c.lang;
+        const std::string path =
+            dir.Write(name + ".txt", "frames 3\n"
+                                     "tap enterTractorButton\n"
+                                     "place SmallTractor 251 60 60 0\n"
+                                     "wait 4\n" +
+                                         D(name + "_bank") +
+                                         "slider accelerateSlider 1\n"
+                                         "keydown D\n"
+                                         "wait 6\n"
+                                         "keyup D\n"
+                                         "slider accelerateSlider 0\n"
+                                         "wait 1\n" +
+                                         D(name + "_over") + c.how + "\nwait 3\n" + D(name + "_reset") +
+                                         "slider accelerateSlider 1\nwait 4\n" + D(name + "_away"));
+        FarmResult r = RunFarm("--headless --scene Farming --lang " + name + " --data-dir " +
+                               Quote(dir.path().string()) + " --script " + Quote(path));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const json bank = Dump(name + "_bank"), over = Dump(name + "_over"), reset = Dump(name + "_reset");
+        ASSERT_TRUE(bank.is_object()) << r.output;
+        EXPECT_LT(Named(bank["vehicles"], "SmallTractor")["tilt"].get<double>(), 45.0)
+            << "standing on the bank";
+        EXPECT_EQ(bank["ui"]["resetVehicleButton"]["active"], false) << "not while it stands";
+        const json& lying = Named(over["vehicles"], "SmallTractor");
+        ASSERT_GT(lying["tilt"].get<double>(), 60.0) << "over on its side";
+        EXPECT_EQ(over["ui"]["resetVehicleButton"]["active"], true);
+        EXPECT_EQ(over["ui"]["text_ResetVehicle"]["text"], c.caption);
+        const json& upright = Named(reset["vehicles"], "SmallTractor");
+        EXPECT_LT(upright["tilt"].get<double>(), 35.0) << "on its wheels, across the bank's slope";
+        EXPECT_LT(Horizontal(upright["position"], lying["position"]), 4.0) << "beside where it lay";
+        EXPECT_EQ(reset["ui"]["resetVehicleButton"]["active"], false);
+        EXPECT_EQ(upright["entered"], true);
+        EXPECT_GT(Horizontal(Named(Dump(name + "_away")["vehicles"], "SmallTractor")["position"],
+                             upright["position"]),
+                  0.4)
+            << "it drives again, slowly up the bank's foot";
+    }
+}
+
 } // namespace
