@@ -132,6 +132,8 @@ ordered_json VehicleJson(const TractorController& tc) {
     v["name"] = o->name();
     v["position"] = Vec3Json(o->position());
     v["yaw"] = Yaw(o);
+    // Degrees between the vehicle's up and the world's: 0 upright, 90 on its side, 180 on its roof.
+    v["tilt"] = Round4(engine::Vector3::Angle(o->up(), engine::Vector3::up()));
     const engine::Rigidbody* body = tc.MainBody();
     v["speed"] = Round4(body ? body->velocity().magnitude() : 0.0);
     v["kph"] = tc.Kph();

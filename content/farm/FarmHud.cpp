@@ -20,6 +20,8 @@
 #include "game/frontend/TextUpdater.h"
 #include "game/specializations/CustomColors.h"
 #include "game/specializations/WellKnownNames.h"
+#include "game/vehicles/TractorController.h"
+#include "game/vehicles/UprightReset.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -145,6 +147,20 @@ void BuildDrivingButtons(GameObject* driving, GameController* gc, const Call& ca
                                                    {kColumnWidth, 110}, call(&GameController::ExitTractor), kGetInOut),
                                    {1, 0})
                                 ->gameObject());
+    // Shown only while the driven vehicle lies on its side or roof, in the middle where it is seen.
+    GameObject* reset =
+        LocalizedButton(
+            driving, "resetVehicleButton", TextKeys::resetVehicle, {0.5f, 0.5f}, {0, -160}, {420, 110},
+            [gc] {
+                if (TractorController* v = gc->isWalking ? nullptr : gc->ActiveVehicle())
+                    UprightReset::PutUpright(*v);
+            },
+            kGetInOut)
+            ->gameObject();
+    reset->SetActive(false);
+    auto* control = driving->AddComponent<ResetVehicleControl>();
+    control->button.Reset(reset);
+    control->driven = [gc] { return gc->isWalking ? nullptr : gc->ActiveVehicle(); };
 }
 
 std::shared_ptr<Sprite> MapArrowSprite();
@@ -534,14 +550,19 @@ void BindFarmKeys() {
     KeyBindings::Clear();
     // Driving: the sliders move while a key is held; releasing it releases the slider, which then
     // springs back the way a finger's release makes it.
-    for (const char* key : {"W", "Up"}) KeyBindings::BindSlider(key, "accelerateSlider", +1, 0.8f);
-    for (const char* key : {"S", "Down"}) KeyBindings::BindSlider(key, "accelerateSlider", -1, 0.8f);
+    // The throttle steps in notches that stay when the key is let go: a tenth of full speed forward,
+    // a quarter of full reverse back (the slider's reverse side is amplified five times).
+    for (const char* key : {"W", "Up"})
+        KeyBindings::BindSliderNotches(key, "accelerateSlider", +1, 10, 4);
+    for (const char* key : {"S", "Down"})
+        KeyBindings::BindSliderNotches(key, "accelerateSlider", -1, 10, 4);
     for (const char* key : {"D", "Right"}) KeyBindings::BindSlider(key, "steeringSlider", +1, 1.0f);
     for (const char* key : {"A", "Left"}) KeyBindings::BindSlider(key, "steeringSlider", -1, 1.0f);
     // Walking: the same letters deflect the joystick (only the visible panel's controls answer).
     KeyBindings::BindJoystick("W", "A", "S", "D", "playerMoveJoyStick");
     KeyBindings::BindButton("E", "enterTractorButton");
     KeyBindings::BindButton("E", "exitTractorButton");
+    KeyBindings::BindButton("X", "resetVehicleButton");
     KeyBindings::BindButton("C", "ChangeCamerButton");
     KeyBindings::BindButton("Tab", "changeTractorButton");
     KeyBindings::BindButton("Tab", "tractorChangeButton");

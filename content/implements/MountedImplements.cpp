@@ -59,7 +59,7 @@ void SetMountedTuning(ImplementController& ic, float requiredHP, float workSpeed
 }
 
 GameObject* BuildPlough() {
-    ImplementBuild b = BeginImplement("Plough", VehicleType::Plow, TextKeys::plow, 500, {0.1f, 0.55f, -1.1f},
+    ImplementBuild b = BeginImplement("Plough", VehicleType::Plow, TextKeys::plow, 500, {0.0f, 0.55f, -1.1f},
                                       {0.1f, 0.26f, 0.6f, 1});
     const ImplementMaterials& m = b.materials;
     AddHeadstock(b, 0.45f);
@@ -95,9 +95,11 @@ GameObject* BuildPlough() {
     roll.radius = 0.26f;
     b.ic->speedRotatingParts.push_back(roll);
 
-    AddSupportLeg(b, "FrontLegL", {-0.4f, kHitchY - 0.07f, -0.2f}, 0.45f);
-    AddSupportLeg(b, "FrontLegR", {0.4f, kHitchY - 0.07f, -0.2f}, 0.45f);
-    AddSupportLeg(b, "RearStand", {0.55f, beamY - 0.07f, -2.6f}, 0.45f);
+    // Lifted well clear: at work the plough hangs low, and on its own furrows the tractor rides a
+    // little lower still.
+    AddSupportLeg(b, "FrontLegL", {-0.4f, kHitchY - 0.07f, -0.2f}, 0.5f);
+    AddSupportLeg(b, "FrontLegR", {0.4f, kHitchY - 0.07f, -0.2f}, 0.5f);
+    AddSupportLeg(b, "RearStand", {0.55f, beamY - 0.07f, -2.6f}, 0.5f);
 
     AddWorkArea(b, b.root, 0.75f, -0.45f, -2.6f, tipY, TerrainPaintType::Plow);
     return FinishImplement(b);

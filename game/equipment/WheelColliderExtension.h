@@ -49,7 +49,10 @@ public:
     // radius and load rating come back on the next step.
     void SmoothRadiusIncrease();
 
-    // The two sinking targets for a wheel of full radius r.
-    static float PloughTarget(float r) { return r > 0.3f ? r - 0.21f : r / 1.5f; }
-    static float CultivatorTarget(float r) { return r > 0.25f ? r - 0.16f : r / 1.25f; }
+    // The two sinking targets for a wheel of full radius r: a rut of a few centimetres, as a real tyre
+    // leaves in loose soil. A wheel sunk as deep as a fifth of a metre lowered the whole vehicle further
+    // than the clearance of what it carries, so a working tractor dragged its plough's lifted legs and a
+    // combine its header through the soil and bogged down on its own worked ground.
+    static float PloughTarget(float r) { return r > 0.3f ? r - 0.06f : r * 0.8f; }
+    static float CultivatorTarget(float r) { return r > 0.25f ? r - 0.04f : r * 0.84f; }
 };

@@ -3,6 +3,7 @@
 // its ground ray and the corners of the work area. The pass itself is ImplementController::UpdateTerrain;
 // what it paints goes through ImplementController::PaintWorkArea, the one place where the field-state
 // texture and the rotation mask are written.
+#include "game/specializations/VehicleType.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -31,6 +32,14 @@ inline constexpr float rayLength = 1.0f;
 // Whether the ground ray from groundReferenceNode meets the terrain: a collider on the physics layer
 // "terrain" that carries the tag "terrain". False without a node or a hit.
 bool TouchesTerrain(const engine::GameObject* groundReferenceNode);
+
+// Whether an implement of this kind works the soil and so marks the ground it passes. A header cuts the
+// crop above the ground and leaves firm stubble: were its pass to mark the ground as worked, the
+// harvester's own wheels would sink in the soft strip it had just made and it would bog down on every
+// field.
+constexpr bool WorksTheSoil(VehicleType kind) {
+    return kind != VehicleType::Cutter && kind != VehicleType::MaizeCutter;
+}
 
 // The work area from the three corner nodes' current world positions; a missing node counts as the
 // origin (content must set all three).

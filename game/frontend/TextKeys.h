@@ -143,7 +143,9 @@
     X(cancel, "text_Cancel")                                                                                 \
     /* A saved file that did not load: "{file}" is its name, "{kept}" the name it was moved to */            \
     X(savedFileKeptAside, "text_savedFileKeptAside")                                                         \
-    X(savedFileUnreadable, "text_savedFileUnreadable")
+    X(savedFileUnreadable, "text_savedFileUnreadable")                                                       \
+    /* The driving panel's button that puts a tipped vehicle back on its wheels */                           \
+    X(resetVehicle, "text_ResetVehicle")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.

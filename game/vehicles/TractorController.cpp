@@ -3,6 +3,7 @@
 
 #include "game/configurations/MotorConfigurations.h"
 #include "game/specializations/WellKnownNames.h"
+#include "game/vehicles/SteeringLock.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -10,6 +11,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Color;
@@ -140,7 +142,13 @@ void TractorController::FixedUpdate() {
     // a top speed would divide by zero: it keeps the full lock.
     float lockFactor = 1.0f;
     if (saveMaxMagnitude != 0.0f) lockFactor = 1.0f - kph / (4.0f * kSpeedDisplayFactor * saveMaxMagnitude);
-    float steerAngle = horizontalInput * maxSteeringAngle * lockFactor;
+    // And never more than the vehicle can take at its speed without rolling over.
+    const engine::Rigidbody* body = MainBody();
+    const float speed = body ? body->velocity().magnitude() : 0.0f;
+    const float lock = std::min(
+        maxSteeringAngle * lockFactor,
+        SteeringLock::Limit(maxSteeringAngle, speed, SteeringLock::EffectiveWheelbase(wheels, *transform())));
+    float steerAngle = horizontalInput * lock;
     float torque = is4WD != 0 ? currentTorque / static_cast<float>(is4WD) : currentTorque;
     for (Wheels& w : wheels) w.UpdateWheel(steerAngle, torque, currentBrakeTorque, -horizontalInput);
 

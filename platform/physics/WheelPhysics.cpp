@@ -17,6 +17,13 @@ namespace engine {
 namespace {
 constexpr int kFrictionIterations = 6;
 constexpr float kRadPerSecToRpm = 60.0f / (2.0f * Mathf::PI);
+// A tyre holds its ground while its brake is at least this (N m) and outweighs the motor, and the
+// contact moves slower than kHoldSpeed (m/s); it lets go once it has been pushed kHoldSlip (m) away,
+// as a tyre that slides. Each step the solve takes back kHoldShare of the distance from the anchor.
+constexpr float kHoldMinBrake = 100.0f;
+constexpr float kHoldSpeed = 0.05f;
+constexpr float kHoldSlip = 0.1f;
+constexpr float kHoldShare = 0.2f;
 } // namespace
 
 float WheelFrictionCurve::Evaluate(float slip) const {
@@ -128,6 +135,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             w->compression_ = 0.0f;
             w->suspensionForce_ = 0.0f;
             w->forwardSlip_ = w->sidewaysSlip_ = 0.0f;
+            w->holding_ = false;
             spinFree(w, radius, w->MotorTorque);
             continue;
         }
@@ -176,6 +184,26 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         btVector3 s = n.cross(f).normalized();
 
         float vLong = vRel.dot(f), vLat = vRel.dot(s);
+        // Hold the ground only where it stands still: a moving platform carries the wheel along.
+        const bool holds =
+            !moving && w->BrakeTorque >= kHoldMinBrake && w->BrakeTorque >= std::fabs(w->MotorTorque);
+        float holdF = 0.0f, holdS = 0.0f;
+        if (!holds) {
+            w->holding_ = false;
+        } else if (!w->holding_) {
+            if (vRel.length() < kHoldSpeed) {
+                w->holding_ = true;
+                w->holdPoint_ = point;
+            }
+        } else {
+            const btVector3 off = p - ToBt(w->holdPoint_);
+            if (off.length() > kHoldSlip) {
+                w->holding_ = false;
+            } else {
+                holdF = -off.dot(f) * kHoldShare / dt;
+                holdS = -off.dot(s) * kHoldShare / dt;
+            }
+        }
         float speedRef = std::max(std::fabs(vLong), 1.0f);
         w->sidewaysSlip_ = std::fabs(vLat) / speedRef;
         w->forwardSlip_ = w->slipping_ ? std::fabs(w->spin_ * radius - vLong) / speedRef : 0.0f;
@@ -208,6 +236,8 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         ws.gripS = gripS;
         ws.accF = 0;
         ws.accS = 0;
+        ws.holdF = holdF;
+        ws.holdS = holdS;
         ws.order = solves.size();
         solves.push_back(ws);
     }
@@ -241,11 +271,12 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             ws.rxS = r.cross(ws.side);
             ws.angF = invI * ws.rxF;
             ws.angS = invI * ws.rxS;
-            ws.groundF = ws.groundS = 0;
+            ws.groundF = ws.holdF;
+            ws.groundS = ws.holdS;
             if (ws.moving) {
                 btVector3 g = ws.moving->getVelocityInLocalPoint(ws.contact - ws.moving->getCenterOfMassPosition());
-                ws.groundF = g.dot(ws.fwd);
-                ws.groundS = g.dot(ws.side);
+                ws.groundF += g.dot(ws.fwd);
+                ws.groundS += g.dot(ws.side);
             }
             // The motor's push goes in first; the brake then holds within its budget around it.
             float motor = ws.wheel->MotorTorque / std::max(ws.wheel->Radius, 0.01f) * dt;
@@ -278,7 +309,7 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             }
             // Spin: rolling with the ground while the tyre holds, else driven by the torques left over.
             float radius = std::max(w->Radius, 0.01f);
-            float vAfter = speed(ws.fwd, ws.rxF, ws.groundF);
+            float vAfter = speed(ws.fwd, ws.rxF, ws.groundF) + ws.holdF;
             bool saturated = ws.gripF > 0 ? std::fabs(ws.accF) >= ws.gripF * 0.999f : true;
             w->slipping_ = saturated;
             if (!saturated) {

@@ -19,6 +19,11 @@
 // When the tyre holds, the wheel rolls with the ground (RPM = ground speed / Radius); when it slips, the
 // wheel spins up or locks under the motor, the brake and the tyre force on its own inertia.
 //
+// A braked tyre that stands holds its patch of ground: while the brake outweighs the motor and the
+// wheel stands, the solve also pulls the contact back to where it stopped. Friction solved on speeds
+// alone forgets where the wheel stood, so whatever the joint solve adds after the tyres (a hitched
+// implement's limits, every step a little) would otherwise let a parked vehicle creep away.
+//
 // A sleeping body's wheels do nothing until an input changes or the ground under them moves.
 // The body is found once (the nearest enabled Rigidbody above) and again whenever bodies or colliders
 // come and go; moving a wheel to another vehicle by re-parenting is not noticed until then.
@@ -106,6 +111,9 @@ private:
     Handle<Collider> groundCollider_;
     float forwardSlip_ = 0.0f;
     float sidewaysSlip_ = 0.0f;
+    // Where a braked, standing tyre holds the ground (see kHold* in the source), world.
+    bool holding_ = false;
+    Vector3 holdPoint_{0, 0, 0};
     Handle<Rigidbody> body_;      // the body found for the topology below
     uint32_t bodyTopology_ = 0;
     // Inputs as last applied; a change wakes a sleeping body.

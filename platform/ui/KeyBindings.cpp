@@ -10,23 +10,30 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 namespace {
-enum class Kind { Button, Slider, Joystick };
+enum class Kind { Button, Slider, SliderNotches, Joystick };
 struct Binding {
     Kind kind = Kind::Button;
     std::string keys[4];
     std::string target;
     float direction = 1, rate = 1;
+    int notchesAbove = 1, notchesBelow = 1;
     // Run-time state.
     Handle<GameObject> held;
     float accumulated = 0;
     bool joystickActive = false;
+    float untilRepeat = 0; // seconds until a held notch key steps again
 };
+
+// The first pause before a held notch key repeats, as a keyboard's own repeat has.
+constexpr float kNotchRepeatDelay = 0.3f;
 std::vector<Binding>& Table() {
     static std::vector<Binding> t;
     return t;
@@ -59,6 +66,38 @@ void Send(GameObject* target, PointerEventType type, int finger) {
     d.hitObject = target;
     UISystem::Execute(target, type, d);
 }
+// The next notch strictly beyond `value` in `direction` (a finger may have left the slider between
+// two), within the range; a held key (`stopAtZero`) goes no further than 0 from either side.
+float NextNotch(float value, float direction, float lo, float hi, int above, int below, bool stopAtZero) {
+    const float stepUp = hi > 0 ? hi / static_cast<float>(above > 0 ? above : 1) : 0.0f;
+    const float stepDown = lo < 0 ? -lo / static_cast<float>(below > 0 ? below : 1) : 0.0f;
+    // A little slack, so a value a rounding step short of a notch counts as on it.
+    constexpr float kSlack = 1e-4f;
+    if (stopAtZero && std::fabs(value) <= kSlack) return value;
+    float next;
+    if (direction > 0) {
+        if (value < -kSlack && stepDown > 0) {
+            next = std::ceil((value + kSlack) / stepDown) * stepDown;
+            if (next <= value + kSlack) next += stepDown;
+            if (stopAtZero) next = std::min(next, 0.0f);
+        } else if (stepUp > 0) {
+            next = (std::floor((std::max(value, 0.0f) + kSlack) / stepUp) + 1.0f) * stepUp;
+        } else {
+            next = value;
+        }
+    } else {
+        if (value > kSlack && stepUp > 0) {
+            next = std::floor((value - kSlack) / stepUp) * stepUp;
+            if (next >= value - kSlack) next -= stepUp;
+            if (stopAtZero) next = std::max(next, 0.0f);
+        } else if (stepDown > 0) {
+            next = -(std::floor((std::max(-value, 0.0f) + kSlack) / stepDown) + 1.0f) * stepDown;
+        } else {
+            next = value;
+        }
+    }
+    return Mathf::Clamp(next, lo, hi);
+}
 } // namespace
 
 void KeyBindings::BindButton(std::string_view key, std::string_view name) {
@@ -77,6 +116,19 @@ void KeyBindings::BindSlider(std::string_view key, std::string_view name, float 
     b.target = std::string(name);
     b.direction = direction;
     b.rate = rangePerSecond;
+    Table().push_back(std::move(b));
+}
+
+void KeyBindings::BindSliderNotches(std::string_view key, std::string_view name, float direction,
+                                    int notchesAbove, int notchesBelow, float repeatSeconds) {
+    Binding b;
+    b.kind = Kind::SliderNotches;
+    b.keys[0] = std::string(key);
+    b.target = std::string(name);
+    b.direction = direction;
+    b.notchesAbove = notchesAbove;
+    b.notchesBelow = notchesBelow;
+    b.rate = repeatSeconds;
     Table().push_back(std::move(b));
 }
 
@@ -146,6 +198,43 @@ void KeyBindings::Process(float dt) {
                     Send(o, PointerEventType::PointerUp, finger);
                 }
             }
+            break;
+        }
+        case Kind::SliderNotches: {
+            const bool pressed = Input::GetKeyDown(b.keys[0]);
+            if (!Input::GetKey(b.keys[0]) && !pressed) {
+                b.held.Reset();
+                break;
+            }
+            bool step = false;
+            if (pressed) {
+                b.held.Reset(GameObject::Find(b.target));
+                b.untilRepeat = kNotchRepeatDelay;
+                step = true;
+            } else if (b.held && !TimeStands()) {
+                b.untilRepeat -= dt;
+                if (b.untilRepeat <= 0.0f) {
+                    b.untilRepeat += b.rate > 0.0f ? b.rate : kNotchRepeatDelay;
+                    step = true;
+                }
+            }
+            GameObject* o = b.held.get();
+            Slider* s = o ? o->GetComponent<Slider>() : nullptr;
+            // Only where a finger could move it, and never under a finger that holds it.
+            if (!step || !s || !s->interactable || s->isPressed() || !Reachable(o) || TimeStands()) break;
+            const float next = NextNotch(s->value(), b.direction, s->minValue(), s->maxValue(),
+                                         b.notchesAbove, b.notchesBelow, !pressed);
+            // A press first, so the game stops whatever the control was doing on its own (a spring
+            // back); the slider lets go of this key's finger again at once, without the release a
+            // drag would end with, so the notch stays and a finger can take the slider at any time.
+            PointerEventData d;
+            d.fingerId = finger;
+            d.fromKey = true;
+            d.pointerPress = o;
+            d.hitObject = o;
+            UISystem::Execute(o, PointerEventType::PointerDown, d);
+            s->SetValue(next);
+            s->OnPointerUp(d);
             break;
         }
         case Kind::Joystick: {

@@ -23,10 +23,10 @@ const char* const kChainOnTheField = "frames 3\n"
                                      "place SecondTrailer 40 4 -40.8 0\n"
                                      "wait 1.5\n";
 
-// A curve to the right as a player steers one: short presses of the steering key, the wheel springing
-// back in between.
+// A curve to the right as a player steers one at speed, where the steering's lock is short: presses of
+// the steering key, the wheel springing back in between.
 std::string SteerRightForOneSecond() {
-    return "keydown D\nwait 0.1\nkeyup D\nwait 0.4\nkeydown D\nwait 0.1\nkeyup D\nwait 0.4\n";
+    return "keydown D\nwait 0.2\nkeyup D\nwait 0.3\nkeydown D\nwait 0.2\nkeyup D\nwait 0.3\n";
 }
 
 class FarmChain : public FarmScript {};

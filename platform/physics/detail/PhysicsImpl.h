@@ -117,6 +117,8 @@ struct WheelSolve {
     // ground's own speed along d (a moving platform).
     btVector3 rxF, rxS, angF, angS;
     float groundF, groundS;
+    // A held tyre's pull back onto its anchor, as a speed along fwd and side (0 when not held).
+    float holdF, holdS;
 };
 
 enum class TriggerCall { Enter, Stay, Exit };

@@ -21,25 +21,35 @@ double Heading(const json& forward) {
 class FarmCamera : public FarmScript {};
 
 TEST_F(FarmCamera, OutdoorCameraEndsBehindTheTractorAfterEveryTurn) {
+    // Out on the bare field: at speed the steering's lock is short and the turns wide, too wide for
+    // the yard with its parked machines.
     const std::string script = "tap tractorChangeButton\n"
-                               "wait 1\n" + D("entered") +
+                               "place SmallTractor 60 4.05 -20 0\n"
+                               "wait 1\n" +
+                               D("entered") +
                                "keydown W\n"
                                "wait 2\n"
                                "keydown D\n"
                                "wait 2.2\n"
                                "keyup D\n"
-                               "wait 2\n" + D("right") +
+                               "wait 2\n" +
+                               D("right") +
                                "keydown A\n"
                                "wait 2.2\n"
                                "keyup A\n"
-                               "wait 2\n" + D("left") +
+                               "wait 2\n" +
+                               D("left") +
                                "keyup W\n"
+                               "keydown S\n" // held, S stops at neutral; a new press reverses
+                               "wait 2\n"
+                               "keyup S\n"
                                "keydown S\n"
-                               "wait 4\n"
+                               "wait 2\n"
                                "keydown D\n"
                                "wait 2\n"
                                "keyup D\n"
-                               "wait 1\n" + D("reverse");
+                               "wait 1\n" +
+                               D("reverse");
     FarmResult r = Play(script, "turns.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 

@@ -107,28 +107,41 @@ TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     EXPECT_TRUE(left["ui"]["playerControlPanel"]["active"].get<bool>());
 }
 
-// The keyboard drives the same controls: E gets in, W held opens the throttle, releasing it short of
-// full springs the slider back, Tab moves to the other tractor, E gets out of that one.
+// The keyboard drives the same controls: E gets in, W held opens the throttle notch by notch, the
+// throttle stays where W left it, S held closes it to neutral, Tab moves to the other tractor, E gets
+// out of that one.
 TEST_F(FarmDrive, KeysDriveTheSameControls) {
     FarmResult r = Play("frames 2\n"
                         "key E\n"
                         "frames 2\n"
                         "keydown W\n"
-                        "wait 1\n" + D("held") +
+                        "wait 1\n" +
+                        D("held") +
                         "keyup W\n"
-                        "wait 4\n" + D("springBack") +
+                        "wait 4\n" +
+                        D("kept") +
+                        "keydown S\n"
+                        "wait 1.5\n"
+                        "keyup S\n"
+                        "frames 2\n" +
+                        D("springBack") +
                         "key Tab\n"
-                        "frames 2\n" + D("changed") +
+                        "frames 2\n" +
+                        D("changed") +
                         "key E\n"
-                        "frames 2\n" + D("out"));
+                        "frames 2\n" +
+                        D("out"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     json held = Dump("held");
     ASSERT_TRUE(held.is_object()) << r.output;
     EXPECT_EQ(held["walking"], false);
     EXPECT_EQ(held["activeVehicle"], 0);
     EXPECT_GT(held["ui"]["accelerateSlider"]["value"].get<double>(), 0.5);
-    EXPECT_LT(held["ui"]["accelerateSlider"]["value"].get<double>(), 1.0);  // so its release springs back
+    EXPECT_LT(held["ui"]["accelerateSlider"]["value"].get<double>(), 1.0);
     EXPECT_GT(held["vehicles"][0]["speed"].get<double>(), 0.1);
+    json kept = Dump("kept");
+    EXPECT_EQ(kept["ui"]["accelerateSlider"]["value"], held["ui"]["accelerateSlider"]["value"])
+        << "a keyboard notch does not spring back";
     json back = Dump("springBack");
     EXPECT_EQ(back["ui"]["accelerateSlider"]["value"], 0.0);
     json changed = Dump("changed");

@@ -15,6 +15,8 @@
 #include "game/farm/GameController.h"
 #include "game/vehicles/TractorController.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
@@ -62,6 +64,18 @@ protected:
         while (runner.BeforeFrame(world, kDt)) world.Tick(kDt);
         ASSERT_FALSE(runner.failed()) << runner.error();
     }
+    // The small tractor out on the bare field, standing, with room for its circle (and for the straight
+    // run after it) clear of the field's edges and the fences.
+    void ToTheField(Vector3 at, float yaw) {
+        GameObject* tractor = GameObject::Find("SmallTractor");
+        ASSERT_NE(tractor, nullptr);
+        tractor->root()->SetPositionAndRotation({45, 4.05f, 0}, Quaternion::Euler(0, 90, 0));
+        for (Rigidbody* body : tractor->root()->gameObject()->GetComponentsInChildren<Rigidbody>(true)) {
+            body->SetVelocity(Vector3::zero());
+            body->SetAngularVelocity(Vector3::zero());
+        }
+        world.Tick(kDt);
+    }
     uint64_t CountFrames(int frames) {
         return countingheap::AllocationsDuring([&] {
             for (int i = 0; i < frames; ++i) world.Tick(kDt);
@@ -85,6 +99,7 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
         const char* what;
         const char* script;
         bool walking;
+        bool toTheField = false; // then moved out onto the bare field, and not counted
     };
     // One after the other in the same scene, as a player plays them.
     const std::vector<Phase> phases = {
@@ -93,9 +108,13 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
         // ground contacts in the first seconds).
         {"standing by the tractors", "wait 4\n", true},
         {"walking off", "keydown W\nwait 1\n", true},
-        {"driving at full throttle, steering",
-         "keyup W\nframes 2\ntap tractorChangeButton\nslider accelerateSlider 1\nkeydown D\nwait 1\n", false},
-        {"driving straight", "keyup D\nwait 1\n", false},
+        // Out on the bare field: at full throttle the steering's lock is short and the circle wide, and
+        // in the yard it would run into the parked machines (new contacts are set up as they touch).
+        {"into the small tractor", "keyup W\nframes 2\ntap tractorChangeButton\nframes 2\n", false, true},
+        {"driving at full throttle, steering", "slider accelerateSlider 1\nkeydown D\nwait 1\n", false},
+        // Coming out of the wide circle a few bodies' bounds meet (Bullet sets up a pair cache for each,
+        // see above): counted once the run is straight.
+        {"driving straight", "keyup D\nwait 3\n", false},
     };
     GameObject* canvas = GameObject::Find("Canvas");
     ASSERT_NE(canvas, nullptr);
@@ -104,6 +123,10 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
     for (const Phase& p : phases) {
         SCOPED_TRACE(p.what);
         Play(p.script);
+        if (p.toTheField) {
+            ToTheField({45, 4.05f, -45}, 0);
+            continue;
+        }
         CountFrames(120);  // warm-up
         EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
         EXPECT_EQ(gc->isWalking, p.walking);
@@ -112,8 +135,8 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
 
 // Fingers resting on the screen, as a player's nearly always are: first a thumb holds the walking stick
 // off to the side (clear of the tractors, so no pair cache is built), then, at the wheel, one finger
-// holds the throttle at full and another the steering off centre, where the tractor circles in the
-// yard's west half, clear of the other bodies and of the gate at the end of the lane (its trigger and
+// holds the throttle at full and another the steering off centre, where the tractor circles out on the
+// bare field, clear of the other bodies and of the gate at the end of the lane (its trigger and
 // sliding leaves are events, not steady frames). The HUD draws as it does with a window, so the speed
 // read-out is laid out again whenever the speed it shows changes.
 TEST_F(FarmFrames, SteadyFramesWithFingersRestingOnTheControlsAllocateNothing) {
@@ -154,7 +177,9 @@ TEST_F(FarmFrames, SteadyFramesWithFingersRestingOnTheControlsAllocateNothing) {
     }
 
     SCOPED_TRACE("driving, fingers on the throttle and the steering");
+    // Out on the bare field: at full throttle the steering's lock is short and the circle wide.
     Play("tap tractorChangeButton\nframes 2\n");
+    ToTheField({60, 4.05f, 20}, 180);
     ASSERT_FALSE(gc->isWalking);
     struct Hold {
         const char* what;

@@ -43,10 +43,12 @@ TEST_F(WheelSinking, TargetsFollowTheFullRadius) {
     struct Case {
         float radius, plough, cultivator;
     };
-    // Above 0.3 the plough takes 0.21 off, at or below it a third; above 0.25 the cultivator takes 0.16
-    // off, at or below it a fifth.
+    // Above 0.3 the plough takes 6 cm off, at or below it a fifth; above 0.25 the cultivator takes 4 cm
+    // off, at or below it 16 %. Never deeper than the clearance of what a vehicle carries: a wheel sunk
+    // deeper let a working tractor's plough drag its lifted legs through the soil.
     const Case cases[] = {
-        {0.5f, 0.29f, 0.34f}, {0.3f, 0.2f, 0.14f}, {0.31f, 0.1f, 0.15f}, {0.25f, 0.25f / 1.5f, 0.2f}, {0.95f, 0.74f, 0.79f},
+        {0.5f, 0.44f, 0.46f}, {0.3f, 0.24f, 0.26f}, {0.31f, 0.25f, 0.27f}, {0.25f, 0.2f, 0.21f}, {0.95f, 0.89f, 0.91f},
+        {0.72f, 0.66f, 0.68f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
@@ -108,8 +110,8 @@ TEST_F(WheelSinking, SinksWithTheTurningPaceCappedAtAHundredRpm) {
         SpinTo(wheel, c.rpm);   // on unworked ground the full-size wheel stays as it is
         EXPECT_FLOAT_EQ(wheel->Radius, 0.5f);
         Paint(kPloughed);
-        Frame(10);              // 0.2 s: not yet down to 0.29 even at the fastest
-        EXPECT_NEAR(wheel->Radius, 0.5f - c.perSecond * 0.2f, 1e-4f);
+        Frame(4);               // 0.08 s: not yet down to 0.44 even at the fastest
+        EXPECT_NEAR(wheel->Radius, 0.5f - c.perSecond * 0.08f, 1e-4f);
         EXPECT_FLOAT_EQ(wheel->MaxLoad, kLoad) << "the load rating changes only at the target";
         Paint(kUnworked);
         engine::Destroy(mount);
@@ -121,11 +123,14 @@ TEST_F(WheelSinking, StopsExactlyAtThePloughTargetWithTheSunkLoadRating) {
     SinkingWheel(0.5f);
     SpinTo(wheel, 100);
     Paint(kPloughed);
-    Frame(15);   // 0.3 s would take 0.21 off: it lands on the target on the 15th step
-    EXPECT_FLOAT_EQ(wheel->Radius, 0.29f);
+    Frame(4);    // 0.056 off, not yet at the target
+    EXPECT_NEAR(wheel->Radius, 0.444f, 1e-5f);
+    EXPECT_FLOAT_EQ(wheel->MaxLoad, kLoad);
+    Frame();     // 0.1 s would take 0.07 off: it lands on the target on the 5th step
+    EXPECT_FLOAT_EQ(wheel->Radius, 0.44f);
     EXPECT_FLOAT_EQ(wheel->MaxLoad, kLoad * 0.86f);
     Frame(10);
-    EXPECT_FLOAT_EQ(wheel->Radius, 0.29f);
+    EXPECT_FLOAT_EQ(wheel->Radius, 0.44f);
     EXPECT_FLOAT_EQ(wheel->MaxLoad, kLoad * 0.86f);
 }
 
@@ -134,13 +139,13 @@ TEST_F(WheelSinking, FromPloughedOntoCultivatedGroundItRisesToTheCultivatorTarge
     SpinTo(wheel, 100);
     Paint(kPloughed);
     Frame(20);
-    ASSERT_FLOAT_EQ(wheel->Radius, 0.29f);
+    ASSERT_FLOAT_EQ(wheel->Radius, 0.44f);
     Paint(kCultivated);
     Frame();
-    EXPECT_NEAR(wheel->Radius, 0.29f + 0.014f, 1e-5f) << "rises at the turning pace too";
+    EXPECT_NEAR(wheel->Radius, 0.44f + 0.014f, 1e-5f) << "rises at the turning pace too";
     EXPECT_FLOAT_EQ(wheel->MaxLoad, kLoad * 0.86f);
-    Frame(5);
-    EXPECT_FLOAT_EQ(wheel->Radius, 0.34f);
+    Frame();
+    EXPECT_FLOAT_EQ(wheel->Radius, 0.46f);
     EXPECT_FLOAT_EQ(wheel->MaxLoad, kLoad / 0.86f);
 }
 
@@ -247,14 +252,14 @@ TEST_F(WheelSinking, OnlyFieldTexelsAboveHalfAlphaCountAsWorked) {
     struct Case {
         const char* what;
         Color texel;
-        float after;   // radius after 0.1 s at 100 rpm from full size
+        float after;   // radius after 0.04 s at 100 rpm from full size
     };
     const Case cases[] = {
-        {"ploughed", kPloughed, 0.43f},
+        {"ploughed", kPloughed, 0.472f},
         {"red at alpha 0.5", {1, 0, 0, 0.5f}, 0.5f},
-        {"red just above alpha 0.5", {1, 0, 0, 0.51f}, 0.43f},
+        {"red just above alpha 0.5", {1, 0, 0, 0.51f}, 0.472f},
         {"green at alpha 0.5", {0, 1, 0, 0.5f}, 0.5f},
-        {"cultivated", kCultivated, 0.43f},
+        {"cultivated", kCultivated, 0.472f},
         {"red at 0.5 only", {0.5f, 0, 0, 1}, 0.5f},
         {"sown", kSown, 0.5f},
         {"planted rows", kPlanted, 0.5f},
@@ -264,7 +269,7 @@ TEST_F(WheelSinking, OnlyFieldTexelsAboveHalfAlphaCountAsWorked) {
         SinkingWheel(0.5f);
         SpinTo(wheel, 100);
         Paint(c.texel);
-        Frame(5);
+        Frame(2);
         EXPECT_NEAR(wheel->Radius, c.after, 1e-4f);
         Paint(kUnworked);
         engine::Destroy(mount);

@@ -593,6 +593,36 @@ TEST_F(WorkPassFixture, SowingPassAndDetachedPassPaintNothing) {
     EXPECT_TRUE(implement->paints.empty()) << "no tower";
 }
 
+TEST_F(WorkPassFixture, HeadersCutWithoutMarkingTheGroundTheyPass) {
+    // A header lowered onto the terrain must leave the ground firm for the harvester's own wheels.
+    struct Case {
+        VehicleType kind;
+        bool paints;
+    };
+    for (Case c : std::vector<Case>{{VehicleType::Plow, true},
+                                    {VehicleType::Cultivator, true},
+                                    {VehicleType::Planter, true},
+                                    {VehicleType::Cutter, false},
+                                    {VehicleType::MaizeCutter, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Working();
+        implement->StopWork();
+        Step(10);
+        implement->vehicleType = c.kind;
+        implement->terrainLayerIndex = TerrainPaintType::Cultivator;
+        implement->paints.clear();
+        implement->StartWork();
+        Seconds(0.5f);
+        EXPECT_EQ(!implement->paints.empty(), c.paints);
+        EXPECT_TRUE(implement->isActive) << "the header still works";
+        implement->StopWork();
+        Destroy(root);
+        Destroy(ground);
+        Destroy(towerObject);
+        Step();
+    }
+}
+
 // ---- the drawbar anchor ----
 
 TEST_F(ImplementFixture, TrailerJointAnchorFollowsItsHitchPointUntilTheJointGoes) {

@@ -2,6 +2,7 @@
 // speed read-out, speed-dependent steering lock, torque divider, speed caps and leaving the seat.
 #include "VehicleFixture.h"
 
+#include "game/vehicles/SteeringLock.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/render/Material.h"
@@ -214,8 +215,8 @@ TEST_F(VehicleFixture, SteeringLockShrinksToThreeQuartersAtTheMotorsTopSpeed) {
         float speed;
         float kph;
     };
-    // Top speed 10 m/s shows as 51.
-    const Case cases[] = {{0.0f, 0.0f}, {5.0f, 25.0f}, {10.05f, 51.0f}};
+    // Top speed 10 m/s; 1 and 2 m/s show as 5 and 10. Faster, the rollover cap below takes over.
+    const Case cases[] = {{0.0f, 0.0f}, {1.0f, 5.0f}, {2.0f, 10.0f}};
     Build(Motor(100, 5000.0f, 10.0f, -10.0f, 3000.0f));
     Float();
     tc->maxMagnitude = 20.0f;  // a lowered or raised working cap does not change the steering
@@ -234,10 +235,63 @@ TEST_F(VehicleFixture, SteeringLockShrinksToThreeQuartersAtTheMotorsTopSpeed) {
             EXPECT_FLOAT_EQ(wheelPhysics[2]->SteerAngle, 0.0f);  // rear wheels do not steer
         }
     }
-    tc->SetHorizontalInput(1.0f);
-    body->SetVelocity({0, 0, 10.05f});
-    Step(4);
-    EXPECT_NEAR(wheelPhysics[0]->SteerAngle, 0.75f * 30.0f, 1e-3f);
+}
+
+// At speed the lock is cut so that a full turn asks no more than 3 m/s^2 of sideways acceleration
+// (on a circle of the 3 m wheelbase over tan(angle)): at the top speed of 10 m/s the spec's linear
+// shrink alone left 22.5 degrees, a turn of 7 m radius asking 14 m/s^2, and vehicles rolled over.
+TEST_F(VehicleFixture, AtSpeedTheSteeringLockKeepsTheTurnWithinWhatTheVehicleCanTake) {
+    struct Case {
+        float speed;
+        float lock; // degrees at full steering input
+    };
+    const Case cases[] = {
+        {5.0f, 19.799f}, {10.0f, 5.1428f}, {-5.0f, 19.799f}, {3.0f, 30.0f * (1.0f - 15.0f / 204.0f)}};
+    Build(Motor(100, 5000.0f, 10.0f, -10.0f, 3000.0f));
+    Float();
+    tc->EnterTractor();
+    tc->SetVerticalInput(1.0f);
+    for (float steering : {1.0f, -0.5f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("speed " + std::to_string(c.speed) + " steering " + std::to_string(steering));
+            tc->SetHorizontalInput(steering);
+            body->SetVelocity({0, 0, c.speed});
+            Step(4);
+            EXPECT_NEAR(wheelPhysics[0]->SteerAngle, steering * c.lock, 2e-3f);
+            EXPECT_FLOAT_EQ(wheelPhysics[2]->SteerAngle, 0.0f);
+            const float radius =
+                3.0f / std::tan(std::fabs(wheelPhysics[0]->SteerAngle) * engine::Mathf::Deg2Rad);
+            if (std::fabs(c.speed) >= 5.0f && steering == 1.0f)
+                EXPECT_NEAR(c.speed * c.speed / radius, 3.0f, 0.01f);
+        }
+    }
+}
+
+TEST_F(VehicleFixture, EffectiveWheelbaseFollowsHowTheWheelsSteer) {
+    struct Case {
+        const char* layout;
+        float front, rear; // rotSpeed of the front and the rear pair
+        float wheelbase;
+    };
+    const Case cases[] = {
+        {"front steering", 1.0f, 0.0f, 3.0f},
+        {"rear steering, as the harvesters", 0.0f, -1.0f, 3.0f},
+        {"both ends, as the crawler's road wheels", 1.0f, -1.0f, 1.5f},
+        {"all alike: it does not turn round", 1.0f, 1.0f, 0.0f},
+        {"none", 0.0f, 0.0f, 0.0f},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        for (size_t i = 0; i < tc->wheels.size(); ++i)
+            tc->wheels[i].rotSpeed = i < 2 ? c.front : c.rear;
+        EXPECT_NEAR(SteeringLock::EffectiveWheelbase(tc->wheels, *root->transform()), c.wheelbase, 1e-4f);
+    }
+    EXPECT_FLOAT_EQ(SteeringLock::EffectiveWheelbase({}, *root->transform()), 0.0f);
+    // Without a wheelbase or standing, the full lock is left; the lock is never negative.
+    EXPECT_FLOAT_EQ(SteeringLock::Limit(30.0f, 20.0f, 0.0f), 30.0f);
+    EXPECT_FLOAT_EQ(SteeringLock::Limit(30.0f, 0.0f, 3.0f), 30.0f);
+    EXPECT_FLOAT_EQ(SteeringLock::Limit(-5.0f, 1.0f, 3.0f), 0.0f);
 }
 
 struct DividerCase {

@@ -2,6 +2,7 @@
 #include "PhysicsFixture.h"
 
 #include "platform/math/Mathf.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/WheelPhysics.h"
@@ -235,4 +236,42 @@ TEST_F(WheelTest, RidesAlongOnAMovingPlatform) {
     EXPECT_NEAR(body->velocity().x, 1.0f, 0.02f);
     EXPECT_NEAR(vehicle->position().x, 3.0f, 0.1f);
     for (WheelPhysics* w : wheels) EXPECT_EQ(w->groundCollider(), floor->GetComponent<Collider>());
+}
+
+// A parked vehicle with an implement hung high behind it on a stiff three-point joint: the joint's
+// corrections land after the tyres are solved, every step a little; braked tyres must hold their
+// ground instead of letting the pair creep away.
+TEST_F(WheelTest, ABrakedVehicleHoldsItsGroundWithAnImplementHungBehindIt) {
+    using M = ConfigurableJointMotion;
+    Ground();
+    Build({0, 0.3f, 0});
+    Rigidbody* implement = Box({0.1f, 2.0f, -3.6f}, {1.6f, 0.6f, 2.4f}, 800);
+    auto* joint = implement->gameObject()->AddComponent<ConfigurableJoint>();
+    joint->SetXMotion(M::Locked);
+    joint->SetYMotion(M::Locked);
+    joint->SetZMotion(M::Locked);
+    joint->SetAngularXMotion(M::Limited);
+    joint->SetAngularYMotion(M::Locked);
+    joint->SetAngularZMotion(M::Locked);
+    joint->SetAxis({1, 0, 0});
+    joint->SetLowAngularXLimit({0});
+    joint->SetHighAngularXLimit({0.1f});
+    joint->SetAutoConfigureConnectedAnchor(false);
+    joint->SetAnchor({-0.1f, -0.2f, 1.6f});
+    joint->SetConnectedAnchor({0, 1.8f, -2.0f});
+    joint->SetConnectedBody(body);
+    // The way a tractor parks: the driven rear wheels braked, the front ones rolling freely.
+    for (WheelPhysics* w : wheels) {
+        w->MotorTorque = 1e-7f;
+        w->BrakeTorque = w->transform()->localPosition().z > 0 ? 1e-8f : 3000.0f;
+    }
+    Seconds(3);
+    const Vector3 parked = vehicle->position();
+    Seconds(30);
+    EXPECT_LT(Vector3::Distance(vehicle->position(), parked), 0.02f);
+
+    // Released, it rolls again: the hold is the brake's, not a lock on the wheel.
+    Drive(1500, 0);
+    Seconds(2);
+    EXPECT_GT(Vector3::Distance(vehicle->position(), parked), 0.5f);
 }

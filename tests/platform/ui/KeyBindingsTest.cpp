@@ -77,6 +77,70 @@ TEST_F(UiFixture, BoundKeyMovesASliderWhileHeldWithPressAndRelease) {
     EXPECT_EQ(ups, 2);
 }
 
+TEST_F(UiFixture, NotchKeysStepASliderThatStaysWhereTheKeyLeftIt) {
+    // A throttle from -0.2 to 1: ten notches forward, four back.
+    Slider* s =
+        UIFactory::CreateSlider(root, "accelerateSlider", {0.5f, 0.5f}, {0, 0}, {80, 500}, -0.2f, 1, 0, true);
+    int downs = 0, ups = 0;
+    auto* t = s->GetComponent<EventTrigger>();
+    t->AddEntry(PointerEventType::PointerDown, [&](const PointerEventData&) { ++downs; });
+    t->AddEntry(PointerEventType::PointerUp, [&](const PointerEventData&) { ++ups; });
+    KeyBindings::BindSliderNotches("W", "accelerateSlider", +1, 10, 4);
+    KeyBindings::BindSliderNotches("S", "accelerateSlider", -1, 10, 4);
+    auto tap = [&](const char* k) {
+        Key(k, true);
+        Frame();
+        Key(k, false);
+        Frame(3);
+    };
+    struct Case {
+        const char* key;
+        float from, to;
+    };
+    const Case cases[] = {
+        {"W", 0.0f, 0.1f},   {"W", 0.1f, 0.2f},    {"W", 0.95f, 1.0f},  {"W", 1.0f, 1.0f},
+        {"S", 1.0f, 0.9f},   {"S", 0.35f, 0.3f},   {"W", 0.35f, 0.4f},  {"S", 0.1f, 0.0f},
+        {"S", 0.0f, -0.05f}, {"S", -0.05f, -0.1f}, {"S", -0.2f, -0.2f}, {"W", -0.07f, -0.05f},
+        {"W", -0.05f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.from));
+        s->SetValue(c.from);
+        const int downsBefore = downs;
+        tap(c.key);
+        EXPECT_NEAR(s->value(), c.to, 1e-5f);
+        EXPECT_EQ(downs, downsBefore + 1) << "a press, so the game stops a spring back";
+        EXPECT_EQ(ups, 0) << "no release: nothing springs back";
+        EXPECT_FALSE(s->isPressed()) << "a finger can take the slider at once";
+    }
+
+    // Held, it steps on after a pause and stops at 0; a new press goes through into reverse.
+    s->SetValue(0.3f);
+    Key("S", true);
+    Frame();
+    EXPECT_NEAR(s->value(), 0.2f, 1e-5f);
+    Frame(16); // still the first pause of 0.3 s
+    EXPECT_NEAR(s->value(), 0.2f, 1e-5f);
+    Frame(60);
+    EXPECT_FLOAT_EQ(s->value(), 0.0f) << "a held key stops at neutral";
+    Key("S", false);
+    Frame();
+    tap("S");
+    EXPECT_NEAR(s->value(), -0.05f, 1e-5f);
+
+    // Paused, or under a finger, the key does nothing.
+    world.SetTimeScale(0.0f);
+    tap("W");
+    EXPECT_NEAR(s->value(), -0.05f, 1e-5f);
+    world.SetTimeScale(1.0f);
+    PointerEventData finger;
+    finger.fingerId = 0;
+    s->OnPointerDown(finger);
+    const float underTheFinger = s->value();
+    tap("W");
+    EXPECT_FLOAT_EQ(s->value(), underTheFinger);
+}
+
 TEST_F(UiFixture, FourKeysDeflectTheJoystick) {
     Joystick* j = UIFactory::CreateJoystick(root, "playerMoveJoyStick", {0.5f, 0.5f}, {0, 0}, 300);
     KeyBindings::BindJoystick("W", "A", "S", "D", "playerMoveJoyStick");
