@@ -50,9 +50,11 @@ void DirtAndWearController::UpdateDirtAndWear(float dirtMultiplier, float wearMu
     dirtState = engine::Mathf::Clamp01(dirtState + v * dt * kDirtPerMetre * dirtMultiplier);
     wearState = engine::Mathf::Clamp01(wearState + v * dt * kWearPerMetre * wearMultiplier);
     const engine::Vector4 base{transform()->position().y, kMudHeight, 0, 0};
+    // Every vehicle writes these every frame: resolved once, found by number.
+    static const engine::MaterialPropertyId rdt("RDT"), dirtBase("_DirtBase");
     for (const auto& m : materials) {
-        m->SetVector("RDT", {wearState, dirtState, 0, 0});
-        m->SetVector("_DirtBase", base);
+        m->SetVector(rdt, {wearState, dirtState, 0, 0});
+        m->SetVector(dirtBase, base);
     }
 }
 
