@@ -50,6 +50,10 @@ void Mesh::CopyVertices(std::span<const Vector3> v) {
     else
         MarkChanged();
 }
+void Mesh::CopyNormals(std::span<const Vector3> n) {
+    normals_.assign(n.begin(), n.end());
+    MarkChanged();
+}
 void Mesh::CopyUVs(int channel, std::span<const Vector2> uv) {
     (channel == 0 ? uv_ : uv2_).assign(uv.begin(), uv.end());
     MarkChanged();

@@ -42,6 +42,7 @@ public:
     // Copy-in forms for a mesh rebuilt every frame (particle quads): the mesh keeps its buffers, so a
     // rebuild with no more vertices than a frame before allocates nothing.
     void CopyVertices(std::span<const Vector3> v);
+    void CopyNormals(std::span<const Vector3> n);
     void CopyUVs(int channel, std::span<const Vector2> uv);
     void CopyColors(std::span<const Color> c);
     void CopyTriangles(std::span<const uint32_t> triangles, int submesh = 0);
