@@ -36,7 +36,17 @@ void WheelVisuals::LateUpdate() {
         if (!physics || !visual) continue;
         // RPM x 6 is degrees per second; keep the angle small so the float stays exact over hours.
         w.spinDegrees = std::fmod(w.spinDegrees + physics->RPM() * 6.0f * dt, 360.0f);
-        visual->SetLocalPosition(LocalWheelCentre(*physics, *visual));
+        const engine::Vector3 centre = LocalWheelCentre(*physics, *visual);
+        // A parked vehicle's wheels stay put: no transform is touched, so nothing below them is dirtied.
+        if (w.placed && centre.x == w.placedCentre.x && centre.y == w.placedCentre.y &&
+            centre.z == w.placedCentre.z && w.spinDegrees == w.placedSpin &&
+            physics->SteerAngle == w.placedSteer)
+            continue;
+        w.placed = true;
+        w.placedCentre = centre;
+        w.placedSpin = w.spinDegrees;
+        w.placedSteer = physics->SteerAngle;
+        visual->SetLocalPosition(centre);
         visual->SetLocalRotation(engine::Quaternion::Euler(0, physics->SteerAngle, 0) *
                                  engine::Quaternion::Euler(w.spinDegrees, 0, 0));
     }

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Vector3.h"
 
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
         engine::Handle<engine::WheelPhysics> physics;
         engine::Handle<engine::Transform> visual;  // a child of the vehicle body, not of the physics wheel
         float spinDegrees = 0;                     // accumulated roll
+        // The pose last given to the visual.
+        bool placed = false;
+        engine::Vector3 placedCentre{0, 0, 0};
+        float placedSpin = 0, placedSteer = 0;
     };
     std::vector<Pair> wheels;
 
