@@ -2,11 +2,12 @@
 // player plays it, each figure printed against a baseline measured in the same run:
 //   - start-up to the first farm frame, against writing the bytes the scene then holds into fresh
 //     memory once (the floor set by the page faults of that much memory);
-//   - frames standing by the tractors, walking with W, driving with the keys a desktop player uses
+//   - frames standing by the tractors, walking with W in the open, driving with the keys a desktop player
+//   uses
 //     (W/D, which also deflect the hidden walking stick, and the arrow keys, which do not), driving with
 //     fingers resting on the throttle and steering sliders, and ploughing a field: simulated seconds per
-//     wall second (x real time), against physics steps alone in the same world and against frames of
-//     an empty world with the same systems; heap allocations per frame;
+//     wall second (x real time), and against frames of an empty world with the same systems; heap
+//     allocations per frame;
 //   - the same farm rendered every frame through the null backend (`--null-render`: the collecting,
 //     culling, sorting and counting of the GL backend without a GPU): draw calls, shadow draw calls,
 //     triangles, instances, allocations per rendered frame, and what rendering adds to a frame.
@@ -122,20 +123,10 @@ Figure Measure(World& world, int frames, int warmup = 120) {
     return f;
 }
 
-void Print(const char* what, const Figure& f, double physicsRealTime, double emptyMicros) {
-    std::printf("  %-44s %8.0fx real time  %7.1f us/frame  %5.2fx physics alone  %6.0fx an empty frame  "
-                "%6.2f allocations/frame\n",
-                what, f.realTime(), f.microsPerFrame(), physicsRealTime / f.realTime(),
-                f.microsPerFrame() / emptyMicros, f.allocationsPerFrame());
-}
-
-// Physics steps alone in this world, as many 0.02 s steps as `frames` frames of 1/60 s hold: x real time.
-double PhysicsAlone(app::Game& game, int frames) {
-    const int steps = static_cast<int>(frames * kDt / 0.02 + 0.5);
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i)
-        game.physics->PhysicsStep(game.world, 0.02f);
-    return steps * 0.02 / Seconds(std::chrono::steady_clock::now() - t0);
+void Print(const char* what, const Figure& f, double emptyMicros) {
+    std::printf("  %-44s %8.0fx real time  %7.1f us/frame  %6.0fx an empty frame  %6.2f allocations/frame\n",
+                what, f.realTime(), f.microsPerFrame(), f.microsPerFrame() / emptyMicros,
+                f.allocationsPerFrame());
 }
 
 // Writing `bytes` into fresh memory once: the page faults alone of holding that much.
@@ -192,7 +183,6 @@ int main(int argc, char** argv) {
 
     std::printf("bench_farm: the Farming scene headless, played as a player plays it (%d frames a figure)\n",
                 frames);
-    double physicsRealTime = 0;
     {
         FreshScenes();
         app::Game h;
@@ -217,31 +207,51 @@ int main(int argc, char** argv) {
         GameController& gc = Controller();
         // Beside the tractors, once the parked machines have settled.
         Play(h, "wait 4\n");
-        physicsRealTime = PhysicsAlone(h, frames);
-        std::printf("  baseline: physics steps alone %.0fx real time; an empty world %.2f us a frame\n",
-                    physicsRealTime, emptyMicros);
-        Print("standing by the tractors", Measure(h.world, frames), physicsRealTime, emptyMicros);
-        Play(h, "keydown W\n");
-        Print("walking, W held", Measure(h.world, frames), physicsRealTime, emptyMicros);
-        Play(h, "keyup W\nframes 2\ntap enterTractorButton\nframes 2\n");
+        std::printf("  baseline: an empty world with the same systems, %.2f us a frame\n", emptyMicros);
+        Print("standing by the tractors", Measure(h.world, frames), emptyMicros);
+        Play(h, "frames 2\ntap enterTractorButton\nframes 2\n");
         if (gc.isWalking) Fail("the player did not get in");
-        Play(h, "keydown Up\nkeydown Right\nwait 1\n");
-        const Figure arrows = Measure(h.world, frames);
-        Print("driving, Up and Right held", arrows, physicsRealTime, emptyMicros);
-        Play(h, "keyup Up\nkeyup Right\nkeydown W\nkeydown D\nwait 1\n");
-        const Figure wasd = Measure(h.world, frames);
-        Print("driving, W and D held (the walking keys too)", wasd, physicsRealTime, emptyMicros);
-        std::printf("  %-44s %8.2fx the frame with the arrow keys\n",
-                    "  holding the walking keys while driving",
-                    wasd.microsPerFrame() / arrows.microsPerFrame());
-        Play(h, "keyup W\nkeyup D\nframes 2\n");
         HoldSlider(h.world, *gc.accelerateSlider, 5, 1.0f);
         HoldSlider(h.world, *gc.steeringSlider, 6, -0.5f);
-        Print("driving, fingers on throttle and steering", Measure(h.world, frames), physicsRealTime,
-              emptyMicros);
+        Print("driving, fingers on throttle and steering", Measure(h.world, frames), emptyMicros);
         Input::InjectFingerUp(5);
         Input::InjectFingerUp(6);
         h.world.Tick(kDt);
+    }
+    {
+        // The same drive twice from a fresh farm, once with the arrow keys and once with W and D, which
+        // also deflect the hidden walking stick: the bindings give both the same throttle and steering,
+        // so the two frames differ only by what the held walking keys cost.
+        Figure drives[2];
+        const char* const keys[2][2] = {{"Up", "Right"}, {"W", "D"}};
+        for (int k = 0; k < 2; ++k) {
+            FreshScenes();
+            app::Game h;
+            if (!app::OpenSystems(h, FarmOptions(false))) Fail("cannot open the headless systems");
+            if (!app::LoadFirstScene(FarmOptions(false))) Fail("cannot load the farm");
+            h.world.Tick(kDt);
+            Play(h, "wait 4\ntap enterTractorButton\nframes 2\n");
+            if (Controller().isWalking) Fail("the player did not get in");
+            Play(h, std::string("keydown ") + keys[k][0] + "\nkeydown " + keys[k][1] + "\nwait 1\n");
+            drives[k] = Measure(h.world, frames);
+            Play(h, std::string("keyup ") + keys[k][0] + "\nkeyup " + keys[k][1] + "\n");
+        }
+        Print("driving, Up and Right held", drives[0], emptyMicros);
+        Print("driving, W and D held (the walking keys too)", drives[1], emptyMicros);
+        std::printf("  %-44s %8.2fx the frame with the arrow keys\n",
+                    "  holding the walking keys while driving",
+                    drives[1].microsPerFrame() / drives[0].microsPerFrame());
+    }
+    {
+        // A fresh farm: on foot down the lane from the yard and on over field 1, clear of everything.
+        FreshScenes();
+        app::Game h;
+        if (!app::OpenSystems(h, FarmOptions(false))) Fail("cannot open the headless systems");
+        if (!app::LoadFirstScene(FarmOptions(false))) Fail("cannot load the farm");
+        h.world.Tick(kDt);
+        Play(h, "wait 4\nplace Player 19 4.1 0 90\nframes 10\nkeydown W\n");
+        Print("walking east along the lane, W held", Measure(h.world, frames), emptyMicros);
+        Play(h, "keyup W\n");
     }
     {
         // A fresh farm: the plough hitched between the fields, lowered, pulled onto field 1.
@@ -252,8 +262,7 @@ int main(int argc, char** argv) {
         h.world.Tick(kDt);
         Play(h, kHitchAndPlough);
         // About 8 s of ploughing before the tractor runs out of field.
-        Print("ploughing field 1, W held", Measure(h.world, std::min(frames, 480), 0), physicsRealTime,
-              emptyMicros);
+        Print("ploughing field 1, W held", Measure(h.world, std::min(frames, 480), 0), emptyMicros);
         Play(h, "keyup W\n");
     }
     {
@@ -267,7 +276,7 @@ int main(int argc, char** argv) {
         Play(r, "wait 4\n");
         const Figure yard = Measure(r.world, frames);
         const FrameStats yardStats = r.render->lastFrameStats();
-        Print("standing by the tractors, rendered", yard, physicsRealTime, emptyMicros);
+        Print("standing by the tractors, rendered", yard, emptyMicros);
         Play(r, "frames 2\ntap enterTractorButton\nframes 2\n");
         if (gc.isWalking) Fail("the player did not get in");
         Play(r, "keydown Up\nkeydown Right\nwait 1\n");
@@ -275,7 +284,7 @@ int main(int argc, char** argv) {
         // of its levels of detail (each is built the first time it is drawn).
         const Figure tractor = Measure(r.world, frames, 25 * 60);
         const FrameStats tractorStats = r.render->lastFrameStats();
-        Print("driving, smoking, rendered", tractor, physicsRealTime, emptyMicros);
+        Print("driving, smoking, rendered", tractor, emptyMicros);
         for (const auto& [what, s] :
              {std::pair{"in the yard", yardStats}, std::pair{"in the tractor", tractorStats}})
             std::printf("    last frame %-15s %5d draw calls (%d shadow), %9lld triangles, %6d instances, "
