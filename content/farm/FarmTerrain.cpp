@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -126,17 +127,34 @@ float HeightAt(float x, float z) {
     return kPlateauHeight + Tilt(x, z) + rise * hills + bank;
 }
 
+// Runs rows(begin, end) over [0, count) split across the machine's cores. The terrain's heights and
+// its two control images are a million independent samples each, worked out from the land plan alone:
+// a phone's cores build them in a fraction of the time one takes, and the result is the same.
+template <class Rows> void ParallelRows(int count, const Rows& rows) {
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int per = (count + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    for (int begin = per; begin < count; begin += per)
+        helpers.emplace_back([&rows, begin, end = std::min(begin + per, count)] { rows(begin, end); });
+    rows(0, std::min(per, count));
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 std::shared_ptr<TerrainData> MakeData() {
     auto data = std::make_shared<TerrainData>();
     data->SetHeightmapResolution(kHeightSamples);
     data->SetSize({kTerrainSize, kTerrainHeight, kTerrainSize});
     std::vector<float> h(static_cast<size_t>(kHeightSamples) * kHeightSamples);
     const float step = kTerrainSize / (kHeightSamples - 1);
-    for (int j = 0; j < kHeightSamples; ++j)
-        for (int i = 0; i < kHeightSamples; ++i) {
-            const float x = kTerrainOrigin.x + i * step, z = kTerrainOrigin.z + j * step;
-            h[static_cast<size_t>(j) * kHeightSamples + i] = std::min(HeightAt(x, z) / kTerrainHeight, 1.0f);
-        }
+    ParallelRows(kHeightSamples, [&](int j0, int j1) {
+        for (int j = j0; j < j1; ++j)
+            for (int i = 0; i < kHeightSamples; ++i) {
+                const float x = kTerrainOrigin.x + i * step, z = kTerrainOrigin.z + j * step;
+                h[static_cast<size_t>(j) * kHeightSamples + i] =
+                    std::min(HeightAt(x, z) / kTerrainHeight, 1.0f);
+            }
+    });
     data->SetHeights(0, 0, kHeightSamples, kHeightSamples, h);
     data->SetAlphamapResolution(kAlphamapResolution);
 
@@ -147,23 +165,28 @@ std::shared_ptr<TerrainData> MakeData() {
     const float texel = kTerrainSize / n;
     uint8_t* ground = data->alphamapTexture(0)->data32();
     uint8_t* field = data->alphamapTexture(3)->data32();  // cleared to no weight by the resolution set
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const float x = kTerrainOrigin.x + (i + 0.5f) * texel, z = kTerrainOrigin.z + (j + 0.5f) * texel;
-            const size_t k = (static_cast<size_t>(j) * n + i) * 4;
-            float gravel = 1.0f - SmoothStep(0.0f, 3.0f, RectDistance(x, z, kYardX0, kYardX1, kYardZ0, kYardZ1));
-            // The lane from the yard to the fields, and a worn headland track round every field.
-            float soil = 1.0f - SmoothStep(2.0f, 3.5f, std::fabs(z) + std::max(0.0f, kYardX1 - x) * 10.0f);
-            const float toField = FieldDistance(x, z, 4.0f); // only "on a field" and "within 4 m" matter
-            if (toField < 4.0f) soil = std::max(soil, 0.8f);
-            if (toField == 0.0f) {
-                soil = 1.0f;
-                kUnworkedField.ToRGBA8(field + k);
+    ParallelRows(n, [&](int j0, int j1) {
+        for (int j = j0; j < j1; ++j)
+            for (int i = 0; i < n; ++i) {
+                const float x = kTerrainOrigin.x + (i + 0.5f) * texel,
+                            z = kTerrainOrigin.z + (j + 0.5f) * texel;
+                const size_t k = (static_cast<size_t>(j) * n + i) * 4;
+                float gravel =
+                    1.0f - SmoothStep(0.0f, 3.0f, RectDistance(x, z, kYardX0, kYardX1, kYardZ0, kYardZ1));
+                // The lane from the yard to the fields, and a worn headland track round every field.
+                float soil =
+                    1.0f - SmoothStep(2.0f, 3.5f, std::fabs(z) + std::max(0.0f, kYardX1 - x) * 10.0f);
+                const float toField = FieldDistance(x, z, 4.0f); // only "on a field" and "within 4 m" matter
+                if (toField < 4.0f) soil = std::max(soil, 0.8f);
+                if (toField == 0.0f) {
+                    soil = 1.0f;
+                    kUnworkedField.ToRGBA8(field + k);
+                }
+                soil = std::min(soil, 1.0f - gravel);
+                const float grass = std::max(0.0f, 1.0f - gravel - soil);
+                Color{grass, soil, gravel, 0}.ToRGBA8(ground + k);
             }
-            soil = std::min(soil, 1.0f - gravel);
-            const float grass = std::max(0.0f, 1.0f - gravel - soil);
-            Color{grass, soil, gravel, 0}.ToRGBA8(ground + k);
-        }
+    });
     data->alphamapTexture(0)->Apply(false);
     data->alphamapTexture(3)->Apply(false);
     return data;
