@@ -93,8 +93,9 @@ void TextureUpload::AddRect(TextureRect r) {
         return;
     }
     rects[rectCount++] = r;
-    TextureRect b = rects[0];
-    for (int i = 1; i < rectCount; ++i) b = Union(b, rects[i]);
+    // Merging only swaps blocks for their unions, so the bounds of all of them are the old bounds
+    // grown by the new block (or the block alone when it is the only one left).
+    const TextureRect b = rectCount == 1 ? r : Union({x, y, w, h}, r);
     x = b.x; y = b.y; w = b.w; h = b.h;
 }
 
