@@ -33,10 +33,11 @@ TEST(HeapStats, ThePoolsChunksAreCounted) {
     for (int i = 0; i < 10000 && engine::pool::BytesReserved() == reserved; ++i)
         blocks.push_back(engine::pool::Allocate(40));
     const std::size_t grown = engine::pool::BytesReserved() - reserved;
-    if (grown == 0) GTEST_SKIP() << "no pooling in this build (the sanitizer sees plain allocations)";
-    EXPECT_GE(engine::HeapStats::liveBytes() - live, static_cast<int64_t>(grown));
+    const int64_t liveGrowth = engine::HeapStats::liveBytes() - live;
     for (void* p : blocks)
         engine::pool::Free(p, 40);
+    if (grown == 0) GTEST_SKIP() << "no pooling in this build (the sanitizer sees plain allocations)";
+    EXPECT_GE(liveGrowth, static_cast<int64_t>(grown));
 }
 
 } // namespace
