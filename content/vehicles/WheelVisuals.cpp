@@ -36,14 +36,15 @@ void WheelVisuals::LateUpdate() {
         if (!physics || !visual) continue;
         // RPM x 6 is degrees per second; keep the angle small so the float stays exact over hours.
         w.spinDegrees = std::fmod(w.spinDegrees + physics->RPM() * 6.0f * dt, 360.0f);
-        const engine::Vector3 centre = LocalWheelCentre(*physics, *visual);
         // A parked vehicle's wheels stay put: no transform is touched, so nothing below them is dirtied.
-        if (w.placed && centre.x == w.placedCentre.x && centre.y == w.placedCentre.y &&
-            centre.z == w.placedCentre.z && w.spinDegrees == w.placedSpin &&
-            physics->SteerAngle == w.placedSteer)
+        // Beside its mount, a wheel's place in the body changes only with its suspension.
+        const bool besideMount = visual->parent() && physics->transform()->parent() == visual->parent();
+        if (w.placed && besideMount && physics->centerDistance() == w.placedDistance &&
+            w.spinDegrees == w.placedSpin && physics->SteerAngle == w.placedSteer)
             continue;
+        const engine::Vector3 centre = LocalWheelCentre(*physics, *visual);
         w.placed = true;
-        w.placedCentre = centre;
+        w.placedDistance = physics->centerDistance();
         w.placedSpin = w.spinDegrees;
         w.placedSteer = physics->SteerAngle;
         visual->SetLocalPosition(centre);

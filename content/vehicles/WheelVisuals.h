@@ -7,7 +7,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
-#include "platform/math/Vector3.h"
 
 #include <vector>
 
@@ -25,8 +24,7 @@ public:
         float spinDegrees = 0;                     // accumulated roll
         // The pose last given to the visual.
         bool placed = false;
-        engine::Vector3 placedCentre{0, 0, 0};
-        float placedSpin = 0, placedSteer = 0;
+        float placedDistance = 0, placedSpin = 0, placedSteer = 0;
     };
     std::vector<Pair> wheels;
 

@@ -161,15 +161,6 @@ void Texture2D::SyncBytes() const {
     bytesStale_ = false;
 }
 
-Color Texture2D::GetPixel(int x, int y) const {
-    if (width_ == 0 || height_ == 0) return Color::clear();
-    x = std::clamp(x, 0, width_ - 1);
-    y = std::clamp(y, 0, height_ - 1);
-    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-    if (format_ == TextureFormat::RGBAFloat) return {floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]};
-    return Color::FromRGBA8(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]);
-}
-
 Color Texture2D::GetPixelBilinear(float u, float v) const {
     if (width_ == 0 || height_ == 0) return Color::clear();
     const float fx = std::clamp(u, 0.0f, 1.0f) * (width_ - 1);

@@ -19,6 +19,7 @@
 #include "platform/math/Color.h"
 #include "platform/render/ResourceId.h"
 
+#include <algorithm>
 #include <array>
 
 #include <cstdint>
@@ -133,7 +134,17 @@ private:
     uint32_t storageVersion_ = 0;
 };
 
-// Inline: painting writes a texel of the rotation mask at a time.
+// Inline: wheels and vehicles read the field-state texel under them every step, and painting writes a
+// texel of the rotation mask at a time.
+inline Color Texture2D::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return Color::clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+    if (format_ == TextureFormat::RGBAFloat) return {floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]};
+    return Color::FromRGBA8(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]);
+}
+
 inline void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
