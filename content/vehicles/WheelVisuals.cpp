@@ -39,8 +39,10 @@ void WheelVisuals::LateUpdate() {
         // A parked vehicle's wheels stay put: no transform is touched, so nothing below them is dirtied.
         // Beside its mount, a wheel's place in the body changes only with its suspension.
         const bool besideMount = visual->parent() && physics->transform()->parent() == visual->parent();
+        // A parked wheel keeps the last, tiny revolutions of its roll: a hundredth of a degree shows
+        // nothing, and the visual turns once the roll adds up to more.
         if (w.placed && besideMount && physics->centerDistance() == w.placedDistance &&
-            w.spinDegrees == w.placedSpin && physics->SteerAngle == w.placedSteer)
+            std::fabs(w.spinDegrees - w.placedSpin) < 0.01f && physics->SteerAngle == w.placedSteer)
             continue;
         const engine::Vector3 centre = LocalWheelCentre(*physics, *visual);
         w.placed = true;
