@@ -26,13 +26,16 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HeapStats.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/terrain/Terrain.h"
@@ -507,6 +510,28 @@ ordered_json FieldJson() {
     return f;
 }
 
+// The last rendered frame's figures as the render system counted them (null when nothing renders:
+// headless without --null-render), and the heap's when the binary carries the counting heap.
+ordered_json StatsJson() {
+    ordered_json s;
+    if (const engine::RenderSystem* render = engine::RenderSystem::Current()) {
+        const engine::FrameStats& f = render->lastFrameStats();
+        s["render"] = {{"frames", render->framesRendered()},
+                       {"drawCalls", f.drawCalls},
+                       {"shadowDrawCalls", f.shadowDrawCalls},
+                       {"triangles", f.triangles},
+                       {"instances", f.instances}};
+    } else {
+        s["render"] = nullptr;
+    }
+    if (engine::HeapStats::available())
+        s["heap"] = {{"allocations", engine::HeapStats::allocations()},
+                     {"liveBytes", engine::HeapStats::liveBytes()}};
+    else
+        s["heap"] = nullptr;
+    return s;
+}
+
 ordered_json UiJson(engine::World& world) {
     ordered_json ui = ordered_json::object();
     std::map<std::string, int> seen;
@@ -551,6 +576,7 @@ ordered_json BuildDump(engine::World& world) {
     d["audio"] = {{"backend", audio ? audio->backendName() : "none"},
                   {"masterVolume", Round4(engine::AudioListener::volume())}};
     d["ui"] = UiJson(world);
+    d["stats"] = StatsJson();
     return d;
 }
 

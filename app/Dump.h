@@ -10,10 +10,13 @@
 //   painted {plow, cultivator, sow, plantedRow}, probes [{point, texel, state, heading, crop, swath}]},
 //   (positions [x, y, z] in metres, yaw in degrees 0 ... 360 with 0 along +Z, speed in m/s),
 //   language (the text language code, "en" or "tr"), audio {backend, masterVolume},
-//   ui { NAME: {active, text?, fontSize?, color?, fillAmount?, value?, horizontal?, vertical?, rect} } for every
-//   named object under a canvas, inactive ones included: text and fontSize (canvas units) for labels, color for images and labels,
-//   fillAmount for filled images, value for sliders, horizontal and vertical for joysticks; rect is
-//   [x, y, width, height] on screen in pixels, origin bottom-left.
+//   ui { NAME: {active, text?, fontSize?, color?, fillAmount?, value?, horizontal?, vertical?, rect} } for
+//   every named object under a canvas, inactive ones included: text and fontSize (canvas units) for labels,
+//   color for images and labels, fillAmount for filled images, value for sliders, horizontal and vertical for
+//   joysticks; rect is [x, y, width, height] on screen in pixels, origin bottom-left, stats {render {frames,
+//   drawCalls, shadowDrawCalls, triangles, instances} of the last rendered frame (null when nothing renders:
+//   headless without --null-render), heap {allocations since start, liveBytes} (null when the binary has no
+//   counting heap)}.
 // A name that occurs more than once under the canvases is written as NAME, then NAME#2, NAME#3 ... in
 // hierarchy order. Colours are [r, g, b, a] in 0 ... 1.
 #include <nlohmann/json.hpp>

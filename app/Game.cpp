@@ -144,12 +144,14 @@ bool NeedsOneFile(const char* command, const std::vector<std::string>& args, std
 
 // The window and its render backend, or the headless stand-in that empties the overlay each frame.
 bool OpenDisplay(Game& game, const Options& options) {
-    if (options.headless) {
+    if (options.headless && !options.nullRender) {
         Overlay2D::Get().SetScreenSize(options.width, options.height);
         game.world.AddSystem(&game.overlaySink);
         return true;
     }
+    // With a window the GL backend; headless (--null-render) the null one on the null window.
     RenderOptions renderOptions;
+    renderOptions.headless = options.headless;
     renderOptions.width = options.width;
     renderOptions.height = options.height;
     game.render = RenderSystem::Create(renderOptions, game.window.get());
@@ -228,7 +230,8 @@ bool OpenSystems(Game& game, const Options& options) {
     // A script plays the same whatever the player clicks meanwhile; minimising still pauses it.
     game.input.SetPauseOnFocusLoss(options.script.empty());
     game.world.AddSystem(&game.input);
-    game.ui.drawEnabled = window; // headless, nobody looks at the quads
+    // Headless nobody looks at the quads, unless the null backend renders them as a window would.
+    game.ui.drawEnabled = window || options.nullRender;
     game.world.AddSystem(&game.ui);
     game.world.AddSystem(&game.device); // toasts draw over the UI, before the renderer presents
     game.physics = std::make_unique<PhysicsWorld>(game.world);

@@ -92,6 +92,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, const std::vector<
     cli.add_flag("--draw-on-screenshot", o.drawOnScreenshot,
                  "in a window, draw only the frames a screenshot keeps (fast scripted screenshots)");
     cli.add_option("--size", size, "window size, WxH (default 1280x720)");
+    cli.add_flag("--null-render", o.nullRender,
+                 "headless, still render every frame without a GPU (frame figures, the dump's stats)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -2,7 +2,7 @@
 // The farm executable's command line:
 //
 //   farm [--headless] [--data-dir DIR] [--resources DIR] [--scene NAME|INDEX] [--lang en|tr]
-//        [--script FILE] [--frames N] [--dt SECONDS] [--screenshot FILE] [--size WxH]
+//        [--script FILE] [--frames N] [--dt SECONDS] [--screenshot FILE] [--size WxH] [--null-render]
 //
 // Every value is checked here, before anything opens, and a refusal is one short line naming the flag.
 #include <string>
@@ -24,6 +24,9 @@ struct Options {
     std::string screenshot;
     // Draw only the frames a screenshot keeps (the game runs every frame as usual).
     bool drawOnScreenshot = false;
+    // Headless, still render every frame through the null backend: the same collecting, culling and
+    // draw counting as with a window, for frame figures and the dump's stats.
+    bool nullRender = false;
     int width = 1280, height = 720;
 };
 

@@ -14,9 +14,11 @@
 #include "platform/terrain/TerrainData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -52,11 +54,42 @@ float OutlineDistance(const FieldOutline& field, float x, float z) {
     return std::sqrt(best);
 }
 
-// Distance to the nearest field of the plan (0 on a field).
-float FieldDistance(float x, float z) {
-    float best = std::numeric_limits<float>::max();
-    for (const FieldOutline& f : kFieldPlan)
-        best = std::min(best, OutlineDistance(f, x, z));
+// Each field's bounding box, worked out once: the distance to the box is a cheap lower bound of the
+// distance to the field, so most fields are ruled out without walking their outline.
+struct FieldBox {
+    float x0, x1, z0, z1;
+};
+const std::array<FieldBox, kFieldPlan.size()>& FieldBoxes() {
+    static const std::array<FieldBox, kFieldPlan.size()> boxes = [] {
+        std::array<FieldBox, kFieldPlan.size()> b{};
+        for (size_t i = 0; i < kFieldPlan.size(); ++i) {
+            FieldBox& box = b[i];
+            box = {kFieldPlan[i].corners[0].x, kFieldPlan[i].corners[0].x, kFieldPlan[i].corners[0].z,
+                   kFieldPlan[i].corners[0].z};
+            for (const FieldCorner& c : kFieldPlan[i].corners) {
+                box.x0 = std::min(box.x0, c.x);
+                box.x1 = std::max(box.x1, c.x);
+                box.z0 = std::min(box.z0, c.z);
+                box.z1 = std::max(box.z1, c.z);
+            }
+        }
+        return b;
+    }();
+    return boxes;
+}
+
+// Distance to the nearest field of the plan (0 on a field), exact where it is below `below`; at or
+// past it the answer is only known to be at least `below`, which is all a caller looking for the
+// nearest of several things needs. The terrain asks this for every height sample and texel.
+float FieldDistance(float x, float z, float below = std::numeric_limits<float>::max()) {
+    float best = below;
+    const auto& boxes = FieldBoxes();
+    for (size_t i = 0; i < kFieldPlan.size(); ++i) {
+        const FieldBox& b = boxes[i];
+        if (RectDistance(x, z, b.x0, b.x1, b.z0, b.z1) >= best) continue;
+        best = std::min(best, OutlineDistance(kFieldPlan[i], x, z));
+        if (best == 0.0f) break;
+    }
     return best;
 }
 
@@ -75,9 +108,14 @@ float Tilt(float x, float z) { return 0.02f * Ramp(x - 116.0f) - 0.015f * Ramp(-
 // Height in metres at a world point: the tilted plateau over the yard, the fields and the lane between
 // them, then rolling hills of a few metres that grow with distance.
 float HeightAt(float x, float z) {
-    const float flat = std::min({RectDistance(x, z, kYardX0 - 10, kYardX1 + 10, kYardZ0 - 10, kYardZ1 + 60),
-                                 std::max(0.0f, FieldDistance(x, z) - 10.0f),
-                                 RectDistance(x, z, kYardX1, kFieldX0, -12, 12)});
+    const float nearYard =
+        std::min(RectDistance(x, z, kYardX0 - 10, kYardX1 + 10, kYardZ0 - 10, kYardZ1 + 60),
+                 RectDistance(x, z, kYardX1, kFieldX0, -12, 12));
+    // The level ground reaches 10 m round the fields: a field further than that past the yard or the
+    // lane cannot be the nearest level ground.
+    float flat = nearYard;
+    if (const float toField = FieldDistance(x, z, nearYard + 10.0f); toField < nearYard + 10.0f)
+        flat = std::min(nearYard, std::max(0.0f, toField - 10.0f));
     const float rise = SmoothStep(0.0f, 70.0f, flat);
     const float rolling = 3.0f * std::sin(x * 0.021f + 1.3f) * std::cos(z * 0.017f - 0.4f) +
                           2.0f * std::sin((x + z) * 0.035f) + 1.5f * std::cos(x * 0.05f - z * 0.03f);
@@ -89,17 +127,34 @@ float HeightAt(float x, float z) {
     return kPlateauHeight + Tilt(x, z) + rise * hills + bank;
 }
 
+// Runs rows(begin, end) over [0, count) split across the machine's cores. The terrain's heights and
+// its two control images are a million independent samples each, worked out from the land plan alone:
+// a phone's cores build them in a fraction of the time one takes, and the result is the same.
+template <class Rows> void ParallelRows(int count, const Rows& rows) {
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int per = (count + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    for (int begin = per; begin < count; begin += per)
+        helpers.emplace_back([&rows, begin, end = std::min(begin + per, count)] { rows(begin, end); });
+    rows(0, std::min(per, count));
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 std::shared_ptr<TerrainData> MakeData() {
     auto data = std::make_shared<TerrainData>();
     data->SetHeightmapResolution(kHeightSamples);
     data->SetSize({kTerrainSize, kTerrainHeight, kTerrainSize});
     std::vector<float> h(static_cast<size_t>(kHeightSamples) * kHeightSamples);
     const float step = kTerrainSize / (kHeightSamples - 1);
-    for (int j = 0; j < kHeightSamples; ++j)
-        for (int i = 0; i < kHeightSamples; ++i) {
-            const float x = kTerrainOrigin.x + i * step, z = kTerrainOrigin.z + j * step;
-            h[static_cast<size_t>(j) * kHeightSamples + i] = std::min(HeightAt(x, z) / kTerrainHeight, 1.0f);
-        }
+    ParallelRows(kHeightSamples, [&](int j0, int j1) {
+        for (int j = j0; j < j1; ++j)
+            for (int i = 0; i < kHeightSamples; ++i) {
+                const float x = kTerrainOrigin.x + i * step, z = kTerrainOrigin.z + j * step;
+                h[static_cast<size_t>(j) * kHeightSamples + i] =
+                    std::min(HeightAt(x, z) / kTerrainHeight, 1.0f);
+            }
+    });
     data->SetHeights(0, 0, kHeightSamples, kHeightSamples, h);
     data->SetAlphamapResolution(kAlphamapResolution);
 
@@ -110,23 +165,28 @@ std::shared_ptr<TerrainData> MakeData() {
     const float texel = kTerrainSize / n;
     uint8_t* ground = data->alphamapTexture(0)->data32();
     uint8_t* field = data->alphamapTexture(3)->data32();  // cleared to no weight by the resolution set
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const float x = kTerrainOrigin.x + (i + 0.5f) * texel, z = kTerrainOrigin.z + (j + 0.5f) * texel;
-            const size_t k = (static_cast<size_t>(j) * n + i) * 4;
-            float gravel = 1.0f - SmoothStep(0.0f, 3.0f, RectDistance(x, z, kYardX0, kYardX1, kYardZ0, kYardZ1));
-            // The lane from the yard to the fields, and a worn headland track round every field.
-            float soil = 1.0f - SmoothStep(2.0f, 3.5f, std::fabs(z) + std::max(0.0f, kYardX1 - x) * 10.0f);
-            const float toField = FieldDistance(x, z);
-            if (toField < 4.0f) soil = std::max(soil, 0.8f);
-            if (toField == 0.0f) {
-                soil = 1.0f;
-                kUnworkedField.ToRGBA8(field + k);
+    ParallelRows(n, [&](int j0, int j1) {
+        for (int j = j0; j < j1; ++j)
+            for (int i = 0; i < n; ++i) {
+                const float x = kTerrainOrigin.x + (i + 0.5f) * texel,
+                            z = kTerrainOrigin.z + (j + 0.5f) * texel;
+                const size_t k = (static_cast<size_t>(j) * n + i) * 4;
+                float gravel =
+                    1.0f - SmoothStep(0.0f, 3.0f, RectDistance(x, z, kYardX0, kYardX1, kYardZ0, kYardZ1));
+                // The lane from the yard to the fields, and a worn headland track round every field.
+                float soil =
+                    1.0f - SmoothStep(2.0f, 3.5f, std::fabs(z) + std::max(0.0f, kYardX1 - x) * 10.0f);
+                const float toField = FieldDistance(x, z, 4.0f); // only "on a field" and "within 4 m" matter
+                if (toField < 4.0f) soil = std::max(soil, 0.8f);
+                if (toField == 0.0f) {
+                    soil = 1.0f;
+                    kUnworkedField.ToRGBA8(field + k);
+                }
+                soil = std::min(soil, 1.0f - gravel);
+                const float grass = std::max(0.0f, 1.0f - gravel - soil);
+                Color{grass, soil, gravel, 0}.ToRGBA8(ground + k);
             }
-            soil = std::min(soil, 1.0f - gravel);
-            const float grass = std::max(0.0f, 1.0f - gravel - soil);
-            Color{grass, soil, gravel, 0}.ToRGBA8(ground + k);
-        }
+    });
     data->alphamapTexture(0)->Apply(false);
     data->alphamapTexture(3)->Apply(false);
     return data;

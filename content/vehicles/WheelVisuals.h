@@ -22,6 +22,9 @@ public:
         engine::Handle<engine::WheelPhysics> physics;
         engine::Handle<engine::Transform> visual;  // a child of the vehicle body, not of the physics wheel
         float spinDegrees = 0;                     // accumulated roll
+        // The pose last given to the visual.
+        bool placed = false;
+        float placedDistance = 0, placedSpin = 0, placedSteer = 0;
     };
     std::vector<Pair> wheels;
 

@@ -27,6 +27,7 @@ bool IsVehiclePaint(const engine::Material* m) {
 
 void DirtAndWearController::Start() {
     materials.clear();
+    written_ = false;
     for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(false)) {
         if (!renderer->isActiveAndEnabled()) continue;
         bool paints = false;
@@ -50,9 +51,24 @@ void DirtAndWearController::UpdateDirtAndWear(float dirtMultiplier, float wearMu
     dirtState = engine::Mathf::Clamp01(dirtState + v * dt * kDirtPerMetre * dirtMultiplier);
     wearState = engine::Mathf::Clamp01(wearState + v * dt * kWearPerMetre * wearMultiplier);
     const engine::Vector4 base{transform()->position().y, kMudHeight, 0, 0};
+    // Every vehicle writes these every frame: resolved once, found by number. A parked vehicle's stay
+    // as they are, and an unchanged material is not sent again.
+    static const engine::MaterialPropertyId rdt("RDT"), dirtBase("_DirtBase");
+    const engine::Vector4 paint{wearState, dirtState, 0, 0};
+    // Exact: dirt on a road grows by a hundred-millionth a frame, below what Vector4's == tells apart.
+    const auto same = [](engine::Vector4 a, engine::Vector4 b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    };
+    if (written_ && same(paint, writtenPaint_) && same(base, writtenBase_) &&
+        materials.size() == writtenCount_)
+        return;
+    written_ = true;
+    writtenPaint_ = paint;
+    writtenBase_ = base;
+    writtenCount_ = materials.size();
     for (const auto& m : materials) {
-        m->SetVector("RDT", {wearState, dirtState, 0, 0});
-        m->SetVector("_DirtBase", base);
+        m->SetVector(rdt, paint);
+        m->SetVector(dirtBase, base);
     }
 }
 

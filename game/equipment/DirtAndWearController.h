@@ -14,7 +14,9 @@
 // is its root (as the farm builds its vehicles). The ground is read under the first child.
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -49,5 +51,9 @@ public:
 
 private:
     engine::Rigidbody* Body() const;
+    // What the materials were last given.
+    bool written_ = false;
+    engine::Vector4 writtenPaint_{0, 0, 0, 0}, writtenBase_{0, 0, 0, 0};
+    size_t writtenCount_ = 0;
     engine::Transform* Probe() const;
 };

@@ -9,7 +9,6 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Texture2D.h"
 
 #include <algorithm>
@@ -39,15 +38,18 @@ void WheelColliderExtension::Start() {
 void WheelColliderExtension::FixedUpdate() {
     engine::WheelPhysics* wheel = wheelCollider.get();
     if (!wheel) return;
-    engine::RaycastHit hit;
-    const engine::Vector3 down = -transform()->up();
-    if (engine::Physics::Raycast(transform()->position(), down, radius + kRayReach, hit, 1u << engine::Layers::Terrain) &&
-        hit.collider && hit.collider->gameObject()->CompareTag(ObjectTags::terrain)) {
-        const engine::Terrain* ground = hit.collider->gameObject()->GetComponent<engine::Terrain>();
+    // The wheel's own ground ray of the last step says where it stands: a second ray per wheel and
+    // step would find the same point.
+    engine::Collider* groundCollider = wheel->IsGrounded() ? wheel->groundCollider() : nullptr;
+    if (groundCollider && groundCollider->gameObject()->layer() == engine::Layers::Terrain &&
+        groundCollider->gameObject()->CompareTag(ObjectTags::terrain)) {
+        const engine::Vector3 groundPoint = wheel->groundPoint();
+        const engine::Terrain* ground = groundCollider->gameObject()->GetComponent<engine::Terrain>();
         if (!ground) ground = terrain.get();
         // Without the field-state texture the ground cannot be read: the wheel keeps what it has.
         if (engine::Texture2D* map = TerrainDatas::detailMap1.get(); map && ground) {
-            const engine::Vector3 texel = MathUtil::WorldToTerrainPosition(hit.point, ground, TerrainDatas::textureSize);
+            const engine::Vector3 texel =
+                MathUtil::WorldToTerrainPosition(groundPoint, ground, TerrainDatas::textureSize);
             // The far edge rounds to one past the last texel; the read clamps it onto the texture.
             const engine::Color c = map->GetPixel(static_cast<int>(texel.x), static_cast<int>(texel.z));
             if (c.r > 0.5f && c.a > 0.5f)

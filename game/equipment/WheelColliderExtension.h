@@ -1,6 +1,7 @@
 #pragma once
-// Lets a wheel ride lower on worked ground. Every physics step a short ray down from the wheel's mount
-// finds the field terrain; the field-state texel under the hit says what the ground is: ploughed ground
+// Lets a wheel ride lower on worked ground. Every physics step the wheel's own ground contact (from its
+// suspension ray of the step before) tells whether it stands on the field terrain; the field-state texel
+// under the contact says what the ground is: ploughed ground
 // shrinks the wheel's effective radius most, cultivated ground less, anything else lets it grow back.
 //
 // Sinking goes with how fast the wheel turns (0.007 of radius a second per revolution a minute, capped
@@ -21,8 +22,6 @@ public:
     // Sink per second per revolution a minute, and the revolutions beyond which it sinks no faster.
     static constexpr float kSinkPerRpm = 0.007f;
     static constexpr float kMaxSinkRpm = 100.0f;
-    // How much further than the wheel's radius the ground ray reaches below the mount.
-    static constexpr float kRayReach = 0.3f;
     // Share of the load rating a wheel keeps at the sunk radius.
     static constexpr float kSunkLoadShare = 0.86f;
 

@@ -23,7 +23,8 @@ struct Pools {
     std::vector<void*> chunks;
     std::size_t reserved = 0;
     ~Pools() {
-        for (void* c : chunks) std::free(c);
+        for (void* c : chunks)
+            ::operator delete(c);
     }
 };
 Pools& Get() {
@@ -47,8 +48,8 @@ void* Allocate(std::size_t size) {
         return n;
     }
     if (c.cursor + rounded > c.end) {
-        char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
-        if (!chunk) throw std::bad_alloc();
+        // Through operator new like every other allocation, so a counting heap sees the pools too.
+        char* chunk = static_cast<char*>(::operator new(kChunkBytes));
         p.chunks.push_back(chunk);
         p.reserved += kChunkBytes;
         c.cursor = chunk;

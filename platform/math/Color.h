@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/math/Mathf.h"
+
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -29,9 +32,18 @@ struct Color {
     bool operator!=(Color o) const { return !(*this == o); }
 
     // Channel-wise blend, t clamped to 0 ... 1.
-    static Color Lerp(Color a, Color b, float t);
-    // Channels as bytes, rounded and clamped.
-    void ToRGBA8(uint8_t out[4]) const;
+    static Color Lerp(Color a, Color b, float t) {
+        t = Mathf::Clamp01(t);
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    }
+    // Channels as bytes, rounded (halves to even) and clamped. Inline: textures are filled a texel at a
+    // time with it.
+    void ToRGBA8(uint8_t out[4]) const {
+        out[0] = static_cast<uint8_t>(std::nearbyint(Mathf::Clamp01(r) * 255.0f));
+        out[1] = static_cast<uint8_t>(std::nearbyint(Mathf::Clamp01(g) * 255.0f));
+        out[2] = static_cast<uint8_t>(std::nearbyint(Mathf::Clamp01(b) * 255.0f));
+        out[3] = static_cast<uint8_t>(std::nearbyint(Mathf::Clamp01(a) * 255.0f));
+    }
 };
 
 } // namespace engine

@@ -83,6 +83,10 @@ public:
     Vector3 PreviousWheelPosition() const { return previousPosition_; }  // one step earlier
     float suspensionForce() const { return suspensionForce_; }   // newtons
     float compression() const { return compression_; }           // metres, 0 = fully extended
+    // Metres from the mount down its -up axis to the wheel centre (WheelPosition lies there).
+    float centerDistance() const { return centerDistance_; }
+    // The contact of the latest step's ground ray, valid while IsGrounded(): for code that needs to know
+    // what the wheel stands on (a second ray would find the same).
     Vector3 groundPoint() const { return groundPoint_; }
     Vector3 groundNormal() const { return groundNormal_; }
     Collider* groundCollider() const;  // what the wheel stands on, or null

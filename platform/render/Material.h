@@ -2,6 +2,7 @@
 // A material: a shader and its named properties (float, colour, vector, texture). Property names are
 // the shader's uniform names ("_MainTex", "_Color", "RDT", "scrollPosition"). Copying a material copies
 // its properties and shares its textures; that is how renderers get their own instances.
+#include "platform/core/Names.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector4.h"
 #include "platform/render/ResourceId.h"
@@ -16,11 +17,26 @@ namespace engine {
 class Shader;
 class Texture2D;
 
+// A property name resolved once: code that sets a property every frame keeps one of these (a static
+// or a member) and the material finds the property by comparing numbers, not text. The by-name forms
+// stay for set-up and other cold paths; both reach the same property.
+class MaterialPropertyId {
+public:
+    explicit MaterialPropertyId(std::string_view name) : id_(Names::Intern(name)) {}
+    NameId value() const { return id_; }
+    const std::string& name() const { return Names::Text(id_); }
+    bool operator==(const MaterialPropertyId&) const = default;
+
+private:
+    NameId id_;
+};
+
 class Material {
 public:
     enum class PropertyType { Float, Color, Vector, Texture };
     struct Property {
         std::string name;
+        NameId id = 0; // name, interned
         PropertyType type = PropertyType::Float;
         float f = 0;
         Vector4 v{0, 0, 0, 0};             // colours are stored as (r, g, b, a)
@@ -48,6 +64,13 @@ public:
     Texture2D* GetTexture(std::string_view name) const;   // null when unset
     std::shared_ptr<Texture2D> GetTextureShared(std::string_view name) const;
     bool HasProperty(std::string_view name) const;
+    // The same by a resolved name.
+    void SetFloat(MaterialPropertyId id, float value);
+    float GetFloat(MaterialPropertyId id) const;
+    void SetColor(MaterialPropertyId id, Color value);
+    Color GetColor(MaterialPropertyId id) const;
+    void SetVector(MaterialPropertyId id, Vector4 value);
+    Vector4 GetVector(MaterialPropertyId id) const;
 
     // "_Color" and "_MainTex".
     Color color() const { return GetColor("_Color"); }
@@ -73,6 +96,10 @@ private:
     Property* Find(std::string_view name);
     const Property* Find(std::string_view name) const;
     Property& Slot(std::string_view name, PropertyType type);
+    Property* Find(MaterialPropertyId id);
+    const Property* Find(MaterialPropertyId id) const;
+    Property& Slot(MaterialPropertyId id, PropertyType type);
+    Property& Retype(Property& p, PropertyType type);
     const Shader* shader_ = nullptr;
     std::vector<Property> properties_;
     ResourceId id_ = ResourceIds::Next();

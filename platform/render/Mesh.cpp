@@ -21,8 +21,9 @@ Bounds Bounds::Transformed(const Matrix4x4& m) const {
 }
 
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices_(o.vertices_), normals_(o.normals_), uv_(o.uv_), uv2_(o.uv2_), colors_(o.colors_),
-      submeshes_(o.submeshes_), bounds_(o.bounds_) {}
+    : name(o.name), vertices_(o.vertices_), normals_(o.normals_), uv_(o.uv_), uv2_(o.uv2_),
+      colors_(o.colors_), submeshes_(o.submeshes_), bounds_(o.bounds_), vertexMin_(o.vertexMin_),
+      vertexMax_(o.vertexMax_), boundsFitVertices_(o.boundsFitVertices_) {}
 
 Mesh::~Mesh() { ResourceIds::Release(id_); }
 
@@ -39,6 +40,41 @@ void Mesh::SetUVs(int channel, std::vector<Vector2> uv) {
     MarkChanged();
 }
 void Mesh::SetColors(std::vector<Color> c) { colors_ = std::move(c); MarkChanged(); }
+
+void Mesh::CopyVertices(std::span<const Vector3> v) {
+    const bool resized = v.size() != vertices_.size();
+    vertices_.assign(v.begin(), v.end());
+    RecalculateBounds();
+    if (resized)
+        MarkIndicesChanged();
+    else
+        MarkChanged();
+}
+void Mesh::CopyNormals(std::span<const Vector3> n) {
+    normals_.assign(n.begin(), n.end());
+    MarkChanged();
+}
+void Mesh::CopyUVs(int channel, std::span<const Vector2> uv) {
+    (channel == 0 ? uv_ : uv2_).assign(uv.begin(), uv.end());
+    MarkChanged();
+}
+void Mesh::CopyColors(std::span<const Color> c) {
+    colors_.assign(c.begin(), c.end());
+    MarkChanged();
+}
+void Mesh::CopyTriangles(std::span<const uint32_t> tris, int submesh) {
+    if (submesh < 0) return;
+    const uint32_t n = static_cast<uint32_t>(vertices_.size());
+    const size_t count = tris.size() / 3 * 3;
+    if (std::any_of(tris.begin(), tris.begin() + count, [n](uint32_t i) { return i >= n; })) {
+        // The checked path drops the bad triangles with its log.
+        SetTriangles(std::vector<uint32_t>(tris.begin(), tris.begin() + count), submesh);
+        return;
+    }
+    if (submesh >= subMeshCount()) submeshes_.resize(submesh + 1);
+    submeshes_[submesh].assign(tris.begin(), tris.begin() + count);
+    MarkIndicesChanged();
+}
 
 void Mesh::SetSubMeshCount(int n) {
     submeshes_.resize(static_cast<size_t>(std::max(n, 1)));
@@ -81,9 +117,12 @@ int Mesh::indexCount() const {
 
 void Mesh::RecalculateBounds() {
     bounds_ = Bounds();
+    boundsFitVertices_ = true;
     if (vertices_.empty()) return;
     Vector3 mn = vertices_[0], mx = vertices_[0];
     for (const Vector3& v : vertices_) { mn = Vector3::Min(mn, v); mx = Vector3::Max(mx, v); }
+    vertexMin_ = mn;
+    vertexMax_ = mx;
     bounds_.SetMinMax(mn, mx);
 }
 
@@ -105,9 +144,12 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear() {
+    // Cleared, not freed: a mesh rebuilt every frame keeps its buffers.
     vertices_.clear(); normals_.clear(); uv_.clear(); uv2_.clear(); colors_.clear();
-    submeshes_.assign(1, {});
+    submeshes_.resize(1);
+    submeshes_[0].clear();
     bounds_ = Bounds();
+    boundsFitVertices_ = true;
     MarkIndicesChanged();
 }
 
@@ -144,7 +186,15 @@ void Mesh::Append(const Mesh& o, const Matrix4x4& m, bool asNewSubmesh) {
         }
         for (uint32_t i : o.submeshes_[s]) submeshes_[target].push_back(i + base);
     }
-    RecalculateBounds();
+    if (!boundsFitVertices_ || !hadVerts) {
+        RecalculateBounds();
+    } else if (n > 0) {
+        for (size_t i = base; i < vertices_.size(); ++i) {
+            vertexMin_ = Vector3::Min(vertexMin_, vertices_[i]);
+            vertexMax_ = Vector3::Max(vertexMax_, vertices_[i]);
+        }
+        bounds_.SetMinMax(vertexMin_, vertexMax_);
+    }
     MarkIndicesChanged();
 }
 

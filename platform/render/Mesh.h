@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
     void SetNormals(std::vector<Vector3> n);
     void SetUVs(int channel, std::vector<Vector2> uv);   // channel 0 or 1
     void SetColors(std::vector<Color> c);
+    // Copy-in forms for a mesh rebuilt every frame (particle quads): the mesh keeps its buffers, so a
+    // rebuild with no more vertices than a frame before allocates nothing.
+    void CopyVertices(std::span<const Vector3> v);
+    void CopyNormals(std::span<const Vector3> n);
+    void CopyUVs(int channel, std::span<const Vector2> uv);
+    void CopyColors(std::span<const Color> c);
+    void CopyTriangles(std::span<const uint32_t> triangles, int submesh = 0);
 
     int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
     void SetSubMeshCount(int n);
@@ -51,11 +59,15 @@ public:
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
     // Fixed bounds for a mesh whose drawn shape its vertices do not tell (a track whose tread scrolls).
-    void SetBounds(const Bounds& b) { bounds_ = b; }
+    void SetBounds(const Bounds& b) {
+        bounds_ = b;
+        boundsFitVertices_ = false;
+    }
     void RecalculateNormals();
     void Clear();
 
-    // Appends another mesh's data as a new submesh (for combining procedural parts).
+    // Appends another mesh's data as a new submesh (for combining procedural parts). The bounds grow by
+    // the appended vertices alone, so combining many parts stays linear in the vertices.
     void Append(const Mesh& other, const Matrix4x4& transform, bool asNewSubmesh = false);
 
     uint32_t version() const { return version_; }
@@ -69,6 +81,10 @@ private:
     std::vector<Color> colors_;
     std::vector<std::vector<uint32_t>> submeshes_{std::vector<uint32_t>{}};
     Bounds bounds_;
+    // The vertices' exact corners behind bounds_, so appends grow them without rounding through the
+    // centre and extents; unused after SetBounds (Append then refits over every vertex).
+    Vector3 vertexMin_{0, 0, 0}, vertexMax_{0, 0, 0};
+    bool boundsFitVertices_ = true;
     void MarkIndicesChanged() { ++indexVersion_; MarkChanged(); }
     ResourceId id_ = ResourceIds::Next();
     uint32_t version_ = 1, indexVersion_ = 1;

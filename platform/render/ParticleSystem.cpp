@@ -74,27 +74,28 @@ void ParticleSystem::Simulate(float dt) {
 
 Mesh* ParticleSystem::mesh() {
     if (meshDirty_) {
-        std::vector<Vector3> v;
-        std::vector<Vector2> uv, uv2;
-        std::vector<Color> c;
-        std::vector<uint32_t> t;
-        v.reserve(particles_.size() * 4);
+        QuadBuffers& q = quads_;
+        q.vertices.clear();
+        q.uv.clear();
+        q.uv2.clear();
+        q.colors.clear();
+        q.triangles.clear();
         for (const Particle& p : particles_) {
-            const uint32_t b = static_cast<uint32_t>(v.size());
+            const uint32_t b = static_cast<uint32_t>(q.vertices.size());
             for (int k = 0; k < 4; ++k) {
-                v.push_back(p.position);
-                uv.push_back({float(k == 1 || k == 2), float(k >= 2)});
-                uv2.push_back({p.size, 0});
-                c.push_back(p.color);
+                q.vertices.push_back(p.position);
+                q.uv.push_back({float(k == 1 || k == 2), float(k >= 2)});
+                q.uv2.push_back({p.size, 0});
+                q.colors.push_back(p.color);
             }
-            t.insert(t.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            q.triangles.insert(q.triangles.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
         }
         mesh_->Clear();
-        mesh_->SetVertices(std::move(v));
-        mesh_->SetUVs(0, std::move(uv));
-        mesh_->SetUVs(1, std::move(uv2));
-        mesh_->SetColors(std::move(c));
-        mesh_->SetTriangles(std::move(t));
+        mesh_->CopyVertices(q.vertices);
+        mesh_->CopyUVs(0, q.uv);
+        mesh_->CopyUVs(1, q.uv2);
+        mesh_->CopyColors(q.colors);
+        mesh_->CopyTriangles(q.triangles);
         meshDirty_ = false;
     }
     return mesh_.get();

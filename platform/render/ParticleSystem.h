@@ -4,6 +4,7 @@
 // Update (headless too); drawn as camera-facing quads in one draw call.
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Gradient.h"
 
@@ -44,7 +45,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     // Advances the simulation by dt seconds (Update calls it with the frame's scaled time).
     void Simulate(float dt);
-    // The quads for drawing (rebuilt when the particles changed).
+    // The quads for drawing (rebuilt when the particles changed, in buffers kept from frame to frame:
+    // a steady plume allocates nothing).
     Mesh* mesh();
 
     void Awake() override;
@@ -56,6 +58,12 @@ public:
 private:
     std::vector<Particle> particles_;
     std::unique_ptr<Mesh> mesh_;
+    struct QuadBuffers {
+        std::vector<Vector3> vertices;
+        std::vector<Vector2> uv, uv2;
+        std::vector<Color> colors;
+        std::vector<uint32_t> triangles;
+    } quads_;
     float emitAccumulator_ = 0;
     bool playing_ = false;
     bool meshDirty_ = true;

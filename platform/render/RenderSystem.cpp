@@ -41,6 +41,9 @@ struct RenderSystem::Impl : WindowListener {
     std::vector<Camera*> cameras;
     std::vector<Light*> lamps;
     std::vector<DrawItem> scratch;
+    std::vector<Camera*> cameraSortBuffer;
+    std::vector<Light*> lampSortBuffer;
+    std::vector<DrawItem> drawSortBuffer;
     std::shared_ptr<Material> particleMaterial;
     int appliedVsync = -1;
 
@@ -57,6 +60,33 @@ RenderSystem* gCurrent = nullptr;   // the newest render system, for Screen
 // Its window's size when it started: what the game records as the native screen size and scales its
 // resolution requests from.
 int gLaunchWidth = 0, gLaunchHeight = 0;
+
+// A stable sort that keeps its buffer from frame to frame: std::stable_sort takes a temporary buffer
+// from the heap on every call, and the frame sorts its draw lists every frame. Runs of 16 by insertion,
+// then merges between the list and the buffer (std::merge takes from the first run on ties).
+template <class T, class Less> void StableSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
+    const size_t n = v.size();
+    constexpr size_t kRun = 16;
+    for (size_t begin = 0; begin < n; begin += kRun) {
+        const size_t end = std::min(begin + kRun, n);
+        for (size_t i = begin + 1; i < end; ++i)
+            for (size_t j = i; j > begin && less(v[j], v[j - 1]); --j)
+                std::swap(v[j], v[j - 1]);
+    }
+    if (n <= kRun) return;
+    buffer.resize(n);
+    std::vector<T>* from = &v;
+    std::vector<T>* to = &buffer;
+    for (size_t width = kRun; width < n; width *= 2) {
+        for (size_t begin = 0; begin < n; begin += 2 * width) {
+            const size_t mid = std::min(begin + width, n), end = std::min(begin + 2 * width, n);
+            std::merge(from->begin() + begin, from->begin() + mid, from->begin() + mid, from->begin() + end,
+                       to->begin() + begin, less);
+        }
+        std::swap(from, to);
+    }
+    if (from != &v) v.swap(buffer);
+}
 
 // The 3D picture's size over the window's, as QualitySettings::renderScale asks within what is allowed.
 float ClampRenderScale(float s) { return std::clamp(s, 0.25f, 1.0f); }
@@ -135,6 +165,10 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o, Windo
     gLaunchWidth = im.width;
     gLaunchHeight = im.height;
     return rs;
+}
+
+RenderSystem* RenderSystem::Current() {
+    return gCurrent;
 }
 
 bool RenderSystem::headless() const { return impl_->backend->isNull(); }
@@ -310,7 +344,7 @@ void RenderSystem::DrawNow(World& world) {
 
     std::vector<Camera*>& cams = im.cameras;
     cams.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    StableSort(cams, im.cameraSortBuffer, [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     // Lamps nearest the first camera, at most kMaxLamps.
     {
@@ -319,7 +353,7 @@ void RenderSystem::DrawNow(World& world) {
         lamps.clear();
         for (Light* l : Light::allLights())
             if (l->type != LightType::Directional && l->intensity > 0) lamps.push_back(l);
-        std::stable_sort(lamps.begin(), lamps.end(), [&](Light* a, Light* b) {
+        StableSort(lamps, im.lampSortBuffer, [&](Light* a, Light* b) {
             return DistSq(a->transform()->position(), ref) < DistSq(b->transform()->position(), ref);
         });
         for (size_t i = 0; i < lamps.size() && i < FrameData::kMaxLamps; ++i) {
@@ -377,13 +411,15 @@ void RenderSystem::DrawNow(World& world) {
             if (d.material && d.material->shader()) pass.transparent.push_back(d);
         }
         // Opaque grouped by shader then material to save state changes; blended back to front.
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-            if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+        StableSort(pass.opaque, im.drawSortBuffer, [](const DrawItem& a, const DrawItem& b) {
+            if (a.material->renderQueue != b.material->renderQueue)
+                return a.material->renderQueue < b.material->renderQueue;
+            if (a.material->shader() != b.material->shader())
+                return a.material->shader() < b.material->shader();
             return a.material < b.material;
         });
-        std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
+        StableSort(pass.transparent, im.drawSortBuffer,
+                   [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
 
         if (shadowsOn) {
             // One orthographic map around the part of the view within the shadow distance.

@@ -27,6 +27,8 @@ public:
     // The render system follows the window's size; resizing and fullscreen go through the window.
     static std::unique_ptr<RenderSystem> Create(const RenderOptions& options, Window* window = nullptr);
     ~RenderSystem() override;
+    // The newest render system still alive, or null (headless runs without one).
+    static RenderSystem* Current();
 
     bool headless() const;
     bool SaveScreenshot(const std::string& pngPath);   // the last rendered frame, PNG; false + log on failure
@@ -38,7 +40,8 @@ public:
 
     // Size of the 3D render target after the resolution scale (QualitySettings::renderScale).
     int renderWidth() const; int renderHeight() const;
-    // Figures of the last rendered frame (draw calls, instances, triangles, CPU submit time).
+    // Figures of the last rendered frame (draw calls, shadow draw calls, instances, triangles, uploads,
+    // CPU submit time), as the backend counted them; all 0 before the first frame.
     const FrameStats& lastFrameStats() const;
     // Frames rendered so far.
     uint64_t framesRendered() const;

@@ -42,7 +42,7 @@ void Texture2D::Resize(int w, int h) {
     if (format_ == TextureFormat::RGBAFloat) floats_.assign(n, 0.0f);
     bytesStale_ = false;
     ++storageVersion_;
-    Record(WholeImage(mipmaps_));
+    RecordWholeImage(mipmaps_);
 }
 
 namespace {
@@ -58,22 +58,6 @@ bool OverlapsOrTouches(const TextureRect& a, const TextureRect& b) {
 }
 int64_t Area(const TextureRect& r) { return int64_t(r.w) * r.h; }
 
-// The union of two pending uploads: a whole image swallows any block.
-TextureUpload Merge(const TextureUpload& a, const TextureUpload& b) {
-    if (!a.pending) return b;
-    if (!b.pending) return a;
-    TextureUpload m;
-    m.pending = true;
-    m.updateMipmaps = a.updateMipmaps || b.updateMipmaps;
-    if (a.full || b.full) {
-        m.full = true;
-        return m;
-    }
-    m = a;
-    m.updateMipmaps = a.updateMipmaps || b.updateMipmaps;
-    for (int i = 0; i < b.rectCount; ++i) m.AddRect(b.rects[i]);
-    return m;
-}
 }  // namespace
 
 void TextureUpload::AddRect(TextureRect r) {
@@ -109,29 +93,65 @@ void TextureUpload::AddRect(TextureRect r) {
         return;
     }
     rects[rectCount++] = r;
-    TextureRect b = rects[0];
-    for (int i = 1; i < rectCount; ++i) b = Union(b, rects[i]);
+    // Merging only swaps blocks for their unions, so the bounds of all of them are the old bounds
+    // grown by the new block (or the block alone when it is the only one left).
+    const TextureRect b = rectCount == 1 ? r : Union({x, y, w, h}, r);
     x = b.x; y = b.y; w = b.w; h = b.h;
 }
 
-void Texture2D::Record(const TextureUpload& region) {
+void Texture2D::RecordWholeImage(bool updateMipmaps) {
     ++version_;
-    if (region.full) changeCount_ = 0;   // nobody needs what came before a whole image
+    // Nobody needs what came before a whole image.
+    wholeImageAt_ = version_;
+    wholeImageMipmaps_ = updateMipmaps;
+    oldestChange_ = changeCount_ = 0;
+    older_ = {};
+}
+
+namespace {
+// Adds a block to a full list the cheap way: joined with the one kept block that wastes least with it
+// (one pass, where AddRect weighs every pair). For blocks only a far-behind backend will see.
+void FoldBlock(TextureUpload& u, TextureRect r) {
+    if (u.rectCount == TextureUpload::kMaxRects) {
+        int best = 0;
+        int64_t least = std::numeric_limits<int64_t>::max();
+        for (int i = 0; i < u.rectCount; ++i) {
+            const int64_t waste = Area(Union(u.rects[i], r)) - Area(u.rects[i]) - Area(r);
+            if (waste < least) {
+                least = waste;
+                best = i;
+            }
+        }
+        r = Union(u.rects[best], r);
+        u.rects[best] = u.rects[--u.rectCount];
+    }
+    u.AddRect(r);
+}
+} // namespace
+
+void Texture2D::RecordBlock(TextureRect rect) {
+    ++version_;
     if (changeCount_ == kKeptChanges) {
-        // Fold the two oldest blocks together: whoever is that far behind gets their union. A whole
-        // image at the front stays apart, or everyone past it would be sent the whole image again.
-        const int k = changes_[0].region.full ? 1 : 0;
-        changes_[k + 1].region = Merge(changes_[k].region, changes_[k + 1].region);
-        for (int i = k + 1; i < changeCount_; ++i) changes_[i - 1] = changes_[i];
+        const Change& dropped = changes_[oldestChange_];
+        older_.pending = true;
+        FoldBlock(older_, dropped.rect);
+        olderUpTo_ = dropped.upTo;
+        oldestChange_ = (oldestChange_ + 1) % kKeptChanges;
         --changeCount_;
     }
-    changes_[changeCount_++] = {version_, region};
+    changes_[(oldestChange_ + changeCount_) % kKeptChanges] = {version_, rect};
+    ++changeCount_;
 }
 
 TextureUpload Texture2D::ChangesSince(uint32_t since) const {
-    TextureUpload u;
-    if (since >= version_) return u;
-    for (int i = changeCount_ - 1; i >= 0 && changes_[i].upTo > since; --i) u = Merge(changes_[i].region, u);
+    if (since >= version_) return {};
+    if (since < wholeImageAt_) return WholeImage(wholeImageMipmaps_);
+    TextureUpload u = older_.pending && since < olderUpTo_ ? older_ : TextureUpload{};
+    u.pending = true;
+    for (int i = 0; i < changeCount_; ++i) {
+        const Change& c = changes_[(oldestChange_ + i) % kKeptChanges];
+        if (c.upTo > since) u.AddRect(c.rect);
+    }
     return u;
 }
 
@@ -139,26 +159,6 @@ void Texture2D::SyncBytes() const {
     if (!bytesStale_) return;
     for (size_t i = 0; i < floats_.size(); ++i) bytes_[i] = ToByte(floats_[i]);
     bytesStale_ = false;
-}
-
-Color Texture2D::GetPixel(int x, int y) const {
-    if (width_ == 0 || height_ == 0) return Color::clear();
-    x = std::clamp(x, 0, width_ - 1);
-    y = std::clamp(y, 0, height_ - 1);
-    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-    if (format_ == TextureFormat::RGBAFloat) return {floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]};
-    return Color::FromRGBA8(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]);
-}
-
-void Texture2D::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-    if (format_ == TextureFormat::RGBAFloat) {
-        floats_[i] = c.r; floats_[i + 1] = c.g; floats_[i + 2] = c.b; floats_[i + 3] = c.a;
-        bytesStale_ = true;
-    } else {
-        c.ToRGBA8(&bytes_[i]);
-    }
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
@@ -207,7 +207,7 @@ void Texture2D::SetPixels(int x, int y, int w, int h, const Color* block) {
 }
 
 void Texture2D::Apply(bool updateMipmaps) {
-    Record(WholeImage(updateMipmaps && mipmaps_));
+    RecordWholeImage(updateMipmaps && mipmaps_);
 }
 
 void Texture2D::ApplyBlock(int x, int y, int w, int h) {
@@ -215,10 +215,7 @@ void Texture2D::ApplyBlock(int x, int y, int w, int h) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
     if (x1 <= x0 || y1 <= y0) return;
-    TextureUpload block;
-    block.pending = true;
-    block.AddRect({x0, y0, x1 - x0, y1 - y0});
-    Record(block);
+    RecordBlock({x0, y0, x1 - x0, y1 - y0});
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {

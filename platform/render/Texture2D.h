@@ -19,6 +19,7 @@
 #include "platform/math/Color.h"
 #include "platform/render/ResourceId.h"
 
+#include <algorithm>
 #include <array>
 
 #include <cstdint>
@@ -115,15 +116,52 @@ private:
     mutable std::vector<uint8_t> bytes_;   // RGBA8 store (or clamped mirror of floats)
     std::vector<float> floats_;            // RGBAFloat store
     mutable bool bytesStale_ = false;
-    // Changes oldest first; change i covers the versions after change i-1 (the first: from 0) up to upTo.
-    struct Change { uint32_t upTo; TextureUpload region; };
-    static constexpr int kKeptChanges = 8;
-    void Record(const TextureUpload& region);
+    // The blocks applied since the last whole image, oldest first, in a ring: ApplyBlock writes one slot
+    // and shifts nothing (painting applies a block or two every frame). A block that falls off the ring
+    // joins `older_`, the blocks dropped since that image (kept apart as a pending upload keeps them),
+    // so a backend that fell far behind sends larger blocks, never wrong ones. The rest of the merging
+    // happens in ChangesSince, once a frame per backend at most.
+    struct Change {
+        uint32_t upTo; // the version this block made
+        TextureRect rect;
+    };
+    static constexpr int kKeptChanges = 16;
+    void RecordWholeImage(bool updateMipmaps);
+    void RecordBlock(TextureRect rect);
     std::array<Change, kKeptChanges> changes_{};
-    int changeCount_ = 0;
+    int oldestChange_ = 0, changeCount_ = 0;
+    uint32_t wholeImageAt_ = 0; // the version of the last whole image
+    bool wholeImageMipmaps_ = false;
+    uint32_t olderUpTo_ = 0; // the newest version folded into older_
+    TextureUpload older_;
     ResourceId id_ = ResourceIds::Next();
     uint32_t version_ = 0, clearedAt_ = 0;
     uint32_t storageVersion_ = 0;
 };
+
+// Inline: wheels and vehicles read the field-state texel under them every step, and painting writes a
+// texel of the rotation mask at a time.
+inline Color Texture2D::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return Color::clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+    if (format_ == TextureFormat::RGBAFloat) return {floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]};
+    return Color::FromRGBA8(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]);
+}
+
+inline void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+    if (format_ == TextureFormat::RGBAFloat) {
+        floats_[i] = c.r;
+        floats_[i + 1] = c.g;
+        floats_[i + 2] = c.b;
+        floats_[i + 3] = c.a;
+        bytesStale_ = true;
+    } else {
+        c.ToRGBA8(&bytes_[i]);
+    }
+}
 
 } // namespace engine

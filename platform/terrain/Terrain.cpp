@@ -170,22 +170,35 @@ Mesh& Terrain::ChunkMesh(Chunk& c, int level) {
 
 void Terrain::BuildChunkMesh(Chunk& c, int level, Mesh& mesh, bool withTopology) {
     ++chunkMeshBuilds_;
+    // Built in buffers the terrain keeps and copied into the mesh: a chunk first seen at a level costs
+    // the mesh's own arrays, a rebuild in place (an edit of the heights) nothing.
+    ChunkScratch& sc = scratch_;
     // Grid lines every 2^level cells, always including the chunk's last line.
     const int stride = 1 << level;
-    auto lines = [stride](int n) {
-        std::vector<int> l;
-        for (int i = 0; i < n; i += stride) l.push_back(i);
+    auto lines = [stride](int n, std::vector<int>& l) {
+        l.clear();
+        for (int i = 0; i < n; i += stride)
+            l.push_back(i);
         l.push_back(n);
-        return l;
     };
-    const std::vector<int> xs = lines(c.w), zs = lines(c.h);
+    lines(c.w, sc.xs);
+    lines(c.h, sc.zs);
+    const std::vector<int>& xs = sc.xs;
+    const std::vector<int>& zs = sc.zs;
     const int nx = static_cast<int>(xs.size()), nz = static_cast<int>(zs.size());
     const int cells = data_->heightmapResolution() - 1;
     const Vector3 s = data_->size();
     const float cx = s.x / cells, cz = s.z / cells;
-    std::vector<Vector3> v, n;
-    std::vector<Vector2> uv, uv2;
-    std::vector<uint32_t> t;
+    std::vector<Vector3>& v = sc.v;
+    std::vector<Vector3>& n = sc.n;
+    std::vector<Vector2>& uv = sc.uv;
+    std::vector<Vector2>& uv2 = sc.uv2;
+    std::vector<uint32_t>& t = sc.t;
+    v.clear();
+    n.clear();
+    uv.clear();
+    uv2.clear();
+    t.clear();
     auto add = [&](int gx, int gz, float drop) {
         v.push_back({gx * cx, data_->GetHeight(gx, gz) - drop, gz * cz});
         const float u = float(gx) / cells, vv = float(gz) / cells;
@@ -206,13 +219,15 @@ void Terrain::BuildChunkMesh(Chunk& c, int level, Mesh& mesh, bool withTopology)
             }
     // A skirt hangs from the chunk's border so that a neighbour drawn at another level shows no gap.
     const float drop = 0.5f + 0.5f * stride * std::max(cx, cz);
-    std::vector<uint32_t> ring;
+    std::vector<uint32_t>& ring = sc.ring;
+    ring.clear();
     for (int i = 0; i < nx; ++i) ring.push_back(i);
     for (int j = 1; j < nz; ++j) ring.push_back(j * nx + nx - 1);
     for (int i = nx - 2; i >= 0; --i) ring.push_back((nz - 1) * nx + i);
     for (int j = nz - 2; j >= 1; --j) ring.push_back(j * nx);
     ring.push_back(0);
-    std::vector<uint32_t> dropped;
+    std::vector<uint32_t>& dropped = sc.dropped;
+    dropped.clear();
     for (uint32_t r : ring) {
         const Vector3 top = v[r];
         dropped.push_back(static_cast<uint32_t>(v.size()));
@@ -229,12 +244,12 @@ void Terrain::BuildChunkMesh(Chunk& c, int level, Mesh& mesh, bool withTopology)
             // Both windings: seen from either side of the border.
             t.insert(t.end(), {a, b, qb, a, qb, qa, a, qb, b, a, qa, qb});
         }
-    mesh.SetVertices(std::move(v));
-    mesh.SetNormals(std::move(n));
+    mesh.CopyVertices(v);
+    mesh.CopyNormals(n);
     if (withTopology) {
-        mesh.SetUVs(0, std::move(uv));
-        mesh.SetUVs(1, std::move(uv2));
-        mesh.SetTriangles(std::move(t));
+        mesh.CopyUVs(0, uv);
+        mesh.CopyUVs(1, uv2);
+        mesh.CopyTriangles(t);
     }
 }
 

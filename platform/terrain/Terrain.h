@@ -12,9 +12,11 @@
 // A height edit rebuilds only the chunks whose vertices or normals it reaches (all their levels of
 // detail, in place), not the whole terrain.
 #include "platform/core/Component.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/RenderQueue.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -87,6 +89,14 @@ private:
     uint32_t builtVersion_ = 0;
     uint32_t notifiedVersion_ = 0;
     int chunkMeshBuilds_ = 0;
+    // What BuildChunkMesh fills before copying into a mesh, kept so building allocates little.
+    struct ChunkScratch {
+        std::vector<int> xs, zs;
+        std::vector<Vector3> v, n;
+        std::vector<Vector2> uv, uv2;
+        std::vector<uint32_t> t, ring, dropped;
+    };
+    ChunkScratch scratch_;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ struct Binding {
     float accumulated = 0;
     bool joystickActive = false;
     float untilRepeat = 0; // seconds until a held notch key steps again
+    bool searched = false; // the joystick was looked for while its keys are held
 };
 
 // The first pause before a held notch key repeats, as a keyboard's own repeat has.
@@ -241,12 +242,26 @@ void KeyBindings::Process(float dt) {
             Vector2 raw{(Input::GetKey(b.keys[3]) ? 1.0f : 0.0f) - (Input::GetKey(b.keys[1]) ? 1.0f : 0.0f),
                         (Input::GetKey(b.keys[0]) ? 1.0f : 0.0f) - (Input::GetKey(b.keys[2]) ? 1.0f : 0.0f)};
             bool any = raw.x != 0 || raw.y != 0;
-            if (!any && !b.joystickActive) break;
-            // Looked up once and kept while it stays active: a name search scans the scene.
+            if (!any && !b.joystickActive) {
+                b.searched = false;
+                break;
+            }
+            // Looked up once and kept, hidden or not, until it goes: a name search scans the whole scene,
+            // and the walking stick, hidden while driving, would otherwise be searched for in every frame
+            // its keys are held. One that is hidden or gone is looked for again only when a key of it
+            // goes down (a scene may show another stick of that name).
             GameObject* o = b.held.get();
             if (!o || !o->activeInHierarchy()) {
-                o = GameObject::Find(b.target);
-                b.held.Reset(o);
+                const bool pressed = Input::GetKeyDown(b.keys[0]) || Input::GetKeyDown(b.keys[1]) ||
+                                     Input::GetKeyDown(b.keys[2]) || Input::GetKeyDown(b.keys[3]);
+                if (pressed || !b.searched) {
+                    if (GameObject* found = GameObject::Find(b.target)) {
+                        o = found;
+                        b.held.Reset(found);
+                    }
+                    b.searched = true;
+                }
+                if (o && !o->activeInHierarchy()) break; // a hidden stick takes no keys
             }
             // A deflection starts only where a finger could start one; once held it follows the keys
             // (letting go always centres the stick).

@@ -148,3 +148,43 @@ TEST_F(FarmScript, LanguageComesFromTheEnvironmentUnlessTheOptionSaysOtherwise) 
 }
 
 } // namespace
+
+// The dump's stats: the last rendered frame as the render system counted it, and the counting heap's
+// figures (the executable carries it). Headless the farm renders nothing unless asked to render through
+// the null backend, which collects and counts exactly as a window's renderer does.
+TEST(FarmStats, TheDumpReportsTheLastRenderedFrameAndTheHeap) {
+    TempFolder dir;
+    const std::string script = dir.Write("stats.txt", "wait 2\ndump " + dir / "stats.json" + "\n");
+    struct Case {
+        const char* what;
+        const char* flags;
+        bool rendered;
+    };
+    const Case cases[] = {{"headless", "--headless", false},
+                          {"headless, rendered", "--headless --null-render", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "stats.json");
+        const FarmResult r = RunFarm(std::string(c.flags) + " --scene Farming --data-dir " +
+                                     Quote(dir / "data") + " --script " + Quote(script));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto d = ReadJson(dir / "stats.json");
+        ASSERT_TRUE(d.is_object()) << r.output;
+        const auto& stats = d["stats"];
+        const auto& heap = stats["heap"];
+        ASSERT_TRUE(heap.is_object());
+        EXPECT_GT(heap["allocations"].get<uint64_t>(), 1000u) << "the scene was built on the counted heap";
+        EXPECT_GT(heap["liveBytes"].get<int64_t>(), int64_t{1} << 20);
+        if (!c.rendered) {
+            EXPECT_TRUE(stats["render"].is_null());
+            continue;
+        }
+        const auto& render = stats["render"];
+        ASSERT_TRUE(render.is_object());
+        EXPECT_EQ(render["frames"].get<int64_t>(), d["frame"].get<int64_t>()) << "every frame was rendered";
+        EXPECT_GT(render["drawCalls"].get<int>(), render["shadowDrawCalls"].get<int>());
+        EXPECT_GT(render["shadowDrawCalls"].get<int>(), 0);
+        EXPECT_GT(render["triangles"].get<int64_t>(), 0);
+        EXPECT_GT(render["instances"].get<int>(), 1000) << "the crops are drawn instanced";
+    }
+}

@@ -7,16 +7,23 @@
 // driven tractor passing the other one), Bullet's compound-compound algorithm allocates a small pair
 // cache of its own, three or four blocks per such meeting. Every other allocation in these frames is a
 // fault. The first case plays its frames from the keyboard; in the second, fingers rest on the driving
-// sliders and the UI draws as it does with a window (only the renderer's vertex list, never built
-// headless, goes uncounted).
+// sliders and the UI draws as it does with a window. The last fixture renders every frame through the
+// null backend (`--null-render`), which builds and counts every draw list as the GL backend does: the
+// yard, a smoking tractor (its exhaust's particle quads) and a growth pass.
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/script/ScriptRunner.h"
 #include "game/farm/GameController.h"
+#include "game/fields/TerrainCropExpansion.h"
+#include "game/fields/TerrainDatas.h"
 #include "game/vehicles/TractorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/terrain/Terrain.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
@@ -27,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -43,12 +51,13 @@ constexpr uint64_t kAllowance = 8;  // two meetings of bodies in 300 frames; see
 // The headless farm executable's world and systems, opened by its own code (`farm --headless`).
 class FarmFrames : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open({"farm", "--headless", "--scene", "Farming"}); }
+    void Open(const std::vector<const char*>& argv) {
         SceneManager::ResetForTesting();
         app::RegisterScenes();
-        const char* const argv[] = {"farm", "--headless", "--scene", "Farming"};
-        const app::Options options =
-            app::ParseOptions(4, argv, app::SceneNames(), app::kDefaultScene).options;
+        const app::Options options = app::ParseOptions(static_cast<int>(argv.size()), argv.data(),
+                                                       app::SceneNames(), app::kDefaultScene)
+                                         .options;
         ASSERT_TRUE(app::OpenSystems(game, options));
         ASSERT_TRUE(app::LoadFirstScene(options));
         world.Tick(kDt);
@@ -217,6 +226,82 @@ TEST_F(FarmFrames, SteadyFramesWithFingersRestingOnTheControlsAllocateNothing) {
     EXPECT_NE(kph->text(), speedBefore);
     ASSERT_NE(gc->ActiveVehicle(), nullptr);
     EXPECT_GT(gc->ActiveVehicle()->Kph(), 20.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Frames as a player's screen shows them: headless, but every frame rendered through the null backend,
+// which collects, culls, sorts and counts exactly as the GL backend does (`farm --null-render`). So the
+// exhaust's particle quads, the sky, the shadow casters and the HUD's quads are built every frame here.
+class RenderedFarmFrames : public FarmFrames {
+protected:
+    void SetUp() override { Open({"farm", "--headless", "--null-render", "--scene", "Farming"}); }
+};
+
+// The growth pass moves every crop on over many frames. Its allocations are measured here rather than
+// held to zero: the crop chunks take crops at their new stages in memory they keep, and what is left is
+// about one a frame from stepping the pass's routine (114 in the farm's 113 frames). This is the
+// figure it must not grow past.
+constexpr uint64_t kGrowthPassAllowance = 200;
+
+TEST_F(RenderedFarmFrames, RenderedFramesInTheYardInATractorWithSmokeAndDuringAGrowthPassAllocateNothing) {
+    ASSERT_NE(game.render, nullptr);
+    ASSERT_TRUE(game.render->headless());
+    GameObject* canvas = GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* gc = canvas->GetComponent<GameController>();
+    ASSERT_NE(gc, nullptr);
+    auto smoking = [] {
+        int particles = 0;
+        for (const ParticleSystem* p : ParticleSystem::all())
+            particles += p->particleCount();
+        return particles;
+    };
+    {
+        SCOPED_TRACE("in the yard, beside the tractors");
+        Play("wait 4\n");
+        CountFrames(120); // warm-up
+        const uint64_t rendered = game.render->framesRendered();
+        EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
+        EXPECT_EQ(game.render->framesRendered(), rendered + kCountedFrames);
+        EXPECT_GT(game.render->lastFrameStats().drawCalls, 0);
+        EXPECT_GT(game.render->lastFrameStats().shadowDrawCalls, 0);
+        EXPECT_TRUE(gc->isWalking);
+    }
+    {
+        SCOPED_TRACE("in a tractor, the engine smoking, circling");
+        Play("tap tractorChangeButton\nframes 2\nslider accelerateSlider 1\nkeydown D\nwait 1\n");
+        ASSERT_FALSE(gc->isWalking);
+        // Warm-up: the plume reaches its size, and the circle settles and comes round, so every terrain
+        // chunk the camera sees has been seen at each of its levels of detail (a chunk's mesh for a level
+        // is built the first time it is drawn at that level, a few allocations each).
+        CountFrames(25 * 60);
+        EXPECT_GT(smoking(), 0);
+        EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
+        EXPECT_GT(smoking(), 0) << "the exhaust's quads were drawn every counted frame";
+    }
+    {
+        SCOPED_TRACE("while a growth pass runs, still circling");
+        Terrain* terrain = TerrainDatas::terrain.get();
+        ASSERT_NE(terrain, nullptr);
+        auto* crops = terrain->gameObject()->GetComponent<TerrainCropExpansion>();
+        ASSERT_NE(crops, nullptr);
+        crops->UpdateCrops();
+        ASSERT_GT(crops->runningGrowthPasses(), 0);
+        int frames = 0;
+        const uint64_t allocations = countingheap::AllocationsDuring([&] {
+            for (; crops->runningGrowthPasses() > 0 && frames < 3600; ++frames)
+                world.Tick(kDt);
+        });
+        EXPECT_EQ(crops->runningGrowthPasses(), 0) << "the pass ends within a minute";
+        RecordProperty("growthPassAllocations", static_cast<int>(allocations));
+        RecordProperty("growthPassFrames", frames);
+        std::printf("growth pass: %llu heap allocations in %d rendered frames\n",
+                    static_cast<unsigned long long>(allocations), frames);
+        EXPECT_LE(allocations, kGrowthPassAllowance);
+    }
 }
 
 } // namespace

@@ -96,6 +96,26 @@ TEST_F(DirtAndWear, GrowsWithTheDistanceDrivenMuchFasterOnWorkedGround) {
     }
 }
 
+// A parked vehicle's paint keeps its values, so its materials are left alone: a changed material is
+// sent to the GPU again, and a farm of parked machines would resend every one of them every frame.
+TEST_F(DirtAndWear, AStandingVehiclesPaintIsNotRewritten) {
+    Paint(kPloughed);
+    BuildVehicle();
+    MeshRenderer* hood = Part("Hood", {Material::Create("Custom/VehicleShader")});
+    DriveFor(20);
+    body->SetVelocity({0, 0, 0});
+    Frame(2);
+    const uint32_t version = hood->material()->version();
+    const Vector4 rdt = hood->material()->GetVector("RDT");
+    Frame(30);
+    EXPECT_EQ(hood->material()->version(), version);
+    EXPECT_EQ(hood->material()->GetVector("RDT").y, rdt.y);
+    EXPECT_GT(rdt.y, 0.0f);
+    DriveFor(1);
+    EXPECT_NE(hood->material()->version(), version) << "moving on, it gets dirtier again";
+    EXPECT_GT(hood->material()->GetVector("RDT").y, rdt.y);
+}
+
 TEST_F(DirtAndWear, NeverGoesBeyondFullyDirtyAndNothingGrowsWhileStanding) {
     Paint(kPloughed);
     BuildVehicle();

@@ -72,24 +72,31 @@ protected:
             for (int x = 0; x < kTexels; ++x) map->SetPixel(x, z, c);
     }
 
-    // A bodiless mount at (x, height, z) carrying a wheel that never stands on anything (no ground
-    // layers), so its spin stays as set; its ground is read by the sinking ray alone.
+    // A bodiless mount at (x, height, z) carrying a wheel. Below its smallest radius over the ground
+    // (a few centimetres up), the wheel stands bottomed out: its centre is the mount's whatever its
+    // radius, and its ground contact is what the sinking component reads. A bodiless wheel on the
+    // ground keeps its spin.
     engine::WheelPhysics* FreeWheel(engine::GameObject* mount, float radius) {
         auto* wheel = mount->AddComponent<engine::WheelPhysics>();
         wheel->Radius = radius;
         wheel->suspensionDistance = 0.3f;
         wheel->MaxLoad = 20000.0f;
-        wheel->groundLayers = 0;
         return wheel;
     }
 
-    // One step with the torque that turns a free wheel from rest to `rpm`, then no torque: it keeps it.
+    // Turns a free wheel from rest to `rpm`: one step off the ground (no ground layers) with the torque
+    // that does it, then no torque and a step back on the ground, where it keeps the spin and finds its
+    // contact again.
     void SpinTo(engine::WheelPhysics* wheel, float rpm) {
         const float inertia = 0.5f * wheel->mass * wheel->Radius * wheel->Radius;
         const float radPerSecond = rpm * 2.0f * 3.14159265f / 60.0f;
+        const uint32_t layers = wheel->groundLayers;
+        wheel->groundLayers = 0;
         wheel->MotorTorque = radPerSecond * inertia / kDt;
         Frame();
         wheel->MotorTorque = 0.0f;
+        wheel->groundLayers = layers;
+        Frame();
     }
 
     void Frame(int n = 1) { driver.Step(n); }

@@ -19,8 +19,8 @@ protected:
     static constexpr float kLoad = 20000.0f;
 
     // A free wheel over the middle of the terrain with the sinking component, woken with its scene
-    // values set (the way a template wakes it).
-    WheelColliderExtension* SinkingWheel(float radius, bool support = true, Vector3 at = {8, 0.5f, 8}) {
+    // values set (the way a template wakes it), standing on the ground.
+    WheelColliderExtension* SinkingWheel(float radius, bool support = true, Vector3 at = {8, 0.05f, 8}) {
         mount = GameObject::Create("Wheel");
         mount->SetActive(false);
         mount->SetPosition(at);
@@ -29,6 +29,9 @@ protected:
         auto* sink = mount->AddComponent<WheelColliderExtension>();
         sink->supportWheelSink = support;
         mount->SetActive(true);
+        // It comes down from full extension onto the ground in the first step; the second starts from
+        // there, so a test's first step travels nothing.
+        Frame(2);
         return sink;
     }
 
@@ -180,7 +183,7 @@ TEST_F(WheelSinking, RecoversByTheDistanceTravelledCappedAtSeventyASecond) {
     const Case cases[] = {{0.05f, 15 * 0.05f * 0.02f}, {0.2f, 15 * 0.2f * 0.02f}, {6.0f, 70 * 0.02f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.perStep);
-        SinkingWheel(0.5f, true, {1, 0.5f, 8});
+        SinkingWheel(0.5f, true, {1, 0.05f, 8});
         Frame();
         wheel->Radius = 0.29f;
         wheel->MaxLoad = kLoad * 0.86f;
@@ -195,7 +198,7 @@ TEST_F(WheelSinking, RecoversByTheDistanceTravelledCappedAtSeventyASecond) {
 }
 
 TEST_F(WheelSinking, PassesTheFullRadiusThenSnapsBackWithTheFullLoadRating) {
-    SinkingWheel(0.5f, true, {1, 0.5f, 8});
+    SinkingWheel(0.5f, true, {1, 0.05f, 8});
     Frame();
     wheel->Radius = 0.49f;
     wheel->MaxLoad = kLoad * 0.86f;

@@ -50,6 +50,31 @@ TEST(Material, PropertiesByNameAndType) {
     EXPECT_GT(m.version(), v);
 }
 
+// A name resolved once reaches the same property as the name itself, whichever form set it first, and
+// setting a known property by id changes its value, not the material's layout (the backend's uniform
+// map stays valid). Copies keep the ids.
+TEST(Material, PropertiesByResolvedNameAreThePropertiesByName) {
+    static const MaterialPropertyId rdt("RDT"), dirtBase("_DirtBase"), blend("_Blend");
+    Material m(Shader::Find("Custom/VehicleShader"));
+    m.SetVector(rdt, {0.1f, 0.2f, 0, 0});
+    EXPECT_FLOAT_EQ(m.GetVector("RDT").y, 0.2f);
+    m.SetVector("_DirtBase", {3, 3.2f, 0, 0});
+    EXPECT_FLOAT_EQ(m.GetVector(dirtBase).x, 3.0f);
+    m.SetFloat(blend, 0.5f);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Blend"), 0.5f);
+    EXPECT_EQ(m.properties().size(), 3u) << "one property per name, by either form";
+    const uint32_t layout = m.layoutVersion(), version = m.version();
+    m.SetVector(rdt, {0.3f, 0.4f, 0, 0});
+    EXPECT_EQ(m.layoutVersion(), layout);
+    EXPECT_GT(m.version(), version);
+    m.SetColor(blend, Color::red()); // a new type is a new layout
+    EXPECT_GT(m.layoutVersion(), layout);
+    const Material copy(m);
+    EXPECT_FLOAT_EQ(copy.GetVector(rdt).x, 0.3f);
+    EXPECT_EQ(copy.GetVector(MaterialPropertyId("_Missing")), Vector4(0, 0, 0, 0));
+    EXPECT_EQ(rdt.name(), "RDT");
+}
+
 TEST(Shader, FindsTheNamedShadersAndTheirSources) {
     for (const char* name : {"Standard", "Custom/VehicleShader", "Custom/CrawlerShader", "Custom/InstancedCrop",
                              "Custom/Terrain", "Skybox/Blended", "Particles/Standard"}) {

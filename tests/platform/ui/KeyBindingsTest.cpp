@@ -164,6 +164,35 @@ TEST_F(UiFixture, FourKeysDeflectTheJoystick) {
     EXPECT_NEAR(j->Horizontal(), -1, 1e-5f);
 }
 
+// Driving hides the walking stick while W/A/S/D, its keys, also drive: a held key must not search the
+// scene for it every frame. What shows that no search runs is a second stick of the same name shown
+// while the key stays down: it is taken only when a key of the stick goes down again.
+TEST_F(UiFixture, AHiddenJoystickIsNotSearchedForWhileItsKeyIsHeld) {
+    Joystick* first = UIFactory::CreateJoystick(root, "playerMoveJoyStick", {0.5f, 0.5f}, {0, 0}, 300);
+    KeyBindings::BindJoystick("W", "A", "S", "D", "playerMoveJoyStick");
+    Key("W", true);
+    Frame();
+    EXPECT_FLOAT_EQ(first->Vertical(), 1);
+    Key("W", false);
+    Frame();
+
+    first->gameObject()->SetActive(false);
+    Joystick* second = UIFactory::CreateJoystick(root, "playerMoveJoyStick", {0.5f, 0.5f}, {0, 0}, 300);
+    second->gameObject()->SetActive(false);
+    Key("W", true);
+    Frame(); // the press looks once and finds no shown stick
+    second->gameObject()->SetActive(true);
+    Frame(10);
+    EXPECT_EQ(second->Vertical(), 0) << "held on, the key looked for no stick";
+    Key("W", false);
+    Frame();
+    Key("W", true);
+    Frame();
+    EXPECT_FLOAT_EQ(second->Vertical(), 1) << "a new press finds the shown stick";
+    Key("W", false);
+    Frame();
+}
+
 // What a finger could not reach, its key cannot work either. One button, one slider and one stick, each
 // with its key, under the situations a player meets: a panel drawn over them, or time standing still.
 class KeyReach : public UiFixture {
