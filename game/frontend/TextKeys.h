@@ -26,6 +26,8 @@ inline constexpr std::string_view missions = "text_Missions";
 inline constexpr std::string_view settings = "text_Settings";
 inline constexpr std::string_view quit = "text_Quit";
 inline constexpr std::string_view website = "text_Website";
+// The web page could not be opened (followed by its address)
+inline constexpr std::string_view websiteNotOpened = "text_websiteNotOpened";
 inline constexpr std::string_view back = "text_Back";
 inline constexpr std::string_view close = "text_Close";
 inline constexpr std::string_view graphicsProfile = "text_GraphicsProfile";
@@ -106,6 +108,9 @@ inline constexpr std::string_view cutter = "text_Cutter";
 inline constexpr std::string_view maizeCutter = "text_MaizeCutter";
 inline constexpr std::string_view trailer = "text_Trailer";
 inline constexpr std::string_view baleTrailer = "text_BaleTrailer";
+// The two grain trailers of the store, each by a name of its own
+inline constexpr std::string_view tippingTrailer = "text_TippingTrailer";
+inline constexpr std::string_view smallTrailer = "text_SmallTrailer";
 
 // Design variant names
 inline constexpr std::string_view designStandard = "text_DesignStandard";
@@ -152,7 +157,7 @@ inline constexpr std::string_view restart = "text_Restart";
 inline constexpr std::array<std::string_view, 5> graphicsProfileLevels = {veryLow, low, medium, high, veryHigh};
 
 // Every key above.
-inline constexpr std::array<std::string_view, 118> all = {
+inline constexpr std::array<std::string_view, 121> all = {
     select, purchaseSuccesfull, purchaseFailure, loading, loadingPleaseWait, loadingLongWait, veryLow, low,
     medium, high, veryHigh, on, off, freeFarm, missions, settings, quit, website, back, close,
     graphicsProfile, viewDistance, shadows, shadowDistance, soundLevel, fullScreen, settingNotSaved, paused, resume, mainMenu, save,
@@ -165,7 +170,7 @@ inline constexpr std::array<std::string_view, 118> all = {
     helpTitle, helpAccelerate, helpSteer, helpWalk, helpEnterLeave, helpCamera, helpChangeVehicle, helpJump,
     helpFlashlight, helpBack, helpLook, helpToggle, noVehicleNearby, nothingToAttach, tankFull, trailerFull,
     missionComplete, saveFailed, restart, helpAttachWork, helpIndexSeed, designWarningBoards, designCabLamps,
-    storeChooseKind, motorData, buyHint
+    storeChooseKind, motorData, buyHint, websiteNotOpened, tippingTrailer, smallTrailer
 };
 } // namespace TextKeys
 

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -94,9 +95,8 @@ TEST_F(FarmStore, TheStockHoldsEveryVehicleAndImplementOfTheFarm) {
     std::set<std::string> vehicles;
     for (const Template* t : store->tractors)
         vehicles.insert(t->name());
-    EXPECT_EQ(vehicles,
-              (std::set<std::string>{"SmallTractor", "LargeTractor", "CombineHarvester", "ForageHarvester",
-                                       "CrawlerTractor"}));
+    EXPECT_EQ(vehicles, (std::set<std::string>{"SmallTractor", "LargeTractor", "CombineHarvester",
+                                               "ForageHarvester", "CrawlerTractor"}));
     EXPECT_EQ(store->tractors.size() + store->equipments.size(), store->templates.size());
 
     // The load textures: grain, then maize and silage.
@@ -158,6 +158,36 @@ TEST_F(FarmStore, EveryTemplateComesInMotorsDesignsAndColours) {
         for (const Vector4& c : colours->color)
             distinct.insert({c.x, c.y, c.z});
         EXPECT_EQ(distinct.size(), colours->color.size());
+    }
+}
+
+// What the store's name line shows for each item (an implement's name, a vehicle's motors), in each
+// language: no two items of the stock share a name, so two trailers are told apart before buying.
+TEST_F(FarmStore, EveryStockItemHasANameOfItsOwnInBothLanguages) {
+    for (const char* path : {"stringtable/lang-en", "stringtable/lang-tr"}) {
+        SCOPED_TRACE(path);
+        auto text = Resources::LoadText(path);
+        ASSERT_TRUE(text);
+        const StringTable table = LocalizeText::ParseINI(*text);
+        std::map<std::string, std::string> owner; // shown name -> template
+        for (const Template* t : store->templates) {
+            std::vector<std::string> names;
+            if (const auto* motors = t->Inspect<MotorConfigurations>();
+                motors && t->Has<TractorController>()) {
+                for (const MotorConfiguration& m : motors->motorConfiguration)
+                    names.push_back(m.name);
+            } else if (const auto* implement = t->Inspect<ImplementController>()) {
+                const auto found = table.find(implement->implementName);
+                ASSERT_NE(found, table.end()) << t->name() << ": " << implement->implementName;
+                names.push_back(found->second);
+            }
+            ASSERT_FALSE(names.empty()) << t->name();
+            for (const std::string& name : names) {
+                EXPECT_FALSE(name.empty()) << t->name();
+                const auto [at, fresh] = owner.emplace(name, t->name());
+                EXPECT_TRUE(fresh) << "\"" << name << "\" names both " << at->second << " and " << t->name();
+            }
+        }
     }
 }
 
