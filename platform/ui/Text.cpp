@@ -148,8 +148,8 @@ float Advance(const StyledChar& a, const StyledChar* next) {
 }
 
 // Glyphs go to out when it is given; without it the text is only measured. Lays out at s.fontSize.
-void LayAtSize(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect, std::vector<PlacedGlyph>* out,
-               Vector2* usedSize) {
+void LayAtSize(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect,
+               std::vector<PlacedGlyph>* out, Vector2* usedSize) {
     if (out) out->clear();
     if (usedSize) *usedSize = {0, 0};
     if (!FontFor(false)) return;
@@ -295,8 +295,10 @@ Rect TextBounds(std::string_view utf8, const TextLayoutSettings& settings, const
     Lay(utf8, settings, rect, nullptr, &used);
     const int col = static_cast<int>(settings.alignment) % 3; // as the layout places its lines
     const int row = static_cast<int>(settings.alignment) / 3;
-    const float x = col == 0 ? rect.x : (col == 1 ? rect.x + (rect.width - used.x) * 0.5f : rect.xMax() - used.x);
-    const float top = row == 0 ? rect.yMax() : (row == 1 ? rect.y + (rect.height + used.y) * 0.5f : rect.y + used.y);
+    const float x =
+        col == 0 ? rect.x : (col == 1 ? rect.x + (rect.width - used.x) * 0.5f : rect.xMax() - used.x);
+    const float top =
+        row == 0 ? rect.yMax() : (row == 1 ? rect.y + (rect.height + used.y) * 0.5f : rect.y + used.y);
     return {x, top - used.y, used.x, used.y};
 }
 
@@ -344,7 +346,8 @@ Vector2 TextGraphic::preferredSize() const {
 const std::vector<PlacedGlyph>& TextGraphic::Layout(const Rect& rect) {
     TextLayoutSettings s = settings();
     bool same = cache_.valid && cache_.text == text_ && cache_.settings == s && cache_.rect.x == rect.x &&
-                cache_.rect.y == rect.y && cache_.rect.width == rect.width && cache_.rect.height == rect.height;
+                cache_.rect.y == rect.y && cache_.rect.width == rect.width &&
+                cache_.rect.height == rect.height;
     if (!same) {
         Lay(text_, s, rect, &cache_.glyphs, nullptr);
         cache_.text = text_;

@@ -84,7 +84,7 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     float lineSpacing = 1;
     bool richText = false;
-    bool bestFit = false;     // shrink to fit the rectangle (TextLayoutSettings::bestFit)
+    bool bestFit = false; // shrink to fit the rectangle (TextLayoutSettings::bestFit)
     float minFontSize = 12;
 
     TextLayoutSettings settings() const;

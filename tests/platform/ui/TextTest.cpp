@@ -241,7 +241,8 @@ TEST(TextLayout, TextBoundsFollowTheAlignment) {
     const Rect r{100, 100, 600, 300};
     Vector2 used;
     LayoutText("Hello", s, r, &used);
-    for (TextAlignment a : {TextAlignment::UpperLeft, TextAlignment::MiddleCenter, TextAlignment::LowerRight}) {
+    for (TextAlignment a :
+         {TextAlignment::UpperLeft, TextAlignment::MiddleCenter, TextAlignment::LowerRight}) {
         s.alignment = a;
         const Rect b = TextBounds("Hello", s, r);
         EXPECT_NEAR(b.width, used.x, 0.01f);
