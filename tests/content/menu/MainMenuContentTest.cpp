@@ -24,6 +24,7 @@
 #include "platform/ui/UISystem.h"
 
 #include "../ScreenLayout.h"
+#include "platform/render/RenderSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,15 @@ class MainMenuContent : public ::testing::Test {
 protected:
     void SetUp() override { Open(1280, 720); }
     void Open(int width, int height) {
+        // A window that can fill the screen, as the desktop's can: the full-screen picker shows the mode
+        // the window takes.
+        RenderOptions o;
+        o.headless = true;
+        o.width = width;
+        o.height = height;
+        rs = RenderSystem::Create(o);
+        ASSERT_NE(rs, nullptr);
+        rsJoined = SystemRegistration(*world, *rs);
         Overlay2D::Get().SetScreenSize(width, height);
         dir_ = std::filesystem::temp_directory_path() / ("farm-menu-content-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
@@ -98,6 +108,8 @@ protected:
     ManualDriver driver{*world, 1.0f / 60.0f};
     SystemRegistration inputJoined{*world, input};
     SystemRegistration uiJoined{*world, ui};
+    std::unique_ptr<RenderSystem> rs;
+    SystemRegistration rsJoined;
     MainMenuController* menuController = nullptr;
 
 private:
