@@ -13,6 +13,11 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Overlay2D.h"
+#include "platform/ui/Text.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,6 +315,82 @@ TEST_P(FarmHudLayout, ThePauseMenuAndTheHelpAreReadable) {
     GameObject* help = GameObject::Find("HelpOverlay");
     ASSERT_TRUE(help && help->activeInHierarchy());
     screenlayout::ExpectTextsReadable({help}, Screen());
+}
+
+// The store over the game at every step a player takes: its texts readable, its header hiding the HUD's
+// corner under it, each preview whole in the space the panel leaves as it turns on its stand, and a
+// purchase's result readable without taking the bought item's name away.
+TEST_P(FarmHudLayout, TheStoresTextsAreReadableAndEveryPreviewShowsClearOfThePanel) {
+    GameObject* store = gc->storeMenu.get();
+    gc->OpenStore();
+    Frame(2);
+    {
+        SCOPED_TRACE("choosing a kind");
+        screenlayout::ExpectTextsReadable({store}, Screen());
+        screenlayout::ExpectHidesWhatLiesBeneath(store, Hud(), Screen());
+    }
+    auto part = [store](const char* path) {
+        Transform* t = store->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? RectTransform::LayoutOf(t->gameObject()).ScreenRect() : Rect{};
+    };
+    const Camera* view = gc->vehicleSpawnArea->GetComponentInChildren<Camera>(true);
+    ASSERT_NE(view, nullptr);
+    for (bool vehicles : {true, false}) {
+        gc->TypeSelectorButton(vehicles);
+        for (size_t i = 0; i < gc->templatesToInstantiate.size(); ++i) {
+            if (i > 0) gc->NextSelect();
+            Frame(2);
+            GameObject* preview = gc->previewObject.get();
+            ASSERT_NE(preview, nullptr);
+            SCOPED_TRACE(preview->name());
+            screenlayout::ExpectTextsReadable({store}, Screen());
+            screenlayout::ExpectHidesWhatLiesBeneath(store, Hud(), Screen());
+            // What it sweeps as the stand turns: its corners carried round the stand's axis.
+            const Vector3 axis = preview->transform()->parent()->position();
+            Rect shown;
+            bool any = false;
+            for (const MeshRenderer* r : preview->GetComponentsInChildren<MeshRenderer>()) {
+                const Bounds b = r->worldBounds();
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vector3 p{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                                    corner & 4 ? b.max().z : b.min().z};
+                    const float reach = std::hypot(p.x - axis.x, p.z - axis.z);
+                    for (int step = 0; step < 24; ++step) {
+                        const float a = step * 15.0f * Mathf::Deg2Rad;
+                        const Vector3 s = view->WorldToScreenPoint(
+                            {axis.x + reach * std::cos(a), p.y, axis.z + reach * std::sin(a)});
+                        ASSERT_GT(s.z, 0) << "behind the camera";
+                        if (!any) shown = {s.x, s.y, 0, 0};
+                        const float x0 = std::min(shown.xMin(), s.x), y0 = std::min(shown.yMin(), s.y);
+                        shown = {x0, y0, std::max(shown.xMax(), s.x) - x0, std::max(shown.yMax(), s.y) - y0};
+                        any = true;
+                    }
+                }
+            }
+            ASSERT_TRUE(any);
+            EXPECT_TRUE(screenlayout::Inside(shown, Screen()))
+                << "leaves the screen: " << screenlayout::Str(shown);
+            for (const char* path : {"storeBrowsing/storeDetails", "storeBrowsing/previousButton",
+                                     "storeBrowsing/nextButton", "storeHeader/storeTitleBand"})
+                EXPECT_FALSE(screenlayout::Overlap(shown, part(path)))
+                    << "stands behind " << path << ": " << screenlayout::Str(shown) << " and "
+                    << screenlayout::Str(part(path));
+        }
+    }
+    // Bought twice where the first still stands: the refusal reads whole, the item's name stays.
+    TextGraphic* name = store->transform()
+                            ->Find("storeBrowsing/storeDetails/storeNameLine/storeNameText")
+                            ->gameObject()
+                            ->GetComponent<TextGraphic>();
+    const std::string item = name->text();
+    for (const char* step : {"bought", "refused"}) {
+        SCOPED_TRACE(step);
+        gc->SelectButton();
+        Frame(2);
+        EXPECT_EQ(name->text(), item);
+        screenlayout::ExpectTextsReadable({store}, Screen());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, FarmHudLayout, ::testing::ValuesIn(screenlayout::kScreens),

@@ -28,6 +28,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -285,13 +287,20 @@ TEST_F(FarmStore, EveryTemplateIsBoughtWithTheShownVariants) {
 TEST_F(FarmStore, TheStoresCameraStandsBackFurtherForALargerPreview) {
     const Transform* eye = gc->vehicleSpawnArea->transform()->Find("StoreCamera");
     ASSERT_NE(eye, nullptr);
+    // From the preview's middle on the stand's axis to the camera.
     auto cameraFor = [&](bool vehicles, const std::string& name) {
         gc->TypeSelectorButton(vehicles);
         for (size_t i = 0; i < gc->templatesToInstantiate.size() && gc->previewObject->name() != name; ++i)
             gc->NextSelect();
         EXPECT_EQ(gc->previewObject->name(), name);
         driver.Step(2);
-        return eye->localPosition();
+        float low = 1e9f, high = -1e9f;
+        for (const MeshRenderer* r : gc->previewObject->GetComponentsInChildren<MeshRenderer>()) {
+            low = std::min(low, r->worldBounds().min().y);
+            high = std::max(high, r->worldBounds().max().y);
+        }
+        const Vector3 axis = gc->previewObject->transform()->parent()->position();
+        return eye->position() - Vector3{axis.x, (low + high) * 0.5f, axis.z};
     };
     gc->OpenStore();
     const Vector3 plough = cameraFor(false, "Plough");
@@ -299,7 +308,7 @@ TEST_F(FarmStore, TheStoresCameraStandsBackFurtherForALargerPreview) {
     const Vector3 combine = cameraFor(true, "CombineHarvester");
     EXPECT_LT(plough.magnitude(), tractor.magnitude());
     EXPECT_LT(tractor.magnitude(), combine.magnitude());
-    // Along one line from the stand, so the stand shows in the same place on the screen.
+    // From one direction, so each preview shows in the same place on the screen.
     EXPECT_GT(Vector3::Dot(plough.normalized(), combine.normalized()), 0.9999f);
     gc->CloseStore();
 }
