@@ -275,9 +275,9 @@ void BuildCornerControls(GameObject* root, const Call& call) {
     LocalizedButton(root, "PauseButton", TextKeys::pause, {0, 1}, {120, -70}, {200, 90},
                     call(&GameController::PauseButton), kButtonDark);
     // One line in every language, clear of the clock under it; it takes a smaller size before it would
-    // wrap onto the clock.
+    // wrap onto the clock. It keeps within the top band the store lays over the corner.
     TextLabel* hint = Pinned(
-        Localized(root, TextKeys::helpToggle, {0, 1}, {24, -140}, {500, 40}, 24, TextAlignment::MiddleLeft),
+        Localized(root, TextKeys::helpToggle, {0, 1}, {24, -133}, {500, 32}, 24, TextAlignment::MiddleLeft),
         {0, 0.5f});
     hint->raycastTarget = false;
     hint->wordWrap = false;

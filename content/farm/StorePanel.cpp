@@ -58,7 +58,7 @@ constexpr float kWideCanvas = 1500;
 constexpr float kFrameFill = 0.82f;
 // Where the purchase's result goes, from the column's foot (over the delivery hint, which it replaces
 // while it shows).
-constexpr float kResultBottom = 31, kResultHeight = 56;
+constexpr float kResultBottom = 4, kResultHeight = 56;
 
 // Places the column, the browse buttons and the title by the canvas's shape, and aims the store's
 // camera so the preview, as it turns on its stand, shows whole in the space the panel leaves: left of

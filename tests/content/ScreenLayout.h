@@ -140,6 +140,34 @@ inline void ExpectTextsReadable(const std::vector<const engine::GameObject*>& sh
             texts.insert(texts.end(), more.begin(), more.end());
         }
     EXPECT_FALSE(texts.empty());
+    // Nothing drawn after a text lies over it: in drawing order (the hierarchy depth first, children in
+    // order, the roots as given), an image short of the whole screen that comes later must keep off it.
+    std::vector<std::pair<const engine::GameObject*, const engine::Graphic*>> order;
+    std::vector<const engine::GameObject*> todo;
+    for (auto root = shown.rbegin(); root != shown.rend(); ++root)
+        if (*root) todo.push_back(*root);
+    while (!todo.empty()) {
+        const engine::GameObject* o = todo.back();
+        todo.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        if (const auto* g = o->GetComponent<engine::Graphic>(); Shows(g)) order.push_back({o, g});
+        std::vector<const engine::GameObject*> children;
+        for (const engine::GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject())
+            children.push_back(c);
+        todo.insert(todo.end(), children.rbegin(), children.rend());
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        const auto* text = dynamic_cast<const engine::TextGraphic*>(order[i].second);
+        if (!text || text->text().empty()) continue;
+        const Rect lines = OnScreen(engine::RectTransform::LayoutOf(order[i].first), text->textRect());
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            if (!dynamic_cast<const engine::Image*>(order[j].second)) continue;
+            const Rect r = engine::RectTransform::LayoutOf(order[j].first).ScreenRect();
+            if (r.width >= screen.width - 0.5f && r.height >= screen.height - 0.5f) continue;
+            EXPECT_FALSE(Overlap(lines, r))
+                << PathOf(order[i].first) << " lies under " << PathOf(order[j].first);
+        }
+    }
     for (size_t i = 0; i < texts.size(); ++i) {
         const Text& t = texts[i];
         EXPECT_TRUE(Inside(t.lines, screen)) << t.path << " leaves the screen: " << Str(t.lines);
@@ -171,9 +199,11 @@ inline void ExpectOnScreen(const engine::GameObject* panel, const Rect& screen) 
 
 // Texts drawn before `cover` do not read through its boxes (its images short of the whole screen): a
 // see-through box over one of them must lie on an opaque one that hides it.
+// With `whole`, a text may not be cut by the cover's edge either: under an opaque box, it lies under it
+// whole (a panel that leaves part of the HUD in view does not cut through a label).
 inline void ExpectHidesWhatLiesBeneath(const engine::GameObject* cover,
                                        const std::vector<const engine::GameObject*>& beneath,
-                                       const Rect& screen) {
+                                       const Rect& screen, bool whole = false) {
     std::vector<Text> under;
     for (const engine::GameObject* root : beneath)
         if (root) {
@@ -206,11 +236,17 @@ inline void ExpectHidesWhatLiesBeneath(const engine::GameObject* cover,
                            [&r](const Box& o) { return o.opaque && Inside(r, o.rect); });
     };
     for (const Text& t : under)
-        for (const Box& b : boxes)
-            if (!b.opaque && !onOpaque(b.rect) && Overlap(b.rect, t.lines)) {
+        for (const Box& b : boxes) {
+            if (!Overlap(b.rect, t.lines)) continue;
+            if (whole && b.opaque && !Inside(t.lines, b.rect)) {
+                EXPECT_TRUE(onOpaque(t.lines)) << t.path << " is cut by " << b.path;
+                break;
+            }
+            if (!b.opaque && !onOpaque(b.rect)) {
                 EXPECT_TRUE(onOpaque(t.lines)) << t.path << " reads through " << b.path;
                 break;
             }
+        }
 }
 
 } // namespace screenlayout

@@ -327,7 +327,7 @@ TEST_P(FarmHudLayout, TheStoresTextsAreReadableAndEveryPreviewShowsClearOfThePan
     {
         SCOPED_TRACE("choosing a kind");
         screenlayout::ExpectTextsReadable({store}, Screen());
-        screenlayout::ExpectHidesWhatLiesBeneath(store, Hud(), Screen());
+        screenlayout::ExpectHidesWhatLiesBeneath(store, Hud(), Screen(), /*whole=*/true);
     }
     auto part = [store](const char* path) {
         Transform* t = store->transform()->Find(path);
@@ -345,7 +345,7 @@ TEST_P(FarmHudLayout, TheStoresTextsAreReadableAndEveryPreviewShowsClearOfThePan
             ASSERT_NE(preview, nullptr);
             SCOPED_TRACE(preview->name());
             screenlayout::ExpectTextsReadable({store}, Screen());
-            screenlayout::ExpectHidesWhatLiesBeneath(store, Hud(), Screen());
+            screenlayout::ExpectHidesWhatLiesBeneath(store, Hud(), Screen(), /*whole=*/true);
             // What it sweeps as the stand turns: its corners carried round the stand's axis.
             const Vector3 axis = preview->transform()->parent()->position();
             Rect shown;
