@@ -525,7 +525,15 @@ void BuildPauseMenu(GameObject* root, GameController* gc, const Call& call) {
 void BuildMissionCompletedPanel(GameObject* root, GameController* gc) {
     Image* completed = UIFactory::CreatePanel(root, "levelCompletedPanel", {0, 0, 0, 0.6f});
     gc->levelCompletedPanel.Reset(completed->gameObject());
-    Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
+    TextLabel* title =
+        Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
+    // Across the screen less a margin each side, however narrow it is.
+    auto* rect = title->GetComponent<RectTransform>();
+    rect->anchorMin = {0, 0.5f};
+    rect->anchorMax = {1, 0.5f};
+    rect->sizeDelta = {-2 * kPauseMargin, 120};
+    title->bestFit = true;
+    title->minFontSize = 40;
     completed->gameObject()->SetActive(false);
 }
 
