@@ -79,18 +79,25 @@ constexpr float kGoalBoxTop = -460;   // the upright box's top edge, from the sc
 constexpr float kGoalEdge = 24, kGoalPadX = 18, kGoalPadY = 10;
 constexpr float kGoalFontSize = 26, kGoalUprightFontSize = 30;
 
+// On the canvas, so it also brings the goal line back: the store's view of its stand is the whole
+// screen behind the store panel, and the goal line stays out of it while the store shows.
 class GoalLineLayout : public Component {
 public:
     Handle<RectTransform> box;
     Handle<TextGraphic> text;
+    Handle<GameObject> store;
     void OnEnable() override { Arrange(); }
     void LateUpdate() override { Arrange(); }
 
     void Arrange() {
         RectTransform* b = box.get();
         TextGraphic* t = text.get();
-        Canvas* canvas = b ? b->canvas() : nullptr;
-        if (!canvas || !t) return;
+        if (!b || !t) return;
+        const GameObject* s = store.get();
+        const bool shown = !(s && s->activeInHierarchy());
+        if (b->gameObject()->activeSelf() != shown) b->gameObject()->SetActive(shown);
+        Canvas* canvas = b->canvas();
+        if (!canvas || !shown) return;
         const Vector2 space = canvas->size();
         const float band = std::min(kGoalWidth, space.x - kCornerRoom);
         if (band >= kNarrowestBand) {
@@ -132,9 +139,11 @@ GameObject* GoalLine(GameObject* root, const MissionSpec& spec) {
     // A long goal in a narrow band takes a smaller size rather than running out of the band.
     text->bestFit = true;
     text->minFontSize = 18;
-    auto* layout = box->gameObject()->AddComponent<GoalLineLayout>();
+    auto* layout = root->AddComponent<GoalLineLayout>();
     layout->box.Reset(box->GetComponent<RectTransform>());
     layout->text.Reset(text);
+    if (const GameController* gc = root->GetComponent<GameController>())
+        layout->store.Reset(gc->storeMenu.get());
     return box->gameObject();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/ui/UISystem.h"
 
 #include "../ScreenLayout.h"
+#include "StorePreview.h"
 
 #include <gtest/gtest.h>
 
@@ -334,8 +335,6 @@ TEST_P(FarmHudLayout, TheStoresTextsAreReadableAndEveryPreviewShowsClearOfThePan
         EXPECT_NE(t, nullptr) << path;
         return t ? RectTransform::LayoutOf(t->gameObject()).ScreenRect() : Rect{};
     };
-    const Camera* view = gc->vehicleSpawnArea->GetComponentInChildren<Camera>(true);
-    ASSERT_NE(view, nullptr);
     for (bool vehicles : {true, false}) {
         gc->TypeSelectorButton(vehicles);
         for (size_t i = 0; i < gc->templatesToInstantiate.size(); ++i) {
@@ -346,29 +345,9 @@ TEST_P(FarmHudLayout, TheStoresTextsAreReadableAndEveryPreviewShowsClearOfThePan
             SCOPED_TRACE(preview->name());
             screenlayout::ExpectTextsReadable({store}, Screen());
             screenlayout::ExpectHidesWhatLiesBeneath(store, Hud(), Screen(), /*whole=*/true);
-            // What it sweeps as the stand turns: its corners carried round the stand's axis.
-            const Vector3 axis = preview->transform()->parent()->position();
             Rect shown;
-            bool any = false;
-            for (const MeshRenderer* r : preview->GetComponentsInChildren<MeshRenderer>()) {
-                const Bounds b = r->worldBounds();
-                for (int corner = 0; corner < 8; ++corner) {
-                    const Vector3 p{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
-                                    corner & 4 ? b.max().z : b.min().z};
-                    const float reach = std::hypot(p.x - axis.x, p.z - axis.z);
-                    for (int step = 0; step < 24; ++step) {
-                        const float a = step * 15.0f * Mathf::Deg2Rad;
-                        const Vector3 s = view->WorldToScreenPoint(
-                            {axis.x + reach * std::cos(a), p.y, axis.z + reach * std::sin(a)});
-                        ASSERT_GT(s.z, 0) << "behind the camera";
-                        if (!any) shown = {s.x, s.y, 0, 0};
-                        const float x0 = std::min(shown.xMin(), s.x), y0 = std::min(shown.yMin(), s.y);
-                        shown = {x0, y0, std::max(shown.xMax(), s.x) - x0, std::max(shown.yMax(), s.y) - y0};
-                        any = true;
-                    }
-                }
-            }
-            ASSERT_TRUE(any);
+            ASSERT_TRUE(storepreview::SweptOnScreen(*gc, shown))
+                << "nothing shown, or part of it behind the camera";
             EXPECT_TRUE(screenlayout::Inside(shown, Screen()))
                 << "leaves the screen: " << screenlayout::Str(shown);
             for (const char* path : {"storeBrowsing/storeDetails", "storeBrowsing/previousButton",

@@ -28,6 +28,7 @@
 #include "platform/ui/UISystem.h"
 
 #include "../ScreenLayout.h"
+#include "../farm/StorePreview.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,15 @@ TEST_P(MissionLayout, TheMissionPanelsStayApart) {
         std::vector<const GameObject*> under = Hud();
         std::erase(under, gc->storeMenu.get());
         screenlayout::ExpectHidesWhatLiesBeneath(gc->storeMenu.get(), under, Screen(), /*whole=*/true);
+        // The goal line keeps out of the view of the preview.
+        gc->TypeSelectorButton(true);
+        Frame(2);
+        Rect shown;
+        ASSERT_TRUE(storepreview::SweptOnScreen(*gc, shown));
+        for (const screenlayout::Text& t : screenlayout::TextsUnder(gc->gameObject(), Screen()))
+            if (t.path.find("storeMenu") == std::string::npos)
+                EXPECT_FALSE(screenlayout::Overlap(shown, t.lines))
+                    << t.path << " stands in front of the preview";
         gc->CloseStore();
         Frame();
     }
