@@ -55,7 +55,7 @@ constexpr float kWideCanvas = 1500;
 
 // The share of the free space's half-size the preview's sphere may take: a sphere off the view's axis
 // projects a little larger than at its centre, and the preview should not touch the panel.
-constexpr float kFrameFill = 0.82f;
+constexpr float kFrameFill = 0.9f;
 // Where the purchase's result goes, from the column's foot (over the delivery hint, which it replaces
 // while it shows).
 constexpr float kResultBottom = 4, kResultHeight = 56;
@@ -171,10 +171,14 @@ private:
         if (free.width <= 0 || free.height <= 0) return;
         // The free space in the view's terms: its middle and half-size as tangents of the view's angles.
         const float tanV = std::tan(lens->fieldOfView * 0.5f * Mathf::Deg2Rad), tanH = tanV * lens->aspect();
-        const float cx = (free.center().x / screen.x * 2 - 1) * tanH,
-                    cy = (free.center().y / screen.y * 2 - 1) * tanV;
         const float hx = free.width / screen.x * tanH, hy = free.height / screen.y * tanV;
-        const float distance = sphereRadius / (kFrameFill * std::min(hx, hy));
+        const float half = std::min(hx, hy);
+        const float distance = sphereRadius / (kFrameFill * half);
+        // Where the free space is wider than the preview needs (a wide screen), the preview stands
+        // towards the column, left of the screen's middle, rather than out at the screen's edge.
+        float middle = free.center().x;
+        if (wide) middle = std::max(middle, free.xMax() - half / tanH * screen.x * 0.5f);
+        const float cx = (middle / screen.x * 2 - 1) * tanH, cy = (free.center().y / screen.y * 2 - 1) * tanV;
         eye->SetPositionAndRotation(sphereCentre - turn * Vector3{cx * distance, cy * distance, distance},
                                     turn);
     }
