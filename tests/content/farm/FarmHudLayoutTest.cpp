@@ -355,6 +355,12 @@ TEST_P(FarmHudLayout, TheStoresTextsAreReadableAndEveryPreviewShowsClearOfThePan
                 EXPECT_FALSE(screenlayout::Overlap(shown, part(path)))
                     << "stands behind " << path << ": " << screenlayout::Str(shown) << " and "
                     << screenlayout::Str(part(path));
+            // Nor does what is left of the HUD over the game stand in front of it.
+            for (const screenlayout::Text& t : screenlayout::TextsUnder(gc->gameObject(), Screen())) {
+                if (t.path.find("storeMenu") != std::string::npos) continue;
+                EXPECT_FALSE(screenlayout::Overlap(shown, t.lines))
+                    << t.path << " stands in front of the preview";
+            }
         }
     }
     // Bought twice where the first still stands: the refusal reads whole, the item's name stays.

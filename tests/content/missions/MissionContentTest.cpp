@@ -329,9 +329,10 @@ TEST_P(MissionLayout, TheMissionPanelsStayApart) {
         Rect shown;
         ASSERT_TRUE(storepreview::SweptOnScreen(*gc, shown));
         for (const screenlayout::Text& t : screenlayout::TextsUnder(gc->gameObject(), Screen()))
-            if (t.path.find("storeMenu") == std::string::npos)
+            if (t.path.find("storeMenu") == std::string::npos) {
                 EXPECT_FALSE(screenlayout::Overlap(shown, t.lines))
                     << t.path << " stands in front of the preview";
+            }
         gc->CloseStore();
         Frame();
     }
