@@ -60,9 +60,13 @@ using nlohmann::ordered_json;
 namespace {
 
 // Four decimals: enough to tell colours and positions apart, short enough to read.
-double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
+double Round4(double v) {
+    return std::round(v * 10000.0) / 10000.0;
+}
 
-ordered_json ColorJson(engine::Color c) { return ordered_json::array({Round4(c.r), Round4(c.g), Round4(c.b), Round4(c.a)}); }
+ordered_json ColorJson(engine::Color c) {
+    return ordered_json::array({Round4(c.r), Round4(c.g), Round4(c.b), Round4(c.a)});
+}
 
 void DumpUiObject(const engine::GameObject* o, ordered_json& ui, std::map<std::string, int>& seen) {
     const std::string& name = o->name();
@@ -87,10 +91,13 @@ void DumpUiObject(const engine::GameObject* o, ordered_json& ui, std::map<std::s
         entry["rect"] = ordered_json::array({Round4(r.x), Round4(r.y), Round4(r.width), Round4(r.height)});
         ui[key] = std::move(entry);
     }
-    for (const engine::GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject()) DumpUiObject(c, ui, seen);
+    for (const engine::GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject())
+        DumpUiObject(c, ui, seen);
 }
 
-ordered_json Vec3Json(engine::Vector3 v) { return ordered_json::array({Round4(v.x), Round4(v.y), Round4(v.z)}); }
+ordered_json Vec3Json(engine::Vector3 v) {
+    return ordered_json::array({Round4(v.x), Round4(v.y), Round4(v.z)});
+}
 
 // Heading about the vertical axis, 0 ... 360 degrees, 0 along +Z and 90 along +X.
 double Yaw(const engine::Transform* t) {
@@ -103,19 +110,26 @@ double Yaw(const engine::Transform* t) {
 
 const char* CropName(CropType crop) {
     switch (crop) {
-    case CropType::noCrop: return "noCrop";
-    case CropType::wheat: return "wheat";
-    case CropType::barley: return "barley";
-    case CropType::maize: return "maize";
-    case CropType::sugarBeet: return "sugarBeet";
-    case CropType::silage: return "silage";
+    case CropType::noCrop:
+        return "noCrop";
+    case CropType::wheat:
+        return "wheat";
+    case CropType::barley:
+        return "barley";
+    case CropType::maize:
+        return "maize";
+    case CropType::sugarBeet:
+        return "sugarBeet";
+    case CropType::silage:
+        return "silage";
     }
     return "noCrop";
 }
 
 // The name of the object a hitch point belongs to: its root's.
 const std::string& RootName(const engine::Transform* t) {
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     return t->gameObject()->name();
 }
 
@@ -173,26 +187,40 @@ ordered_json VehicleJson(const TractorController& tc) {
 
 const char* VehicleTypeName(VehicleType type) {
     switch (type) {
-    case VehicleType::Tractor: return "Tractor";
-    case VehicleType::CombineHarvester: return "CombineHarvester";
-    case VehicleType::ForageHarvester: return "ForageHarvester";
-    case VehicleType::Cultivator: return "Cultivator";
-    case VehicleType::Plow: return "Plow";
-    case VehicleType::Seeder: return "Seeder";
-    case VehicleType::Planter: return "Planter";
-    case VehicleType::Cutter: return "Cutter";
-    case VehicleType::MaizeCutter: return "MaizeCutter";
-    case VehicleType::Trailer: return "Trailer";
-    case VehicleType::BaleTrailer: return "BaleTrailer";
+    case VehicleType::Tractor:
+        return "Tractor";
+    case VehicleType::CombineHarvester:
+        return "CombineHarvester";
+    case VehicleType::ForageHarvester:
+        return "ForageHarvester";
+    case VehicleType::Cultivator:
+        return "Cultivator";
+    case VehicleType::Plow:
+        return "Plow";
+    case VehicleType::Seeder:
+        return "Seeder";
+    case VehicleType::Planter:
+        return "Planter";
+    case VehicleType::Cutter:
+        return "Cutter";
+    case VehicleType::MaizeCutter:
+        return "MaizeCutter";
+    case VehicleType::Trailer:
+        return "Trailer";
+    case VehicleType::BaleTrailer:
+        return "BaleTrailer";
     }
     return "Tractor";
 }
 
 const char* FillTypeName(FillType type) {
     switch (type) {
-    case FillType::empty: return "empty";
-    case FillType::seed: return "seed";
-    case FillType::fertilizer: return "fertilizer";
+    case FillType::empty:
+        return "empty";
+    case FillType::seed:
+        return "seed";
+    case FillType::fertilizer:
+        return "fertilizer";
     }
     return "empty";
 }
@@ -219,9 +247,9 @@ ordered_json ImplementJson(const ImplementController& ic) {
     const AttacherJoint* rear = ic.transform()->root()->gameObject()->GetComponentInChildren<AttacherJoint>();
     const engine::Transform* rearPoint = rear ? rear->attacherJoint.get() : nullptr;
     j["rearHitch"] = rearPoint ? Vec3Json(rearPoint->position()) : ordered_json(nullptr);
-    j["hitchHeight"] = tower && input
-                           ? ordered_json(Round4(tower->transform()->InverseTransformPoint(input->position()).y))
-                           : ordered_json(nullptr);
+    j["hitchHeight"] =
+        tower && input ? ordered_json(Round4(tower->transform()->InverseTransformPoint(input->position()).y))
+                       : ordered_json(nullptr);
     j["seed"] = CropName(ic.cropType);
     j["fill"] = Round4(ic.FillUnit());
     j["fillCapacity"] = Round4(ic.fillUnitCapacity);
@@ -261,7 +289,18 @@ ordered_json StoreJson() {
     s["preview"] = preview ? ordered_json(preview->name()) : ordered_json(nullptr);
     VariantsJson(preview, s);
     const engine::TextGraphic* line = gc->StoreNameLine();
-    s["nameLine"] = line ? ordered_json{{"text", line->text()}, {"color", ColorJson(line->color())}} : ordered_json(nullptr);
+    s["nameLine"] = line ? ordered_json{{"text", line->text()}, {"color", ColorJson(line->color())}}
+                         : ordered_json(nullptr);
+    // The purchase's result: a label of its own under the name line, where the panel has one.
+    const engine::TextGraphic* result = nullptr;
+    if (const engine::GameObject* nameLine = gc->StorePanelPart({2, 0, 0}))
+        for (const engine::TextGraphic* label : nameLine->GetComponentsInChildren<engine::TextGraphic>(true))
+            if (label != line) {
+                result = label;
+                break;
+            }
+    s["result"] = result ? ordered_json{{"text", result->text()}, {"color", ColorJson(result->color())}}
+                         : ordered_json(nullptr);
     return s;
 }
 
@@ -278,12 +317,15 @@ void FarmJson(ordered_json& d) {
     if (!gc->isWalking) d["activeVehicle"] = gc->activeVehicleNumber;
     if (gc->isWalking)
         if (const PlayerController* pc = gc->playerController.get())
-            d["player"] = {{"position", Vec3Json(pc->transform()->position())}, {"yaw", Yaw(pc->transform())}};
+            d["player"] = {{"position", Vec3Json(pc->transform()->position())},
+                           {"yaw", Yaw(pc->transform())}};
     for (const auto& handle : gc->tractorController)
         if (const TractorController* tc = handle.get()) d["vehicles"].push_back(VehicleJson(*tc));
 }
 
-const char* TextureName(const engine::Texture2D* t) { return t ? t->name.c_str() : ""; }
+const char* TextureName(const engine::Texture2D* t) {
+    return t ? t->name.c_str() : "";
+}
 
 // The game clock and the lighting it sets (null in scenes without one): "sky" names the two blended
 // pictures and how far the blend is, "sunAngle" is the sun's turn in degrees.
@@ -344,7 +386,8 @@ ordered_json SettingsJson(engine::World& world) {
     const MainMenuController* menu = FindInScene<MainMenuController>(world);
     if (!menu) return nullptr;
     ordered_json s;
-    for (const SettingInfo& info : GameSettings::All()) s[std::string(info.key)] = GameSettings::Read(info.setting);
+    for (const SettingInfo& info : GameSettings::All())
+        s[std::string(info.key)] = GameSettings::Read(info.setting);
     s["settingsPanel"] = Shown(menu->settingsPanel);
     s["missionsPanel"] = Shown(menu->missionsPanel);
     return s;
@@ -545,7 +588,8 @@ ordered_json UiJson(engine::World& world) {
             if (p->GetComponent<engine::Canvas>()) return;
         roots.push_back(o);
     });
-    for (const engine::GameObject* root : roots) DumpUiObject(root, ui, seen);
+    for (const engine::GameObject* root : roots)
+        DumpUiObject(root, ui, seen);
     return ui;
 }
 
@@ -580,7 +624,9 @@ ordered_json BuildDump(engine::World& world) {
     return d;
 }
 
-void AddFieldProbe(float x, float z) { PendingProbes().push_back({x, z}); }
+void AddFieldProbe(float x, float z) {
+    PendingProbes().push_back({x, z});
+}
 
 bool WriteDump(engine::World& world, const std::string& path, std::string* error) {
     std::string text = BuildDump(world).dump(2) + "\n";

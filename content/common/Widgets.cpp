@@ -29,23 +29,28 @@ void FitToCanvas::Fit() {
 
 TextLabel* Localized(GameObject* parent, std::string_view key, Vector2 anchor, Vector2 position, Vector2 size,
                      float fontSize, TextAlignment alignment) {
-    TextLabel* label = UIFactory::CreateLabel(parent, key, key, anchor, position, size, fontSize, Color::white(), alignment);
+    TextLabel* label =
+        UIFactory::CreateLabel(parent, key, key, anchor, position, size, fontSize, Color::white(), alignment);
     label->gameObject()->AddComponent<TextUpdater>();
     return label;
 }
 
-Button* LocalizedButton(GameObject* parent, std::string_view name, std::string_view key, Vector2 anchor, Vector2 position,
-                        Vector2 size, std::function<void()> onClick, Color background) {
+Button* LocalizedButton(GameObject* parent, std::string_view name, std::string_view key, Vector2 anchor,
+                        Vector2 position, Vector2 size, std::function<void()> onClick, Color background) {
     Button* button = UIFactory::CreateButton(parent, name, key, anchor, position, size, background);
     button->gameObject()->AddComponent<ButtonTextColorChanger>();
     if (Transform* caption = button->transform()->GetChild(0)) {
         caption->gameObject()->SetName(key);
         caption->gameObject()->AddComponent<TextUpdater>();
-        // One line that fits the button's height; longer captions (Turkish ones are) overflow sideways
-        // rather than breaking a word.
+        // One line that fits the button's height; a longer caption (Turkish ones are) takes a smaller
+        // size rather than breaking a word or running past the button's edges.
         if (auto* label = caption->gameObject()->GetComponent<TextLabel>()) {
             label->fontSize = std::min(40.0f, size.y * 0.42f);
             label->wordWrap = false;
+            label->bestFit = true;
+            label->minFontSize = 18;
+            // A little in from the button's edges, so a shrunk caption does not touch them.
+            caption->gameObject()->GetComponent<RectTransform>()->Stretch(8, 0, 8, 0);
         }
     }
     if (onClick) button->onClick.AddListener(std::move(onClick));
@@ -58,7 +63,8 @@ GameObject* Panel(GameObject* parent, std::string_view name) {
     return rect->gameObject();
 }
 
-Image* Backdrop(GameObject* parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size, Color color) {
+Image* Backdrop(GameObject* parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size,
+                Color color) {
     Image* image = UIFactory::CreateImage(parent, name, anchor, position, size, color);
     image->SetSprite(ProceduralSprites::RoundedRect());
     image->type = ImageType::Sliced;

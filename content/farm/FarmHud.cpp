@@ -75,10 +75,10 @@ namespace {
 //   top left      pause, under it the F1 hint;  top right  camera and change vehicle;
 //   top middle    the load bar, below the level of the corner buttons
 // The bottom middle stays clear: the cab view shows the steering wheel there.
-constexpr float kEdge = 60;                // margin to the screen's edge
-constexpr float kColumnWidth = 240;        // the column beside the accelerate slider
-constexpr float kColumnRight = 240;        // its right edge, from the screen's right edge
-constexpr float kSteeringLength = 540;     // at most; less on narrow screens (see FitToCanvas)
+constexpr float kEdge = 60;            // margin to the screen's edge
+constexpr float kColumnWidth = 240;    // the column beside the accelerate slider
+constexpr float kColumnRight = 240;    // its right edge, from the screen's right edge
+constexpr float kSteeringLength = 540; // at most; less on narrow screens (see FitToCanvas)
 
 // Shows and hides the help overlay with F1 (unscaled: it works while the game is paused too).
 class HelpOverlayToggle : public Component {
@@ -99,15 +99,18 @@ void BuildWalkingPanel(GameObject* root, GameController* gc, const Call& call) {
     Joystick* stick = UIFactory::CreateJoystick(walking, "playerMoveJoyStick", {0, 0}, {250, 260}, 320);
     stick->deadZone = 0.1f;
     gc->playerMoveJoyStick.Reset(stick);
-    LocalizedButton(walking, "PlayerJump", TextKeys::jump, {1, 0}, {-170, 170}, {220, 180}, call(&GameController::PlayerJump));
+    LocalizedButton(walking, "PlayerJump", TextKeys::jump, {1, 0}, {-170, 170}, {220, 180},
+                    call(&GameController::PlayerJump));
     LocalizedButton(walking, "PlayerFlasLight", TextKeys::flashlight, {1, 0}, {-430, 130}, {250, 110},
                     call(&GameController::PlayerFlasLight), kButtonDark);
-    gc->enterTractorButton.Reset(LocalizedButton(walking, "enterTractorButton", TextKeys::getIn, {1, 0}, {-300, 390}, {330, 130},
-                                             call(&GameController::EnterTractor), kGetInOut)
-                                 ->gameObject());
-    gc->tractorChangeButton.Reset(LocalizedButton(walking, "tractorChangeButton", TextKeys::changeVehicle, {1, 1}, {-230, -90},
-                                              {380, 100}, call(&GameController::ChangeTractor), kButtonDark)
-                                  ->gameObject());
+    gc->enterTractorButton.Reset(LocalizedButton(walking, "enterTractorButton", TextKeys::getIn, {1, 0},
+                                                 {-300, 390}, {330, 130}, call(&GameController::EnterTractor),
+                                                 kGetInOut)
+                                     ->gameObject());
+    gc->tractorChangeButton.Reset(LocalizedButton(walking, "tractorChangeButton", TextKeys::changeVehicle,
+                                                  {1, 1}, {-230, -90}, {380, 100},
+                                                  call(&GameController::ChangeTractor), kButtonDark)
+                                      ->gameObject());
     BuildStoreButton(walking, call);
 }
 
@@ -117,15 +120,17 @@ void BuildDrivingSliders(GameObject* driving, GameController* gc, const Call& ca
                         void (GameController::*up)()) {
         slider->onValueChanged.AddListener([onChange = call(changed)](float) { onChange(); });
         auto* events = slider->RequireComponent<EventTrigger>();
-        events->AddEntry(PointerEventType::PointerDown, [onDown = call(down)](const PointerEventData&) { onDown(); });
+        events->AddEntry(PointerEventType::PointerDown,
+                         [onDown = call(down)](const PointerEventData&) { onDown(); });
         events->AddEntry(PointerEventType::PointerUp, [onUp = call(up)](const PointerEventData&) { onUp(); });
         return slider;
     };
-    gc->accelerateSlider.Reset(bind(
-        UIFactory::CreateSlider(driving, "accelerateSlider", {1, 0}, {-140, 360}, {150, 560}, -0.2f, 1.0f, 0.0f, true),
-        &GameController::AccelerateSlider, &GameController::AccelerateSliderDown, &GameController::AccelerateSliderUp));
-    Slider* steering = Pinned(UIFactory::CreateSlider(driving, "steeringSlider", {0, 0}, {kEdge, 140}, {kSteeringLength, 120},
-                                                      -1.0f, 1.0f, 0.0f),
+    gc->accelerateSlider.Reset(bind(UIFactory::CreateSlider(driving, "accelerateSlider", {1, 0}, {-140, 360},
+                                                            {150, 560}, -0.2f, 1.0f, 0.0f, true),
+                                    &GameController::AccelerateSlider, &GameController::AccelerateSliderDown,
+                                    &GameController::AccelerateSliderUp));
+    Slider* steering = Pinned(UIFactory::CreateSlider(driving, "steeringSlider", {0, 0}, {kEdge, 140},
+                                                      {kSteeringLength, 120}, -1.0f, 1.0f, 0.0f),
                               {0, 0.5f});
     // On a narrow screen it ends short of the middle, clear of the column on the right.
     auto* fit = steering->gameObject()->AddComponent<FitToCanvas>();
@@ -133,20 +138,22 @@ void BuildDrivingSliders(GameObject* driving, GameController* gc, const Call& ca
     fit->fraction = {0.5f, 0};
     fit->margin = {kEdge, 0};
     gc->steeringSlider.Reset(bind(steering, &GameController::SteerSlider, &GameController::SteerSliderDown,
-                              &GameController::SteerSliderUp));
+                                  &GameController::SteerSliderUp));
 }
 
 // Camera and vehicle change at the top right, get out at the foot of the column beside the throttle.
 void BuildDrivingButtons(GameObject* driving, GameController* gc, const Call& call) {
     LocalizedButton(driving, "ChangeCamerButton", TextKeys::camera, {1, 1}, {-220, -90}, {360, 100},
                     call(&GameController::ChangeCamerButton), kButtonDark);
-    gc->changeTractorButton.Reset(LocalizedButton(driving, "changeTractorButton", TextKeys::changeVehicle, {1, 1}, {-220, -200},
-                                              {360, 100}, call(&GameController::ChangeTractor), kButtonDark)
-                                  ->gameObject());
-    gc->exitTractorButton.Reset(Pinned(LocalizedButton(driving, "exitTractorButton", TextKeys::getOut, {1, 0}, {-kColumnRight, 60},
-                                                   {kColumnWidth, 110}, call(&GameController::ExitTractor), kGetInOut),
-                                   {1, 0})
-                                ->gameObject());
+    gc->changeTractorButton.Reset(LocalizedButton(driving, "changeTractorButton", TextKeys::changeVehicle,
+                                                  {1, 1}, {-220, -200}, {360, 100},
+                                                  call(&GameController::ChangeTractor), kButtonDark)
+                                      ->gameObject());
+    gc->exitTractorButton.Reset(
+        Pinned(LocalizedButton(driving, "exitTractorButton", TextKeys::getOut, {1, 0}, {-kColumnRight, 60},
+                               {kColumnWidth, 110}, call(&GameController::ExitTractor), kGetInOut),
+               {1, 0})
+            ->gameObject());
     // Shown only while the driven vehicle lies on its side or roof, in the middle where it is seen.
     GameObject* reset =
         LocalizedButton(
@@ -171,11 +178,13 @@ std::shared_ptr<Sprite> MapArrowSprite();
 void BuildHitchMarker(GameObject* driving, GameController* gc) {
     Image* box = Backdrop(driving, "hitchMarker", {0.5f, 1}, {40, -400}, {240, 80}, kPanel);
     box->raycastTarget = false;
-    Image* arrow = UIFactory::CreateImage(box->gameObject(), "hitchMarkerArrow", {0, 0.5f}, {46, 0}, {60, 60}, CustomColors::orange);
+    Image* arrow = UIFactory::CreateImage(box->gameObject(), "hitchMarkerArrow", {0, 0.5f}, {46, 0}, {60, 60},
+                                          CustomColors::orange);
     arrow->SetSprite(MapArrowSprite());
     arrow->raycastTarget = false;
-    TextLabel* label = UIFactory::CreateLabel(box->gameObject(), "hitchMarkerText", "0.0 m", {1, 0.5f}, {-80, 0}, {140, 60}, 36,
-                                              Color::white(), TextAlignment::MiddleRight);
+    TextLabel* label =
+        UIFactory::CreateLabel(box->gameObject(), "hitchMarkerText", "0.0 m", {1, 0.5f}, {-80, 0}, {140, 60},
+                               36, Color::white(), TextAlignment::MiddleRight);
     label->raycastTarget = false;
     auto* marker = driving->AddComponent<HitchMarker>();
     marker->gameController.Reset(gc);
@@ -193,7 +202,8 @@ void BuildHitchMarker(GameObject* driving, GameController* gc) {
 void BuildWorkButtons(GameObject* driving, GameController* gc, const Call& call) {
     float y = 190;
     auto next = [&](std::string_view name, std::string_view key, std::function<void()> onClick) {
-        Button* b = Pinned(LocalizedButton(driving, name, key, {1, 0}, {-kColumnRight, y}, {kColumnWidth, 85}, std::move(onClick)),
+        Button* b = Pinned(LocalizedButton(driving, name, key, {1, 0}, {-kColumnRight, y}, {kColumnWidth, 85},
+                                           std::move(onClick)),
                            {1, 0});
         y += 95;
         return b;
@@ -202,12 +212,17 @@ void BuildWorkButtons(GameObject* driving, GameController* gc, const Call& call)
     gc->attachButton.Reset(attach->gameObject());
     Button* index = next("indexButton", TextKeys::next, call(&GameController::IndexButton));
     gc->indexButton.Reset(index->gameObject());
-    gc->activeImplementIndexText.Reset(Pinned(UIFactory::CreateLabel(index->gameObject(), "activeImplementIndexText", "1/0", {1, 0.5f},
-                                                                 {-12, 0}, {80, 60}, 32, Color::white(), TextAlignment::MiddleRight),
-                                          {1, 0.5f}));
+    gc->activeImplementIndexText.Reset(
+        Pinned(UIFactory::CreateLabel(index->gameObject(), "activeImplementIndexText", "1/0", {1, 0.5f},
+                                      {-12, 0}, {80, 60}, 32, Color::white(), TextAlignment::MiddleRight),
+               {1, 0.5f}));
+    // The caption keeps to the left of the "2/3".
+    if (Transform* caption = index->transform()->GetChild(0))
+        caption->gameObject()->GetComponent<RectTransform>()->Stretch(8, 0, 100, 0);
     Button* work = next("workButton", TextKeys::startWork, call(&GameController::WorkButton));
     gc->workButton.Reset(work->gameObject());
-    Image* workIcon = UIFactory::CreateImage(work->gameObject(), "workIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
+    Image* workIcon =
+        UIFactory::CreateImage(work->gameObject(), "workIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
     workIcon->SetSprite(WorkIcon());
     gc->workIcon.Reset(workIcon);
     // On the panel, not the button: the caption is right the moment the button shows again.
@@ -216,31 +231,38 @@ void BuildWorkButtons(GameObject* driving, GameController* gc, const Call& call)
     caption->caption.Reset(work->transform()->GetChild(0)->gameObject()->GetComponent<TextLabel>());
     Button* seedButton = next("changeSeedButton", TextKeys::seed, call(&GameController::ChangeSeed));
     gc->changeSeedButton.Reset(seedButton->gameObject());
-    Image* seed = UIFactory::CreateImage(seedButton->gameObject(), "seedIcon", {0, 0.5f}, {-40, 0}, {64, 64}, Color::white());
+    Image* seed = UIFactory::CreateImage(seedButton->gameObject(), "seedIcon", {0, 0.5f}, {-40, 0}, {64, 64},
+                                         Color::white());
     seed->SetSprite(SeedIcon());
     gc->seedIcon.Reset(seed);
     gc->pipeOpenClose.Reset(next("pipeOpenClose", TextKeys::unload, {})->gameObject());
     gc->pipeOpenClose->SetActive(false);
-    for (const auto& b : {gc->attachButton, gc->indexButton, gc->workButton, gc->changeSeedButton}) b->SetActive(false);
+    for (const auto& b : {gc->attachButton, gc->indexButton, gc->workButton, gc->changeSeedButton})
+        b->SetActive(false);
 }
 
 // The speed box above the steering slider, and the load bar with the icon of the loaded crop at the top,
 // below the corner buttons (the bar group shows only while something with a load is hitched or the
 // vehicle has a tank).
 void BuildGauges(GameObject* driving, GameController* gc) {
-    Image* speed = Pinned(Backdrop(driving, "SpeedBackdrop", {0, 0}, {kEdge, 220}, {280, 140}, kPanel), {0, 0});
-    TextLabel* kph = UIFactory::CreateLabel(speed->gameObject(), "kphText", "00", {0.5f, 1}, {0, -50}, {260, 90}, 80);
+    Image* speed =
+        Pinned(Backdrop(driving, "SpeedBackdrop", {0, 0}, {kEdge, 220}, {280, 140}, kPanel), {0, 0});
+    TextLabel* kph =
+        UIFactory::CreateLabel(speed->gameObject(), "kphText", "00", {0.5f, 1}, {0, -52}, {260, 100}, 80);
     kph->fontStyle = FontStyle::Bold;
     gc->kphText.Reset(kph);
     Localized(speed->gameObject(), TextKeys::kilometresPerHour, {0.5f, 0}, {0, 22}, {200, 36}, 28);
 
-    GameObject* bar = Backdrop(driving, "fillVolumeBar", {0.5f, 1}, {40, -300}, {400, 64}, kPanel)->gameObject();
+    GameObject* bar =
+        Backdrop(driving, "fillVolumeBar", {0.5f, 1}, {40, -300}, {400, 64}, kPanel)->gameObject();
     gc->fillVolumeBar.Reset(bar);
-    Image* barFill = UIFactory::CreateImage(bar, "volumePercentageBar", {0, 0.5f}, {12, 0}, {376, 40}, {0.95f, 0.7f, 0.1f, 1});
+    Image* barFill = UIFactory::CreateImage(bar, "volumePercentageBar", {0, 0.5f}, {12, 0}, {376, 40},
+                                            {0.95f, 0.7f, 0.1f, 1});
     barFill->GetComponent<RectTransform>()->pivot = {0, 0.5f};
     barFill->transform()->SetLocalScale({0, 1, 1});
     gc->volumePercentageBar.Reset(barFill->GetComponent<RectTransform>());
-    gc->volumePercentageText.Reset(UIFactory::CreateLabel(bar, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {200, 50}, 36));
+    gc->volumePercentageText.Reset(
+        UIFactory::CreateLabel(bar, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {200, 50}, 36));
     Image* crop = UIFactory::CreateImage(bar, "cropIcon", {0, 0.5f}, {-44, 0}, {72, 72}, Color::white());
     crop->SetSprite(gc->cropIcons.front());
     gc->cropIcon.Reset(crop);
@@ -265,7 +287,8 @@ void BuildClockLabels(GameObject* root, GameController* gc) {
     auto label = [](GameObject* panel, std::string_view name) {
         Image* box = Pinned(Backdrop(panel, "ClockBackdrop", {0, 1}, {24, -178}, {190, 70}, kPanel), {0, 1});
         box->raycastTarget = false;
-        TextLabel* text = UIFactory::CreateLabel(box->gameObject(), name, "00:00", {0.5f, 0.5f}, {0, 0}, {180, 64}, 48);
+        TextLabel* text =
+            UIFactory::CreateLabel(box->gameObject(), name, "00:00", {0.5f, 0.5f}, {0, 0}, {180, 64}, 48);
         text->fontStyle = FontStyle::Bold;
         return text;
     };
@@ -275,24 +298,31 @@ void BuildClockLabels(GameObject* root, GameController* gc) {
 
 // ---- Always there: pause and, under it, the F1 hint.
 void BuildCornerControls(GameObject* root, const Call& call) {
-    LocalizedButton(root, "PauseButton", TextKeys::pause, {0, 1}, {120, -70}, {200, 90}, call(&GameController::PauseButton),
-                    kButtonDark);
-    Pinned(Localized(root, TextKeys::helpToggle, {0, 1}, {24, -140}, {380, 40}, 24, TextAlignment::MiddleLeft), {0, 0.5f})
-        ->raycastTarget = false;
+    LocalizedButton(root, "PauseButton", TextKeys::pause, {0, 1}, {120, -70}, {200, 90},
+                    call(&GameController::PauseButton), kButtonDark);
+    // One line in every language, clear of the clock under it; it takes a smaller size before it would
+    // wrap onto the clock. It keeps within the top band the store lays over the corner.
+    TextLabel* hint = Pinned(
+        Localized(root, TextKeys::helpToggle, {0, 1}, {24, -133}, {500, 32}, 24, TextAlignment::MiddleLeft),
+        {0, 0.5f});
+    hint->raycastTarget = false;
+    hint->wordWrap = false;
+    hint->bestFit = true;
+    hint->minFontSize = 16;
 }
 
 // ---- The pause menu: the title at the top, the map of the farm with the player's arrow, and a column
 // of controls: resume, the clock's speed, save, main menu, restart. Side by side where the screen is
 // wide enough, the map above the column on an upright screen (PauseMenuLayout).
 constexpr float kPauseTitleBand = 150;   // from the top edge, the title's band
-constexpr float kPauseColumnWidth = 620;   // the card behind the controls
+constexpr float kPauseColumnWidth = 620; // the card behind the controls
 constexpr float kPauseColumnHeight = 700;
-constexpr float kPauseControlWidth = 540;  // the buttons on it
-constexpr float kPauseGap = 60;          // between the map and the column
-constexpr float kPauseMargin = 60;       // to the screen's edges
-constexpr float kMapPreferred = 780;     // the map's side, at most
-constexpr float kMapFrame = 12;          // the frame round the map
-constexpr int kMapTexels = 256;          // the map picture's side: 2 m a texel
+constexpr float kPauseControlWidth = 540; // the buttons on it
+constexpr float kPauseGap = 60;           // between the map and the column
+constexpr float kPauseMargin = 60;        // to the screen's edges
+constexpr float kMapPreferred = 780;      // the map's side, at most
+constexpr float kMapFrame = 12;           // the frame round the map
+constexpr int kMapTexels = 256;           // the map picture's side: 2 m a texel
 
 // Places the map and the control column by the canvas's shape, whenever the menu shows and the screen
 // changes size.
@@ -310,7 +340,7 @@ public:
         RectTransform* column = controls.get();
         if (!canvas || !frame || !column) return;
         const Vector2 space = canvas->size();
-        const float below = space.y - kPauseTitleBand - kPauseMargin;  // height under the title
+        const float below = space.y - kPauseTitleBand - kPauseMargin; // height under the title
         float side = std::min(kMapPreferred, below);
         Vector2 mapAt, columnAt;
         if (space.x >= side + kPauseGap + kPauseColumnWidth + 2 * kPauseMargin) {
@@ -347,7 +377,7 @@ std::shared_ptr<Texture2D> PaintFarmMap(const Terrain& terrain) {
     const uint8_t* field = data.alphamapTexture(3)->data32();
     const Vector3 size = data.size();
     const float cell = size.x / static_cast<float>(samples - 1);
-    auto height = [&](int x, int z) { return data.GetHeight(x, z); };  // clamped to the grid
+    auto height = [&](int x, int z) { return data.GetHeight(x, z); }; // clamped to the grid
     const Vector3 light = Vector3(-1.0f, 1.6f, 1.0f).normalized();
     const Color grass{0.34f, 0.53f, 0.22f, 1}, soil{0.58f, 0.45f, 0.3f, 1}, gravel{0.66f, 0.63f, 0.57f, 1};
     const Color fieldGround{0.5f, 0.37f, 0.23f, 1};
@@ -355,12 +385,14 @@ std::shared_ptr<Texture2D> PaintFarmMap(const Terrain& terrain) {
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             const float u = (i + 0.5f) / n, v = (j + 0.5f) / n;
-            const int sx = std::min(static_cast<int>(u * splat), splat - 1), sz = std::min(static_cast<int>(v * splat), splat - 1);
+            const int sx = std::min(static_cast<int>(u * splat), splat - 1),
+                      sz = std::min(static_cast<int>(v * splat), splat - 1);
             const uint8_t* w = ground + (static_cast<size_t>(sz) * splat + sx) * 4;
             const float total = static_cast<float>(w[0] + w[1] + w[2]);
             Color c = grass;
             if (total > 0)
-                c = (grass * static_cast<float>(w[0]) + soil * static_cast<float>(w[1]) + gravel * static_cast<float>(w[2])) *
+                c = (grass * static_cast<float>(w[0]) + soil * static_cast<float>(w[1]) +
+                     gravel * static_cast<float>(w[2])) *
                     (1.0f / total);
             const uint8_t* f = field + (static_cast<size_t>(sz) * splat + sx) * 4;
             if (f[3] > 127) {
@@ -371,17 +403,19 @@ std::shared_ptr<Texture2D> PaintFarmMap(const Terrain& terrain) {
                 // Faint furrows along the field, so it reads as a field at a glance.
                 if ((j / 2) % 2 == 0) c = c * 0.93f;
             }
-            const int hx = static_cast<int>(u * (samples - 1) + 0.5f), hz = static_cast<int>(v * (samples - 1) + 0.5f);
+            const int hx = static_cast<int>(u * (samples - 1) + 0.5f),
+                      hz = static_cast<int>(v * (samples - 1) + 0.5f);
             const float dx = (height(hx + 1, hz) - height(hx - 1, hz)) / (2 * cell);
             const float dz = (height(hx, hz + 1) - height(hx, hz - 1)) / (2 * cell);
             const Vector3 normal = Vector3(-dx, 1.0f, -dz).normalized();
             // Flat ground keeps its colour; slopes facing the light brighten, the others darken.
-            const float shade = std::clamp(0.25f + 0.75f * Vector3::Dot(normal, light) / light.y, 0.45f, 1.25f);
+            const float shade =
+                std::clamp(0.25f + 0.75f * Vector3::Dot(normal, light) / light.y, 0.45f, 1.25f);
             const float rise = std::clamp((height(hx, hz) - kPlateauHeight) / 20.0f, 0.0f, 1.0f);
             c = c * (shade * (0.95f + 0.12f * rise));
             c.a = 1;
-            Color{std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1}.ToRGBA8(
-                &rgba[(static_cast<size_t>(j) * n + i) * 4]);
+            Color{std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1}
+                .ToRGBA8(&rgba[(static_cast<size_t>(j) * n + i) * 4]);
         }
     picture->SetPixels32(rgba.data());
     picture->Apply(false);
@@ -408,7 +442,8 @@ std::shared_ptr<Sprite> MapArrowSprite() {
         float best = 1e9f;
         for (int a = 0, b = 3; a < 4; b = a++) {
             const Vector2 p = corners[a], q = corners[b], d{q.x - p.x, q.y - p.y};
-            const float t = std::clamp(((x - p.x) * d.x + (y - p.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0f, 1.0f);
+            const float t =
+                std::clamp(((x - p.x) * d.x + (y - p.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0f, 1.0f);
             const float ex = p.x + t * d.x - x, ey = p.y + t * d.y - y;
             best = std::min(best, std::sqrt(ex * ex + ey * ey));
         }
@@ -437,14 +472,16 @@ std::shared_ptr<Sprite> MapArrowSprite() {
 // picture's lower left corner so a texel position scaled to the picture's size lands on it.
 void BuildMap(GameObject* menu, GameController* gc, PauseMenuLayout* layout) {
     Image* frame = Backdrop(menu, "mapFrame", {0.5f, 0.5f}, {0, 0}, {kMapPreferred, kMapPreferred}, kPanel);
-    Image* map = UIFactory::CreateImage(frame->gameObject(), "mapImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color::white());
+    Image* map =
+        UIFactory::CreateImage(frame->gameObject(), "mapImage", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color::white());
     map->GetComponent<RectTransform>()->Stretch(kMapFrame, kMapFrame, kMapFrame, kMapFrame);
     if (const Terrain* terrain = TerrainDatas::terrain.get(); terrain && terrain->terrainData())
         map->SetSprite(Sprite::Create(PaintFarmMap(*terrain), "FarmMap"));
     else
         map->SetColor({0.34f, 0.53f, 0.22f, 1});
     map->raycastTarget = false;
-    Image* icon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0, 0}, {0, 0}, {64, 64}, {1.0f, 0.5f, 0.1f, 1});
+    Image* icon = UIFactory::CreateImage(map->gameObject(), "playerIcon", {0, 0}, {0, 0}, {64, 64},
+                                         {1.0f, 0.5f, 0.1f, 1});
     icon->SetSprite(MapArrowSprite());
     icon->raycastTarget = false;
     gc->mapImage.Reset(map);
@@ -454,34 +491,40 @@ void BuildMap(GameObject* menu, GameController* gc, PauseMenuLayout* layout) {
 // Resume, the clock's speed (caption and "x 5" on one line, the slider under them), save, main menu,
 // restart, top to bottom.
 void BuildPauseControls(GameObject* menu, GameController* gc, const Call& call, PauseMenuLayout* layout) {
-    Image* card = Backdrop(menu, "pauseControls", {0.5f, 0.5f}, {0, 0}, {kPauseColumnWidth, kPauseColumnHeight}, kPanel);
+    Image* card = Backdrop(menu, "pauseControls", {0.5f, 0.5f}, {0, 0},
+                           {kPauseColumnWidth, kPauseColumnHeight}, kPanel);
     card->raycastTarget = false;
     GameObject* c = card->gameObject();
     const float w = kPauseControlWidth;
-    LocalizedButton(c, "resumeButton", TextKeys::resume, {0.5f, 1}, {0, -95}, {w, 110}, call(&GameController::BackButton));
+    LocalizedButton(c, "resumeButton", TextKeys::resume, {0.5f, 1}, {0, -95}, {w, 110},
+                    call(&GameController::BackButton));
     const float inset = (kPauseColumnWidth - w) * 0.5f;
-    Pinned(Localized(c, TextKeys::timeSpeed, {0, 1}, {inset, -210}, {360, 60}, 38, TextAlignment::MiddleLeft), {0, 0.5f});
+    Pinned(Localized(c, TextKeys::timeSpeed, {0, 1}, {inset, -210}, {360, 60}, 38, TextAlignment::MiddleLeft),
+           {0, 0.5f});
     // It starts at step 2, the clock's own starting speed of 12 s a game minute.
     const GameController::TimeSpeedStep& start = GameController::kTimeSpeedSteps[1];
-    TextLabel* label = Pinned(UIFactory::CreateLabel(c, "timeMultiplierText", start.label, {1, 1}, {-inset, -210}, {180, 60}, 40,
-                                                     Color::white(), TextAlignment::MiddleRight),
-                              {1, 0.5f});
+    TextLabel* label =
+        Pinned(UIFactory::CreateLabel(c, "timeMultiplierText", start.label, {1, 1}, {-inset, -210}, {180, 60},
+                                      40, Color::white(), TextAlignment::MiddleRight),
+               {1, 0.5f});
     label->fontStyle = FontStyle::Bold;
     gc->timeMultiplierText.Reset(label);
     Slider* speed = UIFactory::CreateSlider(c, "timeSpeedChanger", {0.5f, 1}, {0, -280}, {w - 40, 70},
                                             GameController::kTimeSpeedSteps.front().value,
                                             GameController::kTimeSpeedSteps.back().value, start.value);
     speed->SetWholeNumbers(true);
-    speed->onValueChanged.AddListener([onChange = call(&GameController::TimeSpeedChanger)](float) { onChange(); });
+    speed->onValueChanged.AddListener(
+        [onChange = call(&GameController::TimeSpeedChanger)](float) { onChange(); });
     gc->timeSpeedChanger.Reset(speed);
     // Saving says itself whether it worked (a toast); the button has nothing to add.
-    LocalizedButton(c, "saveButton", TextKeys::save, {0.5f, 1}, {0, -395}, {w, 100}, [gcH = Handle<GameController>(gc)] {
-        if (GameController* g = gcH.get()) g->SaveGame();
-    });
-    LocalizedButton(c, "homeButton", TextKeys::mainMenu, {0.5f, 1}, {0, -515}, {w, 100}, call(&GameController::GotoHomePage),
-                    kButtonDark);
-    LocalizedButton(c, "restartButton", TextKeys::restart, {0.5f, 1}, {0, -635}, {w, 100}, call(&GameController::RestartGame),
-                    kButtonDark);
+    LocalizedButton(c, "saveButton", TextKeys::save, {0.5f, 1}, {0, -395}, {w, 100},
+                    [gcH = Handle<GameController>(gc)] {
+                        if (GameController* g = gcH.get()) g->SaveGame();
+                    });
+    LocalizedButton(c, "homeButton", TextKeys::mainMenu, {0.5f, 1}, {0, -515}, {w, 100},
+                    call(&GameController::GotoHomePage), kButtonDark);
+    LocalizedButton(c, "restartButton", TextKeys::restart, {0.5f, 1}, {0, -635}, {w, 100},
+                    call(&GameController::RestartGame), kButtonDark);
     layout->controls.Reset(card->GetComponent<RectTransform>());
 }
 
@@ -490,8 +533,16 @@ void BuildPauseMenu(GameObject* root, GameController* gc, const Call& call) {
     GameObject* menu = pause->gameObject();
     gc->pauseMenu.Reset(menu);
     auto* layout = menu->AddComponent<PauseMenuLayout>();
-    TextLabel* title = Localized(menu, TextKeys::paused, {0.5f, 1}, {0, -kPauseTitleBand * 0.5f}, {1000, 100}, 68);
+    TextLabel* title =
+        Localized(menu, TextKeys::paused, {0.5f, 1}, {0, -kPauseTitleBand * 0.5f}, {1000, 100}, 68);
     title->fontStyle = FontStyle::Bold;
+    // Across the screen less a margin each side, however narrow it is.
+    auto* titleRect = title->GetComponent<RectTransform>();
+    titleRect->anchorMin = {0, 1};
+    titleRect->anchorMax = {1, 1};
+    titleRect->sizeDelta = {-2 * kPauseMargin, 100};
+    title->bestFit = true;
+    title->minFontSize = 40;
     BuildMap(menu, gc, layout);
     BuildPauseControls(menu, gc, call, layout);
     menu->SetActive(false);
@@ -503,14 +554,22 @@ void BuildMissionCompletedPanel(GameObject* root, GameController* gc) {
     // A finished mission stands still under it; the back key must not pause and resume it into motion.
     if (BackKeyRouter* backKey = root->GetComponent<BackKeyRouter>())
         backKey->holdsTime.emplace_back(completed->gameObject());
-    Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
+    TextLabel* title =
+        Localized(completed->gameObject(), TextKeys::missionComplete, {0.5f, 0.5f}, {0, 0}, {1000, 120}, 72);
+    // Across the screen less a margin each side, however narrow it is.
+    auto* rect = title->GetComponent<RectTransform>();
+    rect->anchorMin = {0, 0.5f};
+    rect->anchorMax = {1, 0.5f};
+    rect->sizeDelta = {-2 * kPauseMargin, 120};
+    title->bestFit = true;
+    title->minFontSize = 40;
     completed->gameObject()->SetActive(false);
 }
 
 // ---- The frame rate, small under the clock; after the menus, so it still reads while paused.
 void BuildFrameRate(GameObject* root) {
-    TextLabel* fps = Pinned(UIFactory::CreateLabel(root, "fpsText", "", {0, 1}, {24, -272}, {120, 34}, 24, {1, 1, 1, 0.7f},
-                                                   TextAlignment::MiddleLeft),
+    TextLabel* fps = Pinned(UIFactory::CreateLabel(root, "fpsText", "", {0, 1}, {24, -272}, {120, 34}, 24,
+                                                   {1, 1, 1, 0.7f}, TextAlignment::MiddleLeft),
                             {0, 0.5f});
     fps->gameObject()->AddComponent<FpsCounter>()->label.Reset(fps);
 }
@@ -523,13 +582,18 @@ void BuildHelpOverlay(GameObject* root) {
     fit->preferred = {1100, 820};
     fit->margin = {40, 40};
     Localized(help->gameObject(), TextKeys::helpTitle, {0.5f, 1}, {0, -60}, {900, 80}, 56);
-    const std::string_view lines[] = {TextKeys::helpAccelerate, TextKeys::helpSteer,  TextKeys::helpWalk,
-                                      TextKeys::helpEnterLeave, TextKeys::helpCamera, TextKeys::helpChangeVehicle,
-                                      TextKeys::helpJump,       TextKeys::helpFlashlight, TextKeys::helpAttachWork,
-                                      TextKeys::helpIndexSeed,  TextKeys::helpBack,       TextKeys::helpLook};
+    const std::string_view lines[] = {
+        TextKeys::helpAccelerate, TextKeys::helpSteer,         TextKeys::helpWalk, TextKeys::helpEnterLeave,
+        TextKeys::helpCamera,     TextKeys::helpChangeVehicle, TextKeys::helpJump, TextKeys::helpFlashlight,
+        TextKeys::helpAttachWork, TextKeys::helpIndexSeed,     TextKeys::helpBack, TextKeys::helpLook};
     float y = -150;
     for (std::string_view key : lines) {
-        TextLabel* line = Localized(help->gameObject(), key, {0.5f, 1}, {0, y}, {0, 56}, 36, TextAlignment::MiddleLeft);
+        TextLabel* line =
+            Localized(help->gameObject(), key, {0.5f, 1}, {0, y}, {0, 56}, 36, TextAlignment::MiddleLeft);
+        // One line each: a long one takes a smaller size on a narrow card instead of wrapping onto the next.
+        line->wordWrap = false;
+        line->bestFit = true;
+        line->minFontSize = 20;
         // As wide as the card, less a margin each side.
         auto* rect = line->GetComponent<RectTransform>();
         rect->anchorMin = {0, 1};

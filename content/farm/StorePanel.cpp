@@ -8,7 +8,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -51,16 +53,20 @@ constexpr float kCornerButton = 260; // Back and Close in the band's corners
 // Narrower canvases (upright phones) stack the column under the preview instead.
 constexpr float kWideCanvas = 1500;
 
-// A preview this far across (half its diagonal) fills the view as the camera stands by default.
-constexpr float kFramedRadius = 2.9f;
+// The share of the free space's half-size the preview's sphere may take: a sphere off the view's axis
+// projects a little larger than at its centre, and the preview should not touch the panel.
+constexpr float kFrameFill = 0.9f;
+// Where the purchase's result goes, from the column's foot (over the delivery hint, which it replaces
+// while it shows).
+constexpr float kResultBottom = 4, kResultHeight = 56;
 
 // Places the column, the browse buttons and the title by the canvas's shape, and aims the store's
-// camera so the stand shows in the space the panel leaves: left of the column on a wide screen, above
-// it (the camera looking down more) on an upright one. The camera comes closer to a small preview and
-// stands back from a large one: moving along its line to the stand keeps the stand where it shows.
+// camera so the preview, as it turns on its stand, shows whole in the space the panel leaves: left of
+// the column on a wide screen, above it (the camera looking down more) on an upright one.
 class StoreLayout : public Component {
 public:
-    Handle<RectTransform> title, details, previous, next;
+    Handle<RectTransform> title, details, previous, next, header, result;
+    Handle<GameObject> hint;
     // The column's name line, motor, design and colour rows and motor data, top to bottom.
     std::array<Handle<RectTransform>, 5> rows;
     Handle<Transform> camera;
@@ -83,18 +89,27 @@ public:
                                                : std::array<float, 5>{-50, -150, -275, -400, -548};
         for (size_t i = 0; i < rows.size(); ++i)
             if (RectTransform* row = rows[i].get()) row->anchoredPosition = {0, at[i]};
-        if (space.x >= kWideCanvas) {
+        // The result line rides on the name line (where the controller looks for it) but shows at the
+        // column's foot, under the buy button.
+        if (RectTransform* r = result.get())
+            r->anchoredPosition = {0, -(height + at[0]) + kResultBottom + kResultHeight * 0.5f};
+        if (GameObject* h = hint.get()) {
+            const auto* label = result ? result->GetComponent<TextGraphic>() : nullptr;
+            const bool free = !label || label->text().empty();
+            if (h->activeSelf() != free) h->SetActive(free);
+        }
+        const bool wide = space.x >= kWideCanvas;
+        if (wide) {
             Place(*column, {1, 1}, {-kMargin, -(kHeaderHeight + 20)}, {kColumnWidth, height});
             Place(*back, {0, 0}, {60, 70}, {kBrowseWidth, kBrowseHeight});
             Place(*forth, {0, 0}, {60 + kBrowseWidth + 20, 70}, {kBrowseWidth, kBrowseHeight});
-            Aim({-2.6f, 3.4f, -11.5f}, {11, 8, 0});
         } else {
             Place(*column, {0.5f, 0}, {0, kMargin}, {std::min(kColumnWidth, space.x - 2 * kMargin), height});
             const float above = kMargin + height + 30;
             Place(*back, {0, 0}, {kMargin, above}, {kBrowseWidth, kBrowseHeight});
             Place(*forth, {1, 0}, {-kMargin, above}, {kBrowseWidth, kBrowseHeight});
-            Aim({0, 4.5f, -20.0f}, {23, 0, 0});
         }
+        Frame(wide);
     }
 
 private:
@@ -104,35 +119,68 @@ private:
         r.anchoredPosition = position;
         r.sizeDelta = size;
     }
-    Handle<GameObject> framed;
-    float zoom = 1.0f;
-    // How far the camera stands back for the preview, worked out once for each new preview.
-    float Zoom() {
+
+    // What the preview sweeps as its stand turns: a sphere round the stand's axis holding the whole
+    // preview at every angle. Worked out once for each new preview.
+    Handle<GameObject> swept;
+    Vector3 sphereCentre;
+    float sphereRadius = 0;
+    bool Sweep() {
         GameObject* preview = controller ? controller->previewObject.get() : nullptr;
-        if (preview == framed.get()) return zoom;
-        framed.Reset(preview);
-        zoom = 1.0f;
-        if (!preview) return zoom;
-        Bounds all;
-        bool any = false;
+        if (!preview) return false;
+        if (preview == swept.get()) return sphereRadius > 0;
+        swept.Reset(preview);
+        sphereRadius = 0;
+        const Transform* stand = preview->transform()->parent();
+        if (!stand) return false;
+        const Vector3 axis = stand->position();
+        float reach = 0, low = 1e9f, high = -1e9f;
         for (const MeshRenderer* r : preview->GetComponentsInChildren<MeshRenderer>()) {
             const Bounds b = r->worldBounds();
-            if (any) {
-                all.Encapsulate(b);
-            } else {
-                all = b;
-                any = true;
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 p{corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y,
+                                corner & 4 ? b.max().z : b.min().z};
+                reach = std::max(reach, std::hypot(p.x - axis.x, p.z - axis.z));
+                low = std::min(low, p.y);
+                high = std::max(high, p.y);
             }
         }
-        // Half its diagonal over the ground: what it sweeps as the stand turns.
-        if (any) zoom = std::clamp(std::hypot(all.extents.x, all.extents.z) / kFramedRadius, 0.6f, 1.35f);
-        return zoom;
+        if (high < low) return false;
+        sphereCentre = {axis.x, (low + high) * 0.5f, axis.z};
+        sphereRadius = std::hypot(reach, (high - low) * 0.5f);
+        return true;
     }
-    void Aim(Vector3 position, Vector3 euler) {
-        if (Transform* eye = camera.get()) {
-            eye->SetLocalPosition(position * Zoom());
-            eye->SetLocalRotation(Quaternion::Euler(euler));
-        }
+
+    // The camera keeps its heading and tilt for the shape of the screen and stands where the sphere fills
+    // the free part of the screen: left of the column (wide) or above the browse buttons (upright),
+    // under the header band.
+    void Frame(bool wide) {
+        Transform* eye = camera.get();
+        const Camera* lens = eye ? eye->gameObject()->GetComponent<Camera>() : nullptr;
+        const RectTransform *column = details.get(), *back = previous.get(), *band = header.get();
+        if (!eye || !lens || !column || !back || !band || !Sweep()) return;
+        const Quaternion turn = Quaternion::Euler(wide ? Vector3{11, 8, 0} : Vector3{23, 0, 0});
+        const Rect card = column->screenRect(), buttons = back->screenRect(), top = band->screenRect();
+        const Vector2 screen = GetComponent<RectTransform>()->screenRect().size();
+        const float gap = 0.02f * std::min(screen.x, screen.y);
+        Rect free;
+        free.x = gap;
+        free.width = (wide ? card.xMin() : screen.x) - 2 * gap;
+        free.y = buttons.yMax() + gap;
+        free.height = top.yMin() - gap - free.y;
+        if (free.width <= 0 || free.height <= 0) return;
+        // The free space in the view's terms: its middle and half-size as tangents of the view's angles.
+        const float tanV = std::tan(lens->fieldOfView * 0.5f * Mathf::Deg2Rad), tanH = tanV * lens->aspect();
+        const float hx = free.width / screen.x * tanH, hy = free.height / screen.y * tanV;
+        const float half = std::min(hx, hy);
+        const float distance = sphereRadius / (kFrameFill * half);
+        // Where the free space is wider than the preview needs (a wide screen), the preview stands
+        // towards the column, left of the screen's middle, rather than out at the screen's edge.
+        float middle = free.center().x;
+        if (wide) middle = std::max(middle, free.xMax() - half / tanH * screen.x * 0.5f);
+        const float cx = (middle / screen.x * 2 - 1) * tanH, cy = (free.center().y / screen.y * 2 - 1) * tanV;
+        eye->SetPositionAndRotation(sphereCentre - turn * Vector3{cx * distance, cy * distance, distance},
+                                    turn);
     }
 };
 
@@ -185,6 +233,16 @@ void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
         UIFactory::CreateLabel(nameLine, "storeNameText", "", {0.5f, 0.5f}, {0, 0}, {kRowWidth, 70}, 42);
     name->fontStyle = FontStyle::Bold;
     name->raycastTarget = false;
+    name->wordWrap = false;
+    name->bestFit = true;
+    name->minFontSize = 26;
+    // The purchase's result, under the buy button (StoreLayout places it): the name stays in view.
+    TextLabel* result = UIFactory::CreateLabel(nameLine, "storeResultText", "", {0.5f, 0.5f}, {0, 0},
+                                               {kRowWidth, kResultHeight}, 28);
+    result->fontStyle = FontStyle::Bold;
+    result->raycastTarget = false;
+    result->bestFit = true;
+    result->minFontSize = 18;
 
     // 1 ... 3: motor, design and colour.
     GameObject* motor = SelectorRow(c, "motorSelector", TextKeys::motor, -150, "motorPreviousButton",
@@ -245,7 +303,10 @@ void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
     select->onClick.AddListener(call(&GameController::SelectButton));
 
     // 6: where it goes.
-    Localized(c, TextKeys::buyHint, {0.5f, 0}, {0, 34}, {kRowWidth, 40}, 24)->raycastTarget = false;
+    TextLabel* hint = Localized(c, TextKeys::buyHint, {0.5f, 0}, {0, 34}, {kRowWidth, 40}, 24);
+    hint->raycastTarget = false;
+    hint->bestFit = true;
+    hint->minFontSize = 18;
 }
 
 void BuildBrowsing(GameObject* store, GameController* gc, const Call& call) {
@@ -282,8 +343,9 @@ void BuildStorePanel(GameObject* root, GameController* gc, const Call& call) {
 
     // A band across the top, over the HUD's corner controls that cannot be used from the store.
     GameObject* header = Panel(store, "storeHeader");
+    // Opaque: the HUD's pause button (and a mission's goal line) would read through anything less.
     Image* band = UIFactory::CreateImage(header, "storeTitleBand", {0.5f, 1}, {0, -kHeaderHeight * 0.5f},
-                                         {0, kHeaderHeight}, {0.03f, 0.05f, 0.05f, 0.92f});
+                                         {0, kHeaderHeight}, {0.03f, 0.05f, 0.05f, 1});
     auto* bandRect = band->GetComponent<RectTransform>();
     bandRect->anchorMin = {0, 1};
     bandRect->anchorMax = {1, 1};
@@ -307,6 +369,11 @@ void BuildStorePanel(GameObject* root, GameController* gc, const Call& call) {
                                 "motorData"};
     for (size_t i = 0; i < layout->rows.size(); ++i)
         layout->rows[i].Reset(rectOf(std::string("storeBrowsing/storeDetails/") + rows[i]));
+    layout->header.Reset(band->GetComponent<RectTransform>());
+    layout->result.Reset(rectOf("storeBrowsing/storeDetails/storeNameLine/storeResultText"));
+    if (Transform* hint =
+            store->transform()->Find("storeBrowsing/storeDetails/" + std::string(TextKeys::buyHint)))
+        layout->hint.Reset(hint->gameObject());
     layout->controller.Reset(gc);
     if (GameObject* area = gc->vehicleSpawnArea.get())
         if (Transform* eye = area->transform()->Find("StoreCamera")) layout->camera.Reset(eye);

@@ -115,6 +115,7 @@ GameObject* BuildSeeder() {
 // A grain trailer: chassis, one axle, a box with sides, the load heap and optionally a rear hitch.
 struct GrainTrailerModel {
     std::string name;
+    std::string_view displayKey; // the store shows each trailer by a name of its own
     float mass;
     float boxWidth, boxLength, sideHeight;
     float wheelRadius;
@@ -131,7 +132,7 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
     const float axleZ = boxMidZ - 0.1f;
     const float axleSpread = s.wheelRadius + 0.1f;
     ImplementBuild b =
-        BeginImplement(s.name, VehicleType::Trailer, TextKeys::trailer, s.mass, {0, 1.0f, axleZ}, s.paint);
+        BeginImplement(s.name, VehicleType::Trailer, s.displayKey, s.mass, {0, 1.0f, axleZ}, s.paint);
     const ImplementMaterials& m = b.materials;
     ImplementController& ic = *b.ic;
     ic.CanWork = false;
@@ -276,6 +277,7 @@ const Template& SeederTemplate() {
 const Template& TippingTrailerTemplate() {
     static const Template* t = Template::Register("TippingTrailer", [] {
         return BuildGrainTrailer({.name = "TippingTrailer",
+                                  .displayKey = TextKeys::tippingTrailer,
                                   .mass = 2400,
                                   .boxWidth = 2.3f,
                                   .boxLength = 4.6f,
@@ -291,6 +293,7 @@ const Template& TippingTrailerTemplate() {
 const Template& SecondTrailerTemplate() {
     static const Template* t = Template::Register("SecondTrailer", [] {
         return BuildGrainTrailer({.name = "SecondTrailer",
+                                  .displayKey = TextKeys::smallTrailer,
                                   .mass = 1800,
                                   .boxWidth = 2.1f,
                                   .boxLength = 3.8f,

@@ -132,6 +132,11 @@ void BuildMissionsPanel(GameObject* root, MainMenuController* controller, const 
     const float listHeight = 130.0f * static_cast<float>(missions.size());
     Image* card = Backdrop(panel->gameObject(), "MissionsCard", {0.5f, 0.5f}, {0, 0},
                            {1000, 370 + listHeight}, kHelpCard);
+    // As wide as an upright phone allows.
+    auto* fit = card->gameObject()->AddComponent<content::FitToCanvas>();
+    fit->preferred = {1000, 370 + listHeight};
+    fit->fraction = {1, 0};
+    fit->margin = {60, 0};
     GameObject* c = card->gameObject();
     TextLabel* title = Localized(c, TextKeys::missions, {0.5f, 1}, {0, -75}, {700, 90}, 64);
     title->fontStyle = FontStyle::Bold;

@@ -17,11 +17,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace engine;
@@ -68,17 +70,82 @@ GameObject* GoalMarker(const MissionSpec& spec) {
     return area;
 }
 
+// The goal line. Where the screen is wide enough, a band at the top between the corner buttons, its
+// text taking a second line or a smaller size as it needs; on an upright screen, where the corners
+// leave no room between them, a box across the screen under the top corners' controls (and under the
+// load bar and hitch marker of the driving panel), as tall as its text wraps to.
+constexpr float kGoalWidth = 900, kGoalBandHeight = 72, kGoalBandTop = -66;
+constexpr float kCornerRoom = 900;    // what the corner buttons take from the top band
+constexpr float kNarrowestBand = 560; // a band narrower than this goes under the corners
+constexpr float kGoalBoxTop = -460;   // the upright box's top edge, from the screen's top
+constexpr float kGoalEdge = 24, kGoalPadX = 18, kGoalPadY = 10;
+constexpr float kGoalFontSize = 26, kGoalUprightFontSize = 30;
+
+// On the canvas, so it also brings the goal line back: the store's view of its stand is the whole
+// screen behind the store panel, and the goal line stays out of it while the store shows.
+class GoalLineLayout : public Component {
+public:
+    Handle<RectTransform> box;
+    Handle<TextGraphic> text;
+    Handle<GameObject> store;
+    void OnEnable() override { Arrange(); }
+    void LateUpdate() override { Arrange(); }
+
+    void Arrange() {
+        RectTransform* b = box.get();
+        TextGraphic* t = text.get();
+        if (!b || !t) return;
+        const GameObject* s = store.get();
+        const bool shown = !(s && s->activeInHierarchy());
+        if (b->gameObject()->activeSelf() != shown) b->gameObject()->SetActive(shown);
+        Canvas* canvas = b->canvas();
+        if (!canvas || !shown) return;
+        const Vector2 space = canvas->size();
+        const float band = std::min(kGoalWidth, space.x - kCornerRoom);
+        if (band >= kNarrowestBand) {
+            b->anchorMin = b->anchorMax = {0.5f, 1};
+            b->pivot = {0.5f, 0.5f};
+            b->anchoredPosition = {0, kGoalBandTop};
+            b->sizeDelta = {band, kGoalBandHeight};
+            t->fontSize = kGoalFontSize;
+            return;
+        }
+        const float width = space.x - 2 * kGoalEdge;
+        t->fontSize = kGoalUprightFontSize;
+        // Measured only when the text or the width changes.
+        if (t->text() != measuredText_ || width != measuredWidth_) {
+            measuredText_ = t->text();
+            measuredWidth_ = width;
+            TextLayoutSettings settings = t->settings();
+            settings.bestFit = false;
+            measuredHeight_ = TextBounds(measuredText_, settings, {0, 0, width - 2 * kGoalPadX, 1000}).height;
+        }
+        b->anchorMin = b->anchorMax = {0.5f, 1};
+        b->pivot = {0.5f, 1};
+        b->anchoredPosition = {0, kGoalBoxTop};
+        b->sizeDelta = {width, std::max(kGoalBandHeight, measuredHeight_ + 2 * kGoalPadY + 4)};
+    }
+
+private:
+    std::string measuredText_;
+    float measuredWidth_ = -1, measuredHeight_ = 0;
+};
+
 GameObject* GoalLine(GameObject* root, const MissionSpec& spec) {
-    // Between the corner buttons: narrower on a narrow screen, where a long goal takes two lines.
-    Image* box = Backdrop(root, "missionGoalBox", {0.5f, 1}, {0, -66}, {900, 72}, kPanel);
+    Image* box =
+        Backdrop(root, "missionGoalBox", {0.5f, 1}, {0, kGoalBandTop}, {kGoalWidth, kGoalBandHeight}, kPanel);
     box->raycastTarget = false;
-    auto* fit = box->gameObject()->AddComponent<FitToCanvas>();
-    fit->preferred = {900, 72};
-    fit->fraction = {1, 0};
-    fit->margin = {900, 0};
-    TextLabel* text = Localized(box->gameObject(), spec.goalKey, {0.5f, 0.5f}, {0, 0}, {0, 0}, 26);
-    text->GetComponent<RectTransform>()->Stretch(18, 2, 18, 2);
+    TextLabel* text = Localized(box->gameObject(), spec.goalKey, {0.5f, 0.5f}, {0, 0}, {0, 0}, kGoalFontSize);
+    text->GetComponent<RectTransform>()->Stretch(kGoalPadX, 2, kGoalPadX, 2);
     text->raycastTarget = false;
+    // A long goal in a narrow band takes a smaller size rather than running out of the band.
+    text->bestFit = true;
+    text->minFontSize = 18;
+    auto* layout = root->AddComponent<GoalLineLayout>();
+    layout->box.Reset(box->GetComponent<RectTransform>());
+    layout->text.Reset(text);
+    if (const GameController* gc = root->GetComponent<GameController>())
+        layout->store.Reset(gc->storeMenu.get());
     return box->gameObject();
 }
 

@@ -2,7 +2,8 @@
 // What a mission adds to the farm, given the farm's scene controller:
 //   - the goal: a square marked on the ground ("missionGoalArea": an orange pad with a post at each
 //     corner) and MissionGoal on the "Canvas" watching for the vehicle the mission asks for;
-//   - the goal line at the top of the screen ("missionGoalBox" holding the goal's text);
+//   - the goal line at the top of the screen ("missionGoalBox" holding the goal's text; on an upright
+//     screen under the top corners' controls; hidden while the store shows);
 //   - "dialoguePanel" with DialogueController: a dim layer over the HUD (it takes the taps while the
 //     introduction runs) and a card at the bottom with the text "dialogueText" (DialogueUpdater: three
 //     introduction texts, then two closing texts) and "dialogueNextButton";

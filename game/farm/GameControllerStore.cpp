@@ -90,6 +90,23 @@ void SetLabel(engine::GameObject* o, const std::string& text) {
     if (engine::TextGraphic* label = o->GetComponent<engine::TextGraphic>()) label->SetText(text);
 }
 
+// Where a purchase's result goes: a second label under the name line, so the name of what was bought
+// stays in view; a name line with one label shows the result in place of the name.
+engine::TextGraphic* ResultLine(const GameController& gc) {
+    engine::TextGraphic* name = gc.StoreNameLine();
+    engine::GameObject* line = gc.StorePanelPart({2, 0, 0});
+    if (!name || !line) return name;
+    for (engine::TextGraphic* label : line->GetComponentsInChildren<engine::TextGraphic>(true))
+        if (label != name) return label;
+    return name;
+}
+
+// Browsing again: a result line of its own is cleared (the name line's colour is the caller's).
+void ClearResult(const GameController& gc) {
+    engine::TextGraphic* result = ResultLine(gc);
+    if (result && result != gc.StoreNameLine()) result->SetText("");
+}
+
 // At least two digits, rounded: the speed read-out's format.
 std::string TwoDigits(float value) {
     const int n = engine::Mathf::RoundToInt(value);
@@ -196,6 +213,7 @@ void GameController::LoadPreview() {
 
     engine::TextGraphic* nameLine = StoreNameLine();
     if (nameLine) nameLine->SetColor(kNameLineBrowsing);
+    ClearResult(*this);
 
     if (isTractorSelected) {
         const MotorConfigurations* motors = FindVariant<MotorConfigurations>(preview);
@@ -231,6 +249,7 @@ void GameController::UpdateMotorText() {
         nameLine->SetColor(kNameLineBrowsing);
         nameLine->SetText(motor->name);
     }
+    ClearResult(*this);
     if (engine::TextGraphic* info = motorInfoText.get()) info->SetText(motor->name);
     SetLabel(StorePanelPart({2, 0, 4, 3}), std::to_string(motor->hp));
     SetLabel(StorePanelPart({2, 0, 4, 4}), TwoDigits(motor->maxMagnitude * kSpeedDisplayFactor));
@@ -307,11 +326,11 @@ void GameController::SelectButton() {
 
 engine::GameObject* GameController::SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
                                                      bool isTractor) {
-    engine::TextGraphic* nameLine = StoreNameLine();
-    auto tell = [nameLine](std::string_view key, engine::Color colour) {
-        if (!nameLine) return;
-        nameLine->SetText(LocalizeText::GetValueFromKey(key));
-        nameLine->SetColor(colour);
+    engine::TextGraphic* result = ResultLine(*this);
+    auto tell = [result](std::string_view key, engine::Color colour) {
+        if (!result) return;
+        result->SetText(LocalizeText::GetValueFromKey(key));
+        result->SetColor(colour);
     };
     // The ground is the one collider allowed; anything more means something stands in the way.
     // Triggers (a gate's, a hitch point's) never count.
@@ -357,6 +376,7 @@ void GameController::CloseStore() {
         if (engine::Transform* eye = character->_camera.get()) eye->gameObject()->SetActive(true);
     SetShown(vehicleSpawnArea.get(), false);
     if (engine::TextGraphic* nameLine = StoreNameLine()) nameLine->SetColor(kNameLineBrowsing);
+    ClearResult(*this);
     SetShown(StorePanelPart({2, 0, 1}), false);
     if (engine::GameObject* area = vehicleSpawnArea.get())
         if (engine::Transform* stand = area->GetChild(0)) stand->SetLocalEulerAngles({0, kStandRestYaw, 0});

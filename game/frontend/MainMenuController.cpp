@@ -2,7 +2,9 @@
 
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/LoadingScreen.h"
+#include "game/frontend/LocalizeText.h"
 #include "game/frontend/SettingsController.h"
+#include "game/frontend/TextKeys.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -75,14 +77,21 @@ void MainMenuController::CloseSettingsPanel() {
 }
 
 void MainMenuController::OpenURL(const std::string& url) {
+    // Whatever stops the page (no browser to hand it to, an address the menu will not send), the player
+    // is told, with the address, so it can be typed in elsewhere.
+    std::string message = LocalizeText::GetValueFromKey(TextKeys::websiteNotOpened);
+    message += ' ';
+    message += engine::Device::EscapeForLog(url);
+    auto tell = [message] { LocalizeText::Showtoast(message); };
     // The menu only links to the game's web page: a plain-text address bound in the scene never opens
     // unencrypted, whatever the device would accept.
     if (!IsHttps(url)) {
         engine::Log::Error(engine::Str("Refusing to open address '", engine::Device::EscapeForLog(url),
                                        "': the menu opens https addresses only"));
+        tell();
         return;
     }
-    engine::Device::OpenURL(url);
+    engine::Device::OpenURL(url, tell);
 }
 
 void MainMenuController::QuitButton() {

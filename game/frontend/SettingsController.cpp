@@ -10,6 +10,7 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 #include <iterator>
@@ -92,11 +93,25 @@ void SettingsController::LoadSavedSettings() {
     engine::AudioListener::SetVolume(static_cast<float>(soundValue) / 10.0f);
 
     // The window's real state: F11 may have switched it since the value was stored.
-    if (ItemSelector* full = fullScreen.get()) {
-        const bool on = engine::Screen::fullScreen();
-        full->SetValue1(on ? 1 : 0);
-        full->SetText(OnOffLabel(on));
-    }
+    ShowWindowMode();
+}
+
+void SettingsController::OnEnable() {
+    ShowWindowMode();
+}
+
+void SettingsController::Update() {
+    ShowWindowMode();
+}
+
+void SettingsController::ShowWindowMode() {
+    ItemSelector* full = fullScreen.get();
+    if (!full) return;
+    const int32_t on = engine::Screen::fullScreen() ? 1 : 0;
+    // Only on a change: the label is laid out again only when its text changes.
+    if (full->Value1() == on && full->text && full->text->text() == OnOffLabel(on == 1)) return;
+    full->SetValue1(on);
+    full->SetText(OnOffLabel(on == 1));
 }
 
 void SettingsController::GraphicsSet() {
@@ -147,10 +162,17 @@ void SettingsController::SoundSet() {
 void SettingsController::FullScreenSet() {
     ItemSelector* full = fullScreen.get();
     if (!full) return;
-    const int32_t on = full->Value();
+    const int32_t wanted = full->Value();
+    if (wanted != 0 && wanted != 1) {
+        Store(Setting::FullScreen, wanted);
+        return;
+    }
+    engine::Screen::SetFullScreen(wanted == 1);
+    // The window may not take the mode (no screen to fill headless, a window manager that refuses): what
+    // is stored and shown is the mode it is in.
+    const int32_t on = engine::Screen::fullScreen() ? 1 : 0;
     Store(Setting::FullScreen, on);
-    if (on != 0 && on != 1) return;
-    engine::Screen::SetFullScreen(on == 1);
+    full->SetValue1(on);
     full->SetText(OnOffLabel(on == 1));
 }
 

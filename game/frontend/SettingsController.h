@@ -23,13 +23,18 @@ public:
 
     // LoadSavedSettings, then GraphicsSet, ShadowsOnOff, ShadowsDistanceSet.
     void Start() override;
+    // The window's mode can change under the panel (F11, the window manager): the full-screen picker
+    // follows it whenever the panel shows.
+    void OnEnable() override;
+    void Update() override;
     void LoadSavedSettings();
     void GraphicsSet();
     void ViewDistanceSet();
     void ShadowsOnOff();
     void ShadowsDistanceSet();
     void SoundSet();
-    // Stores the full-screen picker's value (0 or 1) and switches the window to match.
+    // Switches the window to the full-screen picker's value (0 or 1), then stores and shows the mode the
+    // window actually took.
     void FullScreenSet();
 
     // The resolution scale of a graphics profile 1 ... 5 (0 for any other value).
@@ -41,5 +46,7 @@ public:
     static bool ApplyResolution(int32_t profile);
 
 private:
+    // The picker's value and label := the window's real mode; quiet (no change event, nothing stored).
+    void ShowWindowMode();
     bool started_ = false; // Start runs once even when the main menu calls it first
 };

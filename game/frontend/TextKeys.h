@@ -145,7 +145,12 @@
     X(savedFileKeptAside, "text_savedFileKeptAside")                                                         \
     X(savedFileUnreadable, "text_savedFileUnreadable")                                                       \
     /* The driving panel's button that puts a tipped vehicle back on its wheels */                           \
-    X(resetVehicle, "text_ResetVehicle")
+    X(resetVehicle, "text_ResetVehicle")                                                                     \
+    /* The web page could not be opened (followed by its address) */                                         \
+    X(websiteNotOpened, "text_websiteNotOpened")                                                             \
+    /* The two grain trailers of the store, each by a name of its own */                                     \
+    X(tippingTrailer, "text_TippingTrailer")                                                                 \
+    X(smallTrailer, "text_SmallTrailer")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.

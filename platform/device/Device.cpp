@@ -20,7 +20,11 @@ struct DeviceState {
     std::string languageOverride;
     std::vector<Toast> toasts;
     std::function<bool(const std::string&)> urlHandler;
-    std::vector<pid_t> children;
+    struct Child {
+        pid_t pid;
+        std::function<void()> onFailed;
+    };
+    std::vector<Child> children;
 };
 DeviceState& State() {
     static DeviceState s;
@@ -120,22 +124,26 @@ std::string Device::WhyNotOpenable(std::string_view url) {
     return {};
 }
 
-bool Device::OpenURL(const std::string& url) {
+bool Device::OpenURL(const std::string& url, std::function<void()> onFailed) {
+    auto fail = [&onFailed] {
+        if (onFailed) onFailed();
+        return false;
+    };
     if (std::string why = WhyNotOpenable(url); !why.empty()) {
         Log::Error(Str("Refusing to open address '", EscapeForLog(url), "': ", why));
-        return false;
+        return fail();
     }
     DeviceState& s = State();
-    if (s.urlHandler) return s.urlHandler(url);
+    if (s.urlHandler) return s.urlHandler(url) || fail();
     std::string prog = "xdg-open";
     char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
         Log::Error(Str("Could not start xdg-open for '", url, "' (error ", rc, ")"));
-        return false;
+        return fail();
     }
-    s.children.push_back(pid);
+    s.children.push_back({pid, std::move(onFailed)});
     Log::Info(Str("Opening ", url));
     return true;
 }
@@ -177,11 +185,25 @@ void DeviceSystem::Render(World& world) {
 }
 
 void DeviceSystem::FrameEnd(World&) {
-    auto& c = State().children;
-    std::erase_if(c, [](pid_t pid) {
+    DeviceState& s = State();
+    std::vector<std::function<void()>> failed; // empty, and so free, unless something failed
+    std::erase_if(s.children, [&failed](DeviceState::Child& child) {
         int status = 0;
-        return waitpid(pid, &status, WNOHANG) != 0; // finished (or not ours any more)
+        const pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == 0) return false; // still running
+        // xdg-open says with its exit status whether anything took the address.
+        const bool opened = done == child.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done == child.pid && !opened) {
+            Log::Error(Str(
+                "xdg-open could not open the address (",
+                WIFEXITED(status) ? Str("exit status ", WEXITSTATUS(status)) : std::string("killed"), ")"));
+            if (child.onFailed) failed.push_back(std::move(child.onFailed));
+        }
+        return true; // finished (or not ours any more)
     });
+    // After the list is settled: a failure handler may open another address.
+    for (auto& f : failed)
+        f();
 }
 
 } // namespace engine

@@ -35,8 +35,10 @@ struct Device {
     // Opens the address with the desktop's handler. The address goes to xdg-open as one argument, never
     // through a shell. Only web addresses go out: the scheme http or https (any letter case) and a host;
     // anything else (a file, a program path, javascript:, an option to xdg-open, control characters) is
-    // refused and logged. True when the handler was started.
-    static bool OpenURL(const std::string& url);
+    // refused and logged. True when the handler was started. onFailed, if given, runs once on the main
+    // thread when the address did not open: at once for a refusal or a handler that could not start,
+    // or at a later frame's end when the handler exits unsuccessfully (no browser to hand it to).
+    static bool OpenURL(const std::string& url, std::function<void()> onFailed = {});
     // Why OpenURL would refuse the address; empty when it would open it.
     static std::string WhyNotOpenable(std::string_view url);
     // Control characters as \xNN (and the backslash doubled), so a log line cannot be forged or garbled.

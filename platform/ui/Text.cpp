@@ -147,9 +147,9 @@ float Advance(const StyledChar& a, const StyledChar* next) {
     return adv * k;
 }
 
-// Glyphs go to out when it is given; without it the text is only measured.
-void Lay(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect, std::vector<PlacedGlyph>* out,
-         Vector2* usedSize) {
+// Glyphs go to out when it is given; without it the text is only measured. Lays out at s.fontSize.
+void LayAtSize(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect,
+               std::vector<PlacedGlyph>* out, Vector2* usedSize) {
     if (out) out->clear();
     if (usedSize) *usedSize = {0, 0};
     if (!FontFor(false)) return;
@@ -252,7 +252,55 @@ void Lay(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect, s
     }
 }
 
+bool Fits(Vector2 used, const Rect& rect) {
+    return used.x <= rect.width + 0.01f && used.y <= rect.height + 0.01f;
+}
+
+// The settings a layout really uses: best fit settled into the font size.
+TextLayoutSettings Fitted(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect) {
+    TextLayoutSettings f = s;
+    f.bestFit = false;
+    if (!s.bestFit || s.minFontSize >= s.fontSize) return f;
+    Vector2 used;
+    LayAtSize(utf8, f, rect, nullptr, &used);
+    if (Fits(used, rect)) return f;
+    // The largest size that fits, to a tenth of a unit: wrapping makes the fit step, not smooth.
+    float lo = s.minFontSize, hi = s.fontSize;
+    while (hi - lo > 0.1f) {
+        f.fontSize = (lo + hi) * 0.5f;
+        LayAtSize(utf8, f, rect, nullptr, &used);
+        (Fits(used, rect) ? lo : hi) = f.fontSize;
+    }
+    f.fontSize = lo;
+    return f;
+}
+
+void Lay(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect, std::vector<PlacedGlyph>* out,
+         Vector2* usedSize) {
+    if (!s.bestFit) {
+        LayAtSize(utf8, s, rect, out, usedSize);
+        return;
+    }
+    LayAtSize(utf8, Fitted(utf8, s, rect), rect, out, usedSize);
+}
+
 } // namespace
+
+float FittedFontSize(std::string_view utf8, const TextLayoutSettings& settings, const Rect& rect) {
+    return Fitted(utf8, settings, rect).fontSize;
+}
+
+Rect TextBounds(std::string_view utf8, const TextLayoutSettings& settings, const Rect& rect) {
+    Vector2 used;
+    Lay(utf8, settings, rect, nullptr, &used);
+    const int col = static_cast<int>(settings.alignment) % 3; // as the layout places its lines
+    const int row = static_cast<int>(settings.alignment) / 3;
+    const float x =
+        col == 0 ? rect.x : (col == 1 ? rect.x + (rect.width - used.x) * 0.5f : rect.xMax() - used.x);
+    const float top =
+        row == 0 ? rect.yMax() : (row == 1 ? rect.y + (rect.height + used.y) * 0.5f : rect.y + used.y);
+    return {x, top - used.y, used.x, used.y};
+}
 
 std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSettings& s, const Rect& rect,
                                     Vector2* usedSize) {
@@ -275,7 +323,17 @@ TextLayoutSettings TextGraphic::settings() const {
     s.fontStyle = fontStyle;
     s.lineSpacing = lineSpacing;
     s.color = color_;
+    s.bestFit = bestFit;
+    s.minFontSize = minFontSize;
     return s;
+}
+
+float TextGraphic::drawnFontSize() const {
+    return FittedFontSize(text_, settings(), RectTransform::LayoutOf(gameObject()).local);
+}
+
+Rect TextGraphic::textRect() const {
+    return TextBounds(text_, settings(), RectTransform::LayoutOf(gameObject()).local);
 }
 
 Vector2 TextGraphic::preferredSize() const {
@@ -288,7 +346,8 @@ Vector2 TextGraphic::preferredSize() const {
 const std::vector<PlacedGlyph>& TextGraphic::Layout(const Rect& rect) {
     TextLayoutSettings s = settings();
     bool same = cache_.valid && cache_.text == text_ && cache_.settings == s && cache_.rect.x == rect.x &&
-                cache_.rect.y == rect.y && cache_.rect.width == rect.width && cache_.rect.height == rect.height;
+                cache_.rect.y == rect.y && cache_.rect.width == rect.width &&
+                cache_.rect.height == rect.height;
     if (!same) {
         Lay(text_, s, rect, &cache_.glyphs, nullptr);
         cache_.text = text_;

@@ -45,6 +45,10 @@ struct TextLayoutSettings {
     FontStyle fontStyle = FontStyle::Normal;
     float lineSpacing = 1;
     Color color = Color::white();
+    // Best fit: text that does not fit the rectangle at fontSize (wrapped, where it wraps) is laid out at
+    // the largest size down to minFontSize at which it does; at minFontSize it overflows as usual.
+    bool bestFit = false;
+    float minFontSize = 12;
     bool operator==(const TextLayoutSettings&) const = default;
 };
 
@@ -56,6 +60,12 @@ std::vector<PlacedGlyph> LayoutText(std::string_view utf8, const TextLayoutSetti
 // as a read-out that changes does, allocates nothing once the list has grown.
 void LayoutText(std::string_view utf8, const TextLayoutSettings& settings, const Rect& rect,
                 std::vector<PlacedGlyph>& out, Vector2* usedSize = nullptr);
+// The size the text is laid out at in rect: fontSize, or with bestFit the size it fits at.
+float FittedFontSize(std::string_view utf8, const TextLayoutSettings& settings, const Rect& rect);
+// Where the laid-out lines lie in rect's frame: the widest line's width by the height of all lines,
+// placed by the alignment (a text taller or wider than rect reaches out of it). Empty text: a rectangle
+// of no size at the alignment's point.
+Rect TextBounds(std::string_view utf8, const TextLayoutSettings& settings, const Rect& rect);
 // Sends placed glyphs to the overlay, one quad each: positions through layout to the screen (the
 // default layout takes them as pixels), colours times tint.
 void SubmitGlyphs(const std::vector<PlacedGlyph>& glyphs, const UILayout& layout = {},
@@ -74,10 +84,16 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     float lineSpacing = 1;
     bool richText = false;
+    bool bestFit = false; // shrink to fit the rectangle (TextLayoutSettings::bestFit)
+    float minFontSize = 12;
 
     TextLayoutSettings settings() const;
     // Width and height the text takes in its rectangle, canvas units.
     Vector2 preferredSize() const;
+    // The size it is drawn at: fontSize, or less where best fit shrinks it.
+    float drawnFontSize() const;
+    // Where its lines lie in its own rectangle's frame (TextBounds), canvas units.
+    Rect textRect() const;
     void Draw(const UILayout& layout) override;
 
 private:

@@ -80,15 +80,18 @@ TEST_F(StoreScript, ATractorBoughtWithItsMotorAndColourStandsAtTheBayAndDrivesAw
     EXPECT_EQ(tractor["motor"], 1);
     EXPECT_EQ(tractor["color"], 2);
     EXPECT_EQ(tractor["design"], 0);
-    EXPECT_EQ(bought["store"]["nameLine"]["text"], "Purchase successful!");
-    EXPECT_EQ(bought["store"]["nameLine"]["color"], kGreen);
+    // The result on a line of its own: the name of what was bought stays.
+    EXPECT_EQ(bought["store"]["nameLine"]["text"], "Power 210");
+    EXPECT_EQ(bought["store"]["result"]["text"], "Purchase successful!");
+    EXPECT_EQ(bought["store"]["result"]["color"], kGreen);
     EXPECT_LT(Distance(tractor["exitPoint"], kBesideTheCab), 0.3);
 
     // The bay is taken: nothing more is delivered there.
     const json again = Dump("again");
     EXPECT_EQ(again["vehicles"].size(), vehiclesAtStart + 1);
-    EXPECT_EQ(again["store"]["nameLine"]["text"], "Purchase failed: the delivery area is occupied");
-    EXPECT_EQ(again["store"]["nameLine"]["color"], kRed);
+    EXPECT_EQ(again["store"]["nameLine"]["text"], "Power 210");
+    EXPECT_EQ(again["store"]["result"]["text"], "Purchase failed: the delivery area is occupied");
+    EXPECT_EQ(again["store"]["result"]["color"], kRed);
 
     const json closed = Dump("closed");
     EXPECT_FALSE(closed["store"]["open"].get<bool>());

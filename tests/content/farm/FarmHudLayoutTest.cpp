@@ -1,9 +1,11 @@
-// The farm's HUD on the real canvas at the screen sizes players have, from an upright phone to 21:9:
-// no two controls that show at the same time share space, everything stays on the screen, and the F1
-// help draws over everything else.
+// The farm's HUD, pause menu, store and help on the real canvas at every screen size from 640 x 480 to
+// 4K, upright or not, in English and Turkish: no two controls that show at the same time share space,
+// everything stays on the screen, every text is readable inside its box (ScreenLayout.h), a panel over
+// the game hides what lies under its boxes, and the F1 help draws over everything else.
 #include "content/farm/FarmingScene.h"
 
 #include "game/farm/GameController.h"
+#include "game/frontend/LocalizeText.h"
 
 #include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
@@ -11,14 +13,23 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Overlay2D.h"
+#include "platform/ui/Text.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
+#include "../ScreenLayout.h"
+#include "StorePreview.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +38,7 @@ using namespace engine;
 
 namespace {
 
-struct Size {
-    int width, height;
-};
-void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+using screenlayout::Size;
 
 // A control as the player sees it: its own rectangle and those of everything drawn inside it.
 struct Control {
@@ -54,7 +62,8 @@ void Grow(const GameObject* o, Rect& bounds, bool& any) {
         bounds = {x0, y0, x1 - x0, y1 - y0};
         any = true;
     }
-    for (const GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject()) Grow(c, bounds, any);
+    for (const GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject())
+        Grow(c, bounds, any);
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -65,6 +74,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 class FarmHudLayout : public ::testing::TestWithParam<Size> {
 protected:
     void SetUp() override {
+        screenlayout::UseStringTable(GetParam().lang);
         Overlay2D::Get().SetScreenSize(GetParam().width, GetParam().height);
         SceneManager::ResetForTesting();
         SceneManager::Register("Farming", farming::BuildFarmingScene);
@@ -74,6 +84,7 @@ protected:
     }
     void TearDown() override {
         SceneManager::ResetForTesting();
+        LocalizeText::ResetForTesting();
         Overlay2D::Get().Clear();
         Overlay2D::Get().SetScreenSize(1280, 720);
     }
@@ -98,12 +109,32 @@ protected:
         for (const GameObject* c = root->FirstChildObject(); c; c = c->NextSiblingObject()) {
             if (!c->activeInHierarchy() || c->name() == "HelpOverlay") continue;
             if (c == gc->playerControlPanel.get() || c == gc->vehicleControlPanel.get()) {
-                for (const GameObject* item = c->FirstChildObject(); item; item = item->NextSiblingObject()) add(item);
+                for (const GameObject* item = c->FirstChildObject(); item; item = item->NextSiblingObject())
+                    add(item);
                 continue;
             }
             const Rect r = RectTransform::LayoutOf(c).ScreenRect();
             if (r.width >= GetParam().width && r.height >= GetParam().height) continue;
             add(c);
+        }
+        return out;
+    }
+
+    Rect Screen() const {
+        return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    }
+
+    // The HUD as it shows over the game: every child of the canvas but the panels that cover the whole
+    // screen (menus, store, help, loading), which draw over it.
+    std::vector<const GameObject*> Hud() const {
+        std::vector<const GameObject*> out;
+        const GameObject* root = gc->gameObject();
+        for (const GameObject* c = root->FirstChildObject(); c; c = c->NextSiblingObject()) {
+            if (!c->activeInHierarchy() || c->name() == "HelpOverlay") continue;
+            const Rect r = RectTransform::LayoutOf(c).ScreenRect();
+            const bool whole = r.width >= GetParam().width && r.height >= GetParam().height;
+            if (whole && c != gc->playerControlPanel.get() && c != gc->vehicleControlPanel.get()) continue;
+            out.push_back(c);
         }
         return out;
     }
@@ -116,7 +147,8 @@ protected:
                         a.yMax() <= screen.yMax() + 0.5f)
                 << controls[i].name << " leaves the screen";
             for (size_t j = i + 1; j < controls.size(); ++j)
-                EXPECT_FALSE(Overlap(a, controls[j].rect)) << controls[i].name << " overlaps " << controls[j].name;
+                EXPECT_FALSE(Overlap(a, controls[j].rect))
+                    << controls[i].name << " overlaps " << controls[j].name;
         }
     }
 
@@ -129,7 +161,8 @@ protected:
                               gc->changeSeedButton.get(), gc->pipeOpenClose.get(), gc->fillVolumeBar.get()})
             o->SetActive(true);
         // The hitch marker shows with an offer, the load bar above it.
-        if (Transform* marker = gc->vehicleControlPanel->transform()->Find("hitchMarker")) marker->gameObject()->SetActive(true);
+        if (Transform* marker = gc->vehicleControlPanel->transform()->Find("hitchMarker"))
+            marker->gameObject()->SetActive(true);
     }
 
     std::unique_ptr<World> world = std::make_unique<World>();
@@ -154,8 +187,10 @@ TEST_P(FarmHudLayout, NoTwoVisibleControlsOverlap) {
         SCOPED_TRACE("driving");
         DriveWithEverythingShown();
         const std::vector<Control> controls = Visible();
-        for (const char* name : {"accelerateSlider", "steeringSlider", "SpeedBackdrop", "exitTractorButton", "workButton"})
-            EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [&](const Control& c) { return c.name == name; }))
+        for (const char* name :
+             {"accelerateSlider", "steeringSlider", "SpeedBackdrop", "exitTractorButton", "workButton"})
+            EXPECT_TRUE(std::any_of(controls.begin(), controls.end(),
+                                    [&](const Control& c) { return c.name == name; }))
                 << name << " is not on screen";
         ExpectApartAndOnScreen(controls);
     }
@@ -176,8 +211,9 @@ TEST_P(FarmHudLayout, HelpDrawsOverEverything) {
         GameObject* help = GameObject::Find("HelpOverlay");
         ASSERT_NE(help, nullptr);
         if (driving)
-            for (GameObject* o : {gc->attachButton.get(), gc->indexButton.get(), gc->workButton.get(),
-                                  gc->changeSeedButton.get(), gc->pipeOpenClose.get(), gc->fillVolumeBar.get()})
+            for (GameObject* o :
+                 {gc->attachButton.get(), gc->indexButton.get(), gc->workButton.get(),
+                  gc->changeSeedButton.get(), gc->pipeOpenClose.get(), gc->fillVolumeBar.get()})
                 o->SetActive(true);
         Frame();
         const Rect card = RectTransform::LayoutOf(help).ScreenRect();
@@ -190,8 +226,8 @@ TEST_P(FarmHudLayout, HelpDrawsOverEverything) {
         ASSERT_GT(quads.size(), without);
         for (size_t i = without; i < quads.size(); ++i) {
             const Quad2D& q = quads[i];
-            EXPECT_TRUE(q.x >= card.xMin() - 0.5f && q.y >= card.yMin() - 0.5f && q.x + q.w <= card.xMax() + 0.5f &&
-                        q.y + q.h <= card.yMax() + 0.5f)
+            EXPECT_TRUE(q.x >= card.xMin() - 0.5f && q.y >= card.yMin() - 0.5f &&
+                        q.x + q.w <= card.xMax() + 0.5f && q.y + q.h <= card.yMax() + 0.5f)
                 << "quad " << i << " drawn after the help's begins lies outside its card";
         }
         for (const Control& c : Visible()) {
@@ -233,23 +269,116 @@ TEST_P(FarmHudLayout, TheStoresControlsKeepApart) {
     {
         SCOPED_TRACE("choosing a kind");
         ExpectApartAndOnScreen(controls({"storeKinds/storeKindsCard", "closeStoreButton"}));
-        ExpectApartAndOnScreen(controls({"storeKinds/storeKindsCard/vehiclesButton", "storeKinds/storeKindsCard/equipmentButton"}));
+        ExpectApartAndOnScreen(controls(
+            {"storeKinds/storeKindsCard/vehiclesButton", "storeKinds/storeKindsCard/equipmentButton"}));
     }
     gc->TypeSelectorButton(true);
     Frame(2);
     {
         SCOPED_TRACE("browsing");
-        ExpectApartAndOnScreen(controls({"storeHeader/storeTitleBand/text_Store", "storeBrowsing/storeKindsButton",
-                                         "closeStoreButton", "storeBrowsing/storeDetails", "storeBrowsing/previousButton",
-                                         "storeBrowsing/nextButton"}));
+        ExpectApartAndOnScreen(controls(
+            {"storeHeader/storeTitleBand/text_Store", "storeBrowsing/storeKindsButton", "closeStoreButton",
+             "storeBrowsing/storeDetails", "storeBrowsing/previousButton", "storeBrowsing/nextButton"}));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenSizes, FarmHudLayout,
-                         ::testing::Values(Size{1280, 720}, Size{1024, 768}, Size{2560, 1080}, Size{600, 1000},
-                                           Size{2400, 1080}, Size{1080, 2400}, Size{720, 1280}),
-                         [](const ::testing::TestParamInfo<Size>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+// Every text of the HUD, walking and driving with every control shown, reads whole inside its box and
+// apart from the others (the F1 hint and the clock under it, the buttons' captions).
+TEST_P(FarmHudLayout, TheHudsTextsAreReadable) {
+    {
+        SCOPED_TRACE("walking");
+        screenlayout::ExpectTextsReadable(Hud(), Screen());
+    }
+    {
+        SCOPED_TRACE("driving");
+        DriveWithEverythingShown();
+        Frame();
+        screenlayout::ExpectTextsReadable(Hud(), Screen());
+    }
+}
+
+// The pause menu over the game, and the help card: on the screen with every text readable; the frame
+// rate drawn after the menu keeps apart from it.
+TEST_P(FarmHudLayout, ThePauseMenuAndTheHelpAreReadable) {
+    gc->PauseButton();
+    Frame(2);
+    GameObject* pause = gc->pauseMenu.get();
+    ASSERT_TRUE(pause->activeInHierarchy());
+    screenlayout::ExpectOnScreen(pause, Screen());
+    screenlayout::ExpectTextsReadable({pause, GameObject::Find("fpsText")}, Screen());
+    gc->BackButton();
+    Frame();
+
+    Input::InjectKey("F1", true);
+    Frame();
+    Input::InjectKey("F1", false);
+    Frame();
+    GameObject* help = GameObject::Find("HelpOverlay");
+    ASSERT_TRUE(help && help->activeInHierarchy());
+    screenlayout::ExpectTextsReadable({help}, Screen());
+}
+
+// The store over the game at every step a player takes: its texts readable, its header hiding the HUD's
+// corner under it, each preview whole in the space the panel leaves as it turns on its stand, and a
+// purchase's result readable without taking the bought item's name away.
+TEST_P(FarmHudLayout, TheStoresTextsAreReadableAndEveryPreviewShowsClearOfThePanel) {
+    GameObject* store = gc->storeMenu.get();
+    gc->OpenStore();
+    Frame(2);
+    {
+        SCOPED_TRACE("choosing a kind");
+        screenlayout::ExpectTextsReadable({store}, Screen());
+        screenlayout::ExpectHidesWhatLiesBeneath(store, Hud(), Screen(), /*whole=*/true);
+    }
+    auto part = [store](const char* path) {
+        Transform* t = store->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? RectTransform::LayoutOf(t->gameObject()).ScreenRect() : Rect{};
+    };
+    for (bool vehicles : {true, false}) {
+        gc->TypeSelectorButton(vehicles);
+        for (size_t i = 0; i < gc->templatesToInstantiate.size(); ++i) {
+            if (i > 0) gc->NextSelect();
+            Frame(2);
+            GameObject* preview = gc->previewObject.get();
+            ASSERT_NE(preview, nullptr);
+            SCOPED_TRACE(preview->name());
+            screenlayout::ExpectTextsReadable({store}, Screen());
+            screenlayout::ExpectHidesWhatLiesBeneath(store, Hud(), Screen(), /*whole=*/true);
+            Rect shown;
+            ASSERT_TRUE(storepreview::SweptOnScreen(*gc, shown))
+                << "nothing shown, or part of it behind the camera";
+            EXPECT_TRUE(screenlayout::Inside(shown, Screen()))
+                << "leaves the screen: " << screenlayout::Str(shown);
+            for (const char* path : {"storeBrowsing/storeDetails", "storeBrowsing/previousButton",
+                                     "storeBrowsing/nextButton", "storeHeader/storeTitleBand"})
+                EXPECT_FALSE(screenlayout::Overlap(shown, part(path)))
+                    << "stands behind " << path << ": " << screenlayout::Str(shown) << " and "
+                    << screenlayout::Str(part(path));
+            // Nor does what is left of the HUD over the game stand in front of it.
+            for (const screenlayout::Text& t : screenlayout::TextsUnder(gc->gameObject(), Screen())) {
+                if (t.path.find("storeMenu") != std::string::npos) continue;
+                EXPECT_FALSE(screenlayout::Overlap(shown, t.lines))
+                    << t.path << " stands in front of the preview";
+            }
+        }
+    }
+    // Bought twice where the first still stands: the refusal reads whole, the item's name stays.
+    TextGraphic* name = store->transform()
+                            ->Find("storeBrowsing/storeDetails/storeNameLine/storeNameText")
+                            ->gameObject()
+                            ->GetComponent<TextGraphic>();
+    const std::string item = name->text();
+    for (const char* step : {"bought", "refused"}) {
+        SCOPED_TRACE(step);
+        gc->SelectButton();
+        Frame(2);
+        EXPECT_EQ(name->text(), item);
+        screenlayout::ExpectTextsReadable({store}, Screen());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, FarmHudLayout, ::testing::ValuesIn(screenlayout::kScreens),
+                         screenlayout::SizeName);
 
 } // namespace

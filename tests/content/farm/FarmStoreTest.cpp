@@ -28,6 +28,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
@@ -35,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -94,9 +97,8 @@ TEST_F(FarmStore, TheStockHoldsEveryVehicleAndImplementOfTheFarm) {
     std::set<std::string> vehicles;
     for (const Template* t : store->tractors)
         vehicles.insert(t->name());
-    EXPECT_EQ(vehicles,
-              (std::set<std::string>{"SmallTractor", "LargeTractor", "CombineHarvester", "ForageHarvester",
-                                       "CrawlerTractor"}));
+    EXPECT_EQ(vehicles, (std::set<std::string>{"SmallTractor", "LargeTractor", "CombineHarvester",
+                                               "ForageHarvester", "CrawlerTractor"}));
     EXPECT_EQ(store->tractors.size() + store->equipments.size(), store->templates.size());
 
     // The load textures: grain, then maize and silage.
@@ -158,6 +160,36 @@ TEST_F(FarmStore, EveryTemplateComesInMotorsDesignsAndColours) {
         for (const Vector4& c : colours->color)
             distinct.insert({c.x, c.y, c.z});
         EXPECT_EQ(distinct.size(), colours->color.size());
+    }
+}
+
+// What the store's name line shows for each item (an implement's name, a vehicle's motors), in each
+// language: no two items of the stock share a name, so two trailers are told apart before buying.
+TEST_F(FarmStore, EveryStockItemHasANameOfItsOwnInBothLanguages) {
+    for (const char* path : {"stringtable/lang-en", "stringtable/lang-tr"}) {
+        SCOPED_TRACE(path);
+        auto text = Resources::LoadText(path);
+        ASSERT_TRUE(text);
+        const StringTable table = LocalizeText::ParseINI(*text);
+        std::map<std::string, std::string> owner; // shown name -> template
+        for (const Template* t : store->templates) {
+            std::vector<std::string> names;
+            if (const auto* motors = t->Inspect<MotorConfigurations>();
+                motors && t->Has<TractorController>()) {
+                for (const MotorConfiguration& m : motors->motorConfiguration)
+                    names.push_back(m.name);
+            } else if (const auto* implement = t->Inspect<ImplementController>()) {
+                const auto found = table.find(implement->implementName);
+                ASSERT_NE(found, table.end()) << t->name() << ": " << implement->implementName;
+                names.push_back(found->second);
+            }
+            ASSERT_FALSE(names.empty()) << t->name();
+            for (const std::string& name : names) {
+                EXPECT_FALSE(name.empty()) << t->name();
+                const auto [at, fresh] = owner.emplace(name, t->name());
+                EXPECT_TRUE(fresh) << "\"" << name << "\" names both " << at->second << " and " << t->name();
+            }
+        }
     }
 }
 
@@ -255,13 +287,20 @@ TEST_F(FarmStore, EveryTemplateIsBoughtWithTheShownVariants) {
 TEST_F(FarmStore, TheStoresCameraStandsBackFurtherForALargerPreview) {
     const Transform* eye = gc->vehicleSpawnArea->transform()->Find("StoreCamera");
     ASSERT_NE(eye, nullptr);
+    // From the preview's middle on the stand's axis to the camera.
     auto cameraFor = [&](bool vehicles, const std::string& name) {
         gc->TypeSelectorButton(vehicles);
         for (size_t i = 0; i < gc->templatesToInstantiate.size() && gc->previewObject->name() != name; ++i)
             gc->NextSelect();
         EXPECT_EQ(gc->previewObject->name(), name);
         driver.Step(2);
-        return eye->localPosition();
+        float low = 1e9f, high = -1e9f;
+        for (const MeshRenderer* r : gc->previewObject->GetComponentsInChildren<MeshRenderer>()) {
+            low = std::min(low, r->worldBounds().min().y);
+            high = std::max(high, r->worldBounds().max().y);
+        }
+        const Vector3 axis = gc->previewObject->transform()->parent()->position();
+        return eye->position() - Vector3{axis.x, (low + high) * 0.5f, axis.z};
     };
     gc->OpenStore();
     const Vector3 plough = cameraFor(false, "Plough");
@@ -269,7 +308,7 @@ TEST_F(FarmStore, TheStoresCameraStandsBackFurtherForALargerPreview) {
     const Vector3 combine = cameraFor(true, "CombineHarvester");
     EXPECT_LT(plough.magnitude(), tractor.magnitude());
     EXPECT_LT(tractor.magnitude(), combine.magnitude());
-    // Along one line from the stand, so the stand shows in the same place on the screen.
+    // From one direction, so each preview shows in the same place on the screen.
     EXPECT_GT(Vector3::Dot(plough.normalized(), combine.normalized()), 0.9999f);
     gc->CloseStore();
 }

@@ -1,6 +1,7 @@
 // The main menu as built: every picker steps its own setting within the stored setting's range and
-// stores it, the mission buttons sit in scene order, and on screens from 16:9 to 4:3 and 21:9 every
-// panel fits the screen with no two of its controls on top of each other.
+// stores it, the mission buttons sit in scene order, and on every screen from 640 x 480 to 4K, upright
+// or not, every panel fits the screen with no two of its controls on top of each other and every text
+// readable inside its box.
 #include "content/menu/MainMenuScene.h"
 #include "content/missions/Missions.h"
 
@@ -22,6 +23,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
+#include "../ScreenLayout.h"
+#include "platform/render/RenderSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -36,12 +40,7 @@ using namespace engine;
 
 namespace {
 
-struct Size {
-    int width, height;
-};
-void PrintTo(const Size& s, std::ostream* os) {
-    *os << s.width << "x" << s.height;
-}
+using screenlayout::Size;
 
 bool Overlap(const Rect& a, const Rect& b) {
     return std::min(a.xMax(), b.xMax()) > std::max(a.xMin(), b.xMin()) + 0.5f &&
@@ -59,6 +58,15 @@ class MainMenuContent : public ::testing::Test {
 protected:
     void SetUp() override { Open(1280, 720); }
     void Open(int width, int height) {
+        // A window that can fill the screen, as the desktop's can: the full-screen picker shows the mode
+        // the window takes.
+        RenderOptions o;
+        o.headless = true;
+        o.width = width;
+        o.height = height;
+        rs = RenderSystem::Create(o);
+        ASSERT_NE(rs, nullptr);
+        rsJoined = SystemRegistration(*world, *rs);
         Overlay2D::Get().SetScreenSize(width, height);
         dir_ = std::filesystem::temp_directory_path() / ("farm-menu-content-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
@@ -100,6 +108,8 @@ protected:
     ManualDriver driver{*world, 1.0f / 60.0f};
     SystemRegistration inputJoined{*world, input};
     SystemRegistration uiJoined{*world, ui};
+    std::unique_ptr<RenderSystem> rs;
+    SystemRegistration rsJoined;
     MainMenuController* menuController = nullptr;
 
 private:
@@ -206,7 +216,14 @@ TEST_F(MainMenuContent, TheWebButtonOpensTheGamesAddressAndQuitEndsTheGame) {
 
 class MainMenuLayout : public MainMenuContent, public ::testing::WithParamInterface<Size> {
 protected:
-    void SetUp() override { Open(GetParam().width, GetParam().height); }
+    void SetUp() override {
+        screenlayout::UseStringTable(GetParam().lang);
+        Open(GetParam().width, GetParam().height);
+    }
+    void TearDown() override {
+        MainMenuContent::TearDown();
+        LocalizeText::ResetForTesting();
+    }
 
     Rect Screen() const {
         return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
@@ -236,6 +253,17 @@ protected:
 TEST_P(MainMenuLayout, EveryPanelFitsTheScreenWithItsControlsApart) {
     ExpectLaidOut("MenuCard", {"text_GameTitle", "farmButton", "missionsButton", "settingsButton",
                                "webButton", "quitButton"});
+    // Each panel over the menu: its texts readable, and the menu's card not reading through its card.
+    auto expectReadable = [this](const char* panel) {
+        SCOPED_TRACE(panel);
+        const GameObject* p = Named(panel);
+        ASSERT_NE(p, nullptr);
+        screenlayout::ExpectOnScreen(p, Screen());
+        screenlayout::ExpectTextsReadable({p}, Screen());
+        if (p->name() != "MenuCard")
+            screenlayout::ExpectHidesWhatLiesBeneath(p, {Named("MenuCard")}, Screen());
+    };
+    expectReadable("MenuCard");
 
     Click("missionsButton");
     Frame();
@@ -243,6 +271,7 @@ TEST_P(MainMenuLayout, EveryPanelFitsTheScreenWithItsControlsApart) {
     for (size_t i = 1; i <= missions::All().size(); ++i)
         missionControls.push_back("mission" + std::to_string(i) + "Button");
     ExpectLaidOut("MissionsCard", missionControls);
+    expectReadable("missionsPanel");
     Click("closeMissionsButton");
 
     Click("settingsButton");
@@ -253,11 +282,10 @@ TEST_P(MainMenuLayout, EveryPanelFitsTheScreenWithItsControlsApart) {
         for (const char* part : {"Previous", "Value", "Next"})
             settingControls.push_back(std::string(picker) + part);
     ExpectLaidOut("SettingsCard", settingControls);
+    expectReadable("settingsPanel");
 }
 
-// 16:9, the 4:3 window, 21:9, and a small 16:9 window.
-INSTANTIATE_TEST_SUITE_P(Screens, MainMenuLayout,
-                         ::testing::Values(Size{1280, 720}, Size{1280, 960}, Size{2520, 1080},
-                                           Size{960, 540}));
+INSTANTIATE_TEST_SUITE_P(Screens, MainMenuLayout, ::testing::ValuesIn(screenlayout::kScreens),
+                         screenlayout::SizeName);
 
 } // namespace

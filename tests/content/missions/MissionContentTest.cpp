@@ -30,6 +30,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 
+#include "../ScreenLayout.h"
+#include "../farm/StorePreview.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -63,12 +66,7 @@ TEST(MissionTexts, BothTablesHoldEveryMissionKeyAndTurkishIsTranslated) {
     }
 }
 
-struct Size {
-    int width, height;
-};
-void PrintTo(const Size& s, std::ostream* os) {
-    *os << s.width << "x" << s.height;
-}
+using screenlayout::Size;
 
 class MissionScene : public ::testing::Test {
 protected:
@@ -340,6 +338,27 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 class MissionLayout : public MissionScene, public ::testing::WithParamInterface<Size> {
 protected:
+    void SetUp() override { screenlayout::UseStringTable(GetParam().lang); }
+    void TearDown() override {
+        MissionScene::TearDown();
+        LocalizeText::ResetForTesting();
+    }
+    Rect Screen() const {
+        return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    }
+    // What shows over the game: every child of the canvas short of the whole screen, and the control
+    // panel in use.
+    std::vector<const GameObject*> Hud() const {
+        std::vector<const GameObject*> out;
+        for (const GameObject* c = gc->gameObject()->FirstChildObject(); c; c = c->NextSiblingObject()) {
+            if (!c->activeInHierarchy() || c->name() == "HelpOverlay") continue;
+            const Rect r = RectTransform::LayoutOf(c).ScreenRect();
+            const bool whole = r.width >= GetParam().width && r.height >= GetParam().height;
+            if (whole && c != gc->playerControlPanel.get() && c != gc->vehicleControlPanel.get()) continue;
+            out.push_back(c);
+        }
+        return out;
+    }
     void ExpectApartAndOnScreen(const std::vector<const char*>& names) {
         const Size s = GetParam();
         std::vector<Rect> rects;
@@ -364,12 +383,45 @@ TEST_P(MissionLayout, TheMissionPanelsStayApart) {
         SCOPED_TRACE("introduction");
         ExpectApartAndOnScreen(
             {"missionGoalBox", "PauseButton", "tractorChangeButton", "text_HelpToggle", "DialogueCard"});
+        // The goal readable among the HUD's texts, the dialogue's over the HUD it covers.
+        screenlayout::ExpectTextsReadable(Hud(), Screen());
+        GameObject* panel = GameObject::Find("dialoguePanel");
+        screenlayout::ExpectOnScreen(panel, Screen());
+        screenlayout::ExpectTextsReadable({panel}, Screen());
+        screenlayout::ExpectHidesWhatLiesBeneath(panel, Hud(), Screen());
     }
     FinishIntroduction();
+    {
+        SCOPED_TRACE("in the store");
+        gc->OpenStore();
+        Frame(2);
+        std::vector<const GameObject*> under = Hud();
+        std::erase(under, gc->storeMenu.get());
+        screenlayout::ExpectHidesWhatLiesBeneath(gc->storeMenu.get(), under, Screen(), /*whole=*/true);
+        // The goal line keeps out of the view of the preview.
+        gc->TypeSelectorButton(true);
+        Frame(2);
+        Rect shown;
+        ASSERT_TRUE(storepreview::SweptOnScreen(*gc, shown));
+        for (const screenlayout::Text& t : screenlayout::TextsUnder(gc->gameObject(), Screen()))
+            if (t.path.find("storeMenu") == std::string::npos) {
+                EXPECT_FALSE(screenlayout::Overlap(shown, t.lines))
+                    << t.path << " stands in front of the preview";
+            }
+        gc->CloseStore();
+        Frame();
+    }
     Drive(0);
     {
         SCOPED_TRACE("driving");
         ExpectApartAndOnScreen({"missionGoalBox", "PauseButton", "ChangeCamerButton", "changeTractorButton"});
+        // With every driving read-out that can show at once: the load bar and the hitch marker.
+        for (GameObject* o : {gc->fillVolumeBar.get(), gc->attachButton.get(), gc->workButton.get()})
+            o->SetActive(true);
+        if (Transform* marker = gc->vehicleControlPanel->transform()->Find("hitchMarker"))
+            marker->gameObject()->SetActive(true);
+        Frame();
+        screenlayout::ExpectTextsReadable(Hud(), Screen());
     }
     Place(gc->tractorController[0]->gameObject(), GoalCentre());
     Frame(3);
@@ -378,10 +430,12 @@ TEST_P(MissionLayout, TheMissionPanelsStayApart) {
         SCOPED_TRACE("completed");
         ExpectApartAndOnScreen(
             {"missionGoalBox", "completedHomeButton", "text_MissionComplete", "DialogueCard"});
+        screenlayout::ExpectTextsReadable(
+            {GameObject::Find("dialoguePanel"), GameObject::Find("missionCompletedPanel")}, Screen());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MissionLayout,
-                         ::testing::Values(Size{1280, 720}, Size{1280, 960}, Size{2520, 1080}));
+INSTANTIATE_TEST_SUITE_P(Screens, MissionLayout, ::testing::ValuesIn(screenlayout::kScreens),
+                         screenlayout::SizeName);
 
 } // namespace

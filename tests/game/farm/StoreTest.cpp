@@ -456,6 +456,38 @@ TEST_F(Store, BuyingAgainWhereTheFirstStillStandsIsRefusedInRed) {
     EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
 }
 
+// A name line with a result label of its own (the farm's): the result goes there and the name of what
+// was bought stays; browsing on, or closing, clears the result.
+TEST_F(Store, AResultLineOfItsOwnKeepsTheNameInView) {
+    BuildStore();
+    engine::TextGraphic* result = engine::UIFactory::CreateText(
+        nameLabel->transform()->parent()->gameObject(), "resultLabel", "", {0.5f, 0.5f}, {0, -60}, {400, 60});
+    gc->OpenStore();
+    gc->TypeSelectorButton(true);
+    const std::string name = nameLabel->text();
+    ASSERT_FALSE(name.empty());
+    gc->SelectButton();
+    Frame();
+    EXPECT_EQ(nameLabel->text(), name);
+    EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
+    EXPECT_EQ(result->text(), "text_purchaseSuccesfull");
+    EXPECT_EQ(result->color(), GameController::kNameLineBought);
+    gc->SelectButton();
+    EXPECT_EQ(nameLabel->text(), name) << "refused: the name stays too";
+    EXPECT_EQ(result->text(), "text_purchaseFailure");
+    EXPECT_EQ(result->color(), GameController::kNameLineRefused);
+
+    gc->NextSelect();
+    EXPECT_EQ(result->text(), "");
+    gc->SelectButton();
+    ASSERT_FALSE(result->text().empty());
+    gc->TractorMotorNext();
+    EXPECT_EQ(result->text(), "") << "another motor is another choice";
+    gc->SelectButton();
+    gc->CloseStore();
+    EXPECT_EQ(result->text(), "");
+}
+
 TEST_F(Store, EquipmentGoesToItsOwnSpawnPointAndNotIntoTheVehicleList) {
     BuildStore();
     gc->OpenStore();

@@ -194,6 +194,36 @@ TEST_F(MainMenu, WebButtonOpensHttpsAddressesOnly) {
     }
 }
 
+// Nothing to open the page with (no browser, or an address the menu will not send): the player reads
+// that it did not open and where it points, instead of a button that seems to do nothing.
+TEST_F(MainMenu, AWebPageThatDoesNotOpenSaysSoWithItsAddress) {
+    bool browser = false;
+    engine::Device::SetOpenURLHandler([&](const std::string&) { return browser; });
+    BuildMenu();
+    struct Case {
+        const char* url;
+        bool browser;
+        const char* toast; // empty: none
+    };
+    const Case cases[] = {
+        {"https://example.com/farm", false, "Web sayfası açılamadı: https://example.com/farm"},
+        {"http://example.com", true, "Web sayfası açılamadı: http://example.com"},
+        {"https://example.com/farm", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        toasts.clear();
+        browser = c.browser;
+        menu->OpenURL(c.url);
+        if (*c.toast) {
+            ASSERT_EQ(toasts.size(), 1u);
+            EXPECT_EQ(toasts[0], c.toast);
+        } else {
+            EXPECT_TRUE(toasts.empty()) << toasts[0];
+        }
+    }
+}
+
 TEST_F(MainMenu, QuitEndsTheGame) {
     BuildMenu();
     EXPECT_FALSE(world->quitRequested());

@@ -312,6 +312,31 @@ TEST_F(SettingsPanel, FullScreenPickerShowsTheWindowsRealState) {
     EXPECT_EQ(StoredValue("fullScreen"), 1) << "nor store anything";
 }
 
+// F11 (or the window manager) switches the window while the panel is open, or while it is closed and
+// opens again: the picker shows the mode the window is in, and its next step starts from there.
+TEST_F(SettingsPanel, FullScreenPickerFollowsTheWindowWhileItShows) {
+    Build(/*withFullScreen=*/true);
+    StartUp();
+    ASSERT_EQ(Label(full), "Kapalı");
+
+    Screen::SetFullScreen(true); // what F11 does
+    driver.Step();
+    EXPECT_EQ(full->Value(), 1);
+    EXPECT_EQ(Label(full), "Açık");
+
+    panel->SetActive(false);
+    Screen::SetFullScreen(false);
+    driver.Step();
+    panel->SetActive(true);
+    EXPECT_EQ(full->Value(), 0) << "opening the panel shows the mode the window took while it was closed";
+    EXPECT_EQ(Label(full), "Kapalı");
+
+    full->Next();
+    EXPECT_TRUE(Screen::fullScreen()) << "the step goes from the real mode";
+    EXPECT_EQ(Label(full), "Açık");
+    EXPECT_EQ(StoredValue("fullScreen"), 1);
+}
+
 TEST_F(SettingsPanel, UnknownLaunchSizeLeavesTheResolution) {
     OriginalResoluiton::width = OriginalResoluiton::height = 0;
     Build();

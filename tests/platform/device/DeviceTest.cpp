@@ -182,7 +182,7 @@ TEST(OpenURL, PassesTheAddressAsOneArgumentWithoutAShell) {
         "https://example.org/?q=a b;touch " + marker + "&x=$(touch " + marker + ")`touch " + marker + "`";
     ASSERT_TRUE(Device::OpenURL(url));
     std::optional<std::string> text;
-    for (int i = 0; i < 1000 && !(text = FileSystem::ReadText(out)); ++i)  // up to 10 s on a busy machine
+    for (int i = 0; i < 1000 && !(text = FileSystem::ReadText(out)); ++i) // up to 10 s on a busy machine
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(text) << "the stand-in was not started";
     EXPECT_EQ(*text, "1\n" + url + "\n");
@@ -194,6 +194,49 @@ TEST(OpenURL, PassesTheAddressAsOneArgumentWithoutAShell) {
     world.Tick(1.0f / 60.0f); // collects the finished child
     FileSystem::Delete(out);
     FileSystem::Delete(dir + "/xdg-open");
+    rmdir(dir.c_str());
+}
+
+// xdg-open starts but finds nothing to hand the address to (it exits with a failure): the caller hears of
+// it once, at the end of the frame the failure is collected in; a handler that succeeds is never called.
+TEST(OpenURL, ReportsAHandlerThatEndsInFailure) {
+    char dirTemplate[] = "/tmp/farm-openurl-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    EnvGuard env;
+    const std::string path = dir + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    env.Set("PATH", path.c_str());
+    World world;
+    DeviceSystem device;
+    SystemRegistration joined(world, device);
+    for (int status : {3, 0}) {
+        SCOPED_TRACE(status);
+        const std::string done = dir + "/done";
+        FileSystem::Delete(done);
+        ASSERT_TRUE(FileSystem::WriteText(dir + "/xdg-open", "#!/bin/sh\ntouch \"" + done + "\"\nexit " +
+                                                                 std::to_string(status) + "\n"));
+        chmod((dir + "/xdg-open").c_str(), 0755);
+        int failures = 0;
+        ASSERT_TRUE(Device::OpenURL("https://example.org/", [&failures] { ++failures; }));
+        EXPECT_EQ(failures, 0) << "not before the program has ended";
+        // Until it is told, or a good while after the program has said it ends (up to 10 s on a busy
+        // machine).
+        for (int i = 0, after = 0; i < 1000 && !failures && after < 30; ++i) {
+            world.Tick(1.0f / 60.0f);
+            if (FileSystem::Exists(done)) ++after;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(failures, status != 0 ? 1 : 0);
+        for (int i = 0; i < 5; ++i)
+            world.Tick(1.0f / 60.0f);
+        EXPECT_EQ(failures, status != 0 ? 1 : 0) << "once";
+    }
+    // Refused at once: told at once.
+    int refused = 0;
+    EXPECT_FALSE(Device::OpenURL("file:///etc/passwd", [&refused] { ++refused; }));
+    EXPECT_EQ(refused, 1);
+    FileSystem::Delete(dir + "/xdg-open");
+    FileSystem::Delete(dir + "/done");
     rmdir(dir.c_str());
 }
 

@@ -184,6 +184,82 @@ TEST(TextLayout, WrapsAtSpacesWithinTheWidthAndBreaksOverlongWords) {
     EXPECT_NEAR(used.y, 3 * Font::Default()->lineHeight() / Font::Default()->bakeSize() * 30, 0.01f);
 }
 
+// Best fit: a message longer than its box (a refusal in a store's name line, a Turkish hint) takes the
+// largest size that fits, wrapped where the label wraps; text that fits, and a label without best fit,
+// keep their size; the floor is kept even where nothing fits.
+TEST(TextLayout, BestFitShrinksTextIntoItsRectangleOnlyAsFarAsNeeded) {
+    const std::string_view message = "Purchase failed: the delivery area is occupied";
+    struct Case {
+        const char* name;
+        std::string_view text;
+        bool wrap, bestFit;
+        Rect rect;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"fits as it is", "Plough", true, true, {0, 0, 520, 70}, false},
+        {"wrapped to two lines", message, true, true, {0, 0, 520, 110}, true},
+        {"one line", message, false, true, {0, 0, 520, 70}, true},
+        {"without best fit", message, true, false, {0, 0, 520, 70}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextLayoutSettings s;
+        s.fontSize = 42;
+        s.wordWrap = c.wrap;
+        s.bestFit = c.bestFit;
+        const float size = FittedFontSize(c.text, s, c.rect);
+        const Rect box = TextBounds(c.text, s, c.rect);
+        if (!c.shrinks) {
+            EXPECT_EQ(size, 42.0f);
+            continue;
+        }
+        EXPECT_LT(size, 42.0f);
+        EXPECT_LE(box.width, c.rect.width + 0.01f);
+        EXPECT_LE(box.height, c.rect.height + 0.01f);
+        // The largest that fits: a little larger does not.
+        TextLayoutSettings larger = s;
+        larger.bestFit = false;
+        larger.fontSize = size + 0.5f;
+        const Rect over = TextBounds(c.text, larger, c.rect);
+        EXPECT_TRUE(over.width > c.rect.width || over.height > c.rect.height);
+        // The glyphs are laid out at that size: within the box.
+        for (const PlacedGlyph& g : LayoutText(c.text, s, c.rect))
+            EXPECT_TRUE(g.x >= box.x - 2 && g.x + g.w <= box.xMax() + 2) << static_cast<char>(g.character);
+    }
+    TextLayoutSettings floor;
+    floor.fontSize = 42;
+    floor.bestFit = true;
+    floor.minFontSize = 20;
+    EXPECT_EQ(FittedFontSize(message, floor, {0, 0, 60, 20}), 20.0f);
+}
+
+// The lines' rectangle sits where the alignment puts the text, inside a larger rectangle.
+TEST(TextLayout, TextBoundsFollowTheAlignment) {
+    TextLayoutSettings s;
+    s.fontSize = 30;
+    const Rect r{100, 100, 600, 300};
+    Vector2 used;
+    LayoutText("Hello", s, r, &used);
+    for (TextAlignment a :
+         {TextAlignment::UpperLeft, TextAlignment::MiddleCenter, TextAlignment::LowerRight}) {
+        s.alignment = a;
+        const Rect b = TextBounds("Hello", s, r);
+        EXPECT_NEAR(b.width, used.x, 0.01f);
+        EXPECT_NEAR(b.height, used.y, 0.01f);
+        if (a == TextAlignment::UpperLeft) {
+            EXPECT_NEAR(b.x, r.x, 0.01f);
+            EXPECT_NEAR(b.yMax(), r.yMax(), 0.01f);
+        } else if (a == TextAlignment::MiddleCenter) {
+            EXPECT_NEAR(b.center().x, r.center().x, 0.01f);
+            EXPECT_NEAR(b.center().y, r.center().y, 0.01f);
+        } else {
+            EXPECT_NEAR(b.xMax(), r.xMax(), 0.01f);
+            EXPECT_NEAR(b.y, r.y, 0.01f);
+        }
+    }
+}
+
 TEST(TextLayout, RichTagsStyleAndUnknownTagsStayAsText) {
     TextLayoutSettings s;
     s.richText = true;
