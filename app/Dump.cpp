@@ -149,7 +149,7 @@ ordered_json VehicleJson(const TractorController& tc) {
     // The speed cap of the moment (m/s: the motor's, or an implement's while it works), the rear arms'
     // angle in degrees and where the drawbar and the rear hitch are: what hitching and work change.
     v["maxMagnitude"] = Round4(tc.maxMagnitude);
-    v["rotationAmount"] = Round4(tc.RotationAmount());
+    v["rotationAmount"] = Round4(tc.arms().RotationAmount());
     const engine::Transform* low = tc.attacherJointLow.get();
     v["lowHitch"] = low ? Vec3Json(low->position()) : ordered_json(nullptr);
     const engine::Transform* back = tc.attacherJointBack.get();

@@ -245,9 +245,9 @@ TEST_F(HitchTest, TheSearchPollsEveryHalfSecondWhileEnteredAndEndsWhenLeft) {
     Seconds(0.3f);
     EXPECT_EQ(tc->readyObjectToAttach.get(), p);
     tc->ExitTractor();
-    EXPECT_FALSE(tc->AttachRoutine().IsRunning());
+    EXPECT_FALSE(tc->hitch().AttachRoutine().IsRunning());
     tc->EnterTractor(); // resumes after its wait: a pass at once
-    EXPECT_TRUE(tc->AttachRoutine().IsRunning());
+    EXPECT_TRUE(tc->hitch().AttachRoutine().IsRunning());
 }
 
 TEST_F(HitchTest, ActiveAttachedObjectWrapsAndShowsATrailersFillBar) {
@@ -318,13 +318,13 @@ TEST_F(HitchTest, AMountedImplementIsBlendedOntoTheArmEndThenTheJointHoldsIt) {
     EXPECT_EQ(hud->workIconUpdates, 1);
     ASSERT_EQ(hud->sounds.size(), 1u);
     EXPECT_LT(Vector3::Distance(hud->sounds[0], tc->attacherJointLow->position()), 1e-4f);
-    ASSERT_EQ(tc->BottomAttacherJoints().size(), 1u);
-    ConfigurableJoint* joint = tc->BottomAttacherJoints()[0].get();
+    ASSERT_EQ(tc->hitch().BottomAttacherJoints().size(), 1u);
+    ConfigurableJoint* joint = tc->hitch().BottomAttacherJoints()[0].get();
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->gameObject(), imp.root);
     EXPECT_EQ(joint->angularYMotion(), ConfigurableJointMotion::Locked);
     EXPECT_EQ(joint->axis(), Vector3(1, 0, 0));
-    EXPECT_FALSE(tc->AttachRoutine().IsRunning());
+    EXPECT_FALSE(tc->hitch().AttachRoutine().IsRunning());
 
     Seconds(0.25f); // half way
     const float halfWay = Vector3::Distance(imp.hitch->position(), ArmEnd());
@@ -353,21 +353,21 @@ TEST_F(HitchTest, UnhitchingAMountedImplementResetsTheArmsAndFreesItsBodyAndTheT
     tc->EnterTractor();
     hud->offer.Invoke();
     Seconds(1.0f); // coupled, and the arms have travelled
-    ASSERT_NE(tc->RotationAmount(), 0.0f);
+    ASSERT_NE(tc->arms().RotationAmount(), 0.0f);
     tc->LowerBackBottomArms();
     imp.body->SetIsKinematic(true); // as if caught mid-blend: unhitching frees it whatever
 
     tc->readyObjectToAttach.Reset(nullptr);
     tc->Attach();
-    EXPECT_FALSE(tc->UpdatingJoints());
+    EXPECT_FALSE(tc->arms().UpdatingJoints());
     EXPECT_FALSE(tc->backBottomArmLower);
-    EXPECT_FLOAT_EQ(tc->RotationAmount(), 0.0f);
+    EXPECT_FLOAT_EQ(tc->arms().RotationAmount(), 0.0f);
     EXPECT_EQ(arm->localRotation(), Quaternion::identity());
     EXPECT_FLOAT_EQ(tc->maxMagnitude, tc->SaveMaxMagnitude());
     EXPECT_FALSE(imp.body->isKinematic());
-    EXPECT_TRUE(tc->BottomAttacherJoints().empty());
+    EXPECT_TRUE(tc->hitch().BottomAttacherJoints().empty());
     EXPECT_EQ(topLink->targetTransform.get(), nullptr);
-    EXPECT_TRUE(tc->AttachRoutine().IsRunning());
+    EXPECT_TRUE(tc->hitch().AttachRoutine().IsRunning());
     // The list and the joint are the attach button's to clear.
     EXPECT_EQ(tc->attachedObjects.size(), 1u);
 }
@@ -402,7 +402,7 @@ TEST_F(HitchTest, ATrailerCouplesOnTheDrawbarAndItsPinBlendsOntoTheHitch) {
     EXPECT_EQ(joint->angularYMotion(), ConfigurableJointMotion::Limited);
     EXPECT_EQ(trailer.ic->moveSupport, 1);
     EXPECT_EQ(trailer.ic->stopWork, 0);
-    EXPECT_TRUE(tc->BottomAttacherJoints().empty());
+    EXPECT_TRUE(tc->hitch().BottomAttacherJoints().empty());
     Seconds(0.6f);
     EXPECT_FALSE(joint->autoConfigureConnectedAnchor());
     EXPECT_LT(Vector3::Distance(joint->connectedAnchor(),
@@ -447,11 +447,11 @@ TEST_F(HitchTest, TheHeaderMountRisesAboveTheHeadersMinHeightOrStopsAtTheArmLimi
         const float height = root->InverseTransformPoint(ArmEnd()).y;
         if (c.reachable) {
             EXPECT_GT(height, header.ic->minHeight);
-            EXPECT_GT(tc->RotationAmount(), tc->BottomArmMinRot());
+            EXPECT_GT(tc->arms().RotationAmount(), tc->arms().BottomArmMinRot());
         } else {
-            EXPECT_FLOAT_EQ(tc->RotationAmount(), tc->BottomArmMinRot());
+            EXPECT_FLOAT_EQ(tc->arms().RotationAmount(), tc->arms().BottomArmMinRot());
         }
-        EXPECT_EQ(tc->BottomAttacherJoints().back()->axis(), Vector3(-1, 0, 0));
+        EXPECT_EQ(tc->hitch().BottomAttacherJoints().back()->axis(), Vector3(-1, 0, 0));
         DestroyImmediate(header.root);
     }
 }
@@ -462,7 +462,7 @@ TEST_F(HitchTest, WorkOnATrailerActiveMovesNoArm) {
     tc->attachedObjects = {Handle<GameObject>(trailer.hitch)};
     const float cap = tc->maxMagnitude;
     tc->LowerBackBottomArms();
-    EXPECT_FALSE(tc->UpdatingJoints());
+    EXPECT_FALSE(tc->arms().UpdatingJoints());
     EXPECT_FALSE(tc->backBottomArmLower);
     EXPECT_EQ(trailer.ic->startWork, 0);
     EXPECT_FLOAT_EQ(tc->maxMagnitude, cap);
@@ -510,14 +510,14 @@ TEST_F(HitchTest, ArmsTravelTwentyDegreesASecondAndStopExactlyAtTheirLimit) {
         tc->attachedObjects = {Handle<GameObject>(imp.hitch)};
         tc->EnterTractor();
         tc->LowerBackBottomArms();
-        const float before = tc->RotationAmount();
+        const float before = tc->arms().RotationAmount();
         frames.Step();
-        EXPECT_NEAR(tc->RotationAmount() - before, 0.4f * c.sense, 1e-4f) << static_cast<int>(c.type);
+        EXPECT_NEAR(tc->arms().RotationAmount() - before, 0.4f * c.sense, 1e-4f) << static_cast<int>(c.type);
         EXPECT_TRUE(imp.ic->heightChecks.back()); // asked with the lowering flag
         int guard = 0;
-        while (tc->UpdatingJoints() && ++guard < 200)
+        while (tc->arms().UpdatingJoints() && ++guard < 200)
             frames.Step();
-        EXPECT_FLOAT_EQ(tc->RotationAmount(), c.stop) << static_cast<int>(c.type);
+        EXPECT_FLOAT_EQ(tc->arms().RotationAmount(), c.stop) << static_cast<int>(c.type);
         EXPECT_NEAR(Mathf::WrapAngle180(arm->localEulerAngles().x), c.stop, 1e-3f);
         EXPECT_LT(guard, 200);
         tc->ExitTractor();
@@ -533,9 +533,9 @@ TEST_F(HitchTest, ArmsStopWhenTheImplementReportsItsHeight) {
     tc->EnterTractor();
     tc->LowerBackBottomArms();
     Step(5);
-    const float moved = tc->RotationAmount();
+    const float moved = tc->arms().RotationAmount();
     imp.ic->heightReached = true;
     Step(2);
-    EXPECT_FALSE(tc->UpdatingJoints());
-    EXPECT_FLOAT_EQ(tc->RotationAmount(), moved);
+    EXPECT_FALSE(tc->arms().UpdatingJoints());
+    EXPECT_FLOAT_EQ(tc->arms().RotationAmount(), moved);
 }

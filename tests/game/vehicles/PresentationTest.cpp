@@ -22,7 +22,7 @@ TEST_F(VehicleFixture, ParkedVehicleShowsNoSmokeNoCamerasAndNoSound) {
     EXPECT_FALSE(idleSound->isPlaying());
     // The camera target left the vehicle so it can follow it smoothly.
     EXPECT_EQ(cameraTarget->parent(), nullptr);
-    EXPECT_EQ(tc->OutdoorCameraTargetObject(), root);
+    EXPECT_EQ(tc->vehicleCameras().OutdoorCameraTargetObject(), root);
 }
 
 TEST_F(VehicleFixture, EnteringStartsTheEngineThenTheRunningSounds) {
@@ -100,13 +100,13 @@ TEST_F(VehicleFixture, ExhaustSmokeDarkensWithTheTorque) {
     Ground();
     Build();
     for (const Case& c : cases) {
-        tc->SetCurrentTorque(c.torqueShare * tc->MaxTorque());
+        tc->SetCurrentTorque(c.torqueShare * tc->drive().MaxTorque());
         Color smoke = tc->SetExhaustColor();
         EXPECT_NEAR(smoke.r, c.grey, 1e-5f) << c.torqueShare;
         EXPECT_NEAR(smoke.g, c.grey, 1e-5f);
         EXPECT_NEAR(smoke.b, c.grey, 1e-5f);
         EXPECT_NEAR(smoke.a, c.alpha, 1e-5f);
-        EXPECT_NEAR(tc->ColorCode(), c.grey, 1e-5f);
+        EXPECT_NEAR(tc->presentation().ColorCode(), c.grey, 1e-5f);
     }
     // Driving, the smoke's start colour follows after every frame.
     tc->SetCurrentTorque(0.0f);
