@@ -43,6 +43,8 @@ public:
     float BottomArmMinRot() const { return bottomArmMinRot; }
     float BottomArmMaxRot() const { return bottomArmMaxRot; }
     const Settings& settings() const { return settings_; }
+    // Tuning a vehicle may change from its template; read at each step.
+    Settings& settings() { return settings_; }
 
 private:
     TractorController& tc;

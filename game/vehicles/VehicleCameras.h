@@ -49,6 +49,8 @@ public:
     engine::Transform* OutdoorCameraTargetObject() const { return outdoorCameraTargetObject.get(); }
     float PitchStep() const { return y; }
     const Settings& settings() const { return settings_; }
+    // Tuning a vehicle may change from its template; read at each step.
+    Settings& settings() { return settings_; }
 
 private:
     TractorController& tc;

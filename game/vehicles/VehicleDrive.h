@@ -83,6 +83,8 @@ public:
     float TractorDirection() const { return tractorDirection; }
     float CurrentMagnitude() const { return currentMagnitude; }
     const Settings& settings() const { return settings_; }
+    // Tuning a vehicle may change from its template; read at each step.
+    Settings& settings() { return settings_; }
 
 private:
     TractorController& tc;

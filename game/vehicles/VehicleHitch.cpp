@@ -102,7 +102,8 @@ void VehicleHitch::SearchForAttach() {
     };
     // Hitch points are usually trigger volumes, so the query takes every collider in reach. The buffer
     // keeps a search that runs all the time a vehicle is driven free of allocations.
-    if (searchHits.empty()) searchHits.resize(static_cast<size_t>(settings_.searchCapacity));
+    if (searchHits.size() != static_cast<size_t>(settings_.searchCapacity))
+        searchHits.resize(static_cast<size_t>(settings_.searchCapacity));
     auto query = [this](Vector3 centre) {
         const int n = engine::Physics::OverlapSphereNonAlloc(
             centre, settings_.searchRadius, searchHits.data(), static_cast<int>(searchHits.size()),

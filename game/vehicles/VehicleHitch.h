@@ -62,6 +62,8 @@ public:
         return bottomAttacherJoints;
     }
     const Settings& settings() const { return settings_; }
+    // Tuning a vehicle may change from its template; read at each step.
+    Settings& settings() { return settings_; }
 
 private:
     // The attach offer of this vehicle, as the scene controller stores it; made once.

@@ -74,6 +74,8 @@ public:
 
     float ColorCode() const { return colorCode; }
     const Settings& settings() const { return settings_; }
+    // Tuning a vehicle may change from its template; read at each step.
+    Settings& settings() { return settings_; }
 
 private:
     TractorController& tc;

@@ -37,6 +37,8 @@ public:
     void ShowTankOnHud();
 
     const Settings& settings() const { return settings_; }
+    // Tuning a vehicle may change from its template; read at each step.
+    Settings& settings() { return settings_; }
 
 private:
     // The load's texture for the tank's crop; grain and maize only.

@@ -142,4 +142,3 @@ struct HitchFixture : VehicleFixture {
     // A place in reach of both the drawbar and the arm end.
     Vector3 InReach() const { return (tc->attacherJointLow->position() + ArmEnd()) * 0.5f; }
 };
-

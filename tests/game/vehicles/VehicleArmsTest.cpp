@@ -76,6 +76,21 @@ TEST_F(HitchTest, ArmsTravelTwentyDegreesASecondAndStopExactlyAtTheirLimit) {
     }
 }
 
+// A vehicle whose arms are tuned faster (a header's, say) travels at its own rate.
+TEST_F(HitchTest, ArmsTravelAtTheVehiclesArmSpeed) {
+    Build();
+    ManualDriver frames{*world, 0.02f};
+    tc->arms().settings().armSpeed = 35.0f;
+    Hitchable imp = Object("implement", VehicleType::Plow, {5, 1, 5});
+    imp.ic->heightReached = false;
+    tc->attachedObjects = {Handle<GameObject>(imp.hitch)};
+    tc->EnterTractor();
+    tc->LowerBackBottomArms();
+    const float before = tc->arms().RotationAmount();
+    frames.Step();
+    EXPECT_NEAR(tc->arms().RotationAmount() - before, -0.7f, 1e-4f);
+}
+
 TEST_F(HitchTest, ArmsStopWhenTheImplementReportsItsHeight) {
     Build();
     Hitchable imp = Object("implement", VehicleType::Plow, {5, 1, 5});

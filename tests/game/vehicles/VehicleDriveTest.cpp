@@ -316,6 +316,19 @@ TEST_F(VehicleFixture, LeavingCapsTheSpeedAndParksTheWheels) {
     }
 }
 
+// The speed a left vehicle keeps rolling at is the drive's setting, in either direction.
+TEST_F(VehicleFixture, LeavingKeepsTheDrivesParkedSpeed) {
+    Build();
+    Float();
+    tc->drive().settings().parkedSpeed = 0.5f;
+    for (float speed : {5.0f, -3.0f}) {
+        tc->EnterTractor();
+        body->SetVelocity(root->forward() * speed);
+        tc->ExitTractor();
+        EXPECT_NEAR(ForwardSpeed(), speed > 0.0f ? 0.5f : -0.5f, 1e-4f) << speed;
+    }
+}
+
 TEST_F(VehicleFixture, ArticulatedFrameTurnsByTheSteeringInputWithoutSpeedReduction) {
     Ground();
     Build(Motor(100, 5000.0f, 10.0f, -10.0f, 3000.0f), SteeringType::Articulated);

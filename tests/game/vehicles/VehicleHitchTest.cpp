@@ -16,6 +16,25 @@ TEST_F(HitchTest, OfTwoTrailersInReachTheFirstOfTheQueryIsOffered) {
     EXPECT_TRUE(Offered());
 }
 
+// A vehicle's search reaches as far as its own settings say, and no further.
+TEST_F(HitchTest, TheSearchReachesAsFarAsTheVehiclesSearchRadius) {
+    struct Case {
+        float radius;
+        bool offered;
+    } cases[] = {{1.0f, false}, {2.0f, true}};
+    Build();
+    // 1.5 m behind the drawbar, out of the default reach.
+    GameObject* point = Point("trailer", tc->attacherJointLow->position() + Vector3(0, 0, -1.5f));
+    for (const Case& c : cases) {
+        tc->hitch().settings().searchRadius = c.radius;
+        tc->EnterTractor();
+        EXPECT_EQ(tc->readyObjectToAttach.get() == point, c.offered) << c.radius;
+        EXPECT_EQ(Offered(), c.offered) << c.radius;
+        tc->ExitTractor();
+        tc->readyObjectToAttach.Reset(nullptr);
+    }
+}
+
 TEST_F(HitchTest, ATrailerCoupledElsewhereIsPassedOver) {
     Build();
     Hitchable coupled = Object("trailer", VehicleType::Trailer, InReach() + Vector3(0.2f, 0, 0));
