@@ -23,6 +23,7 @@
 #include "game/vehicles/TractorController.h"
 #include "game/specializations/WellKnownNames.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
@@ -143,6 +144,64 @@ void VariantsJson(const engine::GameObject* o, ordered_json& j) {
     j["color"] = colours ? ordered_json(colours->CurrentColorConfigurationIndex()) : ordered_json(nullptr);
 }
 
+// One section a unit of the vehicle controller: what each owns of the vehicle's state.
+void DriveJson(const TractorController& tc, ordered_json& j) {
+    const VehicleDrive& d = tc.drive();
+    j["hp"] = d.Hp();
+    j["maxTorque"] = Round4(d.MaxTorque());
+    j["saveMaxMagnitude"] = Round4(d.SaveMaxMagnitude());
+    j["verticalInput"] = Round4(d.verticalInput);
+    j["horizontalInput"] = Round4(d.horizontalInput);
+    j["verticalInputMagnitude"] = Round4(d.verticalInputMagnitude);
+    j["currentTorque"] = Round4(d.currentTorque);
+    j["currentBrakeTorque"] = Round4(d.currentBrakeTorque);
+    j["isBrake"] = d.IsBrake();
+    j["tractorDirection"] = Round4(d.TractorDirection());
+    j["currentMagnitude"] = Round4(d.CurrentMagnitude());
+}
+
+void CamerasJson(const TractorController& tc, ordered_json& j) {
+    j["activeCam"] = tc.activeCam;
+    j["distance"] = Round4(tc.distanceBetweenTractorAndCamera);
+}
+
+void HitchJson(const TractorController& tc, ordered_json& j) {
+    const VehicleHitch& h = tc.hitch();
+    j["searching"] = h.AttachRoutine().IsRunning();
+    const engine::GameObject* ready = tc.readyObjectToAttach.get();
+    j["ready"] = ready ? ordered_json(ready->name()) : ordered_json(nullptr);
+    j["mountedJoints"] = h.BottomAttacherJoints().size();
+}
+
+void ArmsJson(const TractorController& tc, ordered_json& j) {
+    const VehicleArms& a = tc.arms();
+    j["rotationAmount"] = Round4(a.RotationAmount());
+    j["min"] = Round4(a.BottomArmMinRot());
+    j["max"] = Round4(a.BottomArmMaxRot());
+    j["lowered"] = tc.backBottomArmLower;
+    j["travelling"] = a.UpdatingJoints();
+}
+
+void TankJson(const TractorController& tc, ordered_json& j) {
+    const VehicleTank& t = tc.tank();
+    j["capacity"] = Round4(tc.tankCapacity);
+    j["fill"] = Round4(t.CurrentFillUnit());
+    j["crop"] = CropName(t.CurrentCrop());
+    j["tempWindrow"] = Round4(t.TempWindrow());
+}
+
+void PresentationJson(const TractorController& tc, ordered_json& j) {
+    j["colorCode"] = Round4(tc.presentation().ColorCode());
+    const engine::AudioSource* idle = tc.idleAudio.get();
+    const engine::AudioSource* load = tc.loadAudio.get();
+    j["idleVolume"] = idle ? ordered_json(Round4(idle->volume())) : ordered_json(nullptr);
+    j["loadVolume"] = load ? ordered_json(Round4(load->volume())) : ordered_json(nullptr);
+    bool lit = false;
+    for (const auto& lamp : tc.lights)
+        if (lamp && lamp->activeSelf()) lit = true;
+    j["lights"] = lit;
+}
+
 ordered_json VehicleJson(const TractorController& tc) {
     ordered_json v;
     const engine::GameObject* o = tc.gameObject();
@@ -168,7 +227,7 @@ ordered_json VehicleJson(const TractorController& tc) {
     // The speed cap of the moment (m/s: the motor's, or an implement's while it works), the rear arms'
     // angle in degrees and where the drawbar and the rear hitch are: what hitching and work change.
     v["maxMagnitude"] = Round4(tc.maxMagnitude);
-    v["rotationAmount"] = Round4(tc.RotationAmount());
+    v["rotationAmount"] = Round4(tc.arms().RotationAmount());
     const engine::Transform* low = tc.attacherJointLow.get();
     v["lowHitch"] = low ? Vec3Json(low->position()) : ordered_json(nullptr);
     const engine::Transform* back = tc.attacherJointBack.get();
@@ -182,6 +241,12 @@ ordered_json VehicleJson(const TractorController& tc) {
     const auto* dirt = o->GetComponent<DirtAndWearController>();
     v["dirt"] = dirt ? std::round(dirt->dirtState * 1e6) / 1e6 : 0.0;
     v["wear"] = dirt ? std::round(dirt->wearState * 1e6) / 1e6 : 0.0;
+    DriveJson(tc, v["drive"]);
+    CamerasJson(tc, v["cameras"]);
+    HitchJson(tc, v["hitch"]);
+    ArmsJson(tc, v["arms"]);
+    TankJson(tc, v["tank"]);
+    PresentationJson(tc, v["presentation"]);
     return v;
 }
 

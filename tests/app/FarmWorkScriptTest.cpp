@@ -396,4 +396,45 @@ TEST(FarmWorkScreenshot, TheMarkerPointsTheWayToATrailerTenMetresBehind) {
         << "no orange arrow where the marker stands";
 }
 
+// The dump's unit sections follow a hitch and a working pass as the player plays them: the search
+// stops once the plough hangs on the arms, the arms go down with the work button and the drive pulls
+// against the plough's speed cap.
+TEST_F(FarmWork, TheDumpsUnitSectionsFollowHitchAndWork) {
+    FarmResult r = Play(std::string(kBackUpToThePlough) + D("offered") +
+                        "tap attachButton\n"
+                        "wait 1.5\n" +
+                        D("hitched") +
+                        "tap workButton\n"
+                        "keydown W\n"
+                        "wait 3\n" +
+                        D("working") + "keyup W\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json offered = Named(Dump("offered")["vehicles"], "SmallTractor");
+    ASSERT_TRUE(offered.is_object()) << r.output;
+    EXPECT_EQ(offered["hitch"]["searching"], true);
+    EXPECT_FALSE(offered["hitch"]["ready"].is_null());
+    EXPECT_EQ(offered["hitch"]["mountedJoints"], 0);
+    EXPECT_GT(offered["drive"]["hp"], 0);
+    EXPECT_EQ(offered["cameras"]["activeCam"], 0);
+    EXPECT_EQ(offered["tank"]["capacity"], 0.0);
+
+    const json hitched = Named(Dump("hitched")["vehicles"], "SmallTractor");
+    EXPECT_EQ(hitched["hitch"]["searching"], false);
+    EXPECT_TRUE(hitched["hitch"]["ready"].is_null());
+    EXPECT_EQ(hitched["hitch"]["mountedJoints"], 1);
+    EXPECT_EQ(hitched["arms"]["lowered"], false);
+    EXPECT_EQ(hitched["arms"]["rotationAmount"], hitched["rotationAmount"]);
+
+    const json working = Named(Dump("working")["vehicles"], "SmallTractor");
+    EXPECT_EQ(working["arms"]["lowered"], true);
+    EXPECT_LT(working["arms"]["rotationAmount"].get<double>(), hitched["arms"]["rotationAmount"].get<double>())
+        << "a tractor lowers its arms by turning them down";
+    EXPECT_GT(working["drive"]["verticalInput"].get<double>(), 0.0);
+    EXPECT_GT(working["drive"]["currentTorque"].get<double>(), 0.0);
+    EXPECT_EQ(working["drive"]["isBrake"], false);
+    EXPECT_LE(working["drive"]["currentMagnitude"].get<double>(), working["maxMagnitude"].get<double>() + 1e-4);
+    EXPECT_LT(working["presentation"]["colorCode"].get<double>(), 1.0) << "the smoke darkens under load";
+    EXPECT_GT(working["presentation"]["loadVolume"].get<double>(), 0.0);
+}
+
 } // namespace

@@ -155,8 +155,8 @@ TEST_P(FarmTractors, CarryEverythingTheDriveAndPresentationNeed) {
     }
     EXPECT_NE(motors->motorConfiguration[0].hp, motors->motorConfiguration[1].hp);
     // The selected variant reached the drive model before the first frame.
-    EXPECT_EQ(tc->Hp(), motors->motorConfiguration[0].hp);
-    EXPECT_FLOAT_EQ(tc->MaxTorque(), 200.0f * tc->Hp());
+    EXPECT_EQ(tc->drive().Hp(), motors->motorConfiguration[0].hp);
+    EXPECT_FLOAT_EQ(tc->drive().MaxTorque(), 200.0f * tc->drive().Hp());
 
     auto* designs = root->GetComponent<DesignConfigurations>();
     ASSERT_NE(designs, nullptr);
@@ -304,7 +304,7 @@ TEST_F(FarmScene, TheTwoTractorsAreOfClearlyDifferentBuild) {
     // Small front wheels on the small one, nearly rear-sized ones on the big one.
     EXPECT_LT(small->wheels[0].wheelCollider->Radius / small->wheels[2].wheelCollider->Radius, 0.65f);
     EXPECT_GT(large->wheels[0].wheelCollider->Radius / large->wheels[2].wheelCollider->Radius, 0.7f);
-    EXPECT_GT(large->Hp(), small->Hp());
+    EXPECT_GT(large->drive().Hp(), small->drive().Hp());
 }
 
 TEST_F(FarmScene, VisibleWheelsRollWithThePhysicsWheelsAndSteer) {

@@ -47,7 +47,7 @@ TEST_P(TractorCameraRig, OutdoorCameraSwingsBehindTheTractorWhereverItPoints) {
     ASSERT_NE(tc, nullptr);
     driver.Step(2);
     // The follow step turns the target with its former grandparent: only the root carries the heading.
-    EXPECT_EQ(tc->OutdoorCameraTargetObject(), root);
+    EXPECT_EQ(tc->vehicleCameras().OutdoorCameraTargetObject(), root);
     tc->EnterTractor();
     Transform* camera = tc->cameras[0].get();
     ASSERT_NE(camera, nullptr);

@@ -56,13 +56,13 @@ MotorVehicle MakeMotorVehicle(World& world, std::vector<MotorConfiguration> vari
 }
 
 void ExpectDriveModelHas(const TractorController& t, const MotorConfiguration& m) {
-    EXPECT_EQ(t.Hp(), m.hp);
-    EXPECT_FLOAT_EQ(t.AccelerateSpeed(), m.accelerateSpeed);
+    EXPECT_EQ(t.drive().Hp(), m.hp);
+    EXPECT_FLOAT_EQ(t.drive().AccelerateSpeed(), m.accelerateSpeed);
     EXPECT_FLOAT_EQ(t.maxMagnitude, m.maxMagnitude);
-    EXPECT_FLOAT_EQ(t.MinMagnitude(), m.minMagnitude);
-    EXPECT_FLOAT_EQ(t.BrakeTorque(), m.brakeTorque);
-    EXPECT_FLOAT_EQ(t.MaxTorque(), 200.0f * static_cast<float>(m.hp));
-    EXPECT_FLOAT_EQ(t.MinTorque(), -150.0f * static_cast<float>(m.hp));
+    EXPECT_FLOAT_EQ(t.drive().MinMagnitude(), m.minMagnitude);
+    EXPECT_FLOAT_EQ(t.drive().BrakeTorque(), m.brakeTorque);
+    EXPECT_FLOAT_EQ(t.drive().MaxTorque(), 200.0f * static_cast<float>(m.hp));
+    EXPECT_FLOAT_EQ(t.drive().MinTorque(), -150.0f * static_cast<float>(m.hp));
     EXPECT_FLOAT_EQ(t.SaveMaxMagnitude(), m.maxMagnitude);
 }
 

@@ -413,7 +413,7 @@ TEST_F(Store, ABoughtVehicleTakesThePreviewsVariantsJoinsTheVehiclesAndCanBeDriv
     EXPECT_EQ(copy->GetComponent<MotorConfigurations>()->CurrentMotorConfigurationIndex(), 1);
     EXPECT_EQ(copy->GetComponent<DesignConfigurations>()->CurrentDesignConfigurationIndex(), 1);
     EXPECT_EQ(copy->GetComponent<BaseColorConfiguration>()->CurrentColorConfigurationIndex(), 2);
-    EXPECT_EQ(bought->Hp(), 75);
+    EXPECT_EQ(bought->drive().Hp(), 75);
     EXPECT_TRUE(Shown(changeButton));
     EXPECT_TRUE(Shown(secondChangeButton));
     EXPECT_EQ(nameLabel->text(), "text_purchaseSuccesfull");

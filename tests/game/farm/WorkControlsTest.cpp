@@ -165,7 +165,7 @@ TEST_F(WorkControls, UnhitchingTheFirstOfTwoTrailersParksItWithTheSecondStillCou
     ASSERT_EQ(first.rear->_attachedObjects.size(), 1u);
     EXPECT_EQ(first.rear->_attachedObjects[0].get(), second.hitch);
     // The tractor's own unhitch restarts its search, which finds the parked trailer at once.
-    EXPECT_TRUE(tractor->AttachRoutine().IsRunning());
+    EXPECT_TRUE(tractor->hitch().AttachRoutine().IsRunning());
     EXPECT_EQ(gc->attachDelegate, MethodDelegate(tractor, &TractorController::Attach));
     EXPECT_FALSE(gc->workButtonChecked);
     EXPECT_TRUE(tractor->attachedObjects.empty());

@@ -30,7 +30,7 @@ TEST_F(EnterHudTest, EnteringAtNightSwitchesTheLampsOn) {
     const Case cases[] = {{true, 200.0f}, {false, 0.0f}};
     Ground();
     Build();
-    ASSERT_EQ(tc->Hud(), gc);
+    ASSERT_EQ(tc->presentation().Hud(), gc);
     for (const Case& c : cases) {
         gc->isNight = c.night;
         tc->EnterTractor();

@@ -1,15 +1,12 @@
-// Hitching: the search that offers a hitch point in reach to the attach button, coupling a trailer on
-// the drawbar or an implement or header on the rear hitch, the blends that bring the coupling into
-// place, the vehicle's side of unhitching, and which hitched object the work controls act on.
-#include "game/vehicles/TractorController.h"
+#include "game/vehicles/VehicleHitch.h"
 
 #include "game/configurations/VariantIndex.h"
 #include "game/specializations/ObjectTags.h"
-#include "game/specializations/WellKnownNames.h"
 #include "game/vehicles/AttacherJoint.h"
 #include "game/vehicles/HitchJoints.h"
 #include "game/vehicles/HitchedImplement.h"
 #include "game/vehicles/TopArmController.h"
+#include "game/vehicles/TractorController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -34,12 +31,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kSearchRadius = 1.0f;
-constexpr int kSearchCapacity = 64;        // colliders one search looks at, the first in creation order
-constexpr float kSearchInterval = 0.5f;    // seconds
-constexpr float kBlendRate = 2.0f;         // per second: a blend takes half a second
-constexpr float kHeaderRaiseSpeed = 30.0f; // degrees per second of frame time
-
 // The implement of an object whose hitch point this is: anywhere under the object's root.
 HitchedImplement* ImplementOfObject(GameObject* hitchPoint) {
     if (!hitchPoint) return nullptr;
@@ -58,55 +49,70 @@ bool IsMountedTag(const GameObject* o) {
 
 } // namespace
 
+VehicleHitch::VehicleHitch(TractorController& tc) : VehicleHitch(tc, Settings{}) {}
+VehicleHitch::VehicleHitch(TractorController& tc, Settings settings) : tc(tc), settings_(settings) {}
+
+VehicleHud* VehicleHitch::Hud() const {
+    return tc.presentation().Hud();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Attach search
 
-const MethodDelegate& TractorController::AttachOperation() {
-    if (!attachOperation) attachOperation = MethodDelegate(this, &TractorController::Attach);
+const MethodDelegate& VehicleHitch::AttachOperation() {
+    if (!attachOperation) attachOperation = MethodDelegate(&tc, &TractorController::Attach);
     return attachOperation;
 }
 
-void TractorController::WithdrawOffer() {
-    if (gameController) gameController->DelegateCheck(AttachOperation(), false);
+void VehicleHitch::WithdrawOffer() {
+    if (Hud()) Hud()->DelegateCheck(AttachOperation(), false);
 }
 
-void TractorController::Offer(GameObject* hitchPoint) {
-    readyObjectToAttach.Reset(hitchPoint);
+void VehicleHitch::Offer(GameObject* hitchPoint) {
+    tc.readyObjectToAttach.Reset(hitchPoint);
     // An offer that stands is not written again: copying the action allocates.
-    if (gameController && !(gameController->AttachDelegate() == AttachOperation()))
-        gameController->SetAttachDelegate(AttachOperation());
+    if (Hud() && !(Hud()->AttachDelegate() == AttachOperation())) Hud()->SetAttachDelegate(AttachOperation());
 }
 
-engine::Routine TractorController::CheckForAttach() {
+engine::Routine VehicleHitch::CheckForAttach() {
     for (;;) {
-        if (!isEntered) co_return;
+        if (!tc.isEntered) co_return;
         SearchForAttach();
-        co_await engine::WaitSeconds{kSearchInterval};
+        co_await engine::WaitSeconds{settings_.searchInterval};
     }
 }
 
-void TractorController::StartAttachSearch() {
+void VehicleHitch::StartAttachSearch() {
     if (!attachRoutine.valid() || attachRoutine.IsDone()) attachRoutine = CheckForAttach();
-    StartRoutine(attachRoutine);
+    tc.StartRoutine(attachRoutine);
 }
 
-void TractorController::SearchForAttach() {
+void VehicleHitch::CreateAttachSearch() {
+    attachRoutine = CheckForAttach();
+}
+
+void VehicleHitch::StopAttachSearch() {
+    if (attachRoutine.valid()) tc.StopRoutine(attachRoutine);
+}
+
+void VehicleHitch::SearchForAttach() {
     auto listed = [this](const GameObject* o) {
-        return std::any_of(attachedObjects.begin(), attachedObjects.end(),
+        return std::any_of(tc.attachedObjects.begin(), tc.attachedObjects.end(),
                            [o](const Handle<GameObject>& h) { return h.get() == o; });
     };
     // Hitch points are usually trigger volumes, so the query takes every collider in reach. The buffer
     // keeps a search that runs all the time a vehicle is driven free of allocations.
-    if (searchHits.empty()) searchHits.resize(kSearchCapacity);
+    if (searchHits.size() != static_cast<size_t>(settings_.searchCapacity))
+        searchHits.resize(static_cast<size_t>(settings_.searchCapacity));
     auto query = [this](Vector3 centre) {
-        const int n = engine::Physics::OverlapSphereNonAlloc(centre, kSearchRadius, searchHits.data(),
-                                                             static_cast<int>(searchHits.size()),
-                                                             engine::Physics::AllLayers, true);
+        const int n = engine::Physics::OverlapSphereNonAlloc(
+            centre, settings_.searchRadius, searchHits.data(), static_cast<int>(searchHits.size()),
+            engine::Physics::AllLayers, true);
         return std::span<engine::Collider* const>(searchHits.data(), static_cast<size_t>(n));
     };
 
-    if (vehicleType == VehicleType::CombineHarvester) {
-        const auto found = query(attacherJointBack ? attacherJointBack->position() : Vector3::zero());
+    if (tc.vehicleType == VehicleType::CombineHarvester) {
+        const auto found = query(tc.attacherJointBack ? tc.attacherJointBack->position() : Vector3::zero());
         if (std::none_of(found.begin(), found.end(),
                          [](engine::Collider* c) { return c->CompareTag(ObjectTags::cutter); })) {
             WithdrawOffer();
@@ -114,7 +120,7 @@ void TractorController::SearchForAttach() {
         }
         for (engine::Collider* c : found) {
             GameObject* o = c->gameObject();
-            if (o->CompareTag(ObjectTags::cutter) && !listed(o) && attacherJointBack) {
+            if (o->CompareTag(ObjectTags::cutter) && !listed(o) && tc.attacherJointBack) {
                 Offer(o);
                 return;
             }
@@ -122,13 +128,13 @@ void TractorController::SearchForAttach() {
         }
         return;
     }
-    if (vehicleType != VehicleType::Tractor) return;
+    if (tc.vehicleType != VehicleType::Tractor) return;
 
     Vector3 centre = Vector3::zero();
-    if (attacherJointLow)
-        centre = attacherJointLow->position();
-    else if (attacherJointBack)
-        centre = attacherJointBack->position();
+    if (tc.attacherJointLow)
+        centre = tc.attacherJointLow->position();
+    else if (tc.attacherJointBack)
+        centre = tc.attacherJointBack->position();
     const auto found = query(centre);
     auto hitchable = [](const GameObject* o) {
         return o->CompareTag(ObjectTags::trailer) || o->CompareTag(ObjectTags::implement) ||
@@ -147,8 +153,10 @@ void TractorController::SearchForAttach() {
         // a second joint would hold it twice and the support toggle would clear its tower.
         const HitchedImplement* ic = ImplementAbove(o);
         const bool free = !(ic && ic->IsAttached());
-        const bool drawbar = (o->CompareTag(ObjectTags::trailer) || o->CompareTag(ObjectTags::trailerLow)) && free;
-        const bool mounted = o->CompareTag(ObjectTags::implement) && !listed(o) && attacherJointBack && free;
+        const bool drawbar =
+            (o->CompareTag(ObjectTags::trailer) || o->CompareTag(ObjectTags::trailerLow)) && free;
+        const bool mounted =
+            o->CompareTag(ObjectTags::implement) && !listed(o) && tc.attacherJointBack && free;
         if (drawbar || mounted) {
             Offer(o);
             return;
@@ -160,7 +168,7 @@ void TractorController::SearchForAttach() {
 // ---------------------------------------------------------------------------------------------------
 // Attach and detach
 
-ConfigurableJoint* TractorController::CoupleHitchPoint(GameObject* hitchPoint) {
+ConfigurableJoint* VehicleHitch::CoupleHitchPoint(GameObject* hitchPoint) {
     Transform* frame = hitchPoint->parent();
     Transform* bodyNode = frame ? frame->parent() : nullptr;
     if (!bodyNode || !bodyNode->gameObject()->GetComponent<engine::Rigidbody>()) {
@@ -169,54 +177,42 @@ ConfigurableJoint* TractorController::CoupleHitchPoint(GameObject* hitchPoint) {
                                   "' has no rigid body two levels up; not hitched");
         return nullptr;
     }
-    attachedObjects.emplace_back(hitchPoint);
+    tc.attachedObjects.emplace_back(hitchPoint);
     GameObject* body = bodyNode->gameObject();
     auto* joint = body->AddComponent<ConfigurableJoint>();
-    if (HitchedImplement* ic = ImplementOfObject(body)) ic->SetAttachedJoint(gameObject());
+    if (HitchedImplement* ic = ImplementOfObject(body)) ic->SetAttachedJoint(tc.gameObject());
     return joint;
 }
 
-void TractorController::TakeOverChain(GameObject* object) {
+void VehicleHitch::TakeOverChain(GameObject* object) {
     Transform* root = object->root();
     AttacherJoint* rear = root ? root->gameObject()->GetComponentInChildren<AttacherJoint>() : nullptr;
     if (!rear) return;
     for (const Handle<GameObject>& o : rear->_attachedObjects)
-        attachedObjects.push_back(o);
+        tc.attachedObjects.push_back(o);
     rear->_attachedObjects.clear();
 }
 
-void TractorController::RaiseHeaderMount(float minHeight) {
-    if (!BottomArmBack || !attacherJointBack) return;
-    const float step = kHeaderRaiseSpeed * Time::deltaTime();
-    // The arm may reach its stop (or a paused frame give no step at all) before the mount is high
-    // enough: the raise ends there instead of repeating for ever.
-    while (transform()->InverseTransformPoint(attacherJointBack->position()).y <= minHeight) {
-        const float next = Mathf::Clamp(rotationAmount - step, bottomArmMinRot, bottomArmMaxRot);
-        if (next == rotationAmount) break;
-        rotationAmount = next;
-        BottomArmBack->SetLocalEulerAngles({rotationAmount, 0.0f, 0.0f});
-    }
-}
-
-void TractorController::Attach() {
-    GameObject* ready = readyObjectToAttach.get();
+void VehicleHitch::Attach() {
+    GameObject* ready = tc.readyObjectToAttach.get();
     const bool alreadyListed =
-        ready && std::any_of(attachedObjects.begin(), attachedObjects.end(),
+        ready && std::any_of(tc.attachedObjects.begin(), tc.attachedObjects.end(),
                              [ready](const Handle<GameObject>& h) { return h.get() == ready; });
 
     if (!ready || alreadyListed) {
         // Unhitching: the caller destroys the joint and shortens the list after this.
-        const bool inRange =
-            activeAttachedObject >= 0 && activeAttachedObject < static_cast<int>(attachedObjects.size());
+        const bool inRange = tc.activeAttachedObject >= 0 &&
+                             tc.activeAttachedObject < static_cast<int>(tc.attachedObjects.size());
         GameObject* active =
-            inRange ? attachedObjects[static_cast<size_t>(activeAttachedObject)].get() : nullptr;
+            inRange ? tc.attachedObjects[static_cast<size_t>(tc.activeAttachedObject)].get() : nullptr;
         if (active && IsMountedTag(active)) {
-            ResetBottomArmBack();
+            tc.arms().ResetBottomArmBack();
             HitchedImplement* ic = ImplementAbove(active);
             // Only a connected top link is released: one pressed off before the blend connected it
             // would otherwise be connected to the tractor itself, and every later toggle inverted.
-            if (topArm && topArm->targetTransform.get() && ic && ic->topArm) topArm->AssignTargetPart(transform());
-            const auto k = static_cast<size_t>(activeAttachedObject);
+            if (tc.topArm && tc.topArm->targetTransform.get() && ic && ic->topArm)
+                tc.topArm->AssignTargetPart(tc.transform());
+            const auto k = static_cast<size_t>(tc.activeAttachedObject);
             if (k < bottomAttacherJoints.size()) {
                 if (ConfigurableJoint* joint = bottomAttacherJoints[k].get())
                     if (auto* rb = joint->GetComponentInParent<engine::Rigidbody>())
@@ -224,7 +220,7 @@ void TractorController::Attach() {
                 bottomAttacherJoints.erase(bottomAttacherJoints.begin() + static_cast<std::ptrdiff_t>(k));
             }
         } else if (active && ImplementOfObject(active)) {
-            maxMagnitude = saveMaxMagnitude;
+            tc.maxMagnitude = tc.drive().SaveMaxMagnitude();
         }
         StartAttachSearch();
     } else if (ready->CompareTag(ObjectTags::trailer) || ready->CompareTag(ObjectTags::trailerLow)) {
@@ -236,13 +232,13 @@ void TractorController::Attach() {
         const bool trailer =
             ic->vehicleType == VehicleType::Trailer || ic->vehicleType == VehicleType::BaleTrailer;
         if (trailer) {
-            ApplyDrawbarJoint(*joint, MainBody(), ready->localPosition(), ready->localPosition());
-            StartRoutine(SmoothAttach(Handle<ConfigurableJoint>(joint), attacherJointLow, false));
-            if (attachRoutine.valid()) StopRoutine(attachRoutine);
+            ApplyDrawbarJoint(*joint, tc.MainBody(), ready->localPosition(), ready->localPosition());
+            tc.StartRoutine(SmoothAttach(Handle<ConfigurableJoint>(joint), tc.attacherJointLow, false));
+            if (attachRoutine.valid()) tc.StopRoutine(attachRoutine);
             ic->MoveSupport();
             TakeOverChain(ready);
         } else {
-            ApplyDrawbarJoint(*joint, MainBody(), body->InverseTransformPoint(ready->position()),
+            ApplyDrawbarJoint(*joint, tc.MainBody(), body->InverseTransformPoint(ready->position()),
                               ready->localPosition());
             HitchedImplement* own = ImplementAbove(ready);
             if (own) {
@@ -250,46 +246,46 @@ void TractorController::Attach() {
                 own->StopWork();
             }
             TakeOverChain(ready);
-            StartRoutine(SmoothAttach(Handle<ConfigurableJoint>(joint), attacherJointLow, false));
-            if (attachRoutine.valid()) StopRoutine(attachRoutine);
-            if (topArm && own && own->topArm) topArm->AssignTargetPart(own->topArm.get());
+            tc.StartRoutine(SmoothAttach(Handle<ConfigurableJoint>(joint), tc.attacherJointLow, false));
+            if (attachRoutine.valid()) tc.StopRoutine(attachRoutine);
+            if (tc.topArm && own && own->topArm) tc.topArm->AssignTargetPart(own->topArm.get());
         }
-        readyObjectToAttach.Reset(nullptr);
+        tc.readyObjectToAttach.Reset(nullptr);
     } else if ((ready->CompareTag(ObjectTags::implement) || ready->CompareTag(ObjectTags::cutter)) &&
-               attacherJointBack) {
+               tc.attacherJointBack) {
         const bool header = ready->CompareTag(ObjectTags::cutter);
         ConfigurableJoint* joint = CoupleHitchPoint(ready);
         if (!joint) return;
         ApplyThreePointJoint(*joint, header ? Vector3(-1, 0, 0) : Vector3(1, 0, 0));
         if (header) {
             HitchedImplement* onBody = ImplementAbove(joint->gameObject());
-            RaiseHeaderMount(onBody ? onBody->minHeight : 0.0f);
+            tc.arms().RaiseHeaderMount(onBody ? onBody->minHeight : 0.0f);
         }
         if (auto* rb = joint->GetComponent<engine::Rigidbody>()) rb->SetIsKinematic(true);
-        StartRoutine(FixedSmoothAttach(Handle<ConfigurableJoint>(joint), attacherJointBack,
-                                       Handle<Transform>(ready), true));
+        tc.StartRoutine(FixedSmoothAttach(Handle<ConfigurableJoint>(joint), tc.attacherJointBack,
+                                          Handle<Transform>(ready), true));
         if (HitchedImplement* own = ImplementAbove(ready)) {
             own->MoveSupport();
             own->StopWork();
         }
-        if (attachRoutine.valid()) StopRoutine(attachRoutine);
+        if (attachRoutine.valid()) tc.StopRoutine(attachRoutine);
         bottomAttacherJoints.emplace_back(joint);
-        readyObjectToAttach.Reset(nullptr);
+        tc.readyObjectToAttach.Reset(nullptr);
     }
     // Any other tag: nothing is hitched, but the HUD and the sound still follow the press.
 
-    if (gameController && !attachedObjects.empty()) {
-        const bool inRange =
-            activeAttachedObject >= 0 && activeAttachedObject < static_cast<int>(attachedObjects.size());
+    if (Hud() && !tc.attachedObjects.empty()) {
+        const bool inRange = tc.activeAttachedObject >= 0 &&
+                             tc.activeAttachedObject < static_cast<int>(tc.attachedObjects.size());
         GameObject* active =
-            inRange ? attachedObjects[static_cast<size_t>(activeAttachedObject)].get() : nullptr;
+            inRange ? tc.attachedObjects[static_cast<size_t>(tc.activeAttachedObject)].get() : nullptr;
         if (HitchedImplement* ic = ImplementOfObject(active)) {
-            gameController->UpdateSeedIcon(ic->cropType);
-            gameController->SetWorkButtonChecked(ic->isActive);
-            gameController->UpdateWorkIcon();
+            Hud()->UpdateSeedIcon(ic->cropType);
+            Hud()->SetWorkButtonChecked(ic->isActive);
+            Hud()->UpdateWorkIcon();
         }
     }
-    if (gameController && attacherJointLow) gameController->PlayAttachSound(attacherJointLow->position());
+    if (Hud() && tc.attacherJointLow) Hud()->PlayAttachSound(tc.attacherJointLow->position());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -305,30 +301,30 @@ void ConnectTopLink(TopArmController* topArm, GameObject* implementBody) {
 
 } // namespace
 
-engine::Routine TractorController::SmoothAttach(Handle<ConfigurableJoint> joint,
-                                                Handle<Transform> attacherJoint, bool isImplement) {
+engine::Routine VehicleHitch::SmoothAttach(Handle<ConfigurableJoint> joint, Handle<Transform> attacherJoint,
+                                           bool isImplement) {
     if (!joint) co_return;
     const Vector3 start = joint->connectedAnchor();
     float t = 0.0f;
     while (t <= 1.0f) {
         if (!joint) co_return;
-        t += kBlendRate * Time::deltaTime();
+        t += settings_.blendRate * Time::deltaTime();
         joint->SetAutoConfigureConnectedAnchor(false);
         const Vector3 target =
-            attacherJoint ? transform()->InverseTransformPoint(attacherJoint->position()) : start;
+            attacherJoint ? tc.transform()->InverseTransformPoint(attacherJoint->position()) : start;
         joint->SetConnectedAnchor(Vector3::Slerp(start, target, t));
         co_await engine::NextFrame{};
     }
     if (!joint) co_return;
     if (isImplement) {
-        ConnectTopLink(topArm.get(), joint->gameObject());
-        updateJoints = true;
+        ConnectTopLink(tc.topArm.get(), joint->gameObject());
+        tc.arms().StartTravel();
     }
 }
 
-engine::Routine TractorController::FixedSmoothAttach(Handle<ConfigurableJoint> joint,
-                                                     Handle<Transform> attacherJoint,
-                                                     Handle<Transform> inputAttacher, bool isImplement) {
+engine::Routine VehicleHitch::FixedSmoothAttach(Handle<ConfigurableJoint> joint,
+                                                Handle<Transform> attacherJoint,
+                                                Handle<Transform> inputAttacher, bool isImplement) {
     if (!joint) co_return;
     Transform* body = joint->transform();
     const Vector3 startPosition = body->position();
@@ -336,7 +332,7 @@ engine::Routine TractorController::FixedSmoothAttach(Handle<ConfigurableJoint> j
     float t = 0.0f;
     for (;;) {
         if (!joint || !attacherJoint || !inputAttacher) co_return;
-        t += kBlendRate * Time::deltaTime();
+        t += settings_.blendRate * Time::deltaTime();
         const float k = std::min(t, 1.0f);
         const Vector3 target = body->position() + (attacherJoint->position() - inputAttacher->position());
         body->SetPosition(startPosition + (target - startPosition) * k);
@@ -350,58 +346,36 @@ engine::Routine TractorController::FixedSmoothAttach(Handle<ConfigurableJoint> j
     body->SetRotation(attacherJoint->rotation() * Quaternion::Inverse(inputAttacher->rotation()) *
                       body->rotation());
     body->SetPosition(body->position() + (attacherJoint->position() - inputAttacher->position()));
-    joint->SetConnectedBody(MainBody());
+    joint->SetConnectedBody(tc.MainBody());
     joint->SetAnchor(inputAttacher->localPosition());
     joint->SetAutoConfigureConnectedAnchor(false);
-    joint->SetConnectedAnchor(transform()->InverseTransformPoint(attacherJoint->position()));
+    joint->SetConnectedAnchor(tc.transform()->InverseTransformPoint(attacherJoint->position()));
     if (auto* rb = joint->GetComponent<engine::Rigidbody>()) rb->SetIsKinematic(false);
     if (isImplement) {
-        ConnectTopLink(topArm.get(), joint->gameObject());
-        updateJoints = true;
+        ConnectTopLink(tc.topArm.get(), joint->gameObject());
+        tc.arms().StartTravel();
     }
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Active hitched object, restore, arm reset
+// Active hitched object
 
-void TractorController::SetActiveAttachedObject(int value) {
-    activeAttachedObject = WrapVariantIndex(value, attachedObjects.size());
+void VehicleHitch::SetActiveAttachedObject(int value) {
+    tc.activeAttachedObject = WrapVariantIndex(value, tc.attachedObjects.size());
     ActiveAttachedObjectChanged();
 }
 
-void TractorController::ActiveAttachedObjectChanged() {
-    if (!attachedObjects.empty() && activeAttachedObject >= 0 &&
-        activeAttachedObject < static_cast<int>(attachedObjects.size())) {
+void VehicleHitch::ActiveAttachedObjectChanged() {
+    if (!tc.attachedObjects.empty() && tc.activeAttachedObject >= 0 &&
+        tc.activeAttachedObject < static_cast<int>(tc.attachedObjects.size())) {
         HitchedImplement* ic =
-            ImplementOfObject(attachedObjects[static_cast<size_t>(activeAttachedObject)].get());
+            ImplementOfObject(tc.attachedObjects[static_cast<size_t>(tc.activeAttachedObject)].get());
         if (ic && ic->vehicleType == VehicleType::Trailer) {
-            if (gameController) gameController->FillVolumeBarShowHide(true);
+            if (Hud()) Hud()->FillVolumeBarShowHide(true);
             ic->FillUnitChanged();
             return;
         }
     }
-    if (vehicleType != VehicleType::CombineHarvester && isEntered && gameController)
-        gameController->FillVolumeBarShowHide(false);
-}
-
-void TractorController::OnPreLoad() {
-    if (GameObject* canvas = GameObject::Find(WellKnownNames::canvas))
-        gameController.Reset(canvas->GetComponent<VehicleHud>());
-    attachRoutine = CheckForAttach();
-    bottomArmMinRot = std::min(BottomBackMinRot, BottomBackMaxRot);
-    bottomArmMaxRot = std::max(BottomBackMinRot, BottomBackMaxRot);
-    if (BottomArmBack) {
-        BottomBackStartRot = BottomArmBack->localRotation();
-        rotationAmount = Mathf::WrapAngle180(BottomArmBack->localEulerAngles().x);
-    }
-}
-
-void TractorController::ResetBottomArmBack() {
-    updateJoints = false;
-    backBottomArmLower = false;
-    if (BottomArmBack) {
-        BottomArmBack->SetLocalRotation(BottomBackStartRot);
-        rotationAmount = Mathf::WrapAngle180(BottomArmBack->localEulerAngles().x);
-    }
-    maxMagnitude = saveMaxMagnitude;
+    if (tc.vehicleType != VehicleType::CombineHarvester && tc.isEntered && Hud())
+        Hud()->FillVolumeBarShowHide(false);
 }

@@ -22,7 +22,7 @@ TEST_F(VehicleFixture, ParkedVehicleShowsNoSmokeNoCamerasAndNoSound) {
     EXPECT_FALSE(idleSound->isPlaying());
     // The camera target left the vehicle so it can follow it smoothly.
     EXPECT_EQ(cameraTarget->parent(), nullptr);
-    EXPECT_EQ(tc->OutdoorCameraTargetObject(), root);
+    EXPECT_EQ(tc->vehicleCameras().OutdoorCameraTargetObject(), root);
 }
 
 TEST_F(VehicleFixture, EnteringStartsTheEngineThenTheRunningSounds) {
@@ -100,13 +100,13 @@ TEST_F(VehicleFixture, ExhaustSmokeDarkensWithTheTorque) {
     Ground();
     Build();
     for (const Case& c : cases) {
-        tc->SetCurrentTorque(c.torqueShare * tc->MaxTorque());
+        tc->SetCurrentTorque(c.torqueShare * tc->drive().MaxTorque());
         Color smoke = tc->SetExhaustColor();
         EXPECT_NEAR(smoke.r, c.grey, 1e-5f) << c.torqueShare;
         EXPECT_NEAR(smoke.g, c.grey, 1e-5f);
         EXPECT_NEAR(smoke.b, c.grey, 1e-5f);
         EXPECT_NEAR(smoke.a, c.alpha, 1e-5f);
-        EXPECT_NEAR(tc->ColorCode(), c.grey, 1e-5f);
+        EXPECT_NEAR(tc->presentation().ColorCode(), c.grey, 1e-5f);
     }
     // Driving, the smoke's start colour follows after every frame.
     tc->SetCurrentTorque(0.0f);
@@ -222,34 +222,4 @@ TEST_F(VehicleFixture, MotorPartsMoveOnlyWhileDriven) {
     tc->EnterTractor();
     Step(30);  // half a second at 90 degrees per second
     EXPECT_NEAR(Mathf::WrapAngle180(fan->localEulerAngles().z), 45.0f, 0.5f);
-}
-
-TEST(VehicleTankProperties, FillUnitClampsAndAnEmptyTankForgetsItsCrop) {
-    World world;
-    TractorController* tc = GameObject::Create("harvester")->AddComponent<TractorController>();
-    tc->tankCapacity = 100.0f;
-    tc->SetCurrentCrop(CropType::wheat);
-    tc->SetCurrentFillUnit(110.0f);
-    EXPECT_FLOAT_EQ(tc->CurrentFillUnit(), 100.0f);
-    EXPECT_EQ(tc->CurrentCrop(), CropType::wheat);
-    tc->SetCurrentFillUnit(-5.0f);
-    EXPECT_FLOAT_EQ(tc->CurrentFillUnit(), 0.0f);
-    EXPECT_EQ(tc->CurrentCrop(), CropType::noCrop);
-    tc->SetTempWindrow(-3.0f);
-    EXPECT_FLOAT_EQ(tc->TempWindrow(), 0.0f);
-}
-
-TEST(VehicleAttachedIndex, WrapsAroundTheHitchedObjects) {
-    World world;
-    TractorController* tc = GameObject::Create("tractor")->AddComponent<TractorController>();
-    struct Case {
-        int count, value, expected;
-    };
-    const Case cases[] = {{2, 3, 0}, {2, 2, 0}, {2, -1, 1}, {2, 1, 1}, {0, 5, 0}, {0, -1, 0}};
-    for (const Case& c : cases) {
-        tc->attachedObjects.clear();
-        for (int i = 0; i < c.count; ++i) tc->attachedObjects.push_back(Handle(GameObject::Create("hitch")));
-        tc->SetActiveAttachedObject(c.value);
-        EXPECT_EQ(tc->ActiveAttachedObject(), c.expected) << c.count << " " << c.value;
-    }
 }

@@ -1,10 +1,8 @@
-// A combine harvester's grain tank: its amount and crop, and what they change on screen (the HUD's
-// fill bar and crop icon, the load inside the tank, the crop's visible parts and the load's texture).
-// A vehicle with tankCapacity 0 has no tank: its crop changes show nothing.
-#include "game/vehicles/TractorController.h"
+#include "game/vehicles/VehicleTank.h"
 
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/specializations/FillTypeTextures.h"
+#include "game/vehicles/TractorController.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -27,36 +25,41 @@ bool IsGrain(CropType crop) {
 
 } // namespace
 
-void TractorController::SetCurrentFillUnit(float value) {
-    currentFillUnit = ClampDroppingNaN(value, 0.0f, tankCapacity);
+VehicleTank::VehicleTank(TractorController& tc) : VehicleTank(tc, Settings{}) {}
+VehicleTank::VehicleTank(TractorController& tc, Settings settings) : tc(tc), settings_(settings) {}
+
+void VehicleTank::SetCurrentFillUnit(float value) {
+    currentFillUnit = ClampDroppingNaN(value, 0.0f, tc.tankCapacity);
     CurrentFillUnitChanged();
 }
 
-void TractorController::CurrentFillUnitChanged() {
-    if (isEntered && gameController) gameController->UpdateFillVolume(currentFillUnit, tankCapacity);
+void VehicleTank::CurrentFillUnitChanged() {
+    VehicleHud* hud = tc.presentation().Hud();
+    if (tc.isEntered && hud) hud->UpdateFillVolume(currentFillUnit, tc.tankCapacity);
     if (currentFillUnit == 0.0f) {
         currentCrop = CropType::noCrop;
         CurrentCropChanged();
     }
     // The load inside the tank follows the amount whether or not anyone is watching the HUD.
-    if (auto* load = GetComponent<FillVolumeController>()) {
+    if (auto* load = tc.GetComponent<FillVolumeController>()) {
         if (currentFillUnit > 0.0f) {
             load->Show();
-            load->UpdateFillVolume(currentFillUnit / tankCapacity);
+            load->UpdateFillVolume(currentFillUnit / tc.tankCapacity);
         } else {
             load->Hide();
         }
     }
 }
 
-void TractorController::SetCurrentCrop(CropType value) {
+void VehicleTank::SetCurrentCrop(CropType value) {
     currentCrop = value;
     CurrentCropChanged();
 }
 
-void TractorController::CurrentCropChanged() {
-    if (tankCapacity == 0.0f) return;
-    auto show = [this](size_t i, bool on) {
+void VehicleTank::CurrentCropChanged() {
+    if (tc.tankCapacity == 0.0f) return;
+    const auto& harvestParts = tc.harvestParts;
+    auto show = [&harvestParts](size_t i, bool on) {
         if (i < harvestParts.size() && harvestParts[i]) harvestParts[i]->SetActive(on);
     };
     // Grain and maize need different parts (reel, corn dividers); root and grass crops keep whatever
@@ -76,23 +79,23 @@ void TractorController::CurrentCropChanged() {
         if (grain) show(0, false);
         if (tall) show(0, true);
     }
-    if (gameController) gameController->UpdateCropIcon(currentCrop);
+    if (VehicleHud* hud = tc.presentation().Hud()) hud->UpdateCropIcon(currentCrop);
     UpdateLoadTexture();
 }
 
-void TractorController::UpdateLoadTexture() {
+void VehicleTank::UpdateLoadTexture() {
     int entry;
     if (IsGrain(currentCrop))
-        entry = 0;
+        entry = settings_.grainTexture;
     else if (currentCrop == CropType::maize)
-        entry = 1;
+        entry = settings_.maizeTexture;
     else
         return;
-    auto* load = GetComponent<FillVolumeController>();
+    auto* load = tc.GetComponent<FillVolumeController>();
     if (!load) {
         // Content fault: a tank without its load display. The crop still counts; only the look is lost.
         engine::Log::WarnOnce("TractorController.tankLoad",
-                              engine::Str("TractorController on '", gameObject()->name(),
+                              engine::Str("TractorController on '", tc.gameObject()->name(),
                                           "': a tank without a FillVolumeController keeps its load texture"));
         return;
     }
@@ -100,26 +103,28 @@ void TractorController::UpdateLoadTexture() {
     auto* renderer = heap ? heap->GetComponent<engine::MeshRenderer>() : nullptr;
     if (!renderer) return;
     // The textures sit beside the scene controller on "Canvas".
-    auto* textures = gameController ? gameController->GetComponent<FillTypeTextures>() : nullptr;
-    if (!textures || textures->fillTypeTextures.size() <= static_cast<size_t>(entry)) return;
+    VehicleHud* hud = tc.presentation().Hud();
+    auto* textures = hud ? hud->GetComponent<FillTypeTextures>() : nullptr;
+    if (entry < 0 || !textures || textures->fillTypeTextures.size() <= static_cast<size_t>(entry)) return;
     if (engine::Material* m = renderer->material())
-        m->SetTexture("_MainTex", textures->fillTypeTextures[entry]);
+        m->SetTexture("_MainTex", textures->fillTypeTextures[static_cast<size_t>(entry)]);
 }
 
-void TractorController::SetTempWindrow(float value) {
+void VehicleTank::SetTempWindrow(float value) {
     tempWindrow = ClampDroppingNaN(value, 0.0f, std::numeric_limits<float>::max());
 }
 
-void TractorController::RestoreTank() {
-    currentFillUnit = ClampDroppingNaN(fillUnitFromSave, 0.0f, tankCapacity);
+void VehicleTank::RestoreTank() {
+    currentFillUnit = ClampDroppingNaN(tc.fillUnitFromSave, 0.0f, tc.tankCapacity);
     CurrentFillUnitChanged();
-    currentCrop = cropTypeFromSave;
+    currentCrop = tc.cropTypeFromSave;
     CurrentCropChanged();
 }
 
-void TractorController::ShowTankOnHud() {
-    if (!gameController) return;
-    gameController->UpdateFillVolume(currentFillUnit, tankCapacity);
-    gameController->UpdateCropIcon(currentCrop);
-    gameController->FillVolumeBarShowHide(true);
+void VehicleTank::ShowTankOnHud() {
+    VehicleHud* hud = tc.presentation().Hud();
+    if (!hud) return;
+    hud->UpdateFillVolume(currentFillUnit, tc.tankCapacity);
+    hud->UpdateCropIcon(currentCrop);
+    hud->FillVolumeBarShowHide(true);
 }

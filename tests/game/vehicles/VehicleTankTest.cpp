@@ -283,4 +283,19 @@ TEST_F(TankTest, WindrowIsNeverNegativeNorInfinite) {
     }
 }
 
+TEST(VehicleTankProperties, FillUnitClampsAndAnEmptyTankForgetsItsCrop) {
+    World world;
+    TractorController* tc = GameObject::Create("harvester")->AddComponent<TractorController>();
+    tc->tankCapacity = 100.0f;
+    tc->SetCurrentCrop(CropType::wheat);
+    tc->SetCurrentFillUnit(110.0f);
+    EXPECT_FLOAT_EQ(tc->CurrentFillUnit(), 100.0f);
+    EXPECT_EQ(tc->CurrentCrop(), CropType::wheat);
+    tc->SetCurrentFillUnit(-5.0f);
+    EXPECT_FLOAT_EQ(tc->CurrentFillUnit(), 0.0f);
+    EXPECT_EQ(tc->CurrentCrop(), CropType::noCrop);
+    tc->SetTempWindrow(-3.0f);
+    EXPECT_FLOAT_EQ(tc->TempWindrow(), 0.0f);
+}
+
 } // namespace

@@ -52,8 +52,8 @@ TEST_F(VehicleCameraTest, OutdoorPitchStaysInItsBandAndOnlyComesBackFromOutside)
         PitchTo(c.start);
         ASSERT_NEAR(Pitch(outdoorCam), c.start, 1e-2f);
         tc->CameraControlAndZoom(Drag({0, c.dy}));
-        EXPECT_FLOAT_EQ(tc->PitchStep(), dt * c.dy * -6.0f);
-        float expected = c.moves ? c.start + tc->PitchStep() : c.start;
+        EXPECT_FLOAT_EQ(tc->vehicleCameras().PitchStep(), dt * c.dy * -6.0f);
+        float expected = c.moves ? c.start + tc->vehicleCameras().PitchStep() : c.start;
         EXPECT_NEAR(Pitch(outdoorCam), expected, 1e-2f);
         EXPECT_NEAR(Distance(), CameraRestDistance(), 1e-3f);  // an orbit keeps the distance
     }

@@ -1,151 +1,11 @@
-// Hitching and the rear hitch lift on the real engine: the attach search, coupling a trailer and a
-// mounted implement, the blends, unhitching, the active hitched object, the top link and the bottom
-// arms' travel. The scene controller is a recording stand-in; implements are a recording stand-in of
-// the implement face vehicles use.
-#include "VehicleFixture.h"
+// Hitching on the real engine: the attach search, coupling a trailer and a mounted implement, the
+// blends, unhitching, the active hitched object and the top link.
+#include "HitchFixture.h"
 
-#include "game/specializations/VehicleHud.h"
-#include "game/vehicles/HitchedImplement.h"
-#include "game/vehicles/TopArmController.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/ConfigurableJoint.h"
 
-#include <string_view>
-#include <vector>
-
-using namespace engine;
-
-namespace {
-
-// What the vehicle tells the scene controller, recorded. The offer behaves as the real one's does.
-struct RecordingHud : VehicleHud {
-    MethodDelegate offer;
-    int withdrawals = 0; // DelegateCheck calls, whether or not they cleared anything
-    bool fillBarShown = false;
-    int fillBarCalls = 0;
-    CropType seed = CropType::noCrop;
-    bool workChecked = false;
-    int workIconUpdates = 0;
-    std::vector<Vector3> sounds;
-
-    void FillVolumeBarShowHide(bool state) override {
-        fillBarShown = state;
-        ++fillBarCalls;
-    }
-    void UpdateFillVolume(float, float) override {}
-    void UpdateCropIcon(CropType) override {}
-    bool IsNight() const override { return false; }
-    const MethodDelegate& AttachDelegate() const override { return offer; }
-    void SetAttachDelegate(const MethodDelegate& m) override { offer = m; }
-    void DelegateCheck(const MethodDelegate& m, bool isActive) override {
-        ++withdrawals;
-        if (!isActive && m == offer) offer = nullptr;
-    }
-    void UpdateSeedIcon(CropType cropType) override { seed = cropType; }
-    bool WorkButtonChecked() const override { return workChecked; }
-    void SetWorkButtonChecked(bool value) override { workChecked = value; }
-    void UpdateWorkIcon() override { ++workIconUpdates; }
-    void PlayAttachSound(Vector3 position) override { sounds.push_back(position); }
-};
-
-struct TestImplement : HitchedImplement {
-    int moveSupport = 0, startWork = 0, stopWork = 0, fillUnitChanged = 0;
-    bool heightReached = true;      // what CheckForHeight answers
-    std::vector<bool> heightChecks; // the lowering flag of each CheckForHeight
-
-    bool CheckForHeight(bool lower, Transform*) override {
-        heightChecks.push_back(lower);
-        return heightReached;
-    }
-    void MoveSupport() override { ++moveSupport; }
-    void StartWork() override {
-        ++startWork;
-        isActive = true;
-    }
-    void StopWork() override {
-        ++stopWork;
-        isActive = false;
-    }
-    int ChangeSeed() override { return 0; }
-    void FillUnitChanged() override { ++fillUnitChanged; }
-    void IsAttachedChanged() override {}
-    void IsAttachedJointChanged() override {}
-};
-
-// An implement or trailer as the templates build them: body (root, rigid body, implement) -> frame ->
-// hitch point (tagged trigger).
-struct Hitchable {
-    GameObject* root = nullptr;
-    GameObject* hitch = nullptr;
-    Rigidbody* body = nullptr;
-    TestImplement* ic = nullptr;
-};
-
-} // namespace
-
-struct HitchTest : VehicleFixture {
-    RecordingHud* hud = nullptr;
-    GameObject* arm = nullptr;
-    TopArmController* topLink = nullptr;
-    bool frontMount = false; // a harvester's header mount sits at the front and points forward
-
-    void SetUp() override {
-        GameObject* canvas = GameObject::Create("Canvas");
-        hud = canvas->AddComponent<RecordingHud>();
-        Ground();
-    }
-
-    void BeforeStartUp() override {
-        tc->attacherJointLow.Reset(Child(root, "drawbar", {0, 0.9f, -2.4f}));
-        const float z = frontMount ? 1.0f : -1.0f;
-        arm = Child(root, "bottomArms", {0, 1.0f, 2.1f * z});
-        tc->BottomArmBack.Reset(arm);
-        tc->attacherJointBack.Reset(Child(arm, "armEnd", {0, 0, 0.9f * z}));
-        // Template order does not matter: the start-up sorts them.
-        tc->BottomBackMinRot = 15.0f;
-        tc->BottomBackMaxRot = -20.0f;
-        GameObject* link = Child(root, "topLink", {0, 1.8f, 2.1f * z});
-        topLink = link->AddComponent<TopArmController>();
-        tc->topArm.Reset(topLink);
-    }
-
-    // A hitch point on its own, for the search: a small trigger with the tag.
-    GameObject* Point(std::string_view tag, Vector3 position) {
-        GameObject* p = GameObject::Create("hitchPoint");
-        p->SetTag(tag);
-        p->SetPosition(position);
-        auto* box = p->AddComponent<BoxCollider>();
-        box->SetSize({0.2f, 0.2f, 0.2f});
-        box->SetIsTrigger(true);
-        return p;
-    }
-
-    // hitchOffset: the hitch point from the body's origin.
-    Hitchable Object(std::string_view tag, VehicleType type, Vector3 hitchWorld,
-                     Vector3 hitchOffset = {0, 0.45f, 0.7f}) {
-        Hitchable h;
-        h.root = GameObject::Create("implement");
-        h.root->SetPosition(hitchWorld - hitchOffset);
-        h.root->AddComponent<BoxCollider>()->SetSize({1.6f, 0.5f, 1.0f});
-        h.body = h.root->AddComponent<Rigidbody>();
-        h.body->SetMass(400.0f);
-        h.ic = h.root->AddComponent<TestImplement>();
-        h.ic->vehicleType = type;
-        GameObject* frame = Child(h.root, "frame");
-        h.hitch = Child(frame, "hitch", hitchOffset);
-        h.hitch->SetTag(tag);
-        auto* box = h.hitch->AddComponent<BoxCollider>();
-        box->SetSize({0.2f, 0.2f, 0.2f});
-        box->SetIsTrigger(true);
-        h.ic->inputAttacherJoint.Reset(h.hitch);
-        return h;
-    }
-
-    bool Offered() const { return hud->offer == MethodDelegate(tc, &TractorController::Attach); }
-    Vector3 ArmEnd() const { return tc->attacherJointBack->position(); }
-    // A place in reach of both the drawbar and the arm end.
-    Vector3 InReach() const { return (tc->attacherJointLow->position() + ArmEnd()) * 0.5f; }
-};
+struct HitchTest : HitchFixture {};
 
 TEST_F(HitchTest, OfTwoTrailersInReachTheFirstOfTheQueryIsOffered) {
     Build();
@@ -154,6 +14,25 @@ TEST_F(HitchTest, OfTwoTrailersInReachTheFirstOfTheQueryIsOffered) {
     tc->EnterTractor(); // the search's first pass runs at once
     EXPECT_EQ(tc->readyObjectToAttach.get(), first);
     EXPECT_TRUE(Offered());
+}
+
+// A vehicle's search reaches as far as its own settings say, and no further.
+TEST_F(HitchTest, TheSearchReachesAsFarAsTheVehiclesSearchRadius) {
+    struct Case {
+        float radius;
+        bool offered;
+    } cases[] = {{1.0f, false}, {2.0f, true}};
+    Build();
+    // 1.5 m behind the drawbar, out of the default reach.
+    GameObject* point = Point("trailer", tc->attacherJointLow->position() + Vector3(0, 0, -1.5f));
+    for (const Case& c : cases) {
+        tc->hitch().settings().searchRadius = c.radius;
+        tc->EnterTractor();
+        EXPECT_EQ(tc->readyObjectToAttach.get() == point, c.offered) << c.radius;
+        EXPECT_EQ(Offered(), c.offered) << c.radius;
+        tc->ExitTractor();
+        tc->readyObjectToAttach.Reset(nullptr);
+    }
 }
 
 TEST_F(HitchTest, ATrailerCoupledElsewhereIsPassedOver) {
@@ -245,9 +124,9 @@ TEST_F(HitchTest, TheSearchPollsEveryHalfSecondWhileEnteredAndEndsWhenLeft) {
     Seconds(0.3f);
     EXPECT_EQ(tc->readyObjectToAttach.get(), p);
     tc->ExitTractor();
-    EXPECT_FALSE(tc->AttachRoutine().IsRunning());
+    EXPECT_FALSE(tc->hitch().AttachRoutine().IsRunning());
     tc->EnterTractor(); // resumes after its wait: a pass at once
-    EXPECT_TRUE(tc->AttachRoutine().IsRunning());
+    EXPECT_TRUE(tc->hitch().AttachRoutine().IsRunning());
 }
 
 TEST_F(HitchTest, ActiveAttachedObjectWrapsAndShowsATrailersFillBar) {
@@ -318,13 +197,13 @@ TEST_F(HitchTest, AMountedImplementIsBlendedOntoTheArmEndThenTheJointHoldsIt) {
     EXPECT_EQ(hud->workIconUpdates, 1);
     ASSERT_EQ(hud->sounds.size(), 1u);
     EXPECT_LT(Vector3::Distance(hud->sounds[0], tc->attacherJointLow->position()), 1e-4f);
-    ASSERT_EQ(tc->BottomAttacherJoints().size(), 1u);
-    ConfigurableJoint* joint = tc->BottomAttacherJoints()[0].get();
+    ASSERT_EQ(tc->hitch().BottomAttacherJoints().size(), 1u);
+    ConfigurableJoint* joint = tc->hitch().BottomAttacherJoints()[0].get();
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->gameObject(), imp.root);
     EXPECT_EQ(joint->angularYMotion(), ConfigurableJointMotion::Locked);
     EXPECT_EQ(joint->axis(), Vector3(1, 0, 0));
-    EXPECT_FALSE(tc->AttachRoutine().IsRunning());
+    EXPECT_FALSE(tc->hitch().AttachRoutine().IsRunning());
 
     Seconds(0.25f); // half way
     const float halfWay = Vector3::Distance(imp.hitch->position(), ArmEnd());
@@ -353,21 +232,21 @@ TEST_F(HitchTest, UnhitchingAMountedImplementResetsTheArmsAndFreesItsBodyAndTheT
     tc->EnterTractor();
     hud->offer.Invoke();
     Seconds(1.0f); // coupled, and the arms have travelled
-    ASSERT_NE(tc->RotationAmount(), 0.0f);
+    ASSERT_NE(tc->arms().RotationAmount(), 0.0f);
     tc->LowerBackBottomArms();
     imp.body->SetIsKinematic(true); // as if caught mid-blend: unhitching frees it whatever
 
     tc->readyObjectToAttach.Reset(nullptr);
     tc->Attach();
-    EXPECT_FALSE(tc->UpdatingJoints());
+    EXPECT_FALSE(tc->arms().UpdatingJoints());
     EXPECT_FALSE(tc->backBottomArmLower);
-    EXPECT_FLOAT_EQ(tc->RotationAmount(), 0.0f);
+    EXPECT_FLOAT_EQ(tc->arms().RotationAmount(), 0.0f);
     EXPECT_EQ(arm->localRotation(), Quaternion::identity());
     EXPECT_FLOAT_EQ(tc->maxMagnitude, tc->SaveMaxMagnitude());
     EXPECT_FALSE(imp.body->isKinematic());
-    EXPECT_TRUE(tc->BottomAttacherJoints().empty());
+    EXPECT_TRUE(tc->hitch().BottomAttacherJoints().empty());
     EXPECT_EQ(topLink->targetTransform.get(), nullptr);
-    EXPECT_TRUE(tc->AttachRoutine().IsRunning());
+    EXPECT_TRUE(tc->hitch().AttachRoutine().IsRunning());
     // The list and the joint are the attach button's to clear.
     EXPECT_EQ(tc->attachedObjects.size(), 1u);
 }
@@ -402,7 +281,7 @@ TEST_F(HitchTest, ATrailerCouplesOnTheDrawbarAndItsPinBlendsOntoTheHitch) {
     EXPECT_EQ(joint->angularYMotion(), ConfigurableJointMotion::Limited);
     EXPECT_EQ(trailer.ic->moveSupport, 1);
     EXPECT_EQ(trailer.ic->stopWork, 0);
-    EXPECT_TRUE(tc->BottomAttacherJoints().empty());
+    EXPECT_TRUE(tc->hitch().BottomAttacherJoints().empty());
     Seconds(0.6f);
     EXPECT_FALSE(joint->autoConfigureConnectedAnchor());
     EXPECT_LT(Vector3::Distance(joint->connectedAnchor(),
@@ -447,95 +326,26 @@ TEST_F(HitchTest, TheHeaderMountRisesAboveTheHeadersMinHeightOrStopsAtTheArmLimi
         const float height = root->InverseTransformPoint(ArmEnd()).y;
         if (c.reachable) {
             EXPECT_GT(height, header.ic->minHeight);
-            EXPECT_GT(tc->RotationAmount(), tc->BottomArmMinRot());
+            EXPECT_GT(tc->arms().RotationAmount(), tc->arms().BottomArmMinRot());
         } else {
-            EXPECT_FLOAT_EQ(tc->RotationAmount(), tc->BottomArmMinRot());
+            EXPECT_FLOAT_EQ(tc->arms().RotationAmount(), tc->arms().BottomArmMinRot());
         }
-        EXPECT_EQ(tc->BottomAttacherJoints().back()->axis(), Vector3(-1, 0, 0));
+        EXPECT_EQ(tc->hitch().BottomAttacherJoints().back()->axis(), Vector3(-1, 0, 0));
         DestroyImmediate(header.root);
     }
 }
 
-TEST_F(HitchTest, WorkOnATrailerActiveMovesNoArm) {
-    Build();
-    Hitchable trailer = Object("trailer", VehicleType::Trailer, {5, 1, 5});
-    tc->attachedObjects = {Handle<GameObject>(trailer.hitch)};
-    const float cap = tc->maxMagnitude;
-    tc->LowerBackBottomArms();
-    EXPECT_FALSE(tc->UpdatingJoints());
-    EXPECT_FALSE(tc->backBottomArmLower);
-    EXPECT_EQ(trailer.ic->startWork, 0);
-    EXPECT_FLOAT_EQ(tc->maxMagnitude, cap);
-}
-
-TEST_F(HitchTest, WorkSetsTheImplementsSpeedCapAndStoppingRestoresTheMotors) {
+TEST(VehicleAttachedIndex, WrapsAroundTheHitchedObjects) {
+    World world;
+    TractorController* tc = GameObject::Create("tractor")->AddComponent<TractorController>();
     struct Case {
-        std::string_view tag;
-        bool mounted; // the arms' toggle; else the trailed one
-    } cases[] = {{"implement", true}, {"cutter", true}, {"trailerLow", false}};
-    Build();
-    ASSERT_FLOAT_EQ(tc->SaveMaxMagnitude(), 4.0f);
+        int count, value, expected;
+    };
+    const Case cases[] = {{2, 3, 0}, {2, 2, 0}, {2, -1, 1}, {2, 1, 1}, {0, 5, 0}, {0, -1, 0}};
     for (const Case& c : cases) {
-        Hitchable imp = Object(c.tag, VehicleType::Cultivator, {5, 1, 5});
-        imp.ic->maxWorkMagnitude = 10.0f; // above the motor's own 4 m/s
-        tc->attachedObjects = {Handle<GameObject>(imp.hitch)};
-        tc->SetActiveAttachedObject(0);
-        auto toggle = [&] { c.mounted ? tc->LowerBackBottomArms() : tc->TrailedImplementStartStop(); };
-        toggle();
-        EXPECT_TRUE(imp.ic->isActive) << c.tag;
-        EXPECT_FLOAT_EQ(tc->maxMagnitude, 10.0f) << c.tag;
-        EXPECT_EQ(tc->backBottomArmLower, c.mounted) << c.tag;
-        toggle();
-        EXPECT_FALSE(imp.ic->isActive) << c.tag;
-        EXPECT_FLOAT_EQ(tc->maxMagnitude, 4.0f) << c.tag;
-        EXPECT_FALSE(tc->backBottomArmLower) << c.tag;
-        DestroyImmediate(imp.root);
+        tc->attachedObjects.clear();
+        for (int i = 0; i < c.count; ++i) tc->attachedObjects.push_back(Handle(GameObject::Create("hitch")));
+        tc->SetActiveAttachedObject(c.value);
+        EXPECT_EQ(tc->ActiveAttachedObject(), c.expected) << c.count << " " << c.value;
     }
-}
-
-TEST_F(HitchTest, ArmsTravelTwentyDegreesASecondAndStopExactlyAtTheirLimit) {
-    struct Case {
-        VehicleType type;
-        float sense; // while lowering
-        float stop;  // where lowering ends
-    } cases[] = {{VehicleType::Tractor, -1.0f, -20.0f}, {VehicleType::CombineHarvester, 1.0f, 15.0f}};
-    Build();
-    ManualDriver frames{*world, 0.02f};
-    for (const Case& c : cases) {
-        tc->vehicleType = c.type;
-        tc->ResetBottomArmBack();
-        Hitchable imp =
-            Object(c.type == VehicleType::Tractor ? "implement" : "cutter", VehicleType::Plow, {5, 1, 5});
-        imp.ic->heightReached = false; // never at its height: only the arm's stop ends the travel
-        tc->attachedObjects = {Handle<GameObject>(imp.hitch)};
-        tc->EnterTractor();
-        tc->LowerBackBottomArms();
-        const float before = tc->RotationAmount();
-        frames.Step();
-        EXPECT_NEAR(tc->RotationAmount() - before, 0.4f * c.sense, 1e-4f) << static_cast<int>(c.type);
-        EXPECT_TRUE(imp.ic->heightChecks.back()); // asked with the lowering flag
-        int guard = 0;
-        while (tc->UpdatingJoints() && ++guard < 200)
-            frames.Step();
-        EXPECT_FLOAT_EQ(tc->RotationAmount(), c.stop) << static_cast<int>(c.type);
-        EXPECT_NEAR(Mathf::WrapAngle180(arm->localEulerAngles().x), c.stop, 1e-3f);
-        EXPECT_LT(guard, 200);
-        tc->ExitTractor();
-        DestroyImmediate(imp.root);
-    }
-}
-
-TEST_F(HitchTest, ArmsStopWhenTheImplementReportsItsHeight) {
-    Build();
-    Hitchable imp = Object("implement", VehicleType::Plow, {5, 1, 5});
-    imp.ic->heightReached = false;
-    tc->attachedObjects = {Handle<GameObject>(imp.hitch)};
-    tc->EnterTractor();
-    tc->LowerBackBottomArms();
-    Step(5);
-    const float moved = tc->RotationAmount();
-    imp.ic->heightReached = true;
-    Step(2);
-    EXPECT_FALSE(tc->UpdatingJoints());
-    EXPECT_FLOAT_EQ(tc->RotationAmount(), moved);
 }

@@ -20,14 +20,14 @@ Color Emission(MeshRenderer* r) { return r->material()->GetColor("_Emission"); }
 TEST_F(VehicleFixture, MotorDataComesFromTheSelectedVariant) {
     Ground();
     Build(Motor(120, 4000.0f, 6.0f, -2.5f, 3500.0f));
-    EXPECT_EQ(tc->Hp(), 120);
-    EXPECT_FLOAT_EQ(tc->MaxTorque(), 24000.0f);
-    EXPECT_FLOAT_EQ(tc->MinTorque(), -18000.0f);
-    EXPECT_FLOAT_EQ(tc->AccelerateSpeed(), 4000.0f);
+    EXPECT_EQ(tc->drive().Hp(), 120);
+    EXPECT_FLOAT_EQ(tc->drive().MaxTorque(), 24000.0f);
+    EXPECT_FLOAT_EQ(tc->drive().MinTorque(), -18000.0f);
+    EXPECT_FLOAT_EQ(tc->drive().AccelerateSpeed(), 4000.0f);
     EXPECT_FLOAT_EQ(tc->maxMagnitude, 6.0f);
     EXPECT_FLOAT_EQ(tc->SaveMaxMagnitude(), 6.0f);
-    EXPECT_FLOAT_EQ(tc->MinMagnitude(), -2.5f);
-    EXPECT_FLOAT_EQ(tc->BrakeTorque(), 3500.0f);
+    EXPECT_FLOAT_EQ(tc->drive().MinMagnitude(), -2.5f);
+    EXPECT_FLOAT_EQ(tc->drive().BrakeTorque(), 3500.0f);
     // Until the player gets in, the driven wheels stand on the start-up hold.
     for (WheelPhysics* w : wheelPhysics) EXPECT_FLOAT_EQ(w->BrakeTorque, 1000.0f);
 }
@@ -143,14 +143,14 @@ TEST_P(BrakingAgainstTravel, BrakesWithFullTorqueAndPullsTheMotorTorqueOverAtThe
     tc->SetVerticalInput(c.travelThrottle);
     Seconds(1.5f);
     float travel = c.travelThrottle > 0 ? 1.0f : -1.0f;
-    ASSERT_GT(tc->TractorDirection() * travel, 0.5f);
+    ASSERT_GT(tc->drive().TractorDirection() * travel, 0.5f);
     ASSERT_GT(tc->CurrentTorque() * travel, 1000.0f);
-    EXPECT_FALSE(tc->IsBrake());
+    EXPECT_FALSE(tc->drive().IsBrake());
     EXPECT_FLOAT_EQ(Emission(brakeLamp).r, 0.0f);
 
     tc->SetVerticalInput(c.opposingThrottle);
     Step();
-    EXPECT_TRUE(tc->IsBrake());
+    EXPECT_TRUE(tc->drive().IsBrake());
     EXPECT_FLOAT_EQ(tc->CurrentBrakeTorque(), 3000.0f);
     Color lit = Emission(brakeLamp);
     EXPECT_FLOAT_EQ(lit.r, 200.0f);
@@ -160,7 +160,7 @@ TEST_P(BrakingAgainstTravel, BrakesWithFullTorqueAndPullsTheMotorTorqueOverAtThe
     for (int i = 0; i < 5; ++i) {
         float before = tc->CurrentTorque();
         Step();
-        if (!tc->IsBrake()) break;
+        if (!tc->drive().IsBrake()) break;
         EXPECT_NEAR(tc->CurrentTorque(), before - travel * 3000.0f / 60.0f, 0.05f);
     }
     Step(3);
@@ -168,18 +168,18 @@ TEST_P(BrakingAgainstTravel, BrakesWithFullTorqueAndPullsTheMotorTorqueOverAtThe
 
     // Braking lasts until the vehicle no longer rolls the old way faster than 0.08 m/s.
     int frames = 0;
-    while (tc->IsBrake() && frames < 10 * 60) {
-        EXPECT_GT(tc->TractorDirection() * travel, 0.08f);
+    while (tc->drive().IsBrake() && frames < 10 * 60) {
+        EXPECT_GT(tc->drive().TractorDirection() * travel, 0.08f);
         Step();
         ++frames;
     }
-    EXPECT_FALSE(tc->IsBrake());
-    EXPECT_LE(tc->TractorDirection() * travel, 0.08f);
+    EXPECT_FALSE(tc->drive().IsBrake());
+    EXPECT_LE(tc->drive().TractorDirection() * travel, 0.08f);
     EXPECT_FLOAT_EQ(tc->CurrentBrakeTorque(), 0.0f);
     EXPECT_FLOAT_EQ(Emission(brakeLamp).r, 0.0f);
     // Then the vehicle drives the new way, once the smoothed throttle has turned the speed cap over.
     Seconds(4);
-    EXPECT_LT(tc->TractorDirection() * travel, -0.5f);
+    EXPECT_LT(tc->drive().TractorDirection() * travel, -0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, BrakingAgainstTravel,
@@ -308,7 +308,7 @@ TEST_P(TorqueDivider, FollowsTheLayoutNotTheNumberOfDrivenWheels) {
     const DividerCase& c = GetParam();
     Build(Motor(100, 1e9f, 10.0f, -10.0f, 3000.0f), c.layout, c.driven);
     Float();
-    EXPECT_EQ(tc->Is4WD(), c.divider);
+    EXPECT_EQ(tc->drive().Is4WD(), c.divider);
     tc->EnterTractor();
     tc->SetVerticalInput(1.0f);
     Step(4);
@@ -367,6 +367,19 @@ TEST_F(VehicleFixture, LeavingCapsTheSpeedAndParksTheWheels) {
         for (WheelPhysics* w : wheelPhysics) EXPECT_FLOAT_EQ(w->BrakeTorque, 3000.0f);
         body->SetVelocity({0, 0, 0});
         Seconds(1);
+    }
+}
+
+// The speed a left vehicle keeps rolling at is the drive's setting, in either direction.
+TEST_F(VehicleFixture, LeavingKeepsTheDrivesParkedSpeed) {
+    Build();
+    Float();
+    tc->drive().settings().parkedSpeed = 0.5f;
+    for (float speed : {5.0f, -3.0f}) {
+        tc->EnterTractor();
+        body->SetVelocity(root->forward() * speed);
+        tc->ExitTractor();
+        EXPECT_NEAR(ForwardSpeed(), speed > 0.0f ? 0.5f : -0.5f, 1e-4f) << speed;
     }
 }
 
