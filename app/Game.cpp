@@ -258,9 +258,14 @@ bool LoadScript(Game& game, const Options& options, std::string* error) {
     game.runner->RegisterCommand("probe", ProbeCommand, CheckProbe);
     game.runner->RegisterCommand("save", SaveCommand, NoArguments("save"));
     game.runner->RegisterCommand("hash", [&world](const std::vector<std::string>&, std::string*) {
-        const StateHash h = HashBodies(world);
-        std::printf("hash %016llx bodies %d frame %llu\n", static_cast<unsigned long long>(h.hash), h.bodies,
-                    static_cast<unsigned long long>(world.frameCount()));
+        const StateHash h = HashState(world);
+        using ull = unsigned long long;
+        using ll = long long;
+        std::printf("hash %016llx bodies %d field %016llx crops %016llx cropCount %lld swaths %016llx "
+                    "swathCount %lld frame %llu\n",
+                    static_cast<ull>(h.hash), h.bodies, static_cast<ull>(h.field), static_cast<ull>(h.crops),
+                    static_cast<ll>(h.cropCount), static_cast<ull>(h.swaths), static_cast<ll>(h.swathCount),
+                    static_cast<ull>(world.frameCount()));
         std::fflush(stdout);
         return true;
     });

@@ -157,6 +157,23 @@ std::optional<TerrainCropExpansion::CropInfo> TerrainCropExpansion::CropInfoAt(i
     return CropInfo{kind.tag, kind.tagKind, kind.grows ? cell->stage : 0, kind.grows};
 }
 
+void TerrainCropExpansion::ForEachCrop(
+    const std::function<void(int32_t x, int32_t z, const CropInfo& info)>& f) const {
+    chunks_.ForEachPlant([&](int x, int z, const CropCell&) {
+        if (const auto info = CropInfoAt(x, z)) f(x, z, *info);
+    });
+    std::vector<size_t> strays;
+    for (const auto& [index, o] : crops)
+        if (o && !chunks_.Cell(static_cast<int>(index % width_), static_cast<int>(index / width_)))
+            strays.push_back(index);
+    // The map's own order follows its hashing and growth history, not the field.
+    std::sort(strays.begin(), strays.end());
+    for (size_t index : strays) {
+        const auto x = static_cast<int32_t>(index % width_), z = static_cast<int32_t>(index / width_);
+        if (const auto info = CropInfoAt(x, z)) f(x, z, *info);
+    }
+}
+
 int64_t TerrainCropExpansion::cropObjectCount() const {
     int64_t n = 0;
     for (const auto& [index, o] : crops)

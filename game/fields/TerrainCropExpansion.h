@@ -31,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,9 +50,9 @@ class CropController;
 
 class TerrainCropExpansion : public engine::Component {
 public:
-    std::string filePathStart; // the data folder's copy of the crop map path; read by nothing
-    std::string filePath;      // the field-state image
-    std::string cropFilePng;   // the crop map
+    std::string filePathStart;  // the data folder's copy of the crop map path; read by nothing
+    std::string filePath;       // the field-state image
+    std::string cropFilePng;    // the crop map
     std::string headingFilePng; // the heading each texel was worked in (the rotation mask), beside them
     // Crop templates by CropType: [1] wheat, [2] barley, [3] maize, [4] sugar beet; [0] never planted.
     std::array<const engine::Template*, 5> crop{};
@@ -110,6 +111,10 @@ public:
         bool grows = false;
     };
     std::optional<CropInfo> CropInfoAt(int32_t x, int32_t z) const;
+    // Calls f(x, z, info) for every occupied cell, as CropInfoAt reads it (making no object): the
+    // records chunk by chunk, then any object put in `crops` over a cell without a record, by cell
+    // index. The order depends only on which cells are planted, so two grids alike are visited alike.
+    void ForEachCrop(const std::function<void(int32_t x, int32_t z, const CropInfo& info)>& f) const;
     int64_t cropObjectCount() const;
     // The ground height (world Y) of a cell.
     float CellHeight(int32_t x, int32_t z) const;

@@ -2,6 +2,7 @@
 // block, the maize lattice, the growth pass's rows per frame, and how the chunks draw the plants.
 #include "FieldFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -361,6 +362,42 @@ TEST_F(CropFieldTest, ReadsAndGrowthMakeNoCropObjects) {
     // Removing the last plants of a chunk closes it.
     crops->SetCrops(40, 40, Block(1, 1, 2.0f), CropType::noCrop);
     EXPECT_EQ(crops->chunks().chunksOpen(), 2);
+}
+
+// The walk over the occupied cells (what the state hash reads) visits each one once, reading it as
+// CropInfoAt does: a plant's object where it has one, and an object put in the grid's map over a cell
+// without a record too, those last by cell index whatever order they went in. It makes no objects.
+TEST_F(CropFieldTest, EveryOccupiedCellIsVisitedOnceAsItReads) {
+    Build(64); // 8 x 8 chunks of 8 cells
+    crops->SetCrops(0, 0, Block(2, 2, 1.0f), CropType::wheat);
+    crops->CreateCropObject(40, 40, 9, CropType::barley);
+    Step();
+    crops->CropAt(1, 1)->cropState = 5; // the object is the plant now
+    for (auto [x, z] : {std::pair{30, 20}, std::pair{50, 10}})
+        crops->crops[static_cast<size_t>(z) * 64 + x] =
+            Instantiate(templates[static_cast<int>(CropType::maize)], {0, 0, 0}, Quaternion::identity());
+    const int64_t objects = crops->cropObjectCount();
+
+    struct Visit {
+        int x, z;
+        CropType kind;
+        int stage;
+        bool operator==(const Visit&) const = default;
+    };
+    std::vector<Visit> visits;
+    crops->ForEachCrop([&](int32_t x, int32_t z, const TerrainCropExpansion::CropInfo& info) {
+        visits.push_back({x, z, info.kind, info.stage});
+    });
+    ASSERT_EQ(visits.size(), 7u);
+    const std::vector<Visit> records(visits.begin(), visits.end() - 2);
+    // A fresh plant is at stage -1 until its first growth.
+    for (Visit v : {Visit{0, 0, CropType::wheat, -1}, Visit{1, 0, CropType::wheat, -1},
+                    Visit{0, 1, CropType::wheat, -1}, Visit{1, 1, CropType::wheat, 5},
+                    Visit{40, 40, CropType::barley, 9}})
+        EXPECT_EQ(std::count(records.begin(), records.end(), v), 1) << v.x << ", " << v.z;
+    EXPECT_EQ(visits[5], (Visit{50, 10, CropType::maize, -1}));
+    EXPECT_EQ(visits[6], (Visit{30, 20, CropType::maize, -1}));
+    EXPECT_EQ(crops->cropObjectCount(), objects);
 }
 
 // A plant kept as a record and one with its object go through the same history and must show the same:
