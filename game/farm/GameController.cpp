@@ -103,12 +103,7 @@ void GameController::DrivingFrame() {
     if (!vehicle) return;
     const float dt = engine::Time::deltaTime();
 
-    if (engine::TextGraphic* label = kphText.get()) {
-        const long kph = std::lround(vehicle->Kph());
-        std::string digits = std::to_string(kph < 0 ? -kph : kph);
-        if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-        label->SetText(kph < 0 ? "-" + digits : digits);
-    }
+    hud_.UpdateSpeedText(*vehicle);
 
     engine::Slider* accelerate = accelerateSlider.get();
     if (resetAccelerate && accelerate) {
@@ -308,10 +303,14 @@ void GameController::VehicleFinder() {
     SetShown(enterTractorButton, static_cast<bool>(closestTractor));
 }
 
-void GameController::UpdateImplementIndexText() {
-    engine::TextGraphic* label = activeImplementIndexText.get();
-    TractorController* vehicle = ActiveVehicle();
-    if (!label || !vehicle) return;
-    label->SetText(std::to_string(vehicle->ActiveAttachedObject() + 1) + "/" +
-                   std::to_string(vehicle->attachedObjects.size()));
+void GameController::UpdateImplementIndexText() { hud_.UpdateImplementIndexText(); }
+
+// HUD read-outs.
+void GameController::UpdateFillVolume(float fillVolume, float maxCapacity) {
+    hud_.UpdateFillVolume(fillVolume, maxCapacity);
 }
+void GameController::FillVolumeBarShowHide(bool state) { hud_.FillVolumeBarShowHide(state); }
+void GameController::UpdateCropIcon(CropType cropType) { hud_.UpdateCropIcon(cropType); }
+void GameController::UpdateSeedIcon(int index) { hud_.UpdateSeedIcon(index); }
+void GameController::UpdateWorkIcon() { hud_.UpdateWorkIcon(); }
+void GameController::PlayAttachSound(engine::Vector3 position) { hud_.PlayAttachSound(position); }

@@ -11,6 +11,7 @@
 //
 // Scene references are public handles set by the content builder and never assigned by this code.
 // Runtime state is public as well so the script dump and tests can read it; only this component writes it.
+#include "game/farm/HudReadouts.h"
 #include "game/specializations/MethodDelegate.h"
 #include "game/specializations/CropType.h"
 #include "game/specializations/VehicleHud.h"
@@ -260,7 +261,13 @@ public:
     // The map routine, while the pause menu is open.
     bool MapUpdaterRunning() const { return mapUpdater.IsRunning(); }
 
+    // The units behind the operations above, one a concern.
+    HudReadouts& hud() { return hud_; }
+    const HudReadouts& hud() const { return hud_; }
+
 private:
+    HudReadouts hud_{*this};
+
     // Keeps the player icon on mapImage over the player (or the driven vehicle), turned to its heading
     // and blinking, in unscaled time so it runs while the game is paused. Never ends by itself.
     engine::Routine MapUpdater();
