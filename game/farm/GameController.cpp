@@ -73,6 +73,10 @@ void GameController::Update() {
     // controller does not know of (the help card, a mission's dialogue).
 }
 
+void GameController::LateUpdate() {
+    if (!isWalking) work_.VisibilityPass();
+}
+
 void GameController::WalkingFrame() {
     PlayerController* character = playerController.get();
     if (character) {
@@ -314,3 +318,9 @@ void GameController::UpdateCropIcon(CropType cropType) { hud_.UpdateCropIcon(cro
 void GameController::UpdateSeedIcon(int index) { hud_.UpdateSeedIcon(index); }
 void GameController::UpdateWorkIcon() { hud_.UpdateWorkIcon(); }
 void GameController::PlayAttachSound(engine::Vector3 position) { hud_.PlayAttachSound(position); }
+
+// Work controls.
+void GameController::AttachButton() { work_.AttachButton(); }
+void GameController::IndexButton() { work_.IndexButton(); }
+void GameController::WorkButton() { work_.WorkButton(); }
+void GameController::ChangeSeed() { work_.ChangeSeed(); }

@@ -12,6 +12,7 @@
 // Scene references are public handles set by the content builder and never assigned by this code.
 // Runtime state is public as well so the script dump and tests can read it; only this component writes it.
 #include "game/farm/HudReadouts.h"
+#include "game/farm/WorkButtons.h"
 #include "game/specializations/MethodDelegate.h"
 #include "game/specializations/CropType.h"
 #include "game/specializations/VehicleHud.h"
@@ -106,7 +107,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    // While driving: the work buttons' visibility (WorkControlsVisibility).
+    // While driving: the work buttons' visibility.
     void LateUpdate() override;
     // Sent to the background (true) the game pauses unless the store is open; coming back does nothing.
     void OnApplicationPause(bool pause) override;
@@ -198,9 +199,6 @@ public:
     void IndexButton();
     void WorkButton();
     void ChangeSeed();
-    // The work buttons as the driven vehicle's offer and hitched objects allow; run after every frame
-    // while driving. A button this does not decide keeps the visibility it had.
-    void WorkControlsVisibility();
 
     void CheckTractorChangeButton();
     // Finds the nearest vehicle within 2.5 of the player and shows the enter button when there is one.
@@ -229,9 +227,6 @@ public:
     static constexpr float kSteeringLagRate = 4.0f;        // per second
     static constexpr float kReverseGain = 5.0f;
     static constexpr float kSnapToZero = 0.01f;
-    // The attach button's tint: pressing it hitches (green) or unhitches (red).
-    static constexpr engine::Color kAttachColor{0, 1, 0, 1};
-    static constexpr engine::Color kDetachColor{1, 0, 0, 1};
 
     // The time-speed slider's whole-number steps: label, and real seconds per game minute.
     struct TimeSpeedStep {
@@ -264,9 +259,12 @@ public:
     // The units behind the operations above, one a concern.
     HudReadouts& hud() { return hud_; }
     const HudReadouts& hud() const { return hud_; }
+    WorkButtons& work() { return work_; }
+    const WorkButtons& work() const { return work_; }
 
 private:
     HudReadouts hud_{*this};
+    WorkButtons work_{*this};
 
     // Keeps the player icon on mapImage over the player (or the driven vehicle), turned to its heading
     // and blinking, in unscaled time so it runs while the game is paused. Never ends by itself.
@@ -281,9 +279,4 @@ private:
     void ResetDrivingSliders();
     // Spring-back off, both driving sliders at 0 (their value-changed events reach the vehicle).
     void ZeroDrivingSliders();
-    // The attach button with nothing offered: the active hitched object and the ones chained behind
-    // it leave the vehicle; the ones behind stay coupled to it.
-    void DetachActive(TractorController& vehicle);
-    // Shows or hides the load bar for what the vehicle has hitched after an attach press.
-    void ApplyLoadBarRule(TractorController& vehicle);
 };
