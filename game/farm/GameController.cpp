@@ -324,3 +324,14 @@ void GameController::AttachButton() { work_.AttachButton(); }
 void GameController::IndexButton() { work_.IndexButton(); }
 void GameController::WorkButton() { work_.WorkButton(); }
 void GameController::ChangeSeed() { work_.ChangeSeed(); }
+
+// Pause menu, time speed, map and scene exit.
+void GameController::OnApplicationPause(bool pause) { pause_.OnApplicationPause(pause); }
+void GameController::PauseButton() { pause_.PauseButton(); }
+void GameController::BackButton() { pause_.BackButton(); }
+void GameController::TimeSpeedChanger() { pause_.TimeSpeedChanger(); }
+void GameController::GotoHomePage() { pause_.GotoHomePage(); }
+void GameController::SaveGameButton() {}
+void GameController::RestartGame() { pause_.RestartGame(); }
+void GameController::MissionCompleted() { pause_.MissionCompleted(); }
+bool GameController::SaveGame() { return pause_.SaveGame(); }

@@ -11,6 +11,7 @@
 //
 // Scene references are public handles set by the content builder and never assigned by this code.
 // Runtime state is public as well so the script dump and tests can read it; only this component writes it.
+#include "game/farm/GamePause.h"
 #include "game/farm/HudReadouts.h"
 #include "game/farm/WorkButtons.h"
 #include "game/specializations/MethodDelegate.h"
@@ -128,24 +129,17 @@ public:
     void EnterTractor();
     void ExitTractor();
 
-    // Pause menu. Pausing shows it, stops time, silences the game and starts the map routine;
-    // resuming undoes all four (the volume back to the player's sound level), except that time keeps
-    // standing while a panel that holds it shows (BackKeyRouter::TimeHeld: a mission's dialogue).
+    // Pause menu, time speed, map and scene exit (GamePause).
     void PauseButton();
     void BackButton();
-    // The time-speed slider's value change: sets the clock's multiplier and the label by kTimeSpeedSteps.
     void TimeSpeedChanger();
-    // The main-menu button: the loading screen on this object loads scene 0, then time runs again (the
-    // loading panel's timer counts scaled time).
     void GotoHomePage();
     // Empty: the pause menu's save button runs SaveGame.
     void SaveGameButton();
-    // The restart button: asks first (RestartConfirmation on this object), nothing is lost until then.
     void RestartGame();
-    // The end of a mission: its panel shows, the mission's dialogue hears of it, time stops.
     void MissionCompleted();
-    // The game's save action: writes the clock (the field files will join it) and tells the player in a
-    // toast whether it was kept. False when something could not be written.
+    // The game's save action: the clock and the field's files, told in a toast. False when something
+    // could not be written.
     bool SaveGame();
 
     // The store (GameControllerStore.cpp), bound to the store panel's controls: open and close it,
@@ -228,20 +222,6 @@ public:
     static constexpr float kReverseGain = 5.0f;
     static constexpr float kSnapToZero = 0.01f;
 
-    // The time-speed slider's whole-number steps: label, and real seconds per game minute.
-    struct TimeSpeedStep {
-        float value;
-        std::string_view label;
-        float timeMultiplier;
-    };
-    static constexpr std::array<TimeSpeedStep, 6> kTimeSpeedSteps{{{1, "x 1", 60.0f},
-                                                                   {2, "x 5", 12.0f},
-                                                                   {3, "x 15", 4.0f},
-                                                                   {4, "x 30", 2.0f},
-                                                                   {5, "x 60", 1.0f},
-                                                                   {6, "x 120", 0.5f}}};
-    // Any other slider value: this multiplier, the label left as it is.
-    static constexpr float kOtherTimeMultiplier = 2.0f;
     // The store: what the spawn check searches, the stand's resting turn, the name line's colours and
     // the top speed's scale (the speed read-out's).
     static constexpr float kSpawnCheckRadius = 6.0f;
@@ -250,26 +230,19 @@ public:
     static constexpr engine::Color kNameLineRefused{1, 0, 0, 1};
     static constexpr engine::Color kNameLineBought{0, 1, 0, 1};
     static constexpr float kSpeedDisplayFactor = 5.1f;
-    static constexpr float kMapIconFadeSpeed = 2.0f;  // alpha per unscaled second
-    static constexpr float kMapIconMinAlpha = 0.2f;
-
-    // The map routine, while the pause menu is open.
-    bool MapUpdaterRunning() const { return mapUpdater.IsRunning(); }
 
     // The units behind the operations above, one a concern.
     HudReadouts& hud() { return hud_; }
     const HudReadouts& hud() const { return hud_; }
     WorkButtons& work() { return work_; }
     const WorkButtons& work() const { return work_; }
+    GamePause& pause() { return pause_; }
+    const GamePause& pause() const { return pause_; }
 
 private:
     HudReadouts hud_{*this};
     WorkButtons work_{*this};
-
-    // Keeps the player icon on mapImage over the player (or the driven vehicle), turned to its heading
-    // and blinking, in unscaled time so it runs while the game is paused. Never ends by itself.
-    engine::Routine MapUpdater();
-    engine::Routine mapUpdater;
+    GamePause pause_{*this};
 
     void WalkingFrame();
     void DrivingFrame();
