@@ -255,7 +255,7 @@ ordered_json StoreJson() {
     const engine::GameObject* preview = gc->previewObject.get();
     s["preview"] = preview ? ordered_json(preview->name()) : ordered_json(nullptr);
     VariantsJson(preview, s);
-    const engine::TextGraphic* line = gc->StoreNameLine();
+    const engine::TextGraphic* line = gc->store().StoreNameLine();
     s["nameLine"] = line ? ordered_json{{"text", line->text()}, {"color", ColorJson(line->color())}} : ordered_json(nullptr);
     return s;
 }

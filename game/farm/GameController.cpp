@@ -335,3 +335,27 @@ void GameController::SaveGameButton() {}
 void GameController::RestartGame() { pause_.RestartGame(); }
 void GameController::MissionCompleted() { pause_.MissionCompleted(); }
 bool GameController::SaveGame() { return pause_.SaveGame(); }
+
+// The store.
+void GameController::OpenStore() { store_.OpenStore(); }
+void GameController::CloseStore() { store_.CloseStore(); }
+void GameController::TypeSelectorButton(bool isTractor) { store_.TypeSelectorButton(isTractor); }
+void GameController::NextSelect() { store_.NextSelect(); }
+void GameController::PreviousSelect() { store_.PreviousSelect(); }
+void GameController::SelectButton() { store_.SelectButton(); }
+void GameController::ColorNext() { store_.StepVariant(StoreVariant::color, +1); }
+void GameController::ColorPrevious() { store_.StepVariant(StoreVariant::color, -1); }
+void GameController::DesignNext() { store_.StepVariant(StoreVariant::design, +1); }
+void GameController::DesignPrevious() { store_.StepVariant(StoreVariant::design, -1); }
+void GameController::TractorMotorNext() { store_.StepVariant(StoreVariant::motor, +1); }
+void GameController::TractorMotorPrevious() { store_.StepVariant(StoreVariant::motor, -1); }
+void GameController::CheckForUnlock() { store_.CheckForUnlock(); }
+void GameController::LoadPreview() { store_.LoadPreview(); }
+void GameController::DestroyPreview() { store_.DestroyPreview(); }
+void GameController::UpdateMotorText() { store_.UpdateMotorText(); }
+void GameController::UpdateDesignText() { store_.UpdateDesignText(); }
+void GameController::UpdateColorIcon(engine::Vector4 color) { store_.UpdateColorIcon(color); }
+engine::GameObject* GameController::SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
+                                                     bool isTractor) {
+    return store_.SpawnObjectOnMap(position, rotation, isTractor);
+}

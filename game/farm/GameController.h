@@ -13,6 +13,7 @@
 // Runtime state is public as well so the script dump and tests can read it; only this component writes it.
 #include "game/farm/GamePause.h"
 #include "game/farm/HudReadouts.h"
+#include "game/farm/VehicleStore.h"
 #include "game/farm/WorkButtons.h"
 #include "game/specializations/MethodDelegate.h"
 #include "game/specializations/CropType.h"
@@ -142,10 +143,7 @@ public:
     // could not be written.
     bool SaveGame();
 
-    // The store (GameControllerStore.cpp), bound to the store panel's controls: open and close it,
-    // choose vehicles (true) or equipment, browse the templates of that kind on the turning stand, step
-    // the preview's motor, design and colour, and buy a copy of the shown template with those variants.
-    // Buying places the copy at the kind's spawn point unless something already stands there.
+    // The store (VehicleStore), bound to the store panel's controls.
     void OpenStore();
     void CloseStore();
     void TypeSelectorButton(bool isTractor);
@@ -158,25 +156,13 @@ public:
     void DesignPrevious();
     void TractorMotorNext();
     void TractorMotorPrevious();
-    // The select button's caption.
     void CheckForUnlock();
-    // Replaces the preview with a fresh instance of the selected template on the stand, made inert, and
-    // fits the panel's selectors to the variants it has.
     void LoadPreview();
     void DestroyPreview();
-    // The name line and motorInfoText to the preview's motor name, the motor data labels to its power
-    // and top speed.
     void UpdateMotorText();
     void UpdateDesignText();
     void UpdateColorIcon(engine::Vector4 color);
-    // A new instance of the selected template at (position, rotation), unless more than the ground
-    // overlaps the sphere of kSpawnCheckRadius there; the name line tells which it was. A vehicle joins
-    // the vehicle list. Returns the new object, or null when refused.
     engine::GameObject* SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation, bool isTractor);
-    // The store panel's parts by their child path (indices from storeMenu), and the label of the name
-    // line; null where the panel lacks them.
-    engine::GameObject* StorePanelPart(std::initializer_list<int> path) const;
-    engine::TextGraphic* StoreNameLine() const;
 
     // Attach offer and night state.
     void DelegateCheck(const MethodDelegate& m, bool isActive) override;
@@ -222,14 +208,6 @@ public:
     static constexpr float kReverseGain = 5.0f;
     static constexpr float kSnapToZero = 0.01f;
 
-    // The store: what the spawn check searches, the stand's resting turn, the name line's colours and
-    // the top speed's scale (the speed read-out's).
-    static constexpr float kSpawnCheckRadius = 6.0f;
-    static constexpr float kStandRestYaw = -140.0f;
-    static constexpr engine::Color kNameLineBrowsing{1, 1, 1, 1};
-    static constexpr engine::Color kNameLineRefused{1, 0, 0, 1};
-    static constexpr engine::Color kNameLineBought{0, 1, 0, 1};
-    static constexpr float kSpeedDisplayFactor = 5.1f;
 
     // The units behind the operations above, one a concern.
     HudReadouts& hud() { return hud_; }
@@ -238,11 +216,14 @@ public:
     const WorkButtons& work() const { return work_; }
     GamePause& pause() { return pause_; }
     const GamePause& pause() const { return pause_; }
+    VehicleStore& store() { return store_; }
+    const VehicleStore& store() const { return store_; }
 
 private:
     HudReadouts hud_{*this};
     WorkButtons work_{*this};
     GamePause pause_{*this};
+    VehicleStore store_{*this};
 
     void WalkingFrame();
     void DrivingFrame();

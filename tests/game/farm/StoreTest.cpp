@@ -301,7 +301,7 @@ TEST_F(Store, TheSelectorsFollowTheVariantsOfTheShownTemplate) {
         EXPECT_EQ(Shown(designSelector), c.design);
         EXPECT_EQ(Shown(colourSelector), c.colour);
         EXPECT_EQ(nameLabel->text(), c.nameLine);
-        EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
+        EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineBrowsing);
     }
 }
 
@@ -417,7 +417,7 @@ TEST_F(Store, ABoughtVehicleTakesThePreviewsVariantsJoinsTheVehiclesAndCanBeDriv
     EXPECT_TRUE(Shown(changeButton));
     EXPECT_TRUE(Shown(secondChangeButton));
     EXPECT_EQ(nameLabel->text(), "text_purchaseSuccesfull");
-    EXPECT_EQ(nameLabel->color(), GameController::kNameLineBought);
+    EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineBought);
     // The store stays open with its preview.
     EXPECT_TRUE(Shown(storeMenu));
     EXPECT_NE(Preview(), nullptr);
@@ -444,7 +444,7 @@ TEST_F(Store, BuyingAgainWhereTheFirstStillStandsIsRefusedInRed) {
     gc->SelectButton();
     EXPECT_EQ(gc->tractorController.size(), 1u);
     EXPECT_EQ(nameLabel->text(), "text_purchaseFailure");
-    EXPECT_EQ(nameLabel->color(), GameController::kNameLineRefused);
+    EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineRefused);
     Frame();
     int standing = 0;
     for (GameObject* o : GameObject::FindGameObjectsWithTag("tractor"))
@@ -453,7 +453,7 @@ TEST_F(Store, BuyingAgainWhereTheFirstStillStandsIsRefusedInRed) {
 
     // Browsing on turns the line white again.
     gc->NextSelect();
-    EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
+    EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineBrowsing);
 }
 
 TEST_F(Store, EquipmentGoesToItsOwnSpawnPointAndNotIntoTheVehicleList) {
@@ -527,7 +527,7 @@ TEST_F(Store, ClosingResetsThePanelTurnsTheStandBackAndRemovesThePreview) {
     EXPECT_FALSE(Shown(browsing));
     EXPECT_TRUE(Shown(PlayerEye()));
     EXPECT_FALSE(Shown(area));
-    EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
+    EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineBrowsing);
     EXPECT_FALSE(Shown(motorSelector));
     EXPECT_TRUE(engine::Quaternion::Angle(stand->transform()->localRotation(),
                                           engine::Quaternion::Euler(0, -140, 0)) < 0.01f);
