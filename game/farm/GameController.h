@@ -1,39 +1,40 @@
 #pragma once
-// The farm scene's central component, on the "Canvas" object. It places the walking player, collects
-// the driven vehicles, knows whether the player walks or drives and which vehicle is active, routes the
-// driving sliders to that vehicle, holds the pending attach offer, switches vehicles and passes night
-// changes on to the driven vehicle's lamps; the back key reaches its pause and store operations through
-// BackKeyRouter beside it. The HUD read-outs live here too, and the
-// pause menu: freezing and silencing the game, the map with the blinking player icon, the clock's speed,
-// saving and leaving for the main menu (GameControllerPause.cpp), and the work controls that act on what
-// the driven vehicle has hitched: attach and unhitch, the active hitched object, work, seed
-// (GameControllerWork.cpp), and the store's operations (GameControllerStore.cpp).
+// The farm scene's central component, on the "Canvas" object: the front that the scene's controls, the
+// vehicles, the implements and the clock call. It holds the scene's references and the state the rest
+// of the game reads (walking or driving, the vehicle list and the active vehicle, the attach offer, the
+// night state, the store's browsing), runs the start-up and the frame in their order, and forwards every
+// other operation to the unit of its concern:
+//   VehicleSeat    walking and driving: the controls' routing, entering, leaving, changing vehicle,
+//                  the vehicle finder, the lamps at night
+//   HudReadouts    the load bar, the crop, seed and work icons, the hitch sound, the implement index and
+//                  the speed read-outs
+//   WorkButtons    attach and unhitch, index, work, change seed, and the buttons' visibility
+//   GamePause      pause and resume, the clock's speed, the map routine, save, main menu, restart, a
+//                  finished mission
+//   VehicleStore   browsing, the preview and its variants, buying and the spawn check
+// The back key reaches the pause and store operations through BackKeyRouter beside it.
 //
 // Scene references are public handles set by the content builder and never assigned by this code.
-// Runtime state is public as well so the script dump and tests can read it; only this component writes it.
+// Runtime state is public as well so the script dump and tests can read it; only this component and its
+// units write it.
 #include "game/farm/GamePause.h"
 #include "game/farm/HudReadouts.h"
+#include "game/farm/VehicleSeat.h"
 #include "game/farm/VehicleStore.h"
 #include "game/farm/WorkButtons.h"
-#include "game/specializations/MethodDelegate.h"
 #include "game/specializations/CropType.h"
+#include "game/specializations/MethodDelegate.h"
 #include "game/specializations/VehicleHud.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Routine.h"
 #include "platform/core/Template.h"
-#include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
 
-#include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -44,7 +45,7 @@ class RectTransform;
 class Slider;
 class TextGraphic;
 struct Sprite;
-}
+} // namespace engine
 
 class PlayerController;
 class TractorController;
@@ -55,15 +56,15 @@ public:
     const engine::Template* player = nullptr;
     engine::Handle<PlayerController> playerController;
     engine::Handle<engine::Transform> playerSpawnPoint;
-    engine::Handle<engine::Slider> accelerateSlider;   // -0.2 ... 1; negative values x5 reach the vehicle
-    engine::Handle<engine::Slider> steeringSlider;     // -1 ... 1: the vehicle's target HorizontalInput
+    engine::Handle<engine::Slider> accelerateSlider; // -0.2 ... 1; negative values x5 reach the vehicle
+    engine::Handle<engine::Slider> steeringSlider;   // -1 ... 1: the vehicle's target HorizontalInput
     engine::Handle<engine::TextGraphic> activeImplementIndexText;
     engine::Handle<engine::GameObject> vehicleControlPanel;
     engine::Handle<engine::GameObject> playerControlPanel;
     engine::Handle<engine::Joystick> playerMoveJoyStick;
     engine::Handle<engine::GameObject> fillVolumeBar;
     engine::Handle<engine::TextGraphic> volumePercentageText;
-    engine::Handle<engine::RectTransform> volumePercentageBar;  // pivot at its left end
+    engine::Handle<engine::RectTransform> volumePercentageBar; // pivot at its left end
     engine::Handle<engine::GameObject> levelCompletedPanel;
     engine::Handle<engine::Image> cropIcon;
     engine::Handle<engine::Image> seedIcon;
@@ -93,7 +94,7 @@ public:
     bool isNight = false;
     MethodDelegate attachDelegate;
     std::shared_ptr<engine::AudioClip> attachDetachSound;
-    std::vector<std::shared_ptr<engine::Sprite>> cropIcons;  // index = crop value - 1 (0 is wheat)
+    std::vector<std::shared_ptr<engine::Sprite>> cropIcons; // index = crop value - 1 (0 is wheat)
     float horizontal = 0;
     bool workButtonChecked = false;
     bool isTractorSelected = false;
@@ -105,7 +106,9 @@ public:
     engine::Handle<engine::TextGraphic> selectButtonText;
     engine::Handle<engine::Image> colorConfigIcon;
 
-    // Engine calls.
+    // Engine calls. Creation places the walking player and collects every vehicle tagged "tractor";
+    // the first frame sets time, the terrain data, the volume and the vehicle-change buttons; every
+    // frame routes the controls of the state the player is in.
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -162,7 +165,8 @@ public:
     void UpdateMotorText();
     void UpdateDesignText();
     void UpdateColorIcon(engine::Vector4 color);
-    engine::GameObject* SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation, bool isTractor);
+    engine::GameObject* SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
+                                         bool isTractor);
 
     // Attach offer and night state.
     void DelegateCheck(const MethodDelegate& m, bool isActive) override;
@@ -181,7 +185,7 @@ public:
     void ChangeSeed();
 
     void CheckTractorChangeButton();
-    // Finds the nearest vehicle within 2.5 of the player and shows the enter button when there is one.
+    // Finds the nearest vehicle around the player and shows the enter button when there is one.
     void VehicleFinder();
     // "(active hitched object + 1)/(number hitched)" of the active vehicle.
     void UpdateImplementIndexText();
@@ -201,14 +205,6 @@ public:
     TractorController* ActiveVehicle() const;
     TractorController* ActiveTractor() const override { return ActiveVehicle(); }
 
-    static constexpr float kVehicleSearchRadius = 2.5f;
-    static constexpr float kAccelerateSpringRate = 2.0f;   // per second
-    static constexpr float kSteeringSpringRate = 3.0f;     // per second
-    static constexpr float kSteeringLagRate = 4.0f;        // per second
-    static constexpr float kReverseGain = 5.0f;
-    static constexpr float kSnapToZero = 0.01f;
-
-
     // The units behind the operations above, one a concern.
     HudReadouts& hud() { return hud_; }
     const HudReadouts& hud() const { return hud_; }
@@ -218,19 +214,13 @@ public:
     const GamePause& pause() const { return pause_; }
     VehicleStore& store() { return store_; }
     const VehicleStore& store() const { return store_; }
+    VehicleSeat& seat() { return seat_; }
+    const VehicleSeat& seat() const { return seat_; }
 
 private:
     HudReadouts hud_{*this};
     WorkButtons work_{*this};
     GamePause pause_{*this};
     VehicleStore store_{*this};
-
-    void WalkingFrame();
-    void DrivingFrame();
-    // Walking to driving vehicle `index`: it is entered, the character destroyed, the driving panel shown.
-    void StartDriving(int32_t index);
-    // The attach offer withdrawn, then ZeroDrivingSliders().
-    void ResetDrivingSliders();
-    // Spring-back off, both driving sliders at 0 (their value-changed events reach the vehicle).
-    void ZeroDrivingSliders();
+    VehicleSeat seat_{*this};
 };

@@ -164,7 +164,8 @@ bool GamePause::SaveGame() {
             saved = crops->SaveCrops() && saved;
             saved = crops->SaveTerrainData() && saved;
         }
-        if (TerrainBulkExpansion* swaths = field->GetComponent<TerrainBulkExpansion>()) saved = swaths->SaveBulk() && saved;
+        if (TerrainBulkExpansion* swaths = field->GetComponent<TerrainBulkExpansion>())
+            saved = swaths->SaveBulk() && saved;
     }
     LocalizeText::Showtoast(
         LocalizeText::GetValueFromKey(saved ? TextKeys::gameSaved : TextKeys::saveFailed));

@@ -13,7 +13,8 @@
 void HudReadouts::UpdateFillVolume(float fillVolume, float maxCapacity) {
     if (maxCapacity == 0.0f) return;
     const float r = fillVolume / maxCapacity;
-    if (engine::RectTransform* bar = hub_.volumePercentageBar.get()) bar->transform()->SetLocalScale({r, 1.0f, 1.0f});
+    if (engine::RectTransform* bar = hub_.volumePercentageBar.get())
+        bar->transform()->SetLocalScale({r, 1.0f, 1.0f});
     if (engine::TextGraphic* label = hub_.volumePercentageText.get()) {
         // Appended, not prefixed with operator+: GCC 12 warns falsely about the prefix's overlapping copy.
         std::string text(1, '%');

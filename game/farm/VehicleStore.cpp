@@ -234,7 +234,8 @@ void VehicleStore::LoadPreview() {
 }
 
 void VehicleStore::UpdateMotorText() {
-    const MotorConfiguration* motor = CurrentMotor(FindVariant<MotorConfigurations>(hub_.previewObject.get()));
+    const MotorConfiguration* motor =
+        CurrentMotor(FindVariant<MotorConfigurations>(hub_.previewObject.get()));
     if (!motor) return;
     if (engine::TextGraphic* nameLine = StoreNameLine()) {
         nameLine->SetColor(settings.nameLineBrowsing);
@@ -256,7 +257,8 @@ void VehicleStore::UpdateDesignText() {
 }
 
 void VehicleStore::UpdateColorIcon(engine::Vector4 color) {
-    if (engine::Image* swatch = hub_.colorConfigIcon.get()) swatch->SetColor({color.x, color.y, color.z, 1.0f});
+    if (engine::Image* swatch = hub_.colorConfigIcon.get())
+        swatch->SetColor({color.x, color.y, color.z, 1.0f});
 }
 
 namespace {
@@ -276,7 +278,8 @@ void VehicleStore::StepVariant(StoreVariant variant, int32_t step) {
     engine::GameObject* preview = hub_.previewObject.get();
     switch (variant) {
     case StoreVariant::motor:
-        if (StepIndex(FindVariant<MotorConfigurations>(preview), &MotorConfigurations::CurrentMotorConfigurationIndex,
+        if (StepIndex(FindVariant<MotorConfigurations>(preview),
+                      &MotorConfigurations::CurrentMotorConfigurationIndex,
                       &MotorConfigurations::SetCurrentMotorConfigurationIndex, step))
             UpdateMotorText();
         return;
@@ -307,7 +310,7 @@ void VehicleStore::SelectButton() {
 }
 
 engine::GameObject* VehicleStore::SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
-                                                     bool isTractor) {
+                                                   bool isTractor) {
     // The ground is the one collider allowed; anything more means something stands in the way.
     // Triggers (a gate's, a hitch point's) never count.
     if (engine::Physics::OverlapSphere(position, settings.spawnCheckRadius).size() > 1) {
@@ -354,6 +357,7 @@ void VehicleStore::CloseStore() {
     if (engine::TextGraphic* nameLine = StoreNameLine()) nameLine->SetColor(settings.nameLineBrowsing);
     SetShown(StorePanelPart({2, 0, 1}), false);
     if (engine::GameObject* area = hub_.vehicleSpawnArea.get())
-        if (engine::Transform* stand = area->GetChild(0)) stand->SetLocalEulerAngles({0, settings.standRestYaw, 0});
+        if (engine::Transform* stand = area->GetChild(0))
+            stand->SetLocalEulerAngles({0, settings.standRestYaw, 0});
     DestroyPreview();
 }

@@ -66,7 +66,8 @@ public:
     // A new instance of the selected template at (position, rotation), unless more than the ground
     // overlaps the spawn check's sphere there; the name line tells which it was. A vehicle joins the
     // vehicle list. Returns the new object, or null when refused.
-    engine::GameObject* SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation, bool isTractor);
+    engine::GameObject* SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
+                                         bool isTractor);
 
     // The store panel's parts by their child path (indices from storeMenu), and the label of the name
     // line; null where the panel lacks them.
