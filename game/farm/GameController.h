@@ -115,58 +115,60 @@ public:
     // While driving: the work buttons' visibility.
     void LateUpdate() override;
     // Sent to the background (true) the game pauses unless the store is open; coming back does nothing.
-    void OnApplicationPause(bool pause) override;
+    void OnApplicationPause(bool pause) override { pause_.OnApplicationPause(pause); }
 
-    // Driving controls (bound to the sliders' events).
-    void AccelerateSlider();
-    void AccelerateSliderDown();
-    void AccelerateSliderUp();
-    void SteerSlider();
-    void SteerSliderDown();
-    void SteerSliderUp();
-    void ChangeTractor();
-    void ChangeCamerButton();
+    // Driving controls, bound to the sliders' events, and vehicle changes (VehicleSeat).
+    void AccelerateSlider() { seat_.AccelerateSlider(); }
+    void AccelerateSliderDown() { seat_.AccelerateSliderDown(); }
+    void AccelerateSliderUp() { seat_.AccelerateSliderUp(); }
+    void SteerSlider() {}
+    void SteerSliderDown() { seat_.SteerSliderDown(); }
+    void SteerSliderUp() { seat_.SteerSliderUp(); }
+    void ChangeTractor() { seat_.ChangeTractor(); }
+    void ChangeCamerButton() { seat_.ChangeCamerButton(); }
 
-    // Walking controls.
-    void PlayerJump();
-    void PlayerFlasLight();
-    void EnterTractor();
-    void ExitTractor();
+    // Walking controls (VehicleSeat).
+    void PlayerJump() { seat_.PlayerJump(); }
+    void PlayerFlasLight() { seat_.PlayerFlasLight(); }
+    void EnterTractor() { seat_.EnterTractor(); }
+    void ExitTractor() { seat_.ExitTractor(); }
 
     // Pause menu, time speed, map and scene exit (GamePause).
-    void PauseButton();
-    void BackButton();
-    void TimeSpeedChanger();
-    void GotoHomePage();
+    void PauseButton() { pause_.PauseButton(); }
+    void BackButton() { pause_.BackButton(); }
+    void TimeSpeedChanger() { pause_.TimeSpeedChanger(); }
+    void GotoHomePage() { pause_.GotoHomePage(); }
     // Empty: the pause menu's save button runs SaveGame.
-    void SaveGameButton();
-    void RestartGame();
-    void MissionCompleted();
+    void SaveGameButton() {}
+    void RestartGame() { pause_.RestartGame(); }
+    void MissionCompleted() { pause_.MissionCompleted(); }
     // The game's save action: the clock and the field's files, told in a toast. False when something
     // could not be written.
-    bool SaveGame();
+    bool SaveGame() { return pause_.SaveGame(); }
 
     // The store (VehicleStore), bound to the store panel's controls.
-    void OpenStore();
-    void CloseStore();
-    void TypeSelectorButton(bool isTractor);
-    void NextSelect();
-    void PreviousSelect();
-    void SelectButton();
-    void ColorNext();
-    void ColorPrevious();
-    void DesignNext();
-    void DesignPrevious();
-    void TractorMotorNext();
-    void TractorMotorPrevious();
-    void CheckForUnlock();
-    void LoadPreview();
-    void DestroyPreview();
-    void UpdateMotorText();
-    void UpdateDesignText();
-    void UpdateColorIcon(engine::Vector4 color);
+    void OpenStore() { store_.OpenStore(); }
+    void CloseStore() { store_.CloseStore(); }
+    void TypeSelectorButton(bool isTractor) { store_.TypeSelectorButton(isTractor); }
+    void NextSelect() { store_.NextSelect(); }
+    void PreviousSelect() { store_.PreviousSelect(); }
+    void SelectButton() { store_.SelectButton(); }
+    void ColorNext() { store_.StepVariant(StoreVariant::color, +1); }
+    void ColorPrevious() { store_.StepVariant(StoreVariant::color, -1); }
+    void DesignNext() { store_.StepVariant(StoreVariant::design, +1); }
+    void DesignPrevious() { store_.StepVariant(StoreVariant::design, -1); }
+    void TractorMotorNext() { store_.StepVariant(StoreVariant::motor, +1); }
+    void TractorMotorPrevious() { store_.StepVariant(StoreVariant::motor, -1); }
+    void CheckForUnlock() { store_.CheckForUnlock(); }
+    void LoadPreview() { store_.LoadPreview(); }
+    void DestroyPreview() { store_.DestroyPreview(); }
+    void UpdateMotorText() { store_.UpdateMotorText(); }
+    void UpdateDesignText() { store_.UpdateDesignText(); }
+    void UpdateColorIcon(engine::Vector4 color) { store_.UpdateColorIcon(color); }
     engine::GameObject* SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
-                                         bool isTractor);
+                                         bool isTractor) {
+        return store_.SpawnObjectOnMap(position, rotation, isTractor);
+    }
 
     // Attach offer and night state.
     void DelegateCheck(const MethodDelegate& m, bool isActive) override;
@@ -174,32 +176,32 @@ public:
     void SetAttachDelegate(const MethodDelegate& m) override { attachDelegate = m; }
     bool IsNight() const override { return isNight; }
     void SetIsNight(bool value);
-    void OnIsNightChanged(bool value);
+    void OnIsNightChanged(bool value) { seat_.OnIsNightChanged(value); }
 
-    // Work controls (the four work buttons). Attach hitches the offer, or with none unhitches the
-    // active hitched object with everything chained behind it; index moves on to the next hitched
-    // object; work starts or stops the implement; change seed steps what a seeder sows.
-    void AttachButton();
-    void IndexButton();
-    void WorkButton();
-    void ChangeSeed();
+    // Work controls, the four work buttons (WorkButtons).
+    void AttachButton() { work_.AttachButton(); }
+    void IndexButton() { work_.IndexButton(); }
+    void WorkButton() { work_.WorkButton(); }
+    void ChangeSeed() { work_.ChangeSeed(); }
 
-    void CheckTractorChangeButton();
+    void CheckTractorChangeButton() { seat_.CheckTractorChangeButton(); }
     // Finds the nearest vehicle around the player and shows the enter button when there is one.
-    void VehicleFinder();
+    void VehicleFinder() { seat_.VehicleFinder(); }
     // "(active hitched object + 1)/(number hitched)" of the active vehicle.
-    void UpdateImplementIndexText();
+    void UpdateImplementIndexText() { hud_.UpdateImplementIndexText(); }
 
-    // HUD read-outs, called by vehicles and implements.
-    void UpdateFillVolume(float fillVolume, float maxCapacity) override;
-    void FillVolumeBarShowHide(bool state) override;
-    void UpdateCropIcon(CropType cropType) override;
-    void UpdateSeedIcon(int index);
+    // HUD read-outs, called by vehicles and implements (HudReadouts).
+    void UpdateFillVolume(float fillVolume, float maxCapacity) override {
+        hud_.UpdateFillVolume(fillVolume, maxCapacity);
+    }
+    void FillVolumeBarShowHide(bool state) override { hud_.FillVolumeBarShowHide(state); }
+    void UpdateCropIcon(CropType cropType) override { hud_.UpdateCropIcon(cropType); }
+    void UpdateSeedIcon(int index) { hud_.UpdateSeedIcon(index); }
     void UpdateSeedIcon(CropType cropType) override { UpdateSeedIcon(static_cast<int>(cropType)); }
     bool WorkButtonChecked() const override { return workButtonChecked; }
     void SetWorkButtonChecked(bool value) override { workButtonChecked = value; }
-    void UpdateWorkIcon() override;
-    void PlayAttachSound(engine::Vector3 position) override;
+    void UpdateWorkIcon() override { hud_.UpdateWorkIcon(); }
+    void PlayAttachSound(engine::Vector3 position) override { hud_.PlayAttachSound(position); }
 
     // The active vehicle, or null while none is valid.
     TractorController* ActiveVehicle() const;
