@@ -128,28 +128,32 @@ protected:
 TEST_F(VehicleStoreTest, EachVariantButtonIsOneStepOfItsVariant) {
     struct Case {
         const char* what;
-        void (GameController::*press)();
+        void (*press)(GameController&);
         int32_t motor, design, colour;
         const char* motorName;
         const char* designName;
         Vector4 swatch;
     };
     const Case cases[] = {
-        {"motor next", &GameController::TractorMotorNext, 1, 0, 0, "Turbo 75", "text_DesignStandard", kRed},
-        {"motor previous", &GameController::TractorMotorPrevious, 2, 0, 0, "Heavy 90", "text_DesignStandard",
-         kRed},
-        {"design next", &GameController::DesignNext, 0, 1, 0, "Classic 55", "text_DesignFrontWeight", kRed},
-        {"design previous", &GameController::DesignPrevious, 0, 2, 0, "Classic 55", "text_DesignWide", kRed},
-        {"colour next", &GameController::ColorNext, 0, 0, 1, "Classic 55", "text_DesignStandard", kGreen},
-        {"colour previous", &GameController::ColorPrevious, 0, 0, 2, "Classic 55", "text_DesignStandard",
-         kBlue},
+        {"motor next", [](GameController& g) { g.TractorMotorNext(); }, 1, 0, 0, "Turbo 75",
+         "text_DesignStandard", kRed},
+        {"motor previous", [](GameController& g) { g.TractorMotorPrevious(); }, 2, 0, 0, "Heavy 90",
+         "text_DesignStandard", kRed},
+        {"design next", [](GameController& g) { g.DesignNext(); }, 0, 1, 0, "Classic 55",
+         "text_DesignFrontWeight", kRed},
+        {"design previous", [](GameController& g) { g.DesignPrevious(); }, 0, 2, 0, "Classic 55",
+         "text_DesignWide", kRed},
+        {"colour next", [](GameController& g) { g.ColorNext(); }, 0, 0, 1, "Classic 55",
+         "text_DesignStandard", kGreen},
+        {"colour previous", [](GameController& g) { g.ColorPrevious(); }, 0, 0, 2, "Classic 55",
+         "text_DesignStandard", kBlue},
     };
     Build({});
     Frame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BrowseTractors();
-        (gc->*c.press)();
+        c.press(*gc);
         EXPECT_EQ(OnPreview<MotorConfigurations>()->CurrentMotorConfigurationIndex(), c.motor);
         EXPECT_EQ(OnPreview<DesignConfigurations>()->CurrentDesignConfigurationIndex(), c.design);
         EXPECT_EQ(OnPreview<BaseColorConfiguration>()->CurrentColorConfigurationIndex(), c.colour);
