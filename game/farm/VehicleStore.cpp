@@ -1,7 +1,7 @@
-// The store: the scene controller's operations behind the store panel. The walking player opens it,
-// chooses vehicles or equipment, browses the templates of that kind on a turning stand in the spawn
-// area (seen through the area's own camera while the player's is hidden), steps the shown object's
-// variants and buys copies of it. A purchase costs nothing; it only needs the kind's spawn point free.
+// The store behind the store panel. The walking player opens it, chooses vehicles or equipment,
+// browses the templates of that kind on a turning stand in the spawn area (seen through the area's
+// own camera while the player's is hidden), steps the shown object's variants and buys copies of it.
+// A purchase costs nothing; it only needs the kind's spawn point free.
 //
 // The preview is a live instance of the template, so it is made inert the moment it exists: kinematic
 // bodies, every behaviour switched off but its looks and its variants, and no tag a search, a gate or
