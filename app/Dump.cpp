@@ -47,6 +47,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
 #include <array>
@@ -353,12 +354,12 @@ ordered_json StoreJson() {
     const engine::GameObject* preview = gc->previewObject.get();
     s["preview"] = preview ? ordered_json(preview->name()) : ordered_json(nullptr);
     VariantsJson(preview, s);
-    const engine::TextGraphic* line = gc->StoreNameLine();
+    const engine::TextGraphic* line = gc->store().StoreNameLine();
     s["nameLine"] = line ? ordered_json{{"text", line->text()}, {"color", ColorJson(line->color())}}
                          : ordered_json(nullptr);
     // The purchase's result: a label of its own under the name line, where the panel has one.
     const engine::TextGraphic* result = nullptr;
-    if (const engine::GameObject* nameLine = gc->StorePanelPart({2, 0, 0}))
+    if (const engine::GameObject* nameLine = gc->store().StorePanelPart({2, 0, 0}))
         for (const engine::TextGraphic* label : nameLine->GetComponentsInChildren<engine::TextGraphic>(true))
             if (label != line) {
                 result = label;
@@ -367,6 +368,87 @@ ordered_json StoreJson() {
     s["result"] = result ? ordered_json{{"text", result->text()}, {"color", ColorJson(result->color())}}
                          : ordered_json(nullptr);
     return s;
+}
+
+const GameController* SceneController() {
+    const engine::GameObject* canvas = engine::GameObject::Find(WellKnownNames::canvas);
+    return canvas ? canvas->GetComponent<GameController>() : nullptr;
+}
+
+bool Shown(const engine::Handle<engine::GameObject>& panel);
+
+ordered_json LabelText(const engine::Handle<engine::TextGraphic>& label) {
+    const engine::TextGraphic* t = label.get();
+    return t ? ordered_json(t->text()) : ordered_json(nullptr);
+}
+
+ordered_json SpriteName(const engine::Handle<engine::Image>& image) {
+    const engine::Image* i = image.get();
+    return i && i->sprite() ? ordered_json(i->sprite()->name) : ordered_json(nullptr);
+}
+
+// Walking or driving (null in scenes without a scene controller): the active vehicle (null on foot), the
+// vehicle the enter button would take, the sliders' spring-back, the steering value read last frame
+// and the night state the lamps follow.
+ordered_json DrivingJson() {
+    const GameController* gc = SceneController();
+    if (!gc) return nullptr;
+    ordered_json j;
+    j["walking"] = gc->isWalking;
+    j["activeVehicle"] = gc->isWalking ? ordered_json(nullptr) : ordered_json(gc->activeVehicleNumber);
+    const engine::GameObject* closest = gc->closestTractor.get();
+    j["closestVehicle"] = closest ? ordered_json(closest->name()) : ordered_json(nullptr);
+    j["resetAccelerate"] = gc->resetAccelerate;
+    j["resetSteering"] = gc->resetSteering;
+    j["horizontal"] = Round4(gc->horizontal);
+    j["isNight"] = gc->isNight;
+    return j;
+}
+
+// The driving HUD's read-outs (null without a scene controller): the load bar, the icons by sprite name,
+// the work icon's tint, the implement index and the speed.
+ordered_json HudJson() {
+    const GameController* gc = SceneController();
+    if (!gc) return nullptr;
+    ordered_json j;
+    j["loadBar"] = Shown(gc->fillVolumeBar);
+    j["load"] = LabelText(gc->volumePercentageText);
+    j["cropIcon"] = SpriteName(gc->cropIcon);
+    j["seedIcon"] = SpriteName(gc->seedIcon);
+    const engine::Image* work = gc->workIcon.get();
+    j["workIcon"] = work ? ColorJson(work->color()) : ordered_json(nullptr);
+    j["implementIndex"] = LabelText(gc->activeImplementIndexText);
+    j["kph"] = LabelText(gc->kphText);
+    return j;
+}
+
+// The work buttons (null without a scene controller): whether a hitch is offered, the work state, and
+// which buttons show.
+ordered_json WorkJson() {
+    const GameController* gc = SceneController();
+    if (!gc) return nullptr;
+    ordered_json j;
+    j["offered"] = gc->attachDelegate.IsSet();
+    j["working"] = gc->workButtonChecked;
+    j["buttons"] = {{"attach", Shown(gc->attachButton)},
+                    {"index", Shown(gc->indexButton)},
+                    {"work", Shown(gc->workButton)},
+                    {"changeSeed", Shown(gc->changeSeedButton)}};
+    return j;
+}
+
+// The pause menu (null without a scene controller): shown or not, the map routine, and the time-speed
+// slider's step and label.
+ordered_json PauseJson() {
+    const GameController* gc = SceneController();
+    if (!gc) return nullptr;
+    ordered_json j;
+    j["paused"] = Shown(gc->pauseMenu);
+    j["mapRoutine"] = gc->pause().MapUpdaterRunning();
+    const engine::Slider* speed = gc->timeSpeedChanger.get();
+    j["timeSpeed"] = speed ? ordered_json(Round4(speed->value())) : ordered_json(nullptr);
+    j["timeSpeedLabel"] = LabelText(gc->timeMultiplierText);
+    return j;
 }
 
 // walking, activeVehicle, player and vehicles from the scene controller; null and empty without one.
@@ -677,6 +759,11 @@ ordered_json BuildDump(engine::World& world) {
     d["implements"] = ImplementsJson(world);
     d["field"] = FieldJson();
     d["store"] = StoreJson();
+    // The scene controller's other concerns, one section each.
+    d["driving"] = DrivingJson();
+    d["hud"] = HudJson();
+    d["work"] = WorkJson();
+    d["pause"] = PauseJson();
     d["gates"] = GatesJson(world);
     d["settings"] = SettingsJson(world);
     d["mission"] = MissionJson(world);

@@ -502,7 +502,8 @@ void BuildPauseControls(GameObject* menu, GameController* gc, const Call& call, 
     Pinned(Localized(c, TextKeys::timeSpeed, {0, 1}, {inset, -210}, {360, 60}, 38, TextAlignment::MiddleLeft),
            {0, 0.5f});
     // It starts at step 2, the clock's own starting speed of 12 s a game minute.
-    const GameController::TimeSpeedStep& start = GameController::kTimeSpeedSteps[1];
+    const auto& steps = gc->pause().settings.timeSpeedSteps;
+    const TimeSpeedStep& start = steps[1];
     TextLabel* label =
         Pinned(UIFactory::CreateLabel(c, "timeMultiplierText", start.label, {1, 1}, {-inset, -210}, {180, 60},
                                       40, Color::white(), TextAlignment::MiddleRight),
@@ -510,8 +511,7 @@ void BuildPauseControls(GameObject* menu, GameController* gc, const Call& call, 
     label->fontStyle = FontStyle::Bold;
     gc->timeMultiplierText.Reset(label);
     Slider* speed = UIFactory::CreateSlider(c, "timeSpeedChanger", {0.5f, 1}, {0, -280}, {w - 40, 70},
-                                            GameController::kTimeSpeedSteps.front().value,
-                                            GameController::kTimeSpeedSteps.back().value, start.value);
+                                            steps.front().value, steps.back().value, start.value);
     speed->SetWholeNumbers(true);
     speed->onValueChanged.AddListener(
         [onChange = call(&GameController::TimeSpeedChanger)](float) { onChange(); });

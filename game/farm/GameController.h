@@ -1,35 +1,40 @@
 #pragma once
-// The farm scene's central component, on the "Canvas" object. It places the walking player, collects
-// the driven vehicles, knows whether the player walks or drives and which vehicle is active, routes the
-// driving sliders to that vehicle, holds the pending attach offer, switches vehicles and passes night
-// changes on to the driven vehicle's lamps; the back key reaches its pause and store operations through
-// BackKeyRouter beside it. The HUD read-outs live here too, and the
-// pause menu: freezing and silencing the game, the map with the blinking player icon, the clock's speed,
-// saving and leaving for the main menu (GameControllerPause.cpp), and the work controls that act on what
-// the driven vehicle has hitched: attach and unhitch, the active hitched object, work, seed
-// (GameControllerWork.cpp), and the store's operations (GameControllerStore.cpp).
+// The farm scene's central component, on the "Canvas" object: the front that the scene's controls, the
+// vehicles, the implements and the clock call. It holds the scene's references and the state the rest
+// of the game reads (walking or driving, the vehicle list and the active vehicle, the attach offer, the
+// night state, the store's browsing), runs the start-up and the frame in their order, and forwards every
+// other operation to the unit of its concern:
+//   VehicleSeat    walking and driving: the controls' routing, entering, leaving, changing vehicle,
+//                  the vehicle finder, the lamps at night
+//   HudReadouts    the load bar, the crop, seed and work icons, the hitch sound, the implement index and
+//                  the speed read-outs
+//   WorkButtons    attach and unhitch, index, work, change seed, and the buttons' visibility
+//   GamePause      pause and resume, the clock's speed, the map routine, save, main menu, restart, a
+//                  finished mission
+//   VehicleStore   browsing, the preview and its variants, buying and the spawn check
+// The back key reaches the pause and store operations through BackKeyRouter beside it.
 //
 // Scene references are public handles set by the content builder and never assigned by this code.
-// Runtime state is public as well so the script dump and tests can read it; only this component writes it.
-#include "game/specializations/MethodDelegate.h"
+// Runtime state is public as well so the script dump and tests can read it; only this component and its
+// units write it.
+#include "game/farm/GamePause.h"
+#include "game/farm/HudReadouts.h"
+#include "game/farm/VehicleSeat.h"
+#include "game/farm/VehicleStore.h"
+#include "game/farm/WorkButtons.h"
 #include "game/specializations/CropType.h"
+#include "game/specializations/MethodDelegate.h"
 #include "game/specializations/VehicleHud.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Routine.h"
 #include "platform/core/Template.h"
-#include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
 
-#include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,7 +45,7 @@ class RectTransform;
 class Slider;
 class TextGraphic;
 struct Sprite;
-}
+} // namespace engine
 
 class PlayerController;
 class TractorController;
@@ -51,15 +56,15 @@ public:
     const engine::Template* player = nullptr;
     engine::Handle<PlayerController> playerController;
     engine::Handle<engine::Transform> playerSpawnPoint;
-    engine::Handle<engine::Slider> accelerateSlider;   // -0.2 ... 1; negative values x5 reach the vehicle
-    engine::Handle<engine::Slider> steeringSlider;     // -1 ... 1: the vehicle's target HorizontalInput
+    engine::Handle<engine::Slider> accelerateSlider; // -0.2 ... 1; negative values x5 reach the vehicle
+    engine::Handle<engine::Slider> steeringSlider;   // -1 ... 1: the vehicle's target HorizontalInput
     engine::Handle<engine::TextGraphic> activeImplementIndexText;
     engine::Handle<engine::GameObject> vehicleControlPanel;
     engine::Handle<engine::GameObject> playerControlPanel;
     engine::Handle<engine::Joystick> playerMoveJoyStick;
     engine::Handle<engine::GameObject> fillVolumeBar;
     engine::Handle<engine::TextGraphic> volumePercentageText;
-    engine::Handle<engine::RectTransform> volumePercentageBar;  // pivot at its left end
+    engine::Handle<engine::RectTransform> volumePercentageBar; // pivot at its left end
     engine::Handle<engine::GameObject> levelCompletedPanel;
     engine::Handle<engine::Image> cropIcon;
     engine::Handle<engine::Image> seedIcon;
@@ -89,7 +94,7 @@ public:
     bool isNight = false;
     MethodDelegate attachDelegate;
     std::shared_ptr<engine::AudioClip> attachDetachSound;
-    std::vector<std::shared_ptr<engine::Sprite>> cropIcons;  // index = crop value - 1 (0 is wheat)
+    std::vector<std::shared_ptr<engine::Sprite>> cropIcons; // index = crop value - 1 (0 is wheat)
     float horizontal = 0;
     bool workButtonChecked = false;
     bool isTractorSelected = false;
@@ -101,86 +106,69 @@ public:
     engine::Handle<engine::TextGraphic> selectButtonText;
     engine::Handle<engine::Image> colorConfigIcon;
 
-    // Engine calls.
+    // Engine calls. Creation places the walking player and collects every vehicle tagged "tractor";
+    // the first frame sets time, the terrain data, the volume and the vehicle-change buttons; every
+    // frame routes the controls of the state the player is in.
     void Awake() override;
     void Start() override;
     void Update() override;
-    // While driving: the work buttons' visibility (WorkControlsVisibility).
+    // While driving: the work buttons' visibility.
     void LateUpdate() override;
     // Sent to the background (true) the game pauses unless the store is open; coming back does nothing.
-    void OnApplicationPause(bool pause) override;
+    void OnApplicationPause(bool pause) override { pause_.OnApplicationPause(pause); }
 
-    // Driving controls (bound to the sliders' events).
-    void AccelerateSlider();
-    void AccelerateSliderDown();
-    void AccelerateSliderUp();
-    void SteerSlider();
-    void SteerSliderDown();
-    void SteerSliderUp();
-    void ChangeTractor();
-    void ChangeCamerButton();
+    // Driving controls, bound to the sliders' events, and vehicle changes (VehicleSeat).
+    void AccelerateSlider() { seat_.AccelerateSlider(); }
+    void AccelerateSliderDown() { seat_.AccelerateSliderDown(); }
+    void AccelerateSliderUp() { seat_.AccelerateSliderUp(); }
+    void SteerSlider() {}
+    void SteerSliderDown() { seat_.SteerSliderDown(); }
+    void SteerSliderUp() { seat_.SteerSliderUp(); }
+    void ChangeTractor() { seat_.ChangeTractor(); }
+    void ChangeCamerButton() { seat_.ChangeCamerButton(); }
 
-    // Walking controls.
-    void PlayerJump();
-    void PlayerFlasLight();
-    void EnterTractor();
-    void ExitTractor();
+    // Walking controls (VehicleSeat).
+    void PlayerJump() { seat_.PlayerJump(); }
+    void PlayerFlasLight() { seat_.PlayerFlasLight(); }
+    void EnterTractor() { seat_.EnterTractor(); }
+    void ExitTractor() { seat_.ExitTractor(); }
 
-    // Pause menu. Pausing shows it, stops time, silences the game and starts the map routine;
-    // resuming undoes all four (the volume back to the player's sound level), except that time keeps
-    // standing while a panel that holds it shows (BackKeyRouter::TimeHeld: a mission's dialogue).
-    void PauseButton();
-    void BackButton();
-    // The time-speed slider's value change: sets the clock's multiplier and the label by kTimeSpeedSteps.
-    void TimeSpeedChanger();
-    // The main-menu button: the loading screen on this object loads scene 0, then time runs again (the
-    // loading panel's timer counts scaled time).
-    void GotoHomePage();
+    // Pause menu, time speed, map and scene exit (GamePause).
+    void PauseButton() { pause_.PauseButton(); }
+    void BackButton() { pause_.BackButton(); }
+    void TimeSpeedChanger() { pause_.TimeSpeedChanger(); }
+    void GotoHomePage() { pause_.GotoHomePage(); }
     // Empty: the pause menu's save button runs SaveGame.
-    void SaveGameButton();
-    // The restart button: asks first (RestartConfirmation on this object), nothing is lost until then.
-    void RestartGame();
-    // The end of a mission: its panel shows, the mission's dialogue hears of it, time stops.
-    void MissionCompleted();
-    // The game's save action: writes the clock (the field files will join it) and tells the player in a
-    // toast whether it was kept. False when something could not be written.
-    bool SaveGame();
+    void SaveGameButton() {}
+    void RestartGame() { pause_.RestartGame(); }
+    void MissionCompleted() { pause_.MissionCompleted(); }
+    // The game's save action: the clock and the field's files, told in a toast. False when something
+    // could not be written.
+    bool SaveGame() { return pause_.SaveGame(); }
 
-    // The store (GameControllerStore.cpp), bound to the store panel's controls: open and close it,
-    // choose vehicles (true) or equipment, browse the templates of that kind on the turning stand, step
-    // the preview's motor, design and colour, and buy a copy of the shown template with those variants.
-    // Buying places the copy at the kind's spawn point unless something already stands there.
-    void OpenStore();
-    void CloseStore();
-    void TypeSelectorButton(bool isTractor);
-    void NextSelect();
-    void PreviousSelect();
-    void SelectButton();
-    void ColorNext();
-    void ColorPrevious();
-    void DesignNext();
-    void DesignPrevious();
-    void TractorMotorNext();
-    void TractorMotorPrevious();
-    // The select button's caption.
-    void CheckForUnlock();
-    // Replaces the preview with a fresh instance of the selected template on the stand, made inert, and
-    // fits the panel's selectors to the variants it has.
-    void LoadPreview();
-    void DestroyPreview();
-    // The name line and motorInfoText to the preview's motor name, the motor data labels to its power
-    // and top speed.
-    void UpdateMotorText();
-    void UpdateDesignText();
-    void UpdateColorIcon(engine::Vector4 color);
-    // A new instance of the selected template at (position, rotation), unless more than the ground
-    // overlaps the sphere of kSpawnCheckRadius there; the name line tells which it was. A vehicle joins
-    // the vehicle list. Returns the new object, or null when refused.
-    engine::GameObject* SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation, bool isTractor);
-    // The store panel's parts by their child path (indices from storeMenu), and the label of the name
-    // line; null where the panel lacks them.
-    engine::GameObject* StorePanelPart(std::initializer_list<int> path) const;
-    engine::TextGraphic* StoreNameLine() const;
+    // The store (VehicleStore), bound to the store panel's controls.
+    void OpenStore() { store_.OpenStore(); }
+    void CloseStore() { store_.CloseStore(); }
+    void TypeSelectorButton(bool isTractor) { store_.TypeSelectorButton(isTractor); }
+    void NextSelect() { store_.NextSelect(); }
+    void PreviousSelect() { store_.PreviousSelect(); }
+    void SelectButton() { store_.SelectButton(); }
+    void ColorNext() { store_.StepVariant(StoreVariant::color, +1); }
+    void ColorPrevious() { store_.StepVariant(StoreVariant::color, -1); }
+    void DesignNext() { store_.StepVariant(StoreVariant::design, +1); }
+    void DesignPrevious() { store_.StepVariant(StoreVariant::design, -1); }
+    void TractorMotorNext() { store_.StepVariant(StoreVariant::motor, +1); }
+    void TractorMotorPrevious() { store_.StepVariant(StoreVariant::motor, -1); }
+    void CheckForUnlock() { store_.CheckForUnlock(); }
+    void LoadPreview() { store_.LoadPreview(); }
+    void DestroyPreview() { store_.DestroyPreview(); }
+    void UpdateMotorText() { store_.UpdateMotorText(); }
+    void UpdateDesignText() { store_.UpdateDesignText(); }
+    void UpdateColorIcon(engine::Vector4 color) { store_.UpdateColorIcon(color); }
+    engine::GameObject* SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
+                                         bool isTractor) {
+        return store_.SpawnObjectOnMap(position, rotation, isTractor);
+    }
 
     // Attach offer and night state.
     void DelegateCheck(const MethodDelegate& m, bool isActive) override;
@@ -188,95 +176,53 @@ public:
     void SetAttachDelegate(const MethodDelegate& m) override { attachDelegate = m; }
     bool IsNight() const override { return isNight; }
     void SetIsNight(bool value);
-    void OnIsNightChanged(bool value);
+    void OnIsNightChanged(bool value) { seat_.OnIsNightChanged(value); }
 
-    // Work controls (the four work buttons). Attach hitches the offer, or with none unhitches the
-    // active hitched object with everything chained behind it; index moves on to the next hitched
-    // object; work starts or stops the implement; change seed steps what a seeder sows.
-    void AttachButton();
-    void IndexButton();
-    void WorkButton();
-    void ChangeSeed();
-    // The work buttons as the driven vehicle's offer and hitched objects allow; run after every frame
-    // while driving. A button this does not decide keeps the visibility it had.
-    void WorkControlsVisibility();
+    // Work controls, the four work buttons (WorkButtons).
+    void AttachButton() { work_.AttachButton(); }
+    void IndexButton() { work_.IndexButton(); }
+    void WorkButton() { work_.WorkButton(); }
+    void ChangeSeed() { work_.ChangeSeed(); }
 
-    void CheckTractorChangeButton();
-    // Finds the nearest vehicle within 2.5 of the player and shows the enter button when there is one.
-    void VehicleFinder();
+    void CheckTractorChangeButton() { seat_.CheckTractorChangeButton(); }
+    // Finds the nearest vehicle around the player and shows the enter button when there is one.
+    void VehicleFinder() { seat_.VehicleFinder(); }
     // "(active hitched object + 1)/(number hitched)" of the active vehicle.
-    void UpdateImplementIndexText();
+    void UpdateImplementIndexText() { hud_.UpdateImplementIndexText(); }
 
-    // HUD read-outs, called by vehicles and implements.
-    void UpdateFillVolume(float fillVolume, float maxCapacity) override;
-    void FillVolumeBarShowHide(bool state) override;
-    void UpdateCropIcon(CropType cropType) override;
-    void UpdateSeedIcon(int index);
+    // HUD read-outs, called by vehicles and implements (HudReadouts).
+    void UpdateFillVolume(float fillVolume, float maxCapacity) override {
+        hud_.UpdateFillVolume(fillVolume, maxCapacity);
+    }
+    void FillVolumeBarShowHide(bool state) override { hud_.FillVolumeBarShowHide(state); }
+    void UpdateCropIcon(CropType cropType) override { hud_.UpdateCropIcon(cropType); }
+    void UpdateSeedIcon(int index) { hud_.UpdateSeedIcon(index); }
     void UpdateSeedIcon(CropType cropType) override { UpdateSeedIcon(static_cast<int>(cropType)); }
     bool WorkButtonChecked() const override { return workButtonChecked; }
     void SetWorkButtonChecked(bool value) override { workButtonChecked = value; }
-    void UpdateWorkIcon() override;
-    void PlayAttachSound(engine::Vector3 position) override;
+    void UpdateWorkIcon() override { hud_.UpdateWorkIcon(); }
+    void PlayAttachSound(engine::Vector3 position) override { hud_.PlayAttachSound(position); }
 
     // The active vehicle, or null while none is valid.
     TractorController* ActiveVehicle() const;
     TractorController* ActiveTractor() const override { return ActiveVehicle(); }
 
-    static constexpr float kVehicleSearchRadius = 2.5f;
-    static constexpr float kAccelerateSpringRate = 2.0f;   // per second
-    static constexpr float kSteeringSpringRate = 3.0f;     // per second
-    static constexpr float kSteeringLagRate = 4.0f;        // per second
-    static constexpr float kReverseGain = 5.0f;
-    static constexpr float kSnapToZero = 0.01f;
-    // The attach button's tint: pressing it hitches (green) or unhitches (red).
-    static constexpr engine::Color kAttachColor{0, 1, 0, 1};
-    static constexpr engine::Color kDetachColor{1, 0, 0, 1};
-
-    // The time-speed slider's whole-number steps: label, and real seconds per game minute.
-    struct TimeSpeedStep {
-        float value;
-        std::string_view label;
-        float timeMultiplier;
-    };
-    static constexpr std::array<TimeSpeedStep, 6> kTimeSpeedSteps{{{1, "x 1", 60.0f},
-                                                                   {2, "x 5", 12.0f},
-                                                                   {3, "x 15", 4.0f},
-                                                                   {4, "x 30", 2.0f},
-                                                                   {5, "x 60", 1.0f},
-                                                                   {6, "x 120", 0.5f}}};
-    // Any other slider value: this multiplier, the label left as it is.
-    static constexpr float kOtherTimeMultiplier = 2.0f;
-    // The store: what the spawn check searches, the stand's resting turn, the name line's colours and
-    // the top speed's scale (the speed read-out's).
-    static constexpr float kSpawnCheckRadius = 6.0f;
-    static constexpr float kStandRestYaw = -140.0f;
-    static constexpr engine::Color kNameLineBrowsing{1, 1, 1, 1};
-    static constexpr engine::Color kNameLineRefused{1, 0, 0, 1};
-    static constexpr engine::Color kNameLineBought{0, 1, 0, 1};
-    static constexpr float kSpeedDisplayFactor = 5.1f;
-    static constexpr float kMapIconFadeSpeed = 2.0f;  // alpha per unscaled second
-    static constexpr float kMapIconMinAlpha = 0.2f;
-
-    // The map routine, while the pause menu is open.
-    bool MapUpdaterRunning() const { return mapUpdater.IsRunning(); }
+    // The units behind the operations above, one a concern.
+    HudReadouts& hud() { return hud_; }
+    const HudReadouts& hud() const { return hud_; }
+    WorkButtons& work() { return work_; }
+    const WorkButtons& work() const { return work_; }
+    GamePause& pause() { return pause_; }
+    const GamePause& pause() const { return pause_; }
+    VehicleStore& store() { return store_; }
+    const VehicleStore& store() const { return store_; }
+    VehicleSeat& seat() { return seat_; }
+    const VehicleSeat& seat() const { return seat_; }
 
 private:
-    // Keeps the player icon on mapImage over the player (or the driven vehicle), turned to its heading
-    // and blinking, in unscaled time so it runs while the game is paused. Never ends by itself.
-    engine::Routine MapUpdater();
-    engine::Routine mapUpdater;
-
-    void WalkingFrame();
-    void DrivingFrame();
-    // Walking to driving vehicle `index`: it is entered, the character destroyed, the driving panel shown.
-    void StartDriving(int32_t index);
-    // The attach offer withdrawn, then ZeroDrivingSliders().
-    void ResetDrivingSliders();
-    // Spring-back off, both driving sliders at 0 (their value-changed events reach the vehicle).
-    void ZeroDrivingSliders();
-    // The attach button with nothing offered: the active hitched object and the ones chained behind
-    // it leave the vehicle; the ones behind stay coupled to it.
-    void DetachActive(TractorController& vehicle);
-    // Shows or hides the load bar for what the vehicle has hitched after an attach press.
-    void ApplyLoadBarRule(TractorController& vehicle);
+    HudReadouts hud_{*this};
+    WorkButtons work_{*this};
+    GamePause pause_{*this};
+    VehicleStore store_{*this};
+    VehicleSeat seat_{*this};
 };

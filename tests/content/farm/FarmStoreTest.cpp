@@ -66,7 +66,7 @@ protected:
     // What the spawn check at spawn-area child `child` would count.
     size_t CollidersAtSpawn(int child) const {
         return Physics::OverlapSphere(gc->vehicleSpawnArea->GetChild(child)->position(),
-                                      GameController::kSpawnCheckRadius)
+                                      gc->store().settings.spawnCheckRadius)
             .size();
     }
 
@@ -214,7 +214,7 @@ TEST_F(FarmStore, EachDeliveryPointIsFreeGroundThatNoPreviewReaches) {
     for (int child : {1, 2}) {
         SCOPED_TRACE(child);
         const std::vector<Collider*> found = Physics::OverlapSphere(
-            gc->vehicleSpawnArea->GetChild(child)->position(), GameController::kSpawnCheckRadius);
+            gc->vehicleSpawnArea->GetChild(child)->position(), gc->store().settings.spawnCheckRadius);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_NE(dynamic_cast<HeightfieldCollider*>(found[0]), nullptr) << found[0]->gameObject()->name();
     }
@@ -262,7 +262,7 @@ TEST_F(FarmStore, EveryTemplateIsBoughtWithTheShownVariants) {
             } else {
                 GameObject* spawn = gc->vehicleSpawnArea->GetChild(2)->gameObject();
                 for (const Collider* c :
-                     Physics::OverlapSphere(spawn->position(), GameController::kSpawnCheckRadius))
+                     Physics::OverlapSphere(spawn->position(), gc->store().settings.spawnCheckRadius))
                     if (GameObject* root = c->gameObject()->transform()->root()->gameObject();
                         root->GetComponent<ImplementController>())
                         copy = root;

@@ -154,16 +154,16 @@ TEST_F(PauseMenu, PauseFreezesAndSilencesResumeRestoresTheSoundLevel) {
     EXPECT_TRUE(pauseMenu->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(engine::AudioListener::volume(), 0.0f);
-    EXPECT_TRUE(gc->MapUpdaterRunning());
+    EXPECT_TRUE(gc->pause().MapUpdaterRunning());
     Frame(30);
     EXPECT_EQ(engine::Time::time(), clockTime) << "scaled time stands still";
-    EXPECT_TRUE(gc->MapUpdaterRunning());
+    EXPECT_TRUE(gc->pause().MapUpdaterRunning());
 
     gc->BackButton();
     EXPECT_FALSE(pauseMenu->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.7f);
-    EXPECT_FALSE(gc->MapUpdaterRunning());
+    EXPECT_FALSE(gc->pause().MapUpdaterRunning());
     const float alpha = IconAlpha();
     Frame(10);
     EXPECT_EQ(IconAlpha(), alpha) << "the icon rests while the menu is closed";
@@ -174,11 +174,11 @@ TEST_F(PauseMenu, TheBackKeyPausesAndThenResumes) {
     PressKey("Escape");
     EXPECT_TRUE(pauseMenu->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-    EXPECT_TRUE(gc->MapUpdaterRunning());
+    EXPECT_TRUE(gc->pause().MapUpdaterRunning());
     PressKey("Escape");
     EXPECT_FALSE(pauseMenu->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_FALSE(gc->MapUpdaterRunning());
+    EXPECT_FALSE(gc->pause().MapUpdaterRunning());
 }
 
 // 2 alpha per real second: from 1 down to 0.2 takes 0.4 s and back up another 0.4 s, with the game's
@@ -274,7 +274,7 @@ TEST_F(PauseMenu, GoingToTheBackgroundPausesUnlessTheStoreIsOpen) {
             world->NotifyApplicationPause(true);
             EXPECT_EQ(pauseMenu->activeSelf(), c.paused);
             EXPECT_EQ(engine::Time::timeScale(), c.paused ? 0.0f : 1.0f);
-            EXPECT_EQ(gc->MapUpdaterRunning(), c.paused);
+            EXPECT_EQ(gc->pause().MapUpdaterRunning(), c.paused);
         }
         // Coming back leaves it as it is: the player resumes when ready.
         world->NotifyApplicationPause(false);
@@ -296,7 +296,7 @@ TEST_F(PauseMenu, TheSaveButtonsOwnHandlerChangesNothing) {
         EXPECT_EQ(pauseMenu->activeSelf(), paused);
         EXPECT_EQ(engine::Time::timeScale(), scale);
         EXPECT_EQ(engine::AudioListener::volume(), volume);
-        EXPECT_EQ(gc->MapUpdaterRunning(), paused);
+        EXPECT_EQ(gc->pause().MapUpdaterRunning(), paused);
         EXPECT_TRUE(gc->isWalking);
         EXPECT_FALSE(engine::PreferenceStore::HasKey(DayNightManager::kMinutesKey)) << "nothing saved";
         EXPECT_EQ(engine::Device::toasts().size(), toasts);

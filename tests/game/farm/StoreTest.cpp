@@ -301,7 +301,7 @@ TEST_F(Store, TheSelectorsFollowTheVariantsOfTheShownTemplate) {
         EXPECT_EQ(Shown(designSelector), c.design);
         EXPECT_EQ(Shown(colourSelector), c.colour);
         EXPECT_EQ(nameLabel->text(), c.nameLine);
-        EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
+        EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineBrowsing);
     }
 }
 
@@ -417,7 +417,7 @@ TEST_F(Store, ABoughtVehicleTakesThePreviewsVariantsJoinsTheVehiclesAndCanBeDriv
     EXPECT_TRUE(Shown(changeButton));
     EXPECT_TRUE(Shown(secondChangeButton));
     EXPECT_EQ(nameLabel->text(), "text_purchaseSuccesfull");
-    EXPECT_EQ(nameLabel->color(), GameController::kNameLineBought);
+    EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineBought);
     // The store stays open with its preview.
     EXPECT_TRUE(Shown(storeMenu));
     EXPECT_NE(Preview(), nullptr);
@@ -444,7 +444,7 @@ TEST_F(Store, BuyingAgainWhereTheFirstStillStandsIsRefusedInRed) {
     gc->SelectButton();
     EXPECT_EQ(gc->tractorController.size(), 1u);
     EXPECT_EQ(nameLabel->text(), "text_purchaseFailure");
-    EXPECT_EQ(nameLabel->color(), GameController::kNameLineRefused);
+    EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineRefused);
     Frame();
     int standing = 0;
     for (GameObject* o : GameObject::FindGameObjectsWithTag("tractor"))
@@ -453,7 +453,7 @@ TEST_F(Store, BuyingAgainWhereTheFirstStillStandsIsRefusedInRed) {
 
     // Browsing on turns the line white again.
     gc->NextSelect();
-    EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
+    EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineBrowsing);
 }
 
 // A name line with a result label of its own (the farm's): the result goes there and the name of what
@@ -469,13 +469,13 @@ TEST_F(Store, AResultLineOfItsOwnKeepsTheNameInView) {
     gc->SelectButton();
     Frame();
     EXPECT_EQ(nameLabel->text(), name);
-    EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
+    EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineBrowsing);
     EXPECT_EQ(result->text(), "text_purchaseSuccesfull");
-    EXPECT_EQ(result->color(), GameController::kNameLineBought);
+    EXPECT_EQ(result->color(), gc->store().settings.nameLineBought);
     gc->SelectButton();
     EXPECT_EQ(nameLabel->text(), name) << "refused: the name stays too";
     EXPECT_EQ(result->text(), "text_purchaseFailure");
-    EXPECT_EQ(result->color(), GameController::kNameLineRefused);
+    EXPECT_EQ(result->color(), gc->store().settings.nameLineRefused);
 
     gc->NextSelect();
     EXPECT_EQ(result->text(), "");
@@ -559,7 +559,7 @@ TEST_F(Store, ClosingResetsThePanelTurnsTheStandBackAndRemovesThePreview) {
     EXPECT_FALSE(Shown(browsing));
     EXPECT_TRUE(Shown(PlayerEye()));
     EXPECT_FALSE(Shown(area));
-    EXPECT_EQ(nameLabel->color(), GameController::kNameLineBrowsing);
+    EXPECT_EQ(nameLabel->color(), gc->store().settings.nameLineBrowsing);
     EXPECT_FALSE(Shown(motorSelector));
     EXPECT_TRUE(engine::Quaternion::Angle(stand->transform()->localRotation(),
                                           engine::Quaternion::Euler(0, -140, 0)) < 0.01f);

@@ -143,7 +143,7 @@ TEST_F(WorkControls, PressingWhileOfferedHitchesAndTheButtonTurnsFromGreenToRed)
     ASSERT_TRUE(gc->attachDelegate);
     Frame();
     EXPECT_TRUE(Shown(gc->attachButton));
-    EXPECT_EQ(AttachTint(), GameController::kAttachColor);
+    EXPECT_EQ(AttachTint(), gc->work().settings.attachColor);
 
     gc->AttachButton();
     ASSERT_NE(trailer.joint(), nullptr);
@@ -151,7 +151,7 @@ TEST_F(WorkControls, PressingWhileOfferedHitchesAndTheButtonTurnsFromGreenToRed)
     EXPECT_EQ(gc->activeImplementIndexText->text(), "1/1");
     EXPECT_TRUE(fillGroup->activeSelf()) << "a trailer shows its load";
     Frame();
-    EXPECT_EQ(AttachTint(), GameController::kDetachColor);
+    EXPECT_EQ(AttachTint(), gc->work().settings.detachColor);
 }
 
 TEST_F(WorkControls, UnhitchingTheFirstOfTwoTrailersParksItWithTheSecondStillCoupledBehind) {
@@ -389,7 +389,7 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
             EXPECT_EQ(Shown(gc->changeSeedButton), expect(c.seed)) << "change seed";
             if (c.attach == On) {
                 EXPECT_EQ(AttachTint(),
-                          c.offered ? GameController::kAttachColor : GameController::kDetachColor);
+                          c.offered ? gc->work().settings.attachColor : gc->work().settings.detachColor);
             }
         }
 }

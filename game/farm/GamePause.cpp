@@ -1,5 +1,5 @@
-// The pause menu of the scene controller: pausing and resuming, the map with the player icon, the speed
-// of the game clock, saving, and leaving for the main menu or a finished mission.
+#include "game/farm/GamePause.h"
+
 #include "game/farm/GameController.h"
 
 #include "game/farm/BackKeyRouter.h"
@@ -29,7 +29,7 @@
 #include <string>
 
 // The menu's slider starts on the second step, which must be the speed the clock starts with.
-static_assert(GameController::kTimeSpeedSteps[1].timeMultiplier == DayNightManager::kStartTimeMultiplier);
+static_assert(PauseSettings{}.timeSpeedSteps[1].timeMultiplier == DayNightManager::kStartTimeMultiplier);
 
 namespace {
 
@@ -44,52 +44,52 @@ bool Shown(const engine::Handle<engine::GameObject>& object) {
 
 } // namespace
 
-void GameController::PauseButton() {
-    SetShown(pauseMenu, true);
+void GamePause::PauseButton() {
+    SetShown(hub_.pauseMenu, true);
     engine::Time::SetTimeScale(0.0f);
     engine::AudioListener::SetVolume(0.0f);
     // Always a fresh routine: it picks whom to track when it starts, and that may have changed since
     // the last pause. A pause while paused (the application sent away with the menu open) replaces the
     // running one instead of adding a second that would blink the icon twice as fast.
-    StopRoutine(mapUpdater);
-    mapUpdater = MapUpdater();
-    StartRoutine(mapUpdater);
+    hub_.StopRoutine(mapUpdater_);
+    mapUpdater_ = MapUpdater();
+    hub_.StartRoutine(mapUpdater_);
 }
 
-void GameController::BackButton() {
-    SetShown(pauseMenu, false);
+void GamePause::BackButton() {
+    SetShown(hub_.pauseMenu, false);
     // Under a mission's dialogue or completion panel the game was standing before the pause and keeps
     // standing: only those panels' own controls let it run.
-    const BackKeyRouter* backKey = GetComponent<BackKeyRouter>();
+    const BackKeyRouter* backKey = hub_.GetComponent<BackKeyRouter>();
     engine::Time::SetTimeScale(backKey && backKey->TimeHeld() ? 0.0f : 1.0f);
     engine::AudioListener::SetVolume(GameSettings::MasterVolume());
-    StopRoutine(mapUpdater);
+    hub_.StopRoutine(mapUpdater_);
 }
 
-void GameController::OnApplicationPause(bool pause) {
+void GamePause::OnApplicationPause(bool pause) {
     // The store has its own way back (its close button, the back key); pausing over it would leave two
     // panels to close.
-    if (pause && !Shown(storeMenu)) PauseButton();
+    if (pause && !Shown(hub_.storeMenu)) PauseButton();
 }
 
-engine::Routine GameController::MapUpdater() {
+engine::Routine GamePause::MapUpdater() {
     engine::Handle<engine::Transform> tracked;
-    if (isWalking) {
-        if (PlayerController* character = playerController.get()) tracked.Reset(character->transform());
-    } else if (TractorController* vehicle = ActiveVehicle()) {
+    if (hub_.isWalking) {
+        if (PlayerController* character = hub_.playerController.get()) tracked.Reset(character->transform());
+    } else if (TractorController* vehicle = hub_.ActiveVehicle()) {
         tracked.Reset(vehicle->transform());
     }
     engine::Handle<engine::Image> icon;
-    if (engine::Image* map = mapImage.get())
+    if (engine::Image* map = hub_.mapImage.get())
         if (engine::Transform* first = map->transform()->GetChild(0))
             icon.Reset(first->gameObject()->GetComponent<engine::Image>());
-    const float fadeSpeed = kMapIconFadeSpeed;
+    const float fadeSpeed = settings.mapIconFadeSpeed;
     bool fadingOut = true;
 
     while (true) {
         engine::Image* image = icon.get();
         engine::Transform* target = tracked.get();
-        engine::Image* map = mapImage.get();
+        engine::Image* map = hub_.mapImage.get();
         const engine::Terrain* terrain = TerrainDatas::terrain.get();
         const int32_t size = TerrainDatas::textureSize2;
         if (image && target) {
@@ -109,7 +109,7 @@ engine::Routine GameController::MapUpdater() {
             float alpha = image->color().a;
             if (fadingOut) {
                 alpha -= dt * fadeSpeed;
-                if (alpha <= kMapIconMinAlpha) fadingOut = false;
+                if (alpha <= settings.mapIconMinAlpha) fadingOut = false;
             } else {
                 alpha += dt * fadeSpeed;
                 if (alpha >= 1.0f) fadingOut = true;
@@ -120,43 +120,41 @@ engine::Routine GameController::MapUpdater() {
     }
 }
 
-void GameController::TimeSpeedChanger() {
-    engine::Slider* slider = timeSpeedChanger.get();
+void GamePause::TimeSpeedChanger() {
+    engine::Slider* slider = hub_.timeSpeedChanger.get();
     if (!slider) return;
     const float v = slider->value();
-    float multiplier = kOtherTimeMultiplier;
-    for (const TimeSpeedStep& step : kTimeSpeedSteps)
+    float multiplier = settings.otherTimeMultiplier;
+    for (const TimeSpeedStep& step : settings.timeSpeedSteps)
         if (v == step.value) {
-            if (engine::TextGraphic* label = timeMultiplierText.get())
+            if (engine::TextGraphic* label = hub_.timeMultiplierText.get())
                 label->SetText(std::string(step.label));
             multiplier = step.timeMultiplier;
             break;
         }
-    if (DayNightManager* clock = GetComponent<DayNightManager>()) clock->SetTimeMultiplier(multiplier);
+    if (DayNightManager* clock = hub_.GetComponent<DayNightManager>()) clock->SetTimeMultiplier(multiplier);
 }
 
-void GameController::GotoHomePage() {
-    if (LoadingScreen* loading = GetComponent<LoadingScreen>()) loading->LoadScene(0);
+void GamePause::GotoHomePage() {
+    if (LoadingScreen* loading = hub_.GetComponent<LoadingScreen>()) loading->LoadScene(0);
     engine::Time::SetTimeScale(1.0f);
 }
 
-void GameController::SaveGameButton() {}
-
-void GameController::RestartGame() {
-    if (RestartConfirmation* restart = GetComponent<RestartConfirmation>()) restart->Ask();
+void GamePause::RestartGame() {
+    if (RestartConfirmation* restart = hub_.GetComponent<RestartConfirmation>()) restart->Ask();
 }
 
-void GameController::MissionCompleted() {
-    SetShown(levelCompletedPanel, true);
+void GamePause::MissionCompleted() {
+    SetShown(hub_.levelCompletedPanel, true);
     // The dialogue panel closed itself when the introduction ended, so hidden children count too: the
     // mission's own completion panel must still hear of it.
-    if (DialogueController* dialogue = GetComponentInChildren<DialogueController>(true))
+    if (DialogueController* dialogue = hub_.GetComponentInChildren<DialogueController>(true))
         dialogue->MissionCompleted();
     engine::Time::SetTimeScale(0.0f);
 }
 
-bool GameController::SaveGame() {
-    DayNightManager* clock = GetComponent<DayNightManager>();
+bool GamePause::SaveGame() {
+    DayNightManager* clock = hub_.GetComponent<DayNightManager>();
     // Nothing to keep is nothing kept: the player must not read "saved" when no clock was written.
     bool saved = clock && clock->SaveTime();
     // The field: crops, painted ground and swaths, each file written whole. Every save is tried even
@@ -166,7 +164,8 @@ bool GameController::SaveGame() {
             saved = crops->SaveCrops() && saved;
             saved = crops->SaveTerrainData() && saved;
         }
-        if (TerrainBulkExpansion* swaths = field->GetComponent<TerrainBulkExpansion>()) saved = swaths->SaveBulk() && saved;
+        if (TerrainBulkExpansion* swaths = field->GetComponent<TerrainBulkExpansion>())
+            saved = swaths->SaveBulk() && saved;
     }
     LocalizeText::Showtoast(
         LocalizeText::GetValueFromKey(saved ? TextKeys::gameSaved : TextKeys::saveFailed));

@@ -1,12 +1,14 @@
-// The store: the scene controller's operations behind the store panel. The walking player opens it,
-// chooses vehicles or equipment, browses the templates of that kind on a turning stand in the spawn
-// area (seen through the area's own camera while the player's is hidden), steps the shown object's
-// variants and buys copies of it. A purchase costs nothing; it only needs the kind's spawn point free.
+// The store behind the store panel. The walking player opens it, chooses vehicles or equipment,
+// browses the templates of that kind on a turning stand in the spawn area (seen through the area's
+// own camera while the player's is hidden), steps the shown object's variants and buys copies of it.
+// A purchase costs nothing; it only needs the kind's spawn point free.
 //
 // The preview is a live instance of the template, so it is made inert the moment it exists: kinematic
 // bodies, every behaviour switched off but its looks and its variants, and no tag a search, a gate or
 // the enter button reacts to. The copy a purchase places is made from the template again, never from
 // the preview, so none of that reaches it.
+#include "game/farm/VehicleStore.h"
+
 #include "game/farm/GameController.h"
 
 #include "game/configurations/BaseColorConfiguration.h"
@@ -90,23 +92,6 @@ void SetLabel(engine::GameObject* o, const std::string& text) {
     if (engine::TextGraphic* label = o->GetComponent<engine::TextGraphic>()) label->SetText(text);
 }
 
-// Where a purchase's result goes: a second label under the name line, so the name of what was bought
-// stays in view; a name line with one label shows the result in place of the name.
-engine::TextGraphic* ResultLine(const GameController& gc) {
-    engine::TextGraphic* name = gc.StoreNameLine();
-    engine::GameObject* line = gc.StorePanelPart({2, 0, 0});
-    if (!name || !line) return name;
-    for (engine::TextGraphic* label : line->GetComponentsInChildren<engine::TextGraphic>(true))
-        if (label != name) return label;
-    return name;
-}
-
-// Browsing again: a result line of its own is cleared (the name line's colour is the caller's).
-void ClearResult(const GameController& gc) {
-    engine::TextGraphic* result = ResultLine(gc);
-    if (result && result != gc.StoreNameLine()) result->SetText("");
-}
-
 // At least two digits, rounded: the speed read-out's format.
 std::string TwoDigits(float value) {
     const int n = engine::Mathf::RoundToInt(value);
@@ -117,8 +102,8 @@ std::string TwoDigits(float value) {
 
 } // namespace
 
-engine::GameObject* GameController::StorePanelPart(std::initializer_list<int> path) const {
-    engine::GameObject* o = storeMenu.get();
+engine::GameObject* VehicleStore::StorePanelPart(std::initializer_list<int> path) const {
+    engine::GameObject* o = hub_.storeMenu.get();
     for (int index : path) {
         if (!o) return nullptr;
         engine::Transform* child = o->GetChild(index);
@@ -127,60 +112,81 @@ engine::GameObject* GameController::StorePanelPart(std::initializer_list<int> pa
     return o;
 }
 
-engine::TextGraphic* GameController::StoreNameLine() const {
+engine::TextGraphic* VehicleStore::StoreNameLine() const {
     engine::GameObject* line = StorePanelPart({2, 0, 0});
     if (!line) return nullptr;
     if (engine::TextGraphic* own = line->GetComponent<engine::TextGraphic>()) return own;
     return line->GetComponentInChildren<engine::TextGraphic>(true);
 }
 
-void GameController::OpenStore() {
-    SetShown(playerControlPanel.get(), false);
-    engine::AudioListener::SetVolume(0.0f);
-    SetShown(storeMenu.get(), true);
+engine::TextGraphic* VehicleStore::ResultLine() const {
+    engine::TextGraphic* name = StoreNameLine();
+    engine::GameObject* line = StorePanelPart({2, 0, 0});
+    if (!name || !line) return name;
+    for (engine::TextGraphic* label : line->GetComponentsInChildren<engine::TextGraphic>(true))
+        if (label != name) return label;
+    return name;
 }
 
-void GameController::TypeSelectorButton(bool isTractor) {
-    isTractorSelected = isTractor;
-    currentSelectedIndex = 0;
-    const Spawnmanager* stock = gameObject()->GetComponent<Spawnmanager>();
+void VehicleStore::ClearResult() {
+    engine::TextGraphic* result = ResultLine();
+    if (result && result != StoreNameLine()) result->SetText("");
+}
+
+void VehicleStore::SetNameLine(const std::string& text, engine::Color colour) {
+    engine::TextGraphic* line = ResultLine();
+    if (!line) return;
+    line->SetText(text);
+    line->SetColor(colour);
+}
+
+void VehicleStore::OpenStore() {
+    SetShown(hub_.playerControlPanel.get(), false);
+    engine::AudioListener::SetVolume(0.0f);
+    SetShown(hub_.storeMenu.get(), true);
+}
+
+void VehicleStore::TypeSelectorButton(bool isTractor) {
+    hub_.isTractorSelected = isTractor;
+    hub_.currentSelectedIndex = 0;
+    const Spawnmanager* stock = hub_.gameObject()->GetComponent<Spawnmanager>();
     if (stock)
-        templatesToInstantiate = isTractor ? stock->tractors : stock->equipments;
+        hub_.templatesToInstantiate = isTractor ? stock->tractors : stock->equipments;
     else
-        templatesToInstantiate.clear();
+        hub_.templatesToInstantiate.clear();
     SetShown(StorePanelPart({1}), false);
     SetShown(StorePanelPart({2}), true);
-    SetShown(vehicleSpawnArea.get(), true);
-    if (PlayerController* character = playerController.get())
+    SetShown(hub_.vehicleSpawnArea.get(), true);
+    if (PlayerController* character = hub_.playerController.get())
         if (engine::Transform* eye = character->_camera.get()) eye->gameObject()->SetActive(false);
     CheckForUnlock();
     LoadPreview();
 }
 
-void GameController::CheckForUnlock() {
-    if (engine::TextGraphic* caption = selectButtonText.get())
+void VehicleStore::CheckForUnlock() {
+    if (engine::TextGraphic* caption = hub_.selectButtonText.get())
         caption->SetText(LocalizeText::GetValueFromKey(TextKeys::select));
 }
 
-void GameController::NextSelect() {
-    const int32_t count = static_cast<int32_t>(templatesToInstantiate.size());
-    ++currentSelectedIndex;
-    if (currentSelectedIndex >= count) currentSelectedIndex = 0;
+void VehicleStore::NextSelect() {
+    const int32_t count = static_cast<int32_t>(hub_.templatesToInstantiate.size());
+    ++hub_.currentSelectedIndex;
+    if (hub_.currentSelectedIndex >= count) hub_.currentSelectedIndex = 0;
     CheckForUnlock();
     LoadPreview();
 }
 
-void GameController::PreviousSelect() {
-    const int32_t count = static_cast<int32_t>(templatesToInstantiate.size());
-    --currentSelectedIndex;
-    if (currentSelectedIndex < 0) currentSelectedIndex = count > 0 ? count - 1 : 0;
+void VehicleStore::PreviousSelect() {
+    const int32_t count = static_cast<int32_t>(hub_.templatesToInstantiate.size());
+    --hub_.currentSelectedIndex;
+    if (hub_.currentSelectedIndex < 0) hub_.currentSelectedIndex = count > 0 ? count - 1 : 0;
     CheckForUnlock();
     LoadPreview();
 }
 
-void GameController::DestroyPreview() {
-    engine::GameObject* old = previewObject.get();
-    previewObject.Reset();
+void VehicleStore::DestroyPreview() {
+    engine::GameObject* old = hub_.previewObject.get();
+    hub_.previewObject.Reset();
     if (!old) return;
     // Destruction waits for the end of the frame; hidden now, the old preview is gone from the stand
     // and from every query before the next one appears.
@@ -188,14 +194,14 @@ void GameController::DestroyPreview() {
     engine::Destroy(old);
 }
 
-void GameController::LoadPreview() {
+void VehicleStore::LoadPreview() {
     DestroyPreview();
-    engine::GameObject* area = vehicleSpawnArea.get();
+    engine::GameObject* area = hub_.vehicleSpawnArea.get();
     engine::Transform* stand = area ? area->GetChild(0) : nullptr;
-    const bool listed = currentSelectedIndex >= 0 &&
-                        currentSelectedIndex < static_cast<int32_t>(templatesToInstantiate.size());
+    const bool listed = hub_.currentSelectedIndex >= 0 &&
+                        hub_.currentSelectedIndex < static_cast<int32_t>(hub_.templatesToInstantiate.size());
     const engine::Template* chosen =
-        listed ? templatesToInstantiate[static_cast<size_t>(currentSelectedIndex)] : nullptr;
+        listed ? hub_.templatesToInstantiate[static_cast<size_t>(hub_.currentSelectedIndex)] : nullptr;
     // An empty stock (or a panel without its stand) shows nothing rather than reading past the list.
     if (!chosen || !stand) {
         SetShown(StorePanelPart({2, 0, 1}), false);
@@ -209,16 +215,16 @@ void GameController::LoadPreview() {
         engine::Instantiate(*chosen, point ? point->position() : stand->position(), stand->rotation(), stand);
     if (!preview) return;
     MakeInert(*preview);
-    previewObject.Reset(preview);
+    hub_.previewObject.Reset(preview);
 
     engine::TextGraphic* nameLine = StoreNameLine();
-    if (nameLine) nameLine->SetColor(kNameLineBrowsing);
-    ClearResult(*this);
+    if (nameLine) nameLine->SetColor(settings.nameLineBrowsing);
+    ClearResult();
 
-    if (isTractorSelected) {
+    if (hub_.isTractorSelected) {
         const MotorConfigurations* motors = FindVariant<MotorConfigurations>(preview);
         if (const MotorConfiguration* motor = CurrentMotor(motors))
-            if (engine::TextGraphic* info = motorInfoText.get()) info->SetText(motor->name);
+            if (engine::TextGraphic* info = hub_.motorInfoText.get()) info->SetText(motor->name);
         SetShown(StorePanelPart({2, 0, 1}), motors && motors->motorConfiguration.size() > 1);
         SetShown(StorePanelPart({2, 0, 4}), true);
         UpdateMotorText();
@@ -242,120 +248,109 @@ void GameController::LoadPreview() {
     }
 }
 
-void GameController::UpdateMotorText() {
-    const MotorConfiguration* motor = CurrentMotor(FindVariant<MotorConfigurations>(previewObject.get()));
+void VehicleStore::UpdateMotorText() {
+    const MotorConfiguration* motor =
+        CurrentMotor(FindVariant<MotorConfigurations>(hub_.previewObject.get()));
     if (!motor) return;
     if (engine::TextGraphic* nameLine = StoreNameLine()) {
-        nameLine->SetColor(kNameLineBrowsing);
+        nameLine->SetColor(settings.nameLineBrowsing);
         nameLine->SetText(motor->name);
     }
-    ClearResult(*this);
-    if (engine::TextGraphic* info = motorInfoText.get()) info->SetText(motor->name);
+    if (engine::TextGraphic* info = hub_.motorInfoText.get()) info->SetText(motor->name);
+    ClearResult();
     SetLabel(StorePanelPart({2, 0, 4, 3}), std::to_string(motor->hp));
-    SetLabel(StorePanelPart({2, 0, 4, 4}), TwoDigits(motor->maxMagnitude * kSpeedDisplayFactor));
+    SetLabel(StorePanelPart({2, 0, 4, 4}), TwoDigits(motor->maxMagnitude * settings.speedDisplayFactor));
 }
 
-void GameController::UpdateDesignText() {
-    const DesignConfigurations* designs = FindVariant<DesignConfigurations>(previewObject.get());
+void VehicleStore::UpdateDesignText() {
+    const DesignConfigurations* designs = FindVariant<DesignConfigurations>(hub_.previewObject.get());
     if (!designs) return;
     const int32_t i = designs->CurrentDesignConfigurationIndex();
     if (i < 0 || i >= static_cast<int32_t>(designs->designConfiguration.size())) return;
-    if (engine::TextGraphic* info = designInfoText.get())
+    if (engine::TextGraphic* info = hub_.designInfoText.get())
         info->SetText(
             LocalizeText::GetValueFromKey(designs->designConfiguration[static_cast<size_t>(i)].name));
 }
 
-void GameController::UpdateColorIcon(engine::Vector4 color) {
-    if (engine::Image* swatch = colorConfigIcon.get()) swatch->SetColor({color.x, color.y, color.z, 1.0f});
+void VehicleStore::UpdateColorIcon(engine::Vector4 color) {
+    if (engine::Image* swatch = hub_.colorConfigIcon.get())
+        swatch->SetColor({color.x, color.y, color.z, 1.0f});
 }
 
 namespace {
 
-void StepColour(GameController& gc, BaseColorConfiguration* colours, int32_t step) {
-    if (!colours) return;
-    colours->SetCurrentColorConfigurationIndex(colours->CurrentColorConfigurationIndex() + step);
-    const int32_t i = colours->CurrentColorConfigurationIndex();
-    if (i >= 0 && i < static_cast<int32_t>(colours->color.size()))
-        gc.UpdateColorIcon(colours->color[static_cast<size_t>(i)]);
+// One step of a variant component's index (its setter wraps); false without the component.
+template <class Variants>
+bool StepIndex(Variants* variants, int32_t (Variants::*get)() const, void (Variants::*set)(int32_t),
+               int32_t step) {
+    if (!variants) return false;
+    (variants->*set)((variants->*get)() + step);
+    return true;
 }
 
 } // namespace
 
-void GameController::ColorNext() {
-    StepColour(*this, FindVariant<BaseColorConfiguration>(previewObject.get()), +1);
+void VehicleStore::StepVariant(StoreVariant variant, int32_t step) {
+    engine::GameObject* preview = hub_.previewObject.get();
+    switch (variant) {
+    case StoreVariant::motor:
+        if (StepIndex(FindVariant<MotorConfigurations>(preview),
+                      &MotorConfigurations::CurrentMotorConfigurationIndex,
+                      &MotorConfigurations::SetCurrentMotorConfigurationIndex, step))
+            UpdateMotorText();
+        return;
+    case StoreVariant::design:
+        if (StepIndex(FindVariant<DesignConfigurations>(preview),
+                      &DesignConfigurations::CurrentDesignConfigurationIndex,
+                      &DesignConfigurations::SetCurrentDesignConfigurationIndex, step))
+            UpdateDesignText();
+        return;
+    case StoreVariant::color: {
+        BaseColorConfiguration* colours = FindVariant<BaseColorConfiguration>(preview);
+        if (!StepIndex(colours, &BaseColorConfiguration::CurrentColorConfigurationIndex,
+                       &BaseColorConfiguration::SetCurrentColorConfigurationIndex, step))
+            return;
+        const int32_t i = colours->CurrentColorConfigurationIndex();
+        if (i >= 0 && i < static_cast<int32_t>(colours->color.size()))
+            UpdateColorIcon(colours->color[static_cast<size_t>(i)]);
+        return;
+    }
+    }
 }
 
-void GameController::ColorPrevious() {
-    StepColour(*this, FindVariant<BaseColorConfiguration>(previewObject.get()), -1);
-}
-
-void GameController::DesignNext() {
-    DesignConfigurations* designs = FindVariant<DesignConfigurations>(previewObject.get());
-    if (!designs) return;
-    designs->SetCurrentDesignConfigurationIndex(designs->CurrentDesignConfigurationIndex() + 1);
-    UpdateDesignText();
-}
-
-void GameController::DesignPrevious() {
-    DesignConfigurations* designs = FindVariant<DesignConfigurations>(previewObject.get());
-    if (!designs) return;
-    designs->SetCurrentDesignConfigurationIndex(designs->CurrentDesignConfigurationIndex() - 1);
-    UpdateDesignText();
-}
-
-void GameController::TractorMotorNext() {
-    MotorConfigurations* motors = FindVariant<MotorConfigurations>(previewObject.get());
-    if (!motors) return;
-    motors->SetCurrentMotorConfigurationIndex(motors->CurrentMotorConfigurationIndex() + 1);
-    UpdateMotorText();
-}
-
-void GameController::TractorMotorPrevious() {
-    MotorConfigurations* motors = FindVariant<MotorConfigurations>(previewObject.get());
-    if (!motors) return;
-    motors->SetCurrentMotorConfigurationIndex(motors->CurrentMotorConfigurationIndex() - 1);
-    UpdateMotorText();
-}
-
-void GameController::SelectButton() {
-    engine::GameObject* area = vehicleSpawnArea.get();
-    engine::Transform* spawn = area ? area->GetChild(isTractorSelected ? 1 : 2) : nullptr;
+void VehicleStore::SelectButton() {
+    engine::GameObject* area = hub_.vehicleSpawnArea.get();
+    engine::Transform* spawn = area ? area->GetChild(hub_.isTractorSelected ? 1 : 2) : nullptr;
     if (!spawn) return;
-    SpawnObjectOnMap(spawn->position(), spawn->rotation(), isTractorSelected);
+    SpawnObjectOnMap(spawn->position(), spawn->rotation(), hub_.isTractorSelected);
 }
 
-engine::GameObject* GameController::SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
-                                                     bool isTractor) {
-    engine::TextGraphic* result = ResultLine(*this);
-    auto tell = [result](std::string_view key, engine::Color colour) {
-        if (!result) return;
-        result->SetText(LocalizeText::GetValueFromKey(key));
-        result->SetColor(colour);
-    };
+engine::GameObject* VehicleStore::SpawnObjectOnMap(engine::Vector3 position, engine::Quaternion rotation,
+                                                   bool isTractor) {
     // The ground is the one collider allowed; anything more means something stands in the way.
     // Triggers (a gate's, a hitch point's) never count.
-    if (engine::Physics::OverlapSphere(position, kSpawnCheckRadius).size() > 1) {
-        tell(TextKeys::purchaseFailure, kNameLineRefused);
+    if (engine::Physics::OverlapSphere(position, settings.spawnCheckRadius).size() > 1) {
+        SetNameLine(LocalizeText::GetValueFromKey(TextKeys::purchaseFailure), settings.nameLineRefused);
         return nullptr;
     }
-    const bool listed = currentSelectedIndex >= 0 &&
-                        currentSelectedIndex < static_cast<int32_t>(templatesToInstantiate.size());
+    const bool listed = hub_.currentSelectedIndex >= 0 &&
+                        hub_.currentSelectedIndex < static_cast<int32_t>(hub_.templatesToInstantiate.size());
     const engine::Template* chosen =
-        listed ? templatesToInstantiate[static_cast<size_t>(currentSelectedIndex)] : nullptr;
+        listed ? hub_.templatesToInstantiate[static_cast<size_t>(hub_.currentSelectedIndex)] : nullptr;
     if (!chosen) return nullptr;
     engine::GameObject* bought = engine::Instantiate(*chosen, position, rotation);
     if (!bought) return nullptr;
-    engine::GameObject* preview = previewObject.get();
+    engine::GameObject* preview = hub_.previewObject.get();
 
     if (isTractor) {
         MotorConfigurations* motors = FindVariant<MotorConfigurations>(bought);
         if (const MotorConfigurations* shown = FindVariant<MotorConfigurations>(preview); motors && shown)
             motors->SetCurrentMotorConfigurationIndex(shown->CurrentMotorConfigurationIndex());
         if (TractorController* vehicle = bought->GetComponentInChildren<TractorController>(true))
-            tractorController.emplace_back(vehicle);
-        CheckTractorChangeButton();
+            hub_.tractorController.emplace_back(vehicle);
+        hub_.CheckTractorChangeButton();
     }
-    tell(TextKeys::purchaseSuccesfull, kNameLineBought);
+    SetNameLine(LocalizeText::GetValueFromKey(TextKeys::purchaseSuccesfull), settings.nameLineBought);
 
     if (const DesignConfigurations* shown = FindVariant<DesignConfigurations>(preview))
         if (DesignConfigurations* designs = FindVariant<DesignConfigurations>(bought))
@@ -366,19 +361,20 @@ engine::GameObject* GameController::SpawnObjectOnMap(engine::Vector3 position, e
     return bought;
 }
 
-void GameController::CloseStore() {
-    SetShown(playerControlPanel.get(), true);
+void VehicleStore::CloseStore() {
+    SetShown(hub_.playerControlPanel.get(), true);
     engine::AudioListener::SetVolume(GameSettings::MasterVolume());
-    SetShown(storeMenu.get(), false);
+    SetShown(hub_.storeMenu.get(), false);
     SetShown(StorePanelPart({1}), true);
     SetShown(StorePanelPart({2}), false);
-    if (PlayerController* character = playerController.get())
+    if (PlayerController* character = hub_.playerController.get())
         if (engine::Transform* eye = character->_camera.get()) eye->gameObject()->SetActive(true);
-    SetShown(vehicleSpawnArea.get(), false);
-    if (engine::TextGraphic* nameLine = StoreNameLine()) nameLine->SetColor(kNameLineBrowsing);
-    ClearResult(*this);
+    SetShown(hub_.vehicleSpawnArea.get(), false);
+    if (engine::TextGraphic* nameLine = StoreNameLine()) nameLine->SetColor(settings.nameLineBrowsing);
+    ClearResult();
     SetShown(StorePanelPart({2, 0, 1}), false);
-    if (engine::GameObject* area = vehicleSpawnArea.get())
-        if (engine::Transform* stand = area->GetChild(0)) stand->SetLocalEulerAngles({0, kStandRestYaw, 0});
+    if (engine::GameObject* area = hub_.vehicleSpawnArea.get())
+        if (engine::Transform* stand = area->GetChild(0))
+            stand->SetLocalEulerAngles({0, settings.standRestYaw, 0});
     DestroyPreview();
 }

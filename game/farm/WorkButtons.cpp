@@ -4,6 +4,8 @@
 // A vehicle's hitched objects are its list of hitch points, the directly hitched one first and then
 // every object chained behind it through rear hitches. An object's implement and rear hitch sit
 // anywhere under that hitch point's root.
+#include "game/farm/WorkButtons.h"
+
 #include "game/farm/GameController.h"
 
 #include "game/fields/ImplementController.h"
@@ -54,54 +56,50 @@ void DetachCall(AttacherJoint* rear) {
 
 } // namespace
 
-void GameController::LateUpdate() {
-    if (!isWalking) WorkControlsVisibility();
-}
-
-void GameController::WorkControlsVisibility() {
-    TractorController* vehicle = ActiveVehicle();
+void WorkButtons::VisibilityPass() {
+    TractorController* vehicle = hub_.ActiveVehicle();
     if (!vehicle) return;
-    const bool offered = attachDelegate.IsSet();
+    const bool offered = hub_.attachDelegate.IsSet();
     const size_t hitched = vehicle->attachedObjects.size();
     // With nothing hitched there is nothing to work, choose or sow: a work button left over from the
     // vehicle driven before (or from what was just unhitched) would only flip its icon.
     if (!offered && hitched == 0) {
-        SetShown(attachButton, false);
-        SetShown(indexButton, false);
-        SetShown(workButton, false);
-        SetShown(changeSeedButton, false);
+        SetShown(hub_.attachButton, false);
+        SetShown(hub_.indexButton, false);
+        SetShown(hub_.workButton, false);
+        SetShown(hub_.changeSeedButton, false);
         return;
     }
-    SetShown(attachButton, true);
-    SetShown(indexButton, hitched > 1);
-    if (GameObject* button = attachButton.get())
+    SetShown(hub_.attachButton, true);
+    SetShown(hub_.indexButton, hitched > 1);
+    if (GameObject* button = hub_.attachButton.get())
         if (auto* image = button->GetComponent<engine::Image>())
-            image->SetColor(offered ? kAttachColor : kDetachColor);
+            image->SetColor(offered ? settings.attachColor : settings.detachColor);
 
     if (hitched > 0)
         if (ImplementController* ic = ImplementOf(HitchedAt(*vehicle, vehicle->ActiveAttachedObject()))) {
             if (!ic->CanWork) {
-                SetShown(workButton, false);
+                SetShown(hub_.workButton, false);
                 return;
             }
-            SetShown(workButton, true);
-            SetShown(changeSeedButton,
+            SetShown(hub_.workButton, true);
+            SetShown(hub_.changeSeedButton,
                      ic->vehicleType == VehicleType::Seeder || ic->vehicleType == VehicleType::Planter);
             return;
         }
-    SetShown(workButton, false);
-    SetShown(changeSeedButton, false);
+    SetShown(hub_.workButton, false);
+    SetShown(hub_.changeSeedButton, false);
 }
 
-void GameController::AttachButton() {
-    TractorController* vehicle = ActiveVehicle();
+void WorkButtons::AttachButton() {
+    TractorController* vehicle = hub_.ActiveVehicle();
     if (!vehicle) return;
-    if (attachDelegate) {
+    if (hub_.attachDelegate) {
         // A copy runs: hitching restarts searches, and one that offers at once replaces the stored
         // action while it would still be running.
-        const MethodDelegate offer = attachDelegate;
+        const MethodDelegate offer = hub_.attachDelegate;
         offer.Invoke();
-        attachDelegate = nullptr;
+        hub_.attachDelegate = nullptr;
         IndexButton();
     } else if (!vehicle->attachedObjects.empty()) {
         DetachActive(*vehicle);
@@ -109,7 +107,7 @@ void GameController::AttachButton() {
     ApplyLoadBarRule(*vehicle);
 }
 
-void GameController::DetachActive(TractorController& vehicle) {
+void WorkButtons::DetachActive(TractorController& vehicle) {
     auto& list = vehicle.attachedObjects;
     const int n = static_cast<int>(list.size());
     const int k = std::clamp(vehicle.ActiveAttachedObject(), 0, n - 1);
@@ -144,37 +142,37 @@ void GameController::DetachActive(TractorController& vehicle) {
         vehicle.Attach();
     }
 
-    workButtonChecked = false;
+    hub_.workButtonChecked = false;
     if (object)
         if (auto* joint = object->GetComponentInParent<engine::ConfigurableJoint>(true))
             engine::Destroy(joint);
     list.erase(list.begin() + k, list.begin() + std::min(n, static_cast<int>(list.size())));
     vehicle.SetActiveAttachedObject(list.empty() ? 0 : static_cast<int>(list.size()) - 1);
-    UpdateImplementIndexText();
+    hub_.UpdateImplementIndexText();
 }
 
-void GameController::ApplyLoadBarRule(TractorController& vehicle) {
+void WorkButtons::ApplyLoadBarRule(TractorController& vehicle) {
     if (vehicle.attachedObjects.empty()) {
         // A combine keeps the bar of its own tank.
-        if (vehicle.vehicleType != VehicleType::CombineHarvester) FillVolumeBarShowHide(false);
+        if (vehicle.vehicleType != VehicleType::CombineHarvester) hub_.FillVolumeBarShowHide(false);
         return;
     }
     ImplementController* ic = ImplementOf(HitchedAt(vehicle, vehicle.ActiveAttachedObject()));
-    if (ic && ic->vehicleType == VehicleType::Trailer) FillVolumeBarShowHide(true);
+    if (ic && ic->vehicleType == VehicleType::Trailer) hub_.FillVolumeBarShowHide(true);
 }
 
-void GameController::IndexButton() {
-    TractorController* vehicle = ActiveVehicle();
+void WorkButtons::IndexButton() {
+    TractorController* vehicle = hub_.ActiveVehicle();
     if (!vehicle) return;
     // Past the last hitched object the setter wraps to the first.
     vehicle->SetActiveAttachedObject(vehicle->ActiveAttachedObject() + 1);
-    UpdateImplementIndexText();
+    hub_.UpdateImplementIndexText();
 }
 
-void GameController::WorkButton() {
-    TractorController* vehicle = ActiveVehicle();
+void WorkButtons::WorkButton() {
+    TractorController* vehicle = hub_.ActiveVehicle();
     if (!vehicle) return;
-    workButtonChecked = !workButtonChecked;
+    hub_.workButtonChecked = !hub_.workButtonChecked;
     // A header is always the first hitched object, whichever object is active; a mounted implement
     // only counts while it is the active one.
     GameObject* first = HitchedAt(*vehicle, 0);
@@ -185,14 +183,14 @@ void GameController::WorkButton() {
         vehicle->LowerBackBottomArms();
     else
         vehicle->TrailedImplementStartStop();
-    UpdateWorkIcon();
+    hub_.UpdateWorkIcon();
 }
 
-void GameController::ChangeSeed() {
-    TractorController* vehicle = ActiveVehicle();
+void WorkButtons::ChangeSeed() {
+    TractorController* vehicle = hub_.ActiveVehicle();
     ImplementController* ic =
         vehicle ? ImplementOf(HitchedAt(*vehicle, vehicle->ActiveAttachedObject())) : nullptr;
     if (!ic) return;
     // The implement's own rule: a planter sows maize, anything else wheat, barley, wheat ...
-    UpdateSeedIcon(ic->ChangeSeed());
+    hub_.UpdateSeedIcon(ic->ChangeSeed());
 }
