@@ -144,6 +144,7 @@ Terrain* BuildFarmTerrain() {
     object->SetLayer(Layers::Terrain);
     object->SetPosition(kTerrainOrigin);
     auto* terrain = object->AddComponent<Terrain>();
+    terrain->chunkCells = FarmTerrainSettings::chunkCells;
     terrain->SetTerrainData(MakeData());
     auto material = Material::Create("Custom/Terrain");
     material->SetColor("_GrassColor", {0.3f, 0.48f, 0.17f, 1});

@@ -38,6 +38,13 @@ constexpr float kYardX0 = -45.0f, kYardX1 = 18.0f, kYardZ0 = -35.0f, kYardZ1 = 3
 // bank between it and the edge, so the world ends where a player can see it.
 constexpr float kBorderInset = 10.0f;        // metres from the terrain's edge to the fence line
 
+// Cells per terrain chunk side: 64 m chunks, so a view of the farm takes a few dozen terrain draws
+// rather than eighty while the distance levels still thin out the far ones (the render bench sets the
+// old 64 for its comparison).
+struct FarmTerrainSettings {
+    static inline int chunkCells = 128;
+};
+
 engine::Terrain* BuildFarmTerrain();
 
 // Ground height in metres at a world point, as the terrain's heights are made from it.

@@ -1,4 +1,5 @@
 // What a vehicle pulls on its drawbar: the seeder, the two grain trailers and the bale trailer.
+#include "content/vehicles/StaticParts.h"
 #include "content/implements/ImplementParts.h"
 #include "content/implements/ImplementTemplates.h"
 
@@ -269,13 +270,13 @@ GameObject* BuildBaleTrailer() {
 } // namespace
 
 const Template& SeederTemplate() {
-    static const Template* t = Template::Register("Seeder", BuildSeeder);
+    static const Template* t = Template::Register("Seeder", WithStaticParts(BuildSeeder));
     return *t;
 }
 
 const Template& TippingTrailerTemplate() {
     static const Template* t = Template::Register("TippingTrailer", [] {
-        return BuildGrainTrailer({.name = "TippingTrailer",
+        return FinishStaticParts(BuildGrainTrailer({.name = "TippingTrailer",
                                   .mass = 2400,
                                   .boxWidth = 2.3f,
                                   .boxLength = 4.6f,
@@ -283,14 +284,14 @@ const Template& TippingTrailerTemplate() {
                                   .wheelRadius = 0.5f,
                                   .capacity = 12000,
                                   .paint = {0.7f, 0.12f, 0.08f, 1},
-                                  .rearHitch = true});
+                                  .rearHitch = true}));
     });
     return *t;
 }
 
 const Template& SecondTrailerTemplate() {
     static const Template* t = Template::Register("SecondTrailer", [] {
-        return BuildGrainTrailer({.name = "SecondTrailer",
+        return FinishStaticParts(BuildGrainTrailer({.name = "SecondTrailer",
                                   .mass = 1800,
                                   .boxWidth = 2.1f,
                                   .boxLength = 3.8f,
@@ -298,13 +299,13 @@ const Template& SecondTrailerTemplate() {
                                   .wheelRadius = 0.45f,
                                   .capacity = 8000,
                                   .paint = {0.12f, 0.35f, 0.15f, 1},
-                                  .rearHitch = false});
+                                  .rearHitch = false}));
     });
     return *t;
 }
 
 const Template& BaleTrailerTemplate() {
-    static const Template* t = Template::Register("BaleTrailer", BuildBaleTrailer);
+    static const Template* t = Template::Register("BaleTrailer", WithStaticParts(BuildBaleTrailer));
     return *t;
 }
 

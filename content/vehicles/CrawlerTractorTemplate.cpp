@@ -1,3 +1,4 @@
+#include "content/vehicles/StaticParts.h"
 #include "content/vehicles/CrawlerTractorTemplate.h"
 
 #include "content/common/FarmSounds.h"
@@ -314,7 +315,7 @@ GameObject* BuildCrawlerTractor() {
 } // namespace
 
 const Template& CrawlerTractorTemplate() {
-    static const Template* t = Template::Register("CrawlerTractor", BuildCrawlerTractor);
+    static const Template* t = Template::Register("CrawlerTractor", WithStaticParts(BuildCrawlerTractor));
     return *t;
 }
 

@@ -1,3 +1,4 @@
+#include "content/vehicles/StaticParts.h"
 #include "content/vehicles/TractorTemplates.h"
 
 #include "content/common/FarmSounds.h"
@@ -191,12 +192,12 @@ GameObject* BuildTractor(const TractorModel& s) {
 } // namespace
 
 const Template& SmallTractorTemplate() {
-    static const Template* t = Template::Register("SmallTractor", [] { return BuildTractor(SmallModel()); });
+    static const Template* t = Template::Register("SmallTractor", WithStaticParts([] { return BuildTractor(SmallModel()); }));
     return *t;
 }
 
 const Template& LargeTractorTemplate() {
-    static const Template* t = Template::Register("LargeTractor", [] { return BuildTractor(LargeModel()); });
+    static const Template* t = Template::Register("LargeTractor", WithStaticParts([] { return BuildTractor(LargeModel()); }));
     return *t;
 }
 

@@ -56,6 +56,8 @@ public:
         if (handleSlot_ == 0) handleSlot_ = detail::HandleTable::Acquire(this);
         return handleSlot_;
     }
+    // Whether a handle to this object was ever taken: something refers to it by handle.
+    bool referenced() const { return handleSlot_ != 0; }
 
 protected:
     ~Object() {

@@ -222,6 +222,11 @@ void InstancedRenderer::SetAll(std::vector<InstanceRecord> records) {
     MarkAll();
 }
 
+void InstancedRenderer::Assign(const InstanceRecord* first, int n) {
+    records_.assign(first, first + std::max(n, 0));
+    MarkAll();
+}
+
 void InstancedRenderer::Clear() { SetAll(std::vector<InstanceRecord>{}); }
 
 std::vector<Matrix4x4> InstancedRenderer::instances() const {

@@ -45,6 +45,9 @@ public:
     bool receiveShadows = true;
     // Renderer-level visibility independent of the component's enabled flag.
     bool visible = true;
+    // Drawn into the sun's shadow map only, never seen: one mesh casting for many parts that are drawn
+    // by renderers of their own (see MergeShadowCasters).
+    bool shadowsOnly = false;
 
     Bounds worldBounds() const;   // mesh bounds through the object's world matrix
 
@@ -118,6 +121,8 @@ public:
     void RemoveAtSwapBack(int index);             // the last instance takes its place
     void SetAll(std::vector<Matrix4x4> m);
     void SetAll(std::vector<InstanceRecord> records);
+    // The same from a range, keeping the list's storage (a list refilled every frame allocates nothing).
+    void Assign(const InstanceRecord* first, int count);
     void Clear();
     int count() const { return static_cast<int>(records_.size()); }
     const std::vector<InstanceRecord>& records() const { return records_; }

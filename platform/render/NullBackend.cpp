@@ -19,7 +19,9 @@ void PrepareMaterialTextures(const Material* m, std::vector<const Texture2D*>& o
 }
 void Count(const DrawItem& d, FrameStats& s) {
     s.drawCalls++;
-    const int tris = d.mesh ? static_cast<int>(d.mesh->GetTriangles(d.submesh).size() / 3) : 0;
+    const int tris = !d.mesh ? 0
+                     : d.allSubmeshes ? d.mesh->indexCount() / 3
+                                      : static_cast<int>(d.mesh->GetTriangles(d.submesh).size() / 3);
     if (d.instances) {
         s.instances += d.instances->count();
         s.triangles += static_cast<int64_t>(tris) * d.instances->count();

@@ -23,6 +23,9 @@ struct DrawItem {
     Matrix4x4 model;
     const InstancedRenderer* instances = nullptr;   // non-null: one instanced draw of all its copies
     bool castShadows = true;
+    // Every submesh in one call (the shadow pass draws without materials, so a part of several
+    // materials casts as one draw); submesh is then 0.
+    bool allSubmeshes = false;
     bool billboard = false;                         // particle quads facing the camera
     float sortDistance = 0;                         // squared distance to the camera (blended items)
 };

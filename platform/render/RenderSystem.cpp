@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Culling.h"
 #include "platform/render/GLBackend.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -23,6 +24,19 @@
 
 namespace engine {
 
+// Draws of one mesh with one material, each with a transform of its own (the tyres of every machine,
+// and in the shadow pass every copy of a part whatever its material), go as one instanced draw. The
+// instance lists are the render system's own, refilled each frame; they keep their storage.
+struct IdenticalDraws {
+    std::vector<std::unique_ptr<InstancedRenderer>> lists;
+    size_t used = 0;
+    std::vector<uint32_t> order;
+    std::vector<InstanceRecord> records;
+    std::vector<DrawItem> kept;
+    void BeginFrame() { used = 0; }
+    void Batch(std::vector<DrawItem>& items);
+};
+
 struct RenderSystem::Impl : WindowListener {
     RenderSystem* owner = nullptr;
     // Drawing on demand: the last finished frame's overlay, kept after the frame cleared its own.
@@ -34,6 +48,7 @@ struct RenderSystem::Impl : WindowListener {
     std::unique_ptr<RenderBackend> backend;
     int width = 0, height = 0;
     FrameStats stats;
+    RenderStats renderStats;
     uint64_t frames = 0;
     size_t overlayDrawn = 0;
     // Kept from frame to frame so their storage is reused: a frame allocates nothing once warm.
@@ -41,7 +56,10 @@ struct RenderSystem::Impl : WindowListener {
     std::vector<Camera*> cameras;
     std::vector<Light*> lamps;
     std::vector<DrawItem> scratch;
+    std::vector<Bounds> occluders;   // this frame's occluder boxes in world space
+    IdenticalDraws identical;
     std::shared_ptr<Material> particleMaterial;
+    std::shared_ptr<Material> shadowMaterial;   // what every shadow caster is drawn with
     int appliedVsync = -1;
 
     void OnWindowResized(int w, int h) override { owner->OnWindowResized(w, h); }
@@ -131,6 +149,7 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o, Windo
     window->AddListener(&im);
     Overlay2D::Get().SetScreenSize(im.width, im.height);
     im.particleMaterial = Material::Create("Particles/Standard");
+    im.shadowMaterial = Material::Create("Hidden/Shadow");
     gCurrent = rs.get();
     gLaunchWidth = im.width;
     gLaunchHeight = im.height;
@@ -147,6 +166,7 @@ int RenderSystem::height() const { return impl_->height; }
 int RenderSystem::renderWidth() const { return Scaled(impl_->width); }
 int RenderSystem::renderHeight() const { return Scaled(impl_->height); }
 const FrameStats& RenderSystem::lastFrameStats() const { return impl_->stats; }
+const RenderStats& RenderSystem::stats() const { return impl_->renderStats; }
 uint64_t RenderSystem::framesRendered() const { return impl_->frames; }
 RenderBackend& RenderSystem::backend() { return *impl_->backend; }
 
@@ -186,17 +206,50 @@ bool LayerVisible(uint32_t mask, const Component* c) { return (mask >> c->gameOb
 
 float DistSq(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude(); }
 
+// What one pass needs to decide what it leaves out: the occluders (the camera's pass), or the camera
+// the shadow map is drawn for and its shadow distance (the sun's pass).
+struct PassCulling {
+    const std::vector<Bounds>* occluders = nullptr;
+    bool shadowPass = false;
+    Vector3 eye;
+    float shadowDistance = 0;
+};
+
+bool Culled(const PassCulling& c, const Bounds& b) {
+    if (c.shadowPass) return !Culling::CastsShadow(c.eye, b, c.shadowDistance);
+    return c.occluders && !c.occluders->empty() && Culling::HiddenBehindAny(*c.occluders, c.eye, b);
+}
+
 void PushRenderer(MeshRenderer* r, const CameraView& view, std::vector<DrawItem>& opaque,
-                  std::vector<DrawItem>& transparent, bool shadowPass) {
+                  std::vector<DrawItem>& transparent, const PassCulling& culling) {
+    const bool shadowPass = culling.shadowPass;
     const MeshFilter* f = r->GetComponent<MeshFilter>();
     if (!f || !f->mesh || f->mesh->vertexCount() == 0) return;
-    if (shadowPass && !r->castShadows) return;
+    if (shadowPass ? !r->castShadows : r->shadowsOnly) return;
     // worldBounds() from the filter and matrix already at hand (it would look the filter up again).
     const Matrix4x4 model = r->transform()->localToWorldMatrix();
     const Bounds b = f->mesh->bounds().Transformed(model);
-    if (!view.frustum.Intersects(b)) return;
+    if (!view.frustum.Intersects(b) || Culled(culling, b)) return;
     const auto& mats = r->sharedMaterials();
     if (mats.empty()) return;
+    if (shadowPass && f->mesh->subMeshCount() > 1) {
+        // No materials in the shadow pass: all of an opaque mesh in one draw.
+        bool opaqueOnly = true;
+        for (int s = 0; s < f->mesh->subMeshCount(); ++s) {
+            const Material* m = mats[std::min<size_t>(s, mats.size() - 1)].get();
+            opaqueOnly = opaqueOnly && m && m->shader() && !m->transparent();
+        }
+        if (opaqueOnly) {
+            DrawItem d;
+            d.mesh = f->mesh.get();
+            d.allSubmeshes = true;
+            d.material = mats[0].get();
+            d.model = model;
+            d.castShadows = true;
+            opaque.push_back(d);
+            return;
+        }
+    }
     for (int s = 0; s < f->mesh->subMeshCount(); ++s) {
         const Material* m = mats[std::min<size_t>(s, mats.size() - 1)].get();
         if (!m || !m->shader() || f->mesh->GetTriangles(s).empty()) continue;
@@ -216,11 +269,12 @@ void PushRenderer(MeshRenderer* r, const CameraView& view, std::vector<DrawItem>
 }
 
 void PushInstancer(InstancedRenderer* r, const CameraView& view, std::vector<DrawItem>& opaque,
-                   std::vector<DrawItem>& transparent, bool shadowPass) {
+                   std::vector<DrawItem>& transparent, const PassCulling& culling) {
+    const bool shadowPass = culling.shadowPass;
     if (!r->mesh || !r->material || !r->material->shader() || r->count() == 0) return;
     if (shadowPass && !r->castShadows) return;
     const Bounds bounds = r->worldBounds();
-    if (!view.frustum.Intersects(bounds)) return;
+    if (!view.frustum.Intersects(bounds) || Culled(culling, bounds)) return;
     // The shadow pass looks from the sun: distance levels follow the player's view only.
     const Mesh* mesh = shadowPass ? r->mesh.get() : r->MeshAtSqrDistance(bounds.SqrDistance(view.position));
     if (!mesh) return;
@@ -256,7 +310,118 @@ Light* FindSun() {
     return best;
 }
 
+// An instance record holds translation, rotation and scale: a transform with shear cannot be one.
+bool RecordFits(const Matrix4x4& m) {
+    const Vector3 c0{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, c1{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+        c2{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+    const float s = std::max({c0.sqrMagnitude(), c1.sqrMagnitude(), c2.sqrMagnitude()});
+    const float eps = 1e-5f * s;
+    return s > 0 && std::fabs(Vector3::Dot(c0, c1)) <= eps && std::fabs(Vector3::Dot(c0, c2)) <= eps &&
+           std::fabs(Vector3::Dot(c1, c2)) <= eps && m.at(3, 0) == 0 && m.at(3, 1) == 0 && m.at(3, 2) == 0 &&
+           m.at(3, 3) == 1;
+}
+
+bool Batchable(const DrawItem& d) { return !d.instances && !d.billboard && d.mesh && RecordFits(d.model); }
+
+// Two materials that draw the same: a renderer's own copy of its template's material, say, that
+// nothing has changed yet, or the same dirt on every wheel of one machine.
+bool SameLook(const Material* a, const Material* b) {
+    if (a == b) return true;
+    if (!a || !b || a->shader() != b->shader() || a->renderQueue != b->renderQueue || a->doubleSided != b->doubleSided)
+        return false;
+    const auto& pa = a->properties();
+    const auto& pb = b->properties();
+    if (pa.size() != pb.size()) return false;
+    for (size_t i = 0; i < pa.size(); ++i)
+        if (pa[i].name != pb[i].name || pa[i].type != pb[i].type || pa[i].f != pb[i].f || !(pa[i].v == pb[i].v) ||
+            pa[i].texture != pb[i].texture)
+            return false;
+    return true;
+}
+
+bool SameMesh(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.submesh == b.submesh && a.allSubmeshes == b.allSubmeshes &&
+           a.castShadows == b.castShadows && a.material->shader() == b.material->shader();
+}
+
+bool DrawBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.allSubmeshes != b.allSubmeshes) return a.allSubmeshes < b.allSubmeshes;
+    if (a.castShadows != b.castShadows) return a.castShadows < b.castShadows;
+    return a.material->shader() < b.material->shader();
+}
+
+void CountDraw(const DrawItem& d, RenderStats& s) {
+    s.drawCalls++;
+    const int64_t tris = !d.mesh ? 0
+                         : d.allSubmeshes ? d.mesh->indexCount() / 3
+                                          : static_cast<int64_t>(d.mesh->GetTriangles(d.submesh).size() / 3);
+    if (d.instances) {
+        s.instances += d.instances->count();
+        s.triangles += tris * d.instances->count();
+    } else {
+        s.triangles += tris;
+    }
+}
+
+// The frame's scene passes as a backend draws them (the overlay aside).
+void CountScene(const FrameData& fr, RenderStats& s) {
+    s = RenderStats{};
+    for (const ViewPass& v : fr.views) {
+        if (v.sky) s.drawCalls++;
+        for (const DrawItem& d : v.opaque) CountDraw(d, s);
+        for (const DrawItem& d : v.transparent) CountDraw(d, s);
+        if (!v.shadows) continue;
+        for (const DrawItem& d : v.shadowCasters) {
+            if (!d.castShadows) continue;
+            CountDraw(d, s);
+            s.shadowDrawCalls++;
+        }
+    }
+}
+
 }  // namespace
+
+void IdenticalDraws::Batch(std::vector<DrawItem>& items) {
+    if (!CullingSettings::batchIdentical) return;
+    // The batchable items in groups of the same draw, each group in the items' own order.
+    order.clear();
+    for (uint32_t i = 0; i < items.size(); ++i)
+        if (Batchable(items[i])) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return DrawBefore(items[a], items[b]); });
+    bool any = false;
+    for (size_t g = 0; g < order.size();) {
+        size_t e = g + 1;
+        while (e < order.size() && SameMesh(items[order[g]], items[order[e]])) ++e;
+        // Within a run of one mesh, the items of each look in turn (a run is a handful of copies).
+        for (size_t i = g; i < e; ++i) {
+            DrawItem& first = items[order[i]];
+            if (!first.mesh || first.instances) continue;
+            records.clear();
+            records.push_back(InstanceRecord::From(first.model));
+            for (size_t k = i + 1; k < e; ++k) {
+                DrawItem& other = items[order[k]];
+                if (other.mesh && !other.instances && SameLook(first.material, other.material)) {
+                    records.push_back(InstanceRecord::From(other.model));
+                    other.mesh = nullptr;   // drawn by the first, dropped below
+                }
+            }
+            if (records.size() < 2) continue;
+            if (used == lists.size()) lists.push_back(std::make_unique<InstancedRenderer>());
+            InstancedRenderer& list = *lists[used++];
+            list.Assign(records.data(), static_cast<int>(records.size()));
+            first.instances = &list;
+            any = true;
+        }
+        g = e;
+    }
+    if (!any) return;
+    kept.clear();
+    for (const DrawItem& d : items)
+        if (d.mesh) kept.push_back(d);
+    items.swap(kept);
+}
 
 void RenderSystem::Render(World& world) {
     if (!drawOnDemand) {
@@ -338,6 +503,14 @@ void RenderSystem::DrawNow(World& world) {
     const bool shadowsOn = sun && sun->shadows != LightShadows::None &&
                            QualitySettings::shadows != ShadowQuality::Disable && QualitySettings::shadowDistance > 0;
 
+    im.identical.BeginFrame();
+    im.occluders.clear();
+    if (CullingSettings::occlusion)
+        for (const Occluder* o : Occluder::all()) {
+            Bounds b;
+            if (o->WorldBox(b)) im.occluders.push_back(b);
+        }
+
     fr.views.resize(cams.size());
     for (size_t ci = 0; ci < cams.size(); ++ci) {
         Camera* cam = cams[ci];
@@ -360,10 +533,14 @@ void RenderSystem::DrawNow(World& world) {
         if (cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox && RenderSettings::skybox->shader())
             pass.sky = RenderSettings::skybox.get();
 
+        PassCulling viewCulling;
+        viewCulling.occluders = CullingSettings::occlusion ? &im.occluders : nullptr;
+        viewCulling.eye = pass.camera.position;
         for (MeshRenderer* r : MeshRenderer::all())
-            if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, pass.camera, pass.opaque, pass.transparent, false);
+            if (r->visible && LayerVisible(cam->cullingMask, r))
+                PushRenderer(r, pass.camera, pass.opaque, pass.transparent, viewCulling);
         for (InstancedRenderer* r : InstancedRenderer::all())
-            if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, pass.camera, pass.opaque, pass.transparent, false);
+            if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, pass.camera, pass.opaque, pass.transparent, viewCulling);
         for (Renderable* r : Renderable::all())
             if (r->renderEnabled) r->CollectDrawItems(pass.camera, pass.opaque);
         for (ParticleSystem* p : ParticleSystem::all()) {
@@ -376,6 +553,7 @@ void RenderSystem::DrawNow(World& world) {
             d.sortDistance = DistSq(p->transform()->position(), pass.camera.position);
             if (d.material && d.material->shader()) pass.transparent.push_back(d);
         }
+        im.identical.Batch(pass.opaque);
         // Opaque grouped by shader then material to save state changes; blended back to front.
         std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
@@ -406,15 +584,40 @@ void RenderSystem::DrawNow(World& world) {
             pass.shadowMatrix = sv.viewProjection;
             std::vector<DrawItem>& unused = im.scratch;
             unused.clear();
+            // Casters the camera is too far from to see their shadows stay out: past the shadow
+            // distance, and small ones sooner.
+            PassCulling shadowCulling;
+            shadowCulling.shadowPass = true;
+            shadowCulling.eye = ct->position();
+            shadowCulling.shadowDistance = dist;
             for (MeshRenderer* r : MeshRenderer::all())
-                if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, sv, pass.shadowCasters, unused, true);
+                if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, sv, pass.shadowCasters, unused, shadowCulling);
             for (InstancedRenderer* r : InstancedRenderer::all())
-                if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, sv, pass.shadowCasters, unused, true);
+                if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, sv, pass.shadowCasters, unused, shadowCulling);
             for (Renderable* r : Renderable::all())
                 if (r->renderEnabled) r->CollectShadowCasters(sv, pass.shadowCasters);
+            // One material for every caster in this pass: copies of a mesh draw together whatever theirs.
+            for (DrawItem& d : pass.shadowCasters)
+                if (!d.instances) d.material = im.shadowMaterial.get();
+            im.identical.Batch(pass.shadowCasters);
         }
     }
 
+    CountScene(fr, im.renderStats);
+    struct ClearDbg { ~ClearDbg() { gDebugRoots.clear(); } } clearDbg;
+    if (std::getenv("RS_DEBUG") && im.frames % 60 == 5) {
+        std::map<std::string, int> m, sh;
+        for (const ViewPass& v : fr.views) {
+            for (const DrawItem& d : v.opaque) m[std::string(d.instances ? "I:" : "M:") + (d.mesh ? d.mesh->name : "?")]++;
+            for (const DrawItem& d : v.transparent) m[std::string("T:") + (d.mesh ? d.mesh->name : "?")]++;
+            for (const DrawItem& d : v.shadowCasters) if (d.castShadows) sh[std::string(d.instances ? "I:" : "M:") + (d.mesh ? d.mesh->name : "?")]++;
+        }
+        std::fprintf(stderr, "---- frame %d views\n", (int)fr.views.size());
+        for (auto& [k, n] : m) std::fprintf(stderr, "  %4d %s\n", n, k.c_str());
+        std::fprintf(stderr, "  shadows:\n");
+        for (auto& [k, n] : sh) std::fprintf(stderr, "  %4d %s\n", n, k.c_str());
+        for (auto& [k, n] : gDebugRoots) std::fprintf(stderr, "  R %4d %s\n", n, k.c_str());
+    }
     im.stats = FrameStats{};
     const auto tc = std::chrono::steady_clock::now();
     im.backend->RenderFrame(fr, im.stats);

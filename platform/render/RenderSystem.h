@@ -3,6 +3,7 @@
 // the 2D overlay, and presents. Headless it runs the same collection of cameras, renderers and lights
 // through a null backend that makes no GL calls, so game logic and tests see the same frame.
 #include "platform/core/World.h"
+#include "platform/render/RenderStats.h"
 
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ public:
     int renderWidth() const; int renderHeight() const;
     // Figures of the last rendered frame (draw calls, instances, triangles, CPU submit time).
     const FrameStats& lastFrameStats() const;
+    // Draw calls, shadow draw calls, triangles and instances of the last frame's scene passes.
+    const RenderStats& stats() const;
     // Frames rendered so far.
     uint64_t framesRendered() const;
 

@@ -13,6 +13,7 @@ std::vector<std::unique_ptr<Shader>>& Registry() {
     static std::vector<std::unique_ptr<Shader>> shaders = [] {
         std::vector<std::unique_ptr<Shader>> s;
         s.push_back(std::make_unique<Shader>("Standard", "standard.vert", "standard.frag"));
+        s.push_back(std::make_unique<Shader>("Standard/VertexColorGloss", "standard.vert", "merged.frag"));
         s.push_back(std::make_unique<Shader>("Custom/VehicleShader", "standard.vert", "vehicle.frag"));
         s.push_back(std::make_unique<Shader>("Custom/CrawlerShader", "standard.vert", "crawler.frag"));
         s.push_back(std::make_unique<Shader>("Custom/InstancedCrop", "crop.vert", "crop.frag"));

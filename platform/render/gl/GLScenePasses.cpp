@@ -72,7 +72,11 @@ void GLRenderer::Draw(const DrawItem& d, const ViewPass& v, const Shader* overri
     else glEnable(GL_CULL_FACE);
     const GLMesh& g = resources_.Mesh(*d.mesh, *stats_);
     if (d.submesh >= static_cast<int>(g.ranges.size())) return;
-    const auto [first, count] = g.ranges[d.submesh];
+    auto [first, count] = g.ranges[d.submesh];
+    if (d.allSubmeshes) {   // the ranges lie one after another in the index buffer
+        first = g.ranges.front().first;
+        count = g.ranges.back().first + g.ranges.back().second - first;
+    }
     if (count == 0) return;
     glBindVertexArray(g.vao);
     const void* offset = reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4);
