@@ -604,20 +604,6 @@ void RenderSystem::DrawNow(World& world) {
     }
 
     CountScene(fr, im.renderStats);
-    struct ClearDbg { ~ClearDbg() { gDebugRoots.clear(); } } clearDbg;
-    if (std::getenv("RS_DEBUG") && im.frames % 60 == 5) {
-        std::map<std::string, int> m, sh;
-        for (const ViewPass& v : fr.views) {
-            for (const DrawItem& d : v.opaque) m[std::string(d.instances ? "I:" : "M:") + (d.mesh ? d.mesh->name : "?")]++;
-            for (const DrawItem& d : v.transparent) m[std::string("T:") + (d.mesh ? d.mesh->name : "?")]++;
-            for (const DrawItem& d : v.shadowCasters) if (d.castShadows) sh[std::string(d.instances ? "I:" : "M:") + (d.mesh ? d.mesh->name : "?")]++;
-        }
-        std::fprintf(stderr, "---- frame %d views\n", (int)fr.views.size());
-        for (auto& [k, n] : m) std::fprintf(stderr, "  %4d %s\n", n, k.c_str());
-        std::fprintf(stderr, "  shadows:\n");
-        for (auto& [k, n] : sh) std::fprintf(stderr, "  %4d %s\n", n, k.c_str());
-        for (auto& [k, n] : gDebugRoots) std::fprintf(stderr, "  R %4d %s\n", n, k.c_str());
-    }
     im.stats = FrameStats{};
     const auto tc = std::chrono::steady_clock::now();
     im.backend->RenderFrame(fr, im.stats);
