@@ -85,6 +85,26 @@ bool CastsShadow(Vector3 eye, const Bounds& caster, float shadowDistance) {
     return r >= CullingSettings::shadowCasterSizeRatio * std::sqrt(d2);
 }
 
+bool ShadowInView(const Frustum& view, const Bounds& b, Vector3 lightDir, float reach) {
+    if (!CullingSettings::shadowCasterCulling) return true;
+    const Vector3 far = b.center + lightDir * reach;
+    for (const Vector4& p : view.planes) {
+        // The swept box is a convex hull of the box at both ends: wholly outside a plane when both are.
+        const float r = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+        const float d0 = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
+        const float d1 = p.x * far.x + p.y * far.y + p.z * far.z + p.w;
+        if (std::fmax(d0, d1) + r < 0) return false;
+    }
+    return true;
+}
+
+float ShadowReach(const Bounds& b, Vector3 lightDir, float shadowDistance) {
+    const float drop = b.size().y + 20.0f;
+    const float down = -lightDir.y;
+    const float cap = 2.0f * shadowDistance;
+    return down * cap > drop ? drop / down : cap;
+}
+
 }  // namespace Culling
 
 }  // namespace engine

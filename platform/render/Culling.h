@@ -3,13 +3,14 @@
 //   - whatever stands wholly behind a big opaque box (an Occluder: the barn's walls, a silo's tank)
 //     seen from the camera is not drawn;
 //   - copies of one mesh drawn alike go as one instanced draw;
-//   - the sun's shadow pass takes only casters within the shadow distance of the camera, and of those
+//   - the sun's shadow pass takes only casters whose shadow can fall into the view, within the shadow distance of the camera, and of those
 //     a small one only while it is near enough for its shadow to show (its size over its distance at
 //     least shadowCasterSizeRatio).
 // A phone's GPU takes a few hundred draw calls a frame; these keep a farm view within that.
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/RenderQueue.h"
 
 #include <vector>
 
@@ -52,6 +53,13 @@ bool HiddenBehindAny(const std::vector<Bounds>& occluders, Vector3 eye, const Bo
 // Whether a shadow caster with these world bounds is drawn into the shadow map of a camera at eye
 // (always, when shadow caster culling is off).
 bool CastsShadow(Vector3 eye, const Bounds& caster, float shadowDistance);
+// Whether the shadow of a caster can fall anywhere the camera sees: the caster's box swept along the
+// light's direction (lightDir, the way the light travels) for `reach` metres against the view frustum.
+// A caster behind the camera whose shadow falls away from the view is left out.
+bool ShadowInView(const Frustum& view, const Bounds& caster, Vector3 lightDir, float reach);
+// How far along the light a caster's shadow is followed: down to 20 m below its bottom (ground falling
+// away), at most twice the shadow distance.
+float ShadowReach(const Bounds& caster, Vector3 lightDir, float shadowDistance);
 }  // namespace Culling
 
 }  // namespace engine

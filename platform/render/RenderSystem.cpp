@@ -213,10 +213,14 @@ struct PassCulling {
     bool shadowPass = false;
     Vector3 eye;
     float shadowDistance = 0;
+    const Frustum* viewFrustum = nullptr;   // the camera's, for the shadow pass
+    Vector3 lightDir;
 };
 
 bool Culled(const PassCulling& c, const Bounds& b) {
-    if (c.shadowPass) return !Culling::CastsShadow(c.eye, b, c.shadowDistance);
+    if (c.shadowPass)
+        return !Culling::CastsShadow(c.eye, b, c.shadowDistance) ||
+               !Culling::ShadowInView(*c.viewFrustum, b, c.lightDir, Culling::ShadowReach(b, c.lightDir, c.shadowDistance));
     return c.occluders && !c.occluders->empty() && Culling::HiddenBehindAny(*c.occluders, c.eye, b);
 }
 
@@ -590,6 +594,8 @@ void RenderSystem::DrawNow(World& world) {
             shadowCulling.shadowPass = true;
             shadowCulling.eye = ct->position();
             shadowCulling.shadowDistance = dist;
+            shadowCulling.viewFrustum = &pass.camera.frustum;
+            shadowCulling.lightDir = dir;
             for (MeshRenderer* r : MeshRenderer::all())
                 if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, sv, pass.shadowCasters, unused, shadowCulling);
             for (InstancedRenderer* r : InstancedRenderer::all())
