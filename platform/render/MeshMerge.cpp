@@ -96,27 +96,62 @@ Group* FindGroup(std::vector<Group>& groups, GameObject* anchor, const std::shar
     return &groups.back();
 }
 
+// Merged meshes by what went into them: the four support legs of an implement, the drums of a header,
+// the same arms on two tractors come out as one mesh, so the renderer can draw them as one instanced
+// draw. An entry holds its parts' meshes (their addresses are its key) while its merged mesh lives.
+struct MergeKey {
+    std::vector<std::shared_ptr<Mesh>> parts;
+    std::vector<float> values;   // each part's transform, and colour and gloss when plain
+    bool operator==(const MergeKey& o) const { return parts == o.parts && values == o.values; }
+};
+
+std::shared_ptr<Mesh> SharedMerge(MergeKey key, const std::function<std::shared_ptr<Mesh>()>& build) {
+    static std::vector<std::pair<MergeKey, std::weak_ptr<Mesh>>> cache;
+    std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+    for (const auto& [k, mesh] : cache)
+        if (k == key)
+            if (std::shared_ptr<Mesh> m = mesh.lock()) return m;
+    std::shared_ptr<Mesh> m = build();
+    cache.emplace_back(std::move(key), m);
+    return m;
+}
+
+void AddMatrix(std::vector<float>& v, const Matrix4x4& m) { v.insert(v.end(), m.m, m.m + 16); }
+
 // One renderer under the anchor drawing all the parts; their renderers and filters go.
 MeshRenderer* MergeGroup(const Group& g) {
-    auto mesh = std::make_shared<Mesh>(g.plain ? "MergedParts_Plain" : "MergedParts_" + g.material->name);
-    std::vector<Color> colours;
-    std::vector<Vector2> gloss;
+    MergeKey key;
+    key.values.push_back(g.plain ? 1.0f : 0.0f);
     for (MeshRenderer* r : g.parts) {
-        const Mesh& part = *r->GetComponent<MeshFilter>()->mesh;
-        mesh->Append(part, ToAnchor(g.anchor, r->gameObject()));
+        key.parts.push_back(r->GetComponent<MeshFilter>()->mesh);
+        AddMatrix(key.values, ToAnchor(g.anchor, r->gameObject()));
         if (!g.plain) continue;
         const Material& m = *r->sharedMaterials().front();
         const Color c = m.color();
-        for (int i = 0; i < part.vertexCount(); ++i) {
-            const Color v = i < static_cast<int>(part.colors().size()) ? part.colors()[i] : Color::white();
-            colours.push_back({v.r * c.r, v.g * c.g, v.b * c.b, v.a * c.a});
-            gloss.push_back({m.GetFloat("_Glossiness"), 0});
+        key.values.insert(key.values.end(), {c.r, c.g, c.b, c.a, m.GetFloat("_Glossiness")});
+    }
+    std::shared_ptr<Mesh> mesh = SharedMerge(std::move(key), [&] {
+        auto built = std::make_shared<Mesh>(g.plain ? "MergedParts_Plain" : "MergedParts_" + g.material->name);
+        std::vector<Color> colours;
+        std::vector<Vector2> gloss;
+        for (MeshRenderer* r : g.parts) {
+            const Mesh& part = *r->GetComponent<MeshFilter>()->mesh;
+            built->Append(part, ToAnchor(g.anchor, r->gameObject()));
+            if (!g.plain) continue;
+            const Material& m = *r->sharedMaterials().front();
+            const Color c = m.color();
+            for (int i = 0; i < part.vertexCount(); ++i) {
+                const Color v = i < static_cast<int>(part.colors().size()) ? part.colors()[i] : Color::white();
+                colours.push_back({v.r * c.r, v.g * c.g, v.b * c.b, v.a * c.a});
+                gloss.push_back({m.GetFloat("_Glossiness"), 0});
+            }
         }
-    }
-    if (g.plain) {
-        mesh->SetColors(std::move(colours));
-        mesh->SetUVs(1, std::move(gloss));
-    }
+        if (g.plain) {
+            built->SetColors(std::move(colours));
+            built->SetUVs(1, std::move(gloss));
+        }
+        return built;
+    });
     GameObject* merged = GameObject::Create(mesh->name);
     merged->SetParent(g.anchor, false);
     merged->SetLayer(g.layer);
@@ -234,14 +269,19 @@ int MergeShadowCasters(GameObject* root, const StaticMergeOptions& options) {
     for (const Casters& c : byAnchor) {
         if (c.parts.size() < 2) continue;
         std::vector<std::pair<const Mesh*, Matrix4x4>> meshes;
+        MergeKey key;
+        key.values.push_back(2.0f);   // a shadow mesh
         for (MeshRenderer* r : c.parts) {
-            meshes.emplace_back(r->GetComponent<MeshFilter>()->mesh.get(), ToAnchor(c.anchor, r->gameObject()));
+            const Matrix4x4 toAnchor = ToAnchor(c.anchor, r->gameObject());
+            meshes.emplace_back(r->GetComponent<MeshFilter>()->mesh.get(), toAnchor);
+            key.parts.push_back(r->GetComponent<MeshFilter>()->mesh);
+            AddMatrix(key.values, toAnchor);
             r->castShadows = false;
         }
         GameObject* caster = GameObject::Create("ShadowCaster");
         caster->SetParent(c.anchor, false);
         caster->SetLayer(c.parts.front()->gameObject()->layer());
-        caster->AddComponent<MeshFilter>()->SetMesh(MergeMeshes(meshes, "ShadowCaster"));
+        caster->AddComponent<MeshFilter>()->SetMesh(SharedMerge(std::move(key), [&] { return MergeMeshes(meshes, "ShadowCaster"); }));
         auto* renderer = caster->AddComponent<MeshRenderer>();
         renderer->SetSharedMaterial(c.parts.front()->sharedMaterials().front());
         renderer->shadowsOnly = true;
