@@ -36,8 +36,8 @@ constexpr float kDt = 1.0f / 60.0f;
 
 struct View {
     const char* name;
-    int game;         // 1: the walking player's own camera where the game starts; 2: in the small
-                      // tractor, its outdoor camera; 0: a camera placed here
+    int game; // 1: the walking player's own camera where the game starts; 2: in the small
+              // tractor, its outdoor camera; 0: a camera placed here
     Vector3 eye;
     float pitch, yaw;
 };
@@ -67,18 +67,21 @@ bool Play(app::Game& game, const char* script) {
         std::fprintf(stderr, "bench_farm_draw: %s\n", error.c_str());
         return false;
     }
-    while (runner.BeforeFrame(game.world, kDt)) game.world.Tick(kDt);
+    while (runner.BeforeFrame(game.world, kDt))
+        game.world.Tick(kDt);
     if (runner.failed()) std::fprintf(stderr, "bench_farm_draw: %s\n", runner.error().c_str());
     return !runner.failed();
 }
 
 Figures Measure(app::Game& game, int frames) {
-    for (int i = 0; i < 10; ++i) game.world.Tick(kDt);   // uploads and programs out of the way
+    for (int i = 0; i < 10; ++i)
+        game.world.Tick(kDt); // uploads and programs out of the way
     std::vector<double> frame, collect;
     for (int i = 0; i < frames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         game.world.Tick(kDt);
-        frame.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frame.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         collect.push_back(game.render->lastFrameStats().collectMilliseconds);
     }
     Figures f;
@@ -99,7 +102,8 @@ bool Run(bool headless, bool optimised, int frames, Figures (&out)[kViewCount]) 
     std::vector<const char*> argv = {"farm", "--scene", "Farming", "--data-dir", dataDir.c_str()};
     if (headless) argv.push_back("--headless");
     const app::Options options =
-        app::ParseOptions(static_cast<int>(argv.size()), argv.data(), app::SceneNames(), app::kDefaultScene).options;
+        app::ParseOptions(static_cast<int>(argv.size()), argv.data(), app::SceneNames(), app::kDefaultScene)
+            .options;
     app::Game game;
     app::UseFolders(options);
     if (!app::OpenSystems(game, options) || !app::LoadFirstScene(options)) {
@@ -134,7 +138,8 @@ bool Run(bool headless, bool optimised, int frames, Figures (&out)[kViewCount]) 
                 if (c != camera) c->SetEnabled(false);
         }
         out[v] = Measure(game, frames);
-        for (Camera* c : std::vector<Camera*>(Camera::allCameras())) c->SetEnabled(true);
+        for (Camera* c : std::vector<Camera*>(Camera::allCameras()))
+            c->SetEnabled(true);
         if (view.game == 2 && !Play(game, "tap exitTractorButton\nwait 1\n")) return false;
     }
     return true;
@@ -145,25 +150,30 @@ int main(int argc, char** argv) {
     bool headless = false;
     int frames = 60;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) headless = true;
-        else frames = std::max(1, std::atoi(argv[i]));
+        if (std::strcmp(argv[i], "--headless") == 0)
+            headless = true;
+        else
+            frames = std::max(1, std::atoi(argv[i]));
     }
     app::RegisterScenes();
     Figures before[kViewCount], after[kViewCount];
     if (!Run(headless, false, frames, before) || !Run(headless, true, frames, after)) return 1;
 
-    std::printf("bench_farm_draw: the Farming scene%s, %d frames a view; before = no merge, frustum culling only\n",
-                headless ? " headless (null backend)" : " under a window (GL)", frames);
+    std::printf(
+        "bench_farm_draw: the Farming scene%s, %d frames a view; before = no merge, frustum culling only\n",
+        headless ? " headless (null backend)" : " under a window (GL)", frames);
     std::printf("  %-16s %17s %17s %21s %13s %19s\n", "view", "draws before/now", "shadow before/now",
                 "triangles before/now", "instances", "frame ms before/now");
     for (int v = 0; v < kViewCount; ++v) {
         const Figures& b = before[v];
         const Figures& a = after[v];
-        std::printf("  %-16s %7d / %-7d %7d / %-7d %9lld / %-9lld %5d / %-5d %7.2f / %-7.2f  draws %.2fx, frame %.2fx\n",
+        std::printf("  %-16s %7d / %-7d %7d / %-7d %9lld / %-9lld %5d / %-5d %7.2f / %-7.2f  draws %.2fx, "
+                    "frame %.2fx\n",
                     kViews[v].name, b.stats.drawCalls, a.stats.drawCalls, b.stats.shadowDrawCalls,
                     a.stats.shadowDrawCalls, static_cast<long long>(b.stats.triangles),
-                    static_cast<long long>(a.stats.triangles), b.stats.instances, a.stats.instances, b.frameMs,
-                    a.frameMs, static_cast<double>(a.stats.drawCalls) / std::max(1, b.stats.drawCalls),
+                    static_cast<long long>(a.stats.triangles), b.stats.instances, a.stats.instances,
+                    b.frameMs, a.frameMs,
+                    static_cast<double>(a.stats.drawCalls) / std::max(1, b.stats.drawCalls),
                     a.frameMs / std::max(1e-9, b.frameMs));
     }
     return 0;

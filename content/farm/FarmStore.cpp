@@ -106,10 +106,12 @@ std::shared_ptr<Texture2D> LoadTexture(const char* name, bool chopped) {
 
 const std::vector<const Template* (*)()>& StoreStock() {
     static const std::vector<const Template* (*)()> stock = {
-        &Stocked<SmallTractorTemplate>,     &Stocked<LargeTractorTemplate>,   &Stocked<CombineHarvesterTemplate>,
-        &Stocked<ForageHarvesterTemplate>,  &Stocked<CrawlerTractorTemplate>, &Stocked<PloughTemplate>,
-        &Stocked<CultivatorTemplate>,       &Stocked<PlanterTemplate>,        &Stocked<SeederTemplate>,
-        &Stocked<TippingTrailerTemplate>,   &Stocked<SecondTrailerTemplate>,  &Stocked<BaleTrailerTemplate>,
+        &Stocked<SmallTractorTemplate>,     &Stocked<LargeTractorTemplate>,
+        &Stocked<CombineHarvesterTemplate>, &Stocked<ForageHarvesterTemplate>,
+        &Stocked<CrawlerTractorTemplate>,   &Stocked<PloughTemplate>,
+        &Stocked<CultivatorTemplate>,       &Stocked<PlanterTemplate>,
+        &Stocked<SeederTemplate>,           &Stocked<TippingTrailerTemplate>,
+        &Stocked<SecondTrailerTemplate>,    &Stocked<BaleTrailerTemplate>,
         &Stocked<GrainHeaderTemplate>,      &Stocked<MaizeHeaderTemplate>,
     };
     return stock;

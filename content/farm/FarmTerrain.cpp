@@ -70,7 +70,9 @@ float Ramp(float d) {
 // The lie of the land under the fields: level round the yard and field 1, rising gently (2 %) to the
 // east under fields 3 and 4 and falling gently (1.5 %) to the south under field 5, so some work is done
 // on a slope a tractor still pulls up.
-float Tilt(float x, float z) { return 0.02f * Ramp(x - 116.0f) - 0.015f * Ramp(-56.0f - z); }
+float Tilt(float x, float z) {
+    return 0.02f * Ramp(x - 116.0f) - 0.015f * Ramp(-56.0f - z);
+}
 
 // Height in metres at a world point: the tilted plateau over the yard, the fields and the lane between
 // them, then rolling hills of a few metres that grow with distance.
@@ -83,8 +85,9 @@ float HeightAt(float x, float z) {
                           2.0f * std::sin((x + z) * 0.035f) + 1.5f * std::cos(x * 0.05f - z * 0.03f);
     const float hills = std::max(0.0f, 5.0f + rolling) + flat * 0.06f;
     // Behind the fence the ground banks up steeply to the edge: the world's end is a ridge, not a cliff.
-    const float toEdge = std::min(kTerrainSize * 0.5f - std::fabs(x - (kTerrainOrigin.x + kTerrainSize * 0.5f)),
-                                  kTerrainSize * 0.5f - std::fabs(z - (kTerrainOrigin.z + kTerrainSize * 0.5f)));
+    const float toEdge =
+        std::min(kTerrainSize * 0.5f - std::fabs(x - (kTerrainOrigin.x + kTerrainSize * 0.5f)),
+                 kTerrainSize * 0.5f - std::fabs(z - (kTerrainOrigin.z + kTerrainSize * 0.5f)));
     const float bank = 8.0f * (1.0f - SmoothStep(1.0f, kBorderInset - 1.0f, toEdge));
     return kPlateauHeight + Tilt(x, z) + rise * hills + bank;
 }
@@ -109,12 +112,13 @@ std::shared_ptr<TerrainData> MakeData() {
     const int n = kAlphamapResolution;
     const float texel = kTerrainSize / n;
     uint8_t* ground = data->alphamapTexture(0)->data32();
-    uint8_t* field = data->alphamapTexture(3)->data32();  // cleared to no weight by the resolution set
+    uint8_t* field = data->alphamapTexture(3)->data32(); // cleared to no weight by the resolution set
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             const float x = kTerrainOrigin.x + (i + 0.5f) * texel, z = kTerrainOrigin.z + (j + 0.5f) * texel;
             const size_t k = (static_cast<size_t>(j) * n + i) * 4;
-            float gravel = 1.0f - SmoothStep(0.0f, 3.0f, RectDistance(x, z, kYardX0, kYardX1, kYardZ0, kYardZ1));
+            float gravel =
+                1.0f - SmoothStep(0.0f, 3.0f, RectDistance(x, z, kYardX0, kYardX1, kYardZ0, kYardZ1));
             // The lane from the yard to the fields, and a worn headland track round every field.
             float soil = 1.0f - SmoothStep(2.0f, 3.5f, std::fabs(z) + std::max(0.0f, kYardX1 - x) * 10.0f);
             const float toField = FieldDistance(x, z);
@@ -134,9 +138,13 @@ std::shared_ptr<TerrainData> MakeData() {
 
 } // namespace
 
-float FarmGroundHeight(float x, float z) { return std::min(HeightAt(x, z), kTerrainHeight); }
+float FarmGroundHeight(float x, float z) {
+    return std::min(HeightAt(x, z), kTerrainHeight);
+}
 
-bool OnField(float x, float z) { return FieldAt(x, z) != nullptr; }
+bool OnField(float x, float z) {
+    return FieldAt(x, z) != nullptr;
+}
 
 Terrain* BuildFarmTerrain() {
     GameObject* object = GameObject::Create(WellKnownNames::baseTerrain);
@@ -156,8 +164,8 @@ Terrain* BuildFarmTerrain() {
     material->SetTexture("_detailMap1", fieldState);
     // The heading each texel was worked in, degrees in red. Floats (the mask holds -168.75 ... 180),
     // no mip levels and point sampled: a blend of two headings is no heading at all.
-    auto rotation = std::make_shared<Texture2D>(kAlphamapResolution, kAlphamapResolution, TextureFormat::RGBAFloat,
-                                                false);
+    auto rotation = std::make_shared<Texture2D>(kAlphamapResolution, kAlphamapResolution,
+                                                TextureFormat::RGBAFloat, false);
     rotation->name = "_RotationMask";
     rotation->filterMode = FilterMode::Point;
     rotation->wrapMode = WrapMode::Clamp;

@@ -83,7 +83,8 @@ void Farmyard() {
     // The machine shed: a roof on posts, open to the yard.
     GameObject* shed = AddNode(nullptr, "MachineShed", {6.0f, g, -24.0f});
     for (float x : {-9.0f, 0.0f, 9.0f})
-        for (float z : {-5.0f, 5.0f}) Solid(AddBox(shed, "ShedPost", {0.3f, 5, 0.3f}, wood, {x, 2.5f, z}), {0.3f, 5, 0.3f}, {0, 0, 0});
+        for (float z : {-5.0f, 5.0f})
+            Solid(AddBox(shed, "ShedPost", {0.3f, 5, 0.3f}, wood, {x, 2.5f, z}), {0.3f, 5, 0.3f}, {0, 0, 0});
     AddPart(shed, "ShedRoof", GableRoofMesh(10, 18.5f, 1.5f), roof, {0, 5, 0}, {0, 90, 0});
     AddBox(shed, "ShedBackWall", {18.6f, 5, 0.2f}, barnRed, {0, 2.5f, -5.1f});
     FinishStaticParts(shed);
@@ -104,15 +105,20 @@ void Farmyard() {
     auto straw = PlainMaterial("Straw", {0.86f, 0.74f, 0.42f, 1}, 0.05f);
     GameObject* bales = AddNode(nullptr, "HayBales", {0, 0, 0});
     for (int i = 0; i < 4; ++i) {
-        GameObject* bale = AddCylinder(bales, "HayBale", 0.75f, 1.2f, straw, {-21.0f, g + 0.75f, -2.0f - i * 1.7f}, {0, 0, 90}, 16);
+        GameObject* bale = AddCylinder(bales, "HayBale", 0.75f, 1.2f, straw,
+                                       {-21.0f, g + 0.75f, -2.0f - i * 1.7f}, {0, 0, 90}, 16);
         Solid(bale, {1.5f, 1.2f, 1.5f}, {0, 0, 0});
     }
     FinishStaticParts(bales);
 }
 
 // The square inside the fence, in world x and z.
-float BorderHalfWidth() { return kTerrainSize * 0.5f - kBorderInset; }
-Vector3 TerrainCentre() { return kTerrainOrigin + Vector3{kTerrainSize * 0.5f, 0, kTerrainSize * 0.5f}; }
+float BorderHalfWidth() {
+    return kTerrainSize * 0.5f - kBorderInset;
+}
+Vector3 TerrainCentre() {
+    return kTerrainOrigin + Vector3{kTerrainSize * 0.5f, 0, kTerrainSize * 0.5f};
+}
 
 // The fence round the farm: posts and two rails following the ground, one mesh a side, and on its line a
 // wall of static colliders far taller than anything that could climb it, so nothing drives or walks out.
@@ -141,8 +147,8 @@ void Border() {
         for (int i = 0; i <= posts; ++i) {
             Vector3 p = Vector3::Lerp(side.from, side.to, static_cast<float>(i) / posts);
             p.y = FarmGroundHeight(p.x, p.z);
-            mesh->Append(*unit, Matrix4x4::TRS(p + Vector3{0, (kPostHeight - kSunk) * 0.5f, 0}, Quaternion::identity(),
-                                               {0.16f, kPostHeight + kSunk, 0.16f}));
+            mesh->Append(*unit, Matrix4x4::TRS(p + Vector3{0, (kPostHeight - kSunk) * 0.5f, 0},
+                                               Quaternion::identity(), {0.16f, kPostHeight + kSunk, 0.16f}));
             if (i > 0)
                 for (float rail : {0.55f, 1.05f}) {
                     const Vector3 a = previous + Vector3{0, rail, 0}, b = p + Vector3{0, rail, 0};
@@ -159,7 +165,8 @@ void Border() {
         const bool alongX = side.outward.x == 0;
         Solid(AddNode(border, std::string("BorderWall") + side.name,
                       Vector3::Lerp(side.from, side.to, 0.5f) + side.outward * (kWallThickness * 0.5f)),
-              alongX ? Vector3{length, kWallHeight, kWallThickness} : Vector3{kWallThickness, kWallHeight, length},
+              alongX ? Vector3{length, kWallHeight, kWallThickness}
+                     : Vector3{kWallThickness, kWallHeight, length},
               {0, kWallHeight * 0.3f, 0});
     }
 }
@@ -179,7 +186,8 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
 
         // Behind and to the left of the small tractor, within reach of its enter button, looking past it
         // at both tractors: the first thing a new player sees is what they can drive.
-        GameObject* spawn = AddNode(nullptr, "playerSpawnPoint", kSmallTractorAt + Vector3{-1.8f, 0.05f, -2.6f}, {0, 42, 0});
+        GameObject* spawn =
+            AddNode(nullptr, "playerSpawnPoint", kSmallTractorAt + Vector3{-1.8f, 0.05f, -2.6f}, {0, 42, 0});
         GameObject* store = BuildStoreSpawnArea();
 
         FarmHudSetup setup;

@@ -277,14 +277,14 @@ const Template& SeederTemplate() {
 const Template& TippingTrailerTemplate() {
     static const Template* t = Template::Register("TippingTrailer", [] {
         return FinishStaticParts(BuildGrainTrailer({.name = "TippingTrailer",
-                                  .mass = 2400,
-                                  .boxWidth = 2.3f,
-                                  .boxLength = 4.6f,
-                                  .sideHeight = 0.8f,
-                                  .wheelRadius = 0.5f,
-                                  .capacity = 12000,
-                                  .paint = {0.7f, 0.12f, 0.08f, 1},
-                                  .rearHitch = true}));
+                                                    .mass = 2400,
+                                                    .boxWidth = 2.3f,
+                                                    .boxLength = 4.6f,
+                                                    .sideHeight = 0.8f,
+                                                    .wheelRadius = 0.5f,
+                                                    .capacity = 12000,
+                                                    .paint = {0.7f, 0.12f, 0.08f, 1},
+                                                    .rearHitch = true}));
     });
     return *t;
 }
@@ -292,14 +292,14 @@ const Template& TippingTrailerTemplate() {
 const Template& SecondTrailerTemplate() {
     static const Template* t = Template::Register("SecondTrailer", [] {
         return FinishStaticParts(BuildGrainTrailer({.name = "SecondTrailer",
-                                  .mass = 1800,
-                                  .boxWidth = 2.1f,
-                                  .boxLength = 3.8f,
-                                  .sideHeight = 0.7f,
-                                  .wheelRadius = 0.45f,
-                                  .capacity = 8000,
-                                  .paint = {0.12f, 0.35f, 0.15f, 1},
-                                  .rearHitch = false}));
+                                                    .mass = 1800,
+                                                    .boxWidth = 2.1f,
+                                                    .boxLength = 3.8f,
+                                                    .sideHeight = 0.7f,
+                                                    .wheelRadius = 0.45f,
+                                                    .capacity = 8000,
+                                                    .paint = {0.12f, 0.35f, 0.15f, 1},
+                                                    .rearHitch = false}));
     });
     return *t;
 }

@@ -26,7 +26,8 @@ GameObject* FinishStaticParts(GameObject* root) {
     // colour at once, a set of lamps lights up at once.
     std::vector<BaseColorConfiguration*> colours;
     root->GetComponentsInChildren(colours, true);
-    for (BaseColorConfiguration* c : colours) MergeRendererList(c->materials, root, options);
+    for (BaseColorConfiguration* c : colours)
+        MergeRendererList(c->materials, root, options);
     std::vector<TractorController*> vehicles;
     root->GetComponentsInChildren(vehicles, true);
     for (TractorController* tc : vehicles) {

@@ -24,8 +24,8 @@ struct HandleSlot {
 // so objects nobody refers to cost nothing here.
 class HandleTable {
 public:
-    static uint32_t Acquire(Object* target);        // returns a slot index > 0
-    static void Release(uint32_t slot);             // the target died: bump the generation
+    static uint32_t Acquire(Object* target); // returns a slot index > 0
+    static void Release(uint32_t slot);      // the target died: bump the generation
     static Object* Resolve(uint32_t slot, uint32_t generation) {
         if (slot == 0 || slot >= count_) return nullptr;
         const HandleSlot& s = slots_[slot];

@@ -8,7 +8,10 @@
 namespace engine {
 
 namespace {
-detail::LiveList<Occluder>& Occluders() { static detail::LiveList<Occluder> l; return l; }
+detail::LiveList<Occluder>& Occluders() {
+    static detail::LiveList<Occluder> l;
+    return l;
+}
 
 // Whether the segment from a to b runs through the inside of the box (touching its surface is not enough).
 bool SegmentCrosses(Vector3 a, Vector3 b, const Bounds& box) {
@@ -28,7 +31,7 @@ bool SegmentCrosses(Vector3 a, Vector3 b, const Bounds& box) {
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 void CullingSettings::Reset() {
     batchIdentical = true;
@@ -37,16 +40,25 @@ void CullingSettings::Reset() {
     shadowCasterSizeRatio = 0.01f;
 }
 
-Occluder::~Occluder() { Occluders().Remove(this); }
-void Occluder::OnEnable() { Occluders().Add(this); }
-void Occluder::OnDisable() { Occluders().Remove(this); }
-const std::vector<Occluder*>& Occluder::all() { return Occluders().items; }
+Occluder::~Occluder() {
+    Occluders().Remove(this);
+}
+void Occluder::OnEnable() {
+    Occluders().Add(this);
+}
+void Occluder::OnDisable() {
+    Occluders().Remove(this);
+}
+const std::vector<Occluder*>& Occluder::all() {
+    return Occluders().items;
+}
 bool Occluder::WorldBox(Bounds& out) const {
     const Matrix4x4 m = transform()->localToWorldMatrix();
     for (int row = 0; row < 3; ++row) {
         int axes = 0;
         float largest = 0;
-        for (int col = 0; col < 3; ++col) largest = std::fmax(largest, std::fabs(m.at(row, col)));
+        for (int col = 0; col < 3; ++col)
+            largest = std::fmax(largest, std::fabs(m.at(row, col)));
         for (int col = 0; col < 3; ++col)
             if (std::fabs(m.at(row, col)) > largest * 1e-4f) ++axes;
         if (axes != 1) return false;
@@ -90,7 +102,8 @@ bool ShadowInView(const Frustum& view, const Bounds& b, Vector3 lightDir, float 
     const Vector3 far = b.center + lightDir * reach;
     for (const Vector4& p : view.planes) {
         // The swept box is a convex hull of the box at both ends: wholly outside a plane when both are.
-        const float r = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+        const float r =
+            std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
         const float d0 = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
         const float d1 = p.x * far.x + p.y * far.y + p.z * far.z + p.w;
         if (std::fmax(d0, d1) + r < 0) return false;
@@ -105,6 +118,6 @@ float ShadowReach(const Bounds& b, Vector3 lightDir, float shadowDistance) {
     return down * cap > drop ? drop / down : cap;
 }
 
-}  // namespace Culling
+} // namespace Culling
 
-}  // namespace engine
+} // namespace engine

@@ -3,7 +3,8 @@
 //   - whatever stands wholly behind a big opaque box (an Occluder: the barn's walls, a silo's tank)
 //     seen from the camera is not drawn;
 //   - copies of one mesh drawn alike go as one instanced draw;
-//   - the sun's shadow pass takes only casters whose shadow can fall into the view, within the shadow distance of the camera, and of those
+//   - the sun's shadow pass takes only casters whose shadow can fall into the view, within the shadow
+//   distance of the camera, and of those
 //     a small one only while it is near enough for its shadow to show (its size over its distance at
 //     least shadowCasterSizeRatio).
 // A phone's GPU takes a few hundred draw calls a frame; these keep a farm view within that.
@@ -32,11 +33,11 @@ struct CullingSettings {
 // geometry (a box a little smaller than the walls): anything wholly behind it is skipped.
 class Occluder : public Component {
 public:
-    Bounds box;   // local centre and extents
+    Bounds box; // local centre and extents
     // The box in world space. False when the object is turned off the world axes (other than by
     // quarter turns): the axis-aligned box around it would claim more than is solid, so it hides nothing.
     bool WorldBox(Bounds& out) const;
-    static const std::vector<Occluder*>& all();   // enabled, on active objects
+    static const std::vector<Occluder*>& all(); // enabled, on active objects
     ~Occluder() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -60,6 +61,6 @@ bool ShadowInView(const Frustum& view, const Bounds& caster, Vector3 lightDir, f
 // How far along the light a caster's shadow is followed: down to 20 m below its bottom (ground falling
 // away), at most twice the shadow distance.
 float ShadowReach(const Bounds& caster, Vector3 lightDir, float shadowDistance);
-}  // namespace Culling
+} // namespace Culling
 
-}  // namespace engine
+} // namespace engine

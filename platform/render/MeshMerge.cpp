@@ -75,24 +75,26 @@ std::shared_ptr<Material> PlainMergedMaterial(bool doubleSided, int renderQueue)
 
 struct Group {
     GameObject* anchor = nullptr;
-    std::shared_ptr<Material> material;   // for a plain group, its first part's
+    std::shared_ptr<Material> material; // for a plain group, its first part's
     bool plain = false;
     bool castShadows = true, receiveShadows = true;
     int layer = 0;
     std::vector<MeshRenderer*> parts;
 };
 
-Group* FindGroup(std::vector<Group>& groups, GameObject* anchor, const std::shared_ptr<Material>& material, bool plain,
-                 const MeshRenderer* r) {
+Group* FindGroup(std::vector<Group>& groups, GameObject* anchor, const std::shared_ptr<Material>& material,
+                 bool plain, const MeshRenderer* r) {
     for (Group& g : groups) {
         if (g.anchor != anchor || g.plain != plain || g.castShadows != r->castShadows ||
             g.receiveShadows != r->receiveShadows || g.layer != r->gameObject()->layer())
             continue;
-        if (plain ? g.material->doubleSided == material->doubleSided && g.material->renderQueue == material->renderQueue
+        if (plain ? g.material->doubleSided == material->doubleSided &&
+                        g.material->renderQueue == material->renderQueue
                   : g.material == material)
             return &g;
     }
-    groups.push_back({anchor, material, plain, r->castShadows, r->receiveShadows, r->gameObject()->layer(), {}});
+    groups.push_back(
+        {anchor, material, plain, r->castShadows, r->receiveShadows, r->gameObject()->layer(), {}});
     return &groups.back();
 }
 
@@ -101,7 +103,7 @@ Group* FindGroup(std::vector<Group>& groups, GameObject* anchor, const std::shar
 // draw. An entry holds its parts' meshes (their addresses are its key) while its merged mesh lives.
 struct MergeKey {
     std::vector<std::shared_ptr<Mesh>> parts;
-    std::vector<float> values;   // each part's transform, and colour and gloss when plain
+    std::vector<float> values; // each part's transform, and colour and gloss when plain
     bool operator==(const MergeKey& o) const { return parts == o.parts && values == o.values; }
 };
 
@@ -116,7 +118,9 @@ std::shared_ptr<Mesh> SharedMerge(MergeKey key, const std::function<std::shared_
     return m;
 }
 
-void AddMatrix(std::vector<float>& v, const Matrix4x4& m) { v.insert(v.end(), m.m, m.m + 16); }
+void AddMatrix(std::vector<float>& v, const Matrix4x4& m) {
+    v.insert(v.end(), m.m, m.m + 16);
+}
 
 // One renderer under the anchor drawing all the parts; their renderers and filters go.
 MeshRenderer* MergeGroup(const Group& g) {
@@ -131,7 +135,8 @@ MeshRenderer* MergeGroup(const Group& g) {
         key.values.insert(key.values.end(), {c.r, c.g, c.b, c.a, m.GetFloat("_Glossiness")});
     }
     std::shared_ptr<Mesh> mesh = SharedMerge(std::move(key), [&] {
-        auto built = std::make_shared<Mesh>(g.plain ? "MergedParts_Plain" : "MergedParts_" + g.material->name);
+        auto built =
+            std::make_shared<Mesh>(g.plain ? "MergedParts_Plain" : "MergedParts_" + g.material->name);
         std::vector<Color> colours;
         std::vector<Vector2> gloss;
         for (MeshRenderer* r : g.parts) {
@@ -141,7 +146,8 @@ MeshRenderer* MergeGroup(const Group& g) {
             const Material& m = *r->sharedMaterials().front();
             const Color c = m.color();
             for (int i = 0; i < part.vertexCount(); ++i) {
-                const Color v = i < static_cast<int>(part.colors().size()) ? part.colors()[i] : Color::white();
+                const Color v =
+                    i < static_cast<int>(part.colors().size()) ? part.colors()[i] : Color::white();
                 colours.push_back({v.r * c.r, v.g * c.g, v.b * c.b, v.a * c.a});
                 gloss.push_back({m.GetFloat("_Glossiness"), 0});
             }
@@ -157,7 +163,8 @@ MeshRenderer* MergeGroup(const Group& g) {
     merged->SetLayer(g.layer);
     merged->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
     auto* renderer = merged->AddComponent<MeshRenderer>();
-    renderer->SetSharedMaterial(g.plain ? PlainMergedMaterial(g.material->doubleSided, g.material->renderQueue) : g.material);
+    renderer->SetSharedMaterial(
+        g.plain ? PlainMergedMaterial(g.material->doubleSided, g.material->renderQueue) : g.material);
     renderer->castShadows = g.castShadows;
     renderer->receiveShadows = g.receiveShadows;
     for (MeshRenderer* r : g.parts) {
@@ -170,16 +177,21 @@ MeshRenderer* MergeGroup(const Group& g) {
 
 void Walk(GameObject* o, GameObject* anchor, GameObject* root, const StaticMergeOptions& options,
           const std::function<void(GameObject* o, GameObject* anchor)>& visit) {
-    if (IsAnchor(o, root, options)) anchor = o;
-    else visit(o, anchor);
-    for (GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject()) Walk(c, anchor, root, options, visit);
+    if (IsAnchor(o, root, options))
+        anchor = o;
+    else
+        visit(o, anchor);
+    for (GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject())
+        Walk(c, anchor, root, options, visit);
 }
 
-}  // namespace
+} // namespace
 
-std::shared_ptr<Mesh> MergeMeshes(const std::vector<std::pair<const Mesh*, Matrix4x4>>& parts, std::string name) {
+std::shared_ptr<Mesh> MergeMeshes(const std::vector<std::pair<const Mesh*, Matrix4x4>>& parts,
+                                  std::string name) {
     auto mesh = std::make_shared<Mesh>(std::move(name));
-    for (const auto& [part, transform] : parts) mesh->Append(*part, transform);
+    for (const auto& [part, transform] : parts)
+        mesh->Append(*part, transform);
     return mesh;
 }
 
@@ -208,7 +220,8 @@ int MergeStaticRenderers(GameObject* root, const StaticMergeOptions& options) {
     return merged;
 }
 
-void MergeRendererList(std::vector<Handle<MeshRenderer>>& list, GameObject* root, const StaticMergeOptions& options) {
+void MergeRendererList(std::vector<Handle<MeshRenderer>>& list, GameObject* root,
+                       const StaticMergeOptions& options) {
     // Each entry's group, or -1 when it stays as it is.
     std::vector<Group> groups;
     std::vector<int> entryGroup(list.size(), -1);
@@ -250,7 +263,9 @@ int MergeShadowCasters(GameObject* root, const StaticMergeOptions& options) {
     Walk(root, root, root, options, [&](GameObject* o, GameObject* anchor) {
         MeshRenderer* r = o->GetComponent<MeshRenderer>();
         const MeshFilter* f = o->GetComponent<MeshFilter>();
-        if (!r || !f || !f->mesh || f->mesh->vertexCount() == 0 || !r->enabled() || !r->visible || !r->castShadows) return;
+        if (!r || !f || !f->mesh || f->mesh->vertexCount() == 0 || !r->enabled() || !r->visible ||
+            !r->castShadows)
+            return;
         // Only what the shadow pass draws: opaque materials (it draws every submesh as one).
         const auto& mats = r->sharedMaterials();
         if (mats.empty()) return;
@@ -270,7 +285,7 @@ int MergeShadowCasters(GameObject* root, const StaticMergeOptions& options) {
         if (c.parts.size() < 2) continue;
         std::vector<std::pair<const Mesh*, Matrix4x4>> meshes;
         MergeKey key;
-        key.values.push_back(2.0f);   // a shadow mesh
+        key.values.push_back(2.0f); // a shadow mesh
         for (MeshRenderer* r : c.parts) {
             const Matrix4x4 toAnchor = ToAnchor(c.anchor, r->gameObject());
             meshes.emplace_back(r->GetComponent<MeshFilter>()->mesh.get(), toAnchor);
@@ -281,7 +296,8 @@ int MergeShadowCasters(GameObject* root, const StaticMergeOptions& options) {
         GameObject* caster = GameObject::Create("ShadowCaster");
         caster->SetParent(c.anchor, false);
         caster->SetLayer(c.parts.front()->gameObject()->layer());
-        caster->AddComponent<MeshFilter>()->SetMesh(SharedMerge(std::move(key), [&] { return MergeMeshes(meshes, "ShadowCaster"); }));
+        caster->AddComponent<MeshFilter>()->SetMesh(
+            SharedMerge(std::move(key), [&] { return MergeMeshes(meshes, "ShadowCaster"); }));
         auto* renderer = caster->AddComponent<MeshRenderer>();
         renderer->SetSharedMaterial(c.parts.front()->sharedMaterials().front());
         renderer->shadowsOnly = true;
@@ -290,4 +306,4 @@ int MergeShadowCasters(GameObject* root, const StaticMergeOptions& options) {
     return made;
 }
 
-}  // namespace engine
+} // namespace engine

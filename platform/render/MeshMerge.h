@@ -48,13 +48,15 @@ int MergeStaticRenderers(GameObject* root, const StaticMergeOptions& options = {
 // The listed renderers, grouped by anchor, material, shadow flags and layer, each group of two or more
 // merged into one; the list then names the merged renderers (and those left alone) in first-seen order.
 // For renderers the game only changes together, through this list.
-void MergeRendererList(std::vector<Handle<MeshRenderer>>& list, GameObject* root, const StaticMergeOptions& options = {});
+void MergeRendererList(std::vector<Handle<MeshRenderer>>& list, GameObject* root,
+                       const StaticMergeOptions& options = {});
 
 // Under each anchor, every part that casts a shadow (parts on anchors themselves aside) joins one
 // shadow-only renderer there, and stops casting itself. Returns the shadow renderers made.
 int MergeShadowCasters(GameObject* root, const StaticMergeOptions& options = {});
 
 // One mesh from parts given in a common space: each (mesh, transform into that space) is appended.
-std::shared_ptr<Mesh> MergeMeshes(const std::vector<std::pair<const Mesh*, Matrix4x4>>& parts, std::string name);
+std::shared_ptr<Mesh> MergeMeshes(const std::vector<std::pair<const Mesh*, Matrix4x4>>& parts,
+                                  std::string name);
 
-}  // namespace engine
+} // namespace engine

@@ -14,4 +14,4 @@ struct RenderStats {
     int instances = 0;
 };
 
-}  // namespace engine
+} // namespace engine

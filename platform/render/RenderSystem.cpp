@@ -56,10 +56,10 @@ struct RenderSystem::Impl : WindowListener {
     std::vector<Camera*> cameras;
     std::vector<Light*> lamps;
     std::vector<DrawItem> scratch;
-    std::vector<Bounds> occluders;   // this frame's occluder boxes in world space
+    std::vector<Bounds> occluders; // this frame's occluder boxes in world space
     IdenticalDraws identical;
     std::shared_ptr<Material> particleMaterial;
-    std::shared_ptr<Material> shadowMaterial;   // what every shadow caster is drawn with
+    std::shared_ptr<Material> shadowMaterial; // what every shadow caster is drawn with
     int appliedVsync = -1;
 
     void OnWindowResized(int w, int h) override { owner->OnWindowResized(w, h); }
@@ -71,29 +71,42 @@ struct RenderSystem::Impl : WindowListener {
 };
 
 namespace {
-RenderSystem* gCurrent = nullptr;   // the newest render system, for Screen
+RenderSystem* gCurrent = nullptr; // the newest render system, for Screen
 // Its window's size when it started: what the game records as the native screen size and scales its
 // resolution requests from.
 int gLaunchWidth = 0, gLaunchHeight = 0;
 
 // The 3D picture's size over the window's, as QualitySettings::renderScale asks within what is allowed.
-float ClampRenderScale(float s) { return std::clamp(s, 0.25f, 1.0f); }
-int Scaled(int windowSize) {
-    return std::max(1, static_cast<int>(std::lround(windowSize * ClampRenderScale(QualitySettings::renderScale))));
+float ClampRenderScale(float s) {
+    return std::clamp(s, 0.25f, 1.0f);
 }
-}  // namespace
+int Scaled(int windowSize) {
+    return std::max(
+        1, static_cast<int>(std::lround(windowSize * ClampRenderScale(QualitySettings::renderScale))));
+}
+} // namespace
 
-RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+}
 RenderSystem::~RenderSystem() {
     if (gCurrent == this) gCurrent = nullptr;
     if (impl_->window) impl_->window->RemoveListener(impl_.get());
-    impl_->backend.reset();   // while the window and its context are still there
+    impl_->backend.reset(); // while the window and its context are still there
 }
 
-int Screen::windowWidth() { return gCurrent ? gCurrent->width() : Overlay2D::Get().screenWidth(); }
-int Screen::windowHeight() { return gCurrent ? gCurrent->height() : Overlay2D::Get().screenHeight(); }
-int Screen::width() { return gCurrent ? gCurrent->renderWidth() : windowWidth(); }
-int Screen::height() { return gCurrent ? gCurrent->renderHeight() : windowHeight(); }
+int Screen::windowWidth() {
+    return gCurrent ? gCurrent->width() : Overlay2D::Get().screenWidth();
+}
+int Screen::windowHeight() {
+    return gCurrent ? gCurrent->height() : Overlay2D::Get().screenHeight();
+}
+int Screen::width() {
+    return gCurrent ? gCurrent->renderWidth() : windowWidth();
+}
+int Screen::height() {
+    return gCurrent ? gCurrent->renderHeight() : windowHeight();
+}
 void Screen::SetResolution(int w, int h, bool) {
     // A request is a fraction of the size the screen had at launch (a phone's never changes). The
     // desktop window may have been resized since; the fraction applies to whatever size it has now.
@@ -104,7 +117,9 @@ void Screen::SetResolution(int w, int h, bool) {
     QualitySettings::renderScale = ClampRenderScale(std::min(sx, sy));
 }
 
-bool Screen::fullScreen() { return gCurrent && gCurrent->fullscreen(); }
+bool Screen::fullScreen() {
+    return gCurrent && gCurrent->fullscreen();
+}
 void Screen::SetFullScreen(bool on) {
     if (gCurrent && on != gCurrent->fullscreen()) gCurrent->SetFullscreen(on);
 }
@@ -156,19 +171,37 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o, Windo
     return rs;
 }
 
-bool RenderSystem::headless() const { return impl_->backend->isNull(); }
+bool RenderSystem::headless() const {
+    return impl_->backend->isNull();
+}
 bool RenderSystem::fullscreen() const {
     // The window's own state where there is one: it may have been switched without us.
     return impl_->window ? impl_->window->fullscreen() : impl_->options.fullscreen;
 }
-int RenderSystem::width() const { return impl_->width; }
-int RenderSystem::height() const { return impl_->height; }
-int RenderSystem::renderWidth() const { return Scaled(impl_->width); }
-int RenderSystem::renderHeight() const { return Scaled(impl_->height); }
-const FrameStats& RenderSystem::lastFrameStats() const { return impl_->stats; }
-const RenderStats& RenderSystem::stats() const { return impl_->renderStats; }
-uint64_t RenderSystem::framesRendered() const { return impl_->frames; }
-RenderBackend& RenderSystem::backend() { return *impl_->backend; }
+int RenderSystem::width() const {
+    return impl_->width;
+}
+int RenderSystem::height() const {
+    return impl_->height;
+}
+int RenderSystem::renderWidth() const {
+    return Scaled(impl_->width);
+}
+int RenderSystem::renderHeight() const {
+    return Scaled(impl_->height);
+}
+const FrameStats& RenderSystem::lastFrameStats() const {
+    return impl_->stats;
+}
+const RenderStats& RenderSystem::stats() const {
+    return impl_->renderStats;
+}
+uint64_t RenderSystem::framesRendered() const {
+    return impl_->frames;
+}
+RenderBackend& RenderSystem::backend() {
+    return *impl_->backend;
+}
 
 void RenderSystem::OnWindowResized(int w, int h) {
     impl_->width = std::max(w, 1);
@@ -202,9 +235,13 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
 
 namespace {
 
-bool LayerVisible(uint32_t mask, const Component* c) { return (mask >> c->gameObject()->layer()) & 1u; }
+bool LayerVisible(uint32_t mask, const Component* c) {
+    return (mask >> c->gameObject()->layer()) & 1u;
+}
 
-float DistSq(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude(); }
+float DistSq(Vector3 a, Vector3 b) {
+    return (a - b).sqrMagnitude();
+}
 
 // What one pass needs to decide what it leaves out: the occluders (the camera's pass), or the camera
 // the shadow map is drawn for and its shadow distance (the sun's pass).
@@ -213,14 +250,15 @@ struct PassCulling {
     bool shadowPass = false;
     Vector3 eye;
     float shadowDistance = 0;
-    const Frustum* viewFrustum = nullptr;   // the camera's, for the shadow pass
+    const Frustum* viewFrustum = nullptr; // the camera's, for the shadow pass
     Vector3 lightDir;
 };
 
 bool Culled(const PassCulling& c, const Bounds& b) {
     if (c.shadowPass)
         return !Culling::CastsShadow(c.eye, b, c.shadowDistance) ||
-               !Culling::ShadowInView(*c.viewFrustum, b, c.lightDir, Culling::ShadowReach(b, c.lightDir, c.shadowDistance));
+               !Culling::ShadowInView(*c.viewFrustum, b, c.lightDir,
+                                      Culling::ShadowReach(b, c.lightDir, c.shadowDistance));
     return c.occluders && !c.occluders->empty() && Culling::HiddenBehindAny(*c.occluders, c.eye, b);
 }
 
@@ -325,20 +363,23 @@ bool RecordFits(const Matrix4x4& m) {
            m.at(3, 3) == 1;
 }
 
-bool Batchable(const DrawItem& d) { return !d.instances && !d.billboard && d.mesh && RecordFits(d.model); }
+bool Batchable(const DrawItem& d) {
+    return !d.instances && !d.billboard && d.mesh && RecordFits(d.model);
+}
 
 // Two materials that draw the same: a renderer's own copy of its template's material, say, that
 // nothing has changed yet, or the same dirt on every wheel of one machine.
 bool SameLook(const Material* a, const Material* b) {
     if (a == b) return true;
-    if (!a || !b || a->shader() != b->shader() || a->renderQueue != b->renderQueue || a->doubleSided != b->doubleSided)
+    if (!a || !b || a->shader() != b->shader() || a->renderQueue != b->renderQueue ||
+        a->doubleSided != b->doubleSided)
         return false;
     const auto& pa = a->properties();
     const auto& pb = b->properties();
     if (pa.size() != pb.size()) return false;
     for (size_t i = 0; i < pa.size(); ++i)
-        if (pa[i].name != pb[i].name || pa[i].type != pb[i].type || pa[i].f != pb[i].f || !(pa[i].v == pb[i].v) ||
-            pa[i].texture != pb[i].texture)
+        if (pa[i].name != pb[i].name || pa[i].type != pb[i].type || pa[i].f != pb[i].f ||
+            !(pa[i].v == pb[i].v) || pa[i].texture != pb[i].texture)
             return false;
     return true;
 }
@@ -358,7 +399,7 @@ bool DrawBefore(const DrawItem& a, const DrawItem& b) {
 
 void CountDraw(const DrawItem& d, RenderStats& s) {
     s.drawCalls++;
-    const int64_t tris = !d.mesh ? 0
+    const int64_t tris = !d.mesh          ? 0
                          : d.allSubmeshes ? d.mesh->indexCount() / 3
                                           : static_cast<int64_t>(d.mesh->GetTriangles(d.submesh).size() / 3);
     if (d.instances) {
@@ -374,8 +415,10 @@ void CountScene(const FrameData& fr, RenderStats& s) {
     s = RenderStats{};
     for (const ViewPass& v : fr.views) {
         if (v.sky) s.drawCalls++;
-        for (const DrawItem& d : v.opaque) CountDraw(d, s);
-        for (const DrawItem& d : v.transparent) CountDraw(d, s);
+        for (const DrawItem& d : v.opaque)
+            CountDraw(d, s);
+        for (const DrawItem& d : v.transparent)
+            CountDraw(d, s);
         if (!v.shadows) continue;
         for (const DrawItem& d : v.shadowCasters) {
             if (!d.castShadows) continue;
@@ -385,7 +428,7 @@ void CountScene(const FrameData& fr, RenderStats& s) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void IdenticalDraws::Batch(std::vector<DrawItem>& items) {
     if (!CullingSettings::batchIdentical) return;
@@ -393,11 +436,13 @@ void IdenticalDraws::Batch(std::vector<DrawItem>& items) {
     order.clear();
     for (uint32_t i = 0; i < items.size(); ++i)
         if (Batchable(items[i])) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return DrawBefore(items[a], items[b]); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return DrawBefore(items[a], items[b]); });
     bool any = false;
     for (size_t g = 0; g < order.size();) {
         size_t e = g + 1;
-        while (e < order.size() && SameMesh(items[order[g]], items[order[e]])) ++e;
+        while (e < order.size() && SameMesh(items[order[g]], items[order[e]]))
+            ++e;
         // Within a run of one mesh, the items of each look in turn (a run is a handful of copies).
         for (size_t i = g; i < e; ++i) {
             DrawItem& first = items[order[i]];
@@ -408,7 +453,7 @@ void IdenticalDraws::Batch(std::vector<DrawItem>& items) {
                 DrawItem& other = items[order[k]];
                 if (other.mesh && !other.instances && SameLook(first.material, other.material)) {
                     records.push_back(InstanceRecord::From(other.model));
-                    other.mesh = nullptr;   // drawn by the first, dropped below
+                    other.mesh = nullptr; // drawn by the first, dropped below
                 }
             }
             if (records.size() < 2) continue;
@@ -473,7 +518,7 @@ void RenderSystem::DrawNow(World& world) {
     fr.haveSun = sun != nullptr;
     if (sun) {
         fr.sun.type = 0;
-        fr.sun.direction = sun->transform()->forward();   // the way the light travels
+        fr.sun.direction = sun->transform()->forward(); // the way the light travels
         fr.sun.color = sun->color * sun->intensity;
     }
 
@@ -505,7 +550,8 @@ void RenderSystem::DrawNow(World& world) {
     }
 
     const bool shadowsOn = sun && sun->shadows != LightShadows::None &&
-                           QualitySettings::shadows != ShadowQuality::Disable && QualitySettings::shadowDistance > 0;
+                           QualitySettings::shadows != ShadowQuality::Disable &&
+                           QualitySettings::shadowDistance > 0;
 
     im.identical.BeginFrame();
     im.occluders.clear();
@@ -531,10 +577,12 @@ void RenderSystem::DrawNow(World& world) {
         pass.y = static_cast<int>(cam->rect.y * fr.renderHeight);
         pass.width = std::max(1, static_cast<int>(cam->rect.width * fr.renderWidth));
         pass.height = std::max(1, static_cast<int>(cam->rect.height * fr.renderHeight));
-        pass.clearColor = cam->clearFlags == CameraClearFlags::Skybox || cam->clearFlags == CameraClearFlags::SolidColor;
+        pass.clearColor =
+            cam->clearFlags == CameraClearFlags::Skybox || cam->clearFlags == CameraClearFlags::SolidColor;
         pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
         pass.background = cam->backgroundColor;
-        if (cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox && RenderSettings::skybox->shader())
+        if (cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox &&
+            RenderSettings::skybox->shader())
             pass.sky = RenderSettings::skybox.get();
 
         PassCulling viewCulling;
@@ -544,7 +592,8 @@ void RenderSystem::DrawNow(World& world) {
             if (r->visible && LayerVisible(cam->cullingMask, r))
                 PushRenderer(r, pass.camera, pass.opaque, pass.transparent, viewCulling);
         for (InstancedRenderer* r : InstancedRenderer::all())
-            if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, pass.camera, pass.opaque, pass.transparent, viewCulling);
+            if (LayerVisible(cam->cullingMask, r))
+                PushInstancer(r, pass.camera, pass.opaque, pass.transparent, viewCulling);
         for (Renderable* r : Renderable::all())
             if (r->renderEnabled) r->CollectDrawItems(pass.camera, pass.opaque);
         for (ParticleSystem* p : ParticleSystem::all()) {
@@ -560,12 +609,15 @@ void RenderSystem::DrawNow(World& world) {
         im.identical.Batch(pass.opaque);
         // Opaque grouped by shader then material to save state changes; blended back to front.
         std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-            if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+            if (a.material->renderQueue != b.material->renderQueue)
+                return a.material->renderQueue < b.material->renderQueue;
+            if (a.material->shader() != b.material->shader())
+                return a.material->shader() < b.material->shader();
             return a.material < b.material;
         });
-        std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
+        std::stable_sort(
+            pass.transparent.begin(), pass.transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
 
         if (shadowsOn) {
             // One orthographic map around the part of the view within the shadow distance.
@@ -574,16 +626,19 @@ void RenderSystem::DrawNow(World& world) {
             const Vector3 centre = ct->position() + ct->forward() * (dist * 0.5f);
             Vector3 dir = fr.sun.direction.normalized();
             if (dir.sqrMagnitude() < 0.5f) dir = Vector3::down();
-            const float back = radius + 60.0f;   // catch casters between the sun and the view
+            const float back = radius + 60.0f; // catch casters between the sun and the view
             // Snap the centre to shadow texels so edges do not crawl as the camera moves.
-            const Quaternion lrot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+            const Quaternion lrot =
+                Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
             Matrix4x4 lightView = Matrix4x4::TRS(centre - dir * back, lrot, Vector3::one()).inverse();
             const float texel = 2 * radius / QualitySettings::shadowMapResolution();
             Vector3 origin = lightView.MultiplyPoint3x4(Vector3::zero());
             lightView.m[12] = std::floor(origin.x / texel) * texel;
             lightView.m[13] = std::floor(origin.y / texel) * texel;
-            const Matrix4x4 lightProj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
-            CameraView sv = MakeView(lightView, lightProj, centre - dir * back, back + radius, cam->cullingMask);
+            const Matrix4x4 lightProj =
+                Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
+            CameraView sv =
+                MakeView(lightView, lightProj, centre - dir * back, back + radius, cam->cullingMask);
             pass.shadows = true;
             pass.shadowMatrix = sv.viewProjection;
             std::vector<DrawItem>& unused = im.scratch;
@@ -597,9 +652,11 @@ void RenderSystem::DrawNow(World& world) {
             shadowCulling.viewFrustum = &pass.camera.frustum;
             shadowCulling.lightDir = dir;
             for (MeshRenderer* r : MeshRenderer::all())
-                if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, sv, pass.shadowCasters, unused, shadowCulling);
+                if (r->visible && LayerVisible(cam->cullingMask, r))
+                    PushRenderer(r, sv, pass.shadowCasters, unused, shadowCulling);
             for (InstancedRenderer* r : InstancedRenderer::all())
-                if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, sv, pass.shadowCasters, unused, shadowCulling);
+                if (LayerVisible(cam->cullingMask, r))
+                    PushInstancer(r, sv, pass.shadowCasters, unused, shadowCulling);
             for (Renderable* r : Renderable::all())
                 if (r->renderEnabled) r->CollectShadowCasters(sv, pass.shadowCasters);
             // One material for every caster in this pass: copies of a mesh draw together whatever theirs.
@@ -618,7 +675,8 @@ void RenderSystem::DrawNow(World& world) {
     ++im.frames;
     im.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(t1 - t0).count();
     im.stats.collectMilliseconds = std::chrono::duration<double, std::milli>(tc - t0).count();
-    im.stats.presentMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+    im.stats.presentMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
 }
 
 void RenderSystem::FrameEnd(World&) {
@@ -626,11 +684,13 @@ void RenderSystem::FrameEnd(World&) {
     // one) stay for the next frame rather than being lost.
     auto& o = Overlay2D::Get();
     if (impl_->overlayDrawn > 0) {
-        std::vector<Quad2D> rest(o.quads().begin() + std::min(impl_->overlayDrawn, o.quads().size()), o.quads().end());
+        std::vector<Quad2D> rest(o.quads().begin() + std::min(impl_->overlayDrawn, o.quads().size()),
+                                 o.quads().end());
         o.Clear();
-        for (const Quad2D& q : rest) o.Submit(q);
+        for (const Quad2D& q : rest)
+            o.Submit(q);
         impl_->overlayDrawn = 0;
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -27,7 +27,7 @@ std::vector<std::unique_ptr<Shader>>& Registry() {
     }();
     return shaders;
 }
-}  // namespace
+} // namespace
 
 const Shader* Shader::Find(std::string_view name) {
     for (const auto& s : Registry())
@@ -40,7 +40,8 @@ const Shader* Shader::Find(std::string_view name) {
 const std::vector<const Shader*>& Shader::All() {
     static std::vector<const Shader*> all = [] {
         std::vector<const Shader*> v;
-        for (const auto& s : Registry()) v.push_back(s.get());
+        for (const auto& s : Registry())
+            v.push_back(s.get());
         return v;
     }();
     return all;
@@ -76,4 +77,4 @@ std::string ExpandShaderSource(std::string_view fileName, std::string* error) {
     return out;
 }
 
-}  // namespace engine
+} // namespace engine

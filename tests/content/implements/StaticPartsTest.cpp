@@ -33,12 +33,14 @@ struct TemplateCase {
     const char* name;
     const Template& (*get)();
 };
-void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct Look {
-    int renderers = 0;       // enabled and shown
+    int renderers = 0; // enabled and shown
     int64_t triangles = 0;
-    int casters = 0;         // renderers drawn into the shadow map
+    int casters = 0; // renderers drawn into the shadow map
     Bounds extent;
 };
 
@@ -53,8 +55,10 @@ Look LookOf(GameObject* root) {
         ++l.renderers;
         l.triangles += f->mesh->indexCount() / 3;
         const Bounds b = r->worldBounds();
-        if (first) l.extent = b;
-        else l.extent.Encapsulate(b);
+        if (first)
+            l.extent = b;
+        else
+            l.extent.Encapsulate(b);
         first = false;
     }
     return l;
@@ -80,8 +84,10 @@ TEST_P(StaticParts, AMergedMachineDrawsTheSameTrianglesOverTheSameExtentWithFewe
     EXPECT_EQ(merged.triangles, built.triangles);
     EXPECT_TRUE(merged.extent.min() == built.extent.min()) << "nothing moved or went missing";
     EXPECT_TRUE(merged.extent.max() == built.extent.max());
-    EXPECT_LE(merged.renderers * 2, built.renderers) << built.renderers << " renderers before, " << merged.renderers << " now";
-    EXPECT_LE(merged.casters * 3, built.casters) << built.casters << " casters before, " << merged.casters << " now";
+    EXPECT_LE(merged.renderers * 2, built.renderers)
+        << built.renderers << " renderers before, " << merged.renderers << " now";
+    EXPECT_LE(merged.casters * 3, built.casters)
+        << built.casters << " casters before, " << merged.casters << " now";
 }
 
 TEST_P(StaticParts, WhatTheGameHoldsStillDrawsAndANewColourReachesThePaint) {
@@ -90,9 +96,12 @@ TEST_P(StaticParts, WhatTheGameHoldsStillDrawsAndANewColourReachesThePaint) {
     if (auto* tc = root->GetComponent<TractorController>()) {
         for (const Wheels& w : tc->wheels)
             if (w.wheel) EXPECT_NE(w.wheel->gameObject()->GetComponent<MeshRenderer>(), nullptr) << "a wheel";
-        if (tc->steeringWheel) EXPECT_NE(tc->steeringWheel->gameObject()->GetComponent<MeshRenderer>(), nullptr);
-        for (const auto& lamp : tc->lightsSellfulum) EXPECT_TRUE(lamp) << "a lamp";
-        for (const auto& lamp : tc->brakeLights) EXPECT_TRUE(lamp) << "a brake lamp";
+        if (tc->steeringWheel)
+            EXPECT_NE(tc->steeringWheel->gameObject()->GetComponent<MeshRenderer>(), nullptr);
+        for (const auto& lamp : tc->lightsSellfulum)
+            EXPECT_TRUE(lamp) << "a lamp";
+        for (const auto& lamp : tc->brakeLights)
+            EXPECT_TRUE(lamp) << "a brake lamp";
     }
     auto* colours = root->GetComponentInChildren<BaseColorConfiguration>(true);
     if (!colours) GTEST_SKIP() << "no colour variants";
@@ -105,22 +114,22 @@ TEST_P(StaticParts, WhatTheGameHoldsStillDrawsAndANewColourReachesThePaint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Farm, StaticParts,
-    ::testing::Values(TemplateCase{"SmallTractor", &farming::SmallTractorTemplate},
-                      TemplateCase{"LargeTractor", &farming::LargeTractorTemplate},
-                      TemplateCase{"CrawlerTractor", &farming::CrawlerTractorTemplate},
-                      TemplateCase{"CombineHarvester", &farming::CombineHarvesterTemplate},
-                      TemplateCase{"ForageHarvester", &farming::ForageHarvesterTemplate},
-                      TemplateCase{"GrainHeader", &farming::GrainHeaderTemplate},
-                      TemplateCase{"MaizeHeader", &farming::MaizeHeaderTemplate},
-                      TemplateCase{"Plough", &farming::PloughTemplate},
-                      TemplateCase{"Cultivator", &farming::CultivatorTemplate},
-                      TemplateCase{"Planter", &farming::PlanterTemplate},
-                      TemplateCase{"Seeder", &farming::SeederTemplate},
-                      TemplateCase{"TippingTrailer", &farming::TippingTrailerTemplate},
-                      TemplateCase{"SecondTrailer", &farming::SecondTrailerTemplate},
-                      TemplateCase{"BaleTrailer", &farming::BaleTrailerTemplate}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Farm, StaticParts,
+                         ::testing::Values(TemplateCase{"SmallTractor", &farming::SmallTractorTemplate},
+                                           TemplateCase{"LargeTractor", &farming::LargeTractorTemplate},
+                                           TemplateCase{"CrawlerTractor", &farming::CrawlerTractorTemplate},
+                                           TemplateCase{"CombineHarvester",
+                                                        &farming::CombineHarvesterTemplate},
+                                           TemplateCase{"ForageHarvester", &farming::ForageHarvesterTemplate},
+                                           TemplateCase{"GrainHeader", &farming::GrainHeaderTemplate},
+                                           TemplateCase{"MaizeHeader", &farming::MaizeHeaderTemplate},
+                                           TemplateCase{"Plough", &farming::PloughTemplate},
+                                           TemplateCase{"Cultivator", &farming::CultivatorTemplate},
+                                           TemplateCase{"Planter", &farming::PlanterTemplate},
+                                           TemplateCase{"Seeder", &farming::SeederTemplate},
+                                           TemplateCase{"TippingTrailer", &farming::TippingTrailerTemplate},
+                                           TemplateCase{"SecondTrailer", &farming::SecondTrailerTemplate},
+                                           TemplateCase{"BaleTrailer", &farming::BaleTrailerTemplate}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

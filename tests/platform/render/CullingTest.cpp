@@ -12,7 +12,9 @@ using namespace engine;
 
 namespace {
 
-Bounds Box(Vector3 centre, Vector3 size) { return Bounds(centre, size); }
+Bounds Box(Vector3 centre, Vector3 size) {
+    return Bounds(centre, size);
+}
 
 // A wall 10 wide, 6 high, 2 deep, its near face at z 9, seen from the origin at eye height.
 const Bounds kWall = Box({0, 3, 10}, {10, 6, 2});
@@ -34,13 +36,15 @@ TEST(Occlusion, OnlyWhatIsWhollyBehindTheBoxIsHidden) {
         {"reaching into the wall", Box({0, 1, 11}, {1, 1, 1}), false},
         {"beside the eye, not behind the wall at all", Box({20, 1, 0}, {1, 1, 1}), false},
     };
-    for (const OcclusionCase& c : cases) EXPECT_EQ(Culling::Occludes(kWall, kEye, c.target), c.hidden) << c.what;
+    for (const OcclusionCase& c : cases)
+        EXPECT_EQ(Culling::Occludes(kWall, kEye, c.target), c.hidden) << c.what;
 }
 
 TEST(Occlusion, AnEyeLevelWithTheWallOnEveryAxisSeesPastIt) {
     // Standing inside the wall's footprint on x and z (on the roof, say), nothing is behind it.
     EXPECT_FALSE(Culling::Occludes(kWall, {0, 8, 10}, Box({0, 1, 20}, {1, 1, 1})));
-    EXPECT_TRUE(Culling::HiddenBehindAny({Box({50, 0, 0}, {1, 1, 1}), kWall}, kEye, Box({0, 1, 20}, {1, 1, 1})));
+    EXPECT_TRUE(
+        Culling::HiddenBehindAny({Box({50, 0, 0}, {1, 1, 1}), kWall}, kEye, Box({0, 1, 20}, {1, 1, 1})));
     EXPECT_FALSE(Culling::HiddenBehindAny({}, kEye, Box({0, 1, 20}, {1, 1, 1})));
 }
 
@@ -61,7 +65,8 @@ TEST(ShadowCasterCulling, SmallCastersStopCastingSoonerThanBigOnesAndNoneCastPas
         {"a barn past the shadow distance", Box({0, 0, 100}, {14, 7, 22}), 80, false},
         {"the camera inside a caster", Box({0, 0, 0}, {0.01f, 0.01f, 0.01f}), 80, true},
     };
-    for (const ShadowCase& c : cases) EXPECT_EQ(Culling::CastsShadow({0, 0, 0}, c.caster, c.shadowDistance), c.casts) << c.what;
+    for (const ShadowCase& c : cases)
+        EXPECT_EQ(Culling::CastsShadow({0, 0, 0}, c.caster, c.shadowDistance), c.casts) << c.what;
     CullingSettings::shadowCasterCulling = false;
     EXPECT_TRUE(Culling::CastsShadow({0, 0, 0}, Box({0, 0, 100}, {0.1f, 0.1f, 0.1f}), 80));
     CullingSettings::Reset();
@@ -85,7 +90,8 @@ TEST(ShadowCasterCulling, ACasterCountsWhenItsShadowCanReachTheView) {
         {"behind the camera", Box({0, 2, -20}, {1, 4, 1}), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Culling::ShadowInView(f, c.caster, sun, Culling::ShadowReach(c.caster, sun, 80)), c.counts) << c.what;
+        EXPECT_EQ(Culling::ShadowInView(f, c.caster, sun, Culling::ShadowReach(c.caster, sun, 80)), c.counts)
+            << c.what;
 }
 
 TEST_F(RenderFixture, AnOccluderTurnedOffTheAxesHidesNothing) {
@@ -96,7 +102,7 @@ TEST_F(RenderFixture, AnOccluderTurnedOffTheAxesHidesNothing) {
     Bounds b;
     o->SetRotation(Quaternion::Euler(0, 90, 0));
     ASSERT_TRUE(occluder->WorldBox(b));
-    EXPECT_NEAR(b.size().x, 6, 1e-4f);   // a quarter turn swaps the sides
+    EXPECT_NEAR(b.size().x, 6, 1e-4f); // a quarter turn swaps the sides
     EXPECT_NEAR(b.size().z, 2, 1e-4f);
     o->SetRotation(Quaternion::Euler(0, 30, 0));
     EXPECT_FALSE(occluder->WorldBox(b));
@@ -124,7 +130,7 @@ struct OccludedScene : RenderFixture {
 TEST_F(OccludedScene, WhatStandsBehindAnOccluderIsNotDrawnTillTheCameraSeesPastIt) {
     Step();
     EXPECT_EQ(rs->stats().drawCalls, 1) << "the wall alone";
-    camera->transform()->SetPosition({6, 0, 0});   // from the side, past the wall's edge
+    camera->transform()->SetPosition({6, 0, 0}); // from the side, past the wall's edge
     Step();
     EXPECT_EQ(rs->stats().drawCalls, 2);
     camera->transform()->SetPosition({0, 0, 0});
@@ -137,12 +143,13 @@ TEST_F(OccludedScene, CropChunksBehindAnOccluderAreNotSubmittedEither) {
     auto* chunk = GameObject::Create("chunk")->AddComponent<InstancedRenderer>();
     chunk->mesh = Meshes::CrossQuads(0.4f, 0.8f);
     chunk->material = Material::Create("Custom/InstancedCrop");
-    for (int i = 0; i < 10; ++i) chunk->Add({i * 0.3f - 1.5f, 0, 25}, Quaternion::identity(), Vector3::one());
+    for (int i = 0; i < 10; ++i)
+        chunk->Add({i * 0.3f - 1.5f, 0, 25}, Quaternion::identity(), Vector3::one());
     Step();
     EXPECT_EQ(rs->stats().instances, 0);
-    chunk->Add({12, 0, 25}, Quaternion::identity(), Vector3::one());   // the chunk now reaches past the wall
+    chunk->Add({12, 0, 25}, Quaternion::identity(), Vector3::one()); // the chunk now reaches past the wall
     Step();
     EXPECT_EQ(rs->stats().instances, 11);
 }
 
-}  // namespace
+} // namespace

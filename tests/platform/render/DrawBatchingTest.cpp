@@ -118,4 +118,4 @@ TEST_F(BatchingFixture, RenderStatsCountTheScenePassesAndLeaveTheOverlayOut) {
     EXPECT_EQ(stats().drawCalls, 3) << "the backend's own count has the overlay quad too";
 }
 
-}  // namespace
+} // namespace

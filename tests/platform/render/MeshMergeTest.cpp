@@ -22,7 +22,7 @@ class Spinner : public Component {};
 
 struct MergeFixture : RenderFixture {
     std::shared_ptr<Material> paint = Colour("Paint", {0.8f, 0.1f, 0.1f, 1}, 0.5f);
-    std::shared_ptr<Mesh> box = Meshes::Box({1, 1, 1});   // shared, as content shares its part meshes
+    std::shared_ptr<Mesh> box = Meshes::Box({1, 1, 1}); // shared, as content shares its part meshes
     GameObject* root = nullptr;
 
     static std::shared_ptr<Material> Colour(const char* name, Color c, float gloss) {
@@ -38,7 +38,8 @@ struct MergeFixture : RenderFixture {
         m->SetTexture("_MainTex", std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA8, false));
         return m;
     }
-    GameObject* Part(GameObject* parent, Vector3 at, std::shared_ptr<Material> m, std::shared_ptr<Mesh> mesh = nullptr) {
+    GameObject* Part(GameObject* parent, Vector3 at, std::shared_ptr<Material> m,
+                     std::shared_ptr<Mesh> mesh = nullptr) {
         GameObject* o = GameObject::Create("part");
         o->SetParent(parent, false);
         o->SetLocalPosition(at);
@@ -66,7 +67,8 @@ struct MergeFixture : RenderFixture {
     }
     static int64_t Triangles(const std::vector<MeshRenderer*>& rs) {
         int64_t n = 0;
-        for (MeshRenderer* r : rs) n += r->GetComponent<MeshFilter>()->mesh->indexCount() / 3;
+        for (MeshRenderer* r : rs)
+            n += r->GetComponent<MeshFilter>()->mesh->indexCount() / 3;
         return n;
     }
 };
@@ -77,7 +79,7 @@ TEST_F(MergeFixture, StaticPartsMergeByMaterialAndPlainColoursIntoOneMeshKeeping
     auto decal = Textured();
     Part(root, {-1, 0, 0}, dark);
     Part(root, {1, 0, 0}, chrome);
-    GameObject* bracket = Node(root, {0, 2, 0});   // a plain node: its parts are static too
+    GameObject* bracket = Node(root, {0, 2, 0}); // a plain node: its parts are static too
     Part(bracket, {0, 0, 1}, dark);
     Part(root, {0, 0, -2}, decal);
     Part(root, {0, 1, -2}, decal);
@@ -87,7 +89,8 @@ TEST_F(MergeFixture, StaticPartsMergeByMaterialAndPlainColoursIntoOneMeshKeeping
     const std::vector<MeshRenderer*> drawn = Drawn(root);
     ASSERT_EQ(drawn.size(), 2u) << "one for the plain colours, one for the textured material";
     EXPECT_EQ(Triangles(drawn), trianglesBefore);
-    const MeshRenderer* plain = drawn[0]->sharedMaterial()->shader()->name() == "Standard" ? drawn[1] : drawn[0];
+    const MeshRenderer* plain =
+        drawn[0]->sharedMaterial()->shader()->name() == "Standard" ? drawn[1] : drawn[0];
     const MeshRenderer* textured = plain == drawn[0] ? drawn[1] : drawn[0];
     EXPECT_EQ(textured->sharedMaterial(), decal.get());
     // Each vertex carries its part's colour and gloss; the merged box spans every part where it was.
@@ -111,15 +114,15 @@ TEST_F(MergeFixture, StaticPartsMergeByMaterialAndPlainColoursIntoOneMeshKeeping
 
 TEST_F(MergeFixture, WhatTheGameCanMoveHideOrRecolourKeepsItsOwnRenderer) {
     GameObject* arm = Node(root, {0, 1, -2});
-    Handle<GameObject> armHandle(arm);              // moved by the game: its parts merge under it
+    Handle<GameObject> armHandle(arm); // moved by the game: its parts merge under it
     Part(arm, {0, 0, 0}, paint);
     Part(arm, {0, 0, -1}, paint);
     GameObject* wheel = Part(root, {1, 0, 1}, paint, Meshes::Box({1, 1, 1}));
-    Handle<Transform> wheelHandle(wheel->transform());   // a held part is left alone
+    Handle<Transform> wheelHandle(wheel->transform()); // a held part is left alone
     GameObject* lamp = Part(root, {1, 1, 1}, paint, Meshes::Box({1, 1, 1}));
-    Handle<MeshRenderer> lampHandle(lamp->GetComponent<MeshRenderer>());   // its glow is set
+    Handle<MeshRenderer> lampHandle(lamp->GetComponent<MeshRenderer>()); // its glow is set
     GameObject* variant = Node(root, {0, 0, 0});
-    variant->SetActive(false);                      // shown by a variant: merges only within itself
+    variant->SetActive(false); // shown by a variant: merges only within itself
     Part(variant, {0, 3, 0}, paint);
     Part(variant, {0, 4, 0}, paint);
     GameObject* fan = Node(root, {0, 2, 2});
@@ -149,24 +152,28 @@ TEST_F(MergeFixture, WhatTheGameCanMoveHideOrRecolourKeepsItsOwnRenderer) {
     ASSERT_NE(armParts, nullptr);
     EXPECT_NEAR(armParts->worldBounds().center.y, 1, 1e-3f);
     arm->SetLocalRotation(Quaternion::Euler(90, 0, 0));
-    EXPECT_NEAR(std::fabs(armParts->worldBounds().center.y - 1), 0.5f, 1e-3f) << "the arm's parts turned with it";
+    EXPECT_NEAR(std::fabs(armParts->worldBounds().center.y - 1), 0.5f, 1e-3f)
+        << "the arm's parts turned with it";
     Step();
-    EXPECT_EQ(rs->stats().drawCalls, 5) << "arm, fan, wheel, lamp, the root's merged parts; the variant hidden";
+    EXPECT_EQ(rs->stats().drawCalls, 5)
+        << "arm, fan, wheel, lamp, the root's merged parts; the variant hidden";
 }
 
 TEST_F(MergeFixture, AListTheGameChangesTogetherMergesIntoOneRendererItThenNames) {
     std::vector<Handle<MeshRenderer>> painted;
-    for (float x : {-1.0f, 0.0f, 1.0f}) painted.emplace_back(Part(root, {x, 0, 0}, paint)->GetComponent<MeshRenderer>());
+    for (float x : {-1.0f, 0.0f, 1.0f})
+        painted.emplace_back(Part(root, {x, 0, 0}, paint)->GetComponent<MeshRenderer>());
     GameObject* door = Node(root, {0, 0, 2});
     Handle<GameObject> doorHandle(door);
     painted.emplace_back(Part(door, {0, 0, 0}, paint)->GetComponent<MeshRenderer>());
     GameObject* held = Part(root, {0, 3, 0}, paint);
-    Handle<GameObject> heldHandle(held);   // moved on its own: it stays as it is
+    Handle<GameObject> heldHandle(held); // moved on its own: it stays as it is
     painted.emplace_back(held->GetComponent<MeshRenderer>());
 
     MergeRendererList(painted, root);
     ASSERT_EQ(painted.size(), 3u) << "the three on the body as one, the door's and the held part's";
-    for (const auto& h : painted) ASSERT_TRUE(h);
+    for (const auto& h : painted)
+        ASSERT_TRUE(h);
     EXPECT_EQ(painted[0]->GetComponent<MeshFilter>()->mesh->indexCount(), 3 * 36);
     EXPECT_EQ(painted[1]->gameObject(), door->FirstChildObject());
     EXPECT_EQ(painted[2]->gameObject(), held);
@@ -182,12 +189,13 @@ TEST_F(MergeFixture, EveryCasterUnderANodeCastsAsOneShadowMeshWhateverItsMateria
     std::vector<Handle<MeshRenderer>> held;
     held.emplace_back(Part(root, {-1, 0, 0}, paint)->GetComponent<MeshRenderer>());
     held.emplace_back(Part(root, {1, 0, 0}, dark)->GetComponent<MeshRenderer>());
-    Part(root, {0, 0, 1}, glass);   // blended: casts nothing before or after
+    Part(root, {0, 0, 1}, glass); // blended: casts nothing before or after
     GameObject* small = Part(root, {0, 1, 0}, Colour("Needle", {1, 0.4f, 0, 1}, 0.3f));
     small->GetComponent<MeshRenderer>()->castShadows = false;
 
     EXPECT_EQ(MergeShadowCasters(root), 1);
-    for (const auto& h : held) EXPECT_FALSE(h->castShadows);
+    for (const auto& h : held)
+        EXPECT_FALSE(h->castShadows);
     MeshRenderer* caster = nullptr;
     for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true))
         if (r->shadowsOnly) caster = r;
@@ -215,12 +223,13 @@ TEST_F(MergeFixture, LikePartsUnderDifferentNodesShareOneMergedMesh) {
     GameObject* other = Node(root, {0, 0, 3});
     held.emplace_back(other);
     Part(other, {0, 0, 0}, paint);
-    Part(other, {0, -2, 0}, paint);   // not like the legs
+    Part(other, {0, -2, 0}, paint); // not like the legs
 
     MergeStaticRenderers(root);
     auto meshUnder = [](GameObject* node) -> const Mesh* {
         for (GameObject* c = node->FirstChildObject(); c; c = c->NextSiblingObject())
-            if (auto* f = c->GetComponent<MeshFilter>(); f && c->GetComponent<MeshRenderer>()) return f->mesh.get();
+            if (auto* f = c->GetComponent<MeshFilter>(); f && c->GetComponent<MeshRenderer>())
+                return f->mesh.get();
         return nullptr;
     };
     ASSERT_NE(meshUnder(legs[0]), nullptr);
@@ -231,4 +240,4 @@ TEST_F(MergeFixture, LikePartsUnderDifferentNodesShareOneMergedMesh) {
     EXPECT_EQ(rs->stats().instances, 2);
 }
 
-}  // namespace
+} // namespace
