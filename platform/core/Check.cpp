@@ -13,6 +13,10 @@ const char* SourcePath(const char* file) {
     const size_t n = std::strlen(FARM_SOURCE_ROOT);
     if (std::strncmp(file, FARM_SOURCE_ROOT, n) == 0) return file + n;
 #endif
+    // A compiler run from the build folder with relative paths (a compiler cache does this to share
+    // objects between checkouts) spells the file "../../platform/core/World.cpp".
+    while (std::strncmp(file, "../", 3) == 0 || std::strncmp(file, "./", 2) == 0)
+        file += file[1] == '/' ? 2 : 3;
     return file;
 }
 
@@ -26,7 +30,8 @@ std::string_view TemplateArgument(std::string_view prettyFunction) {
 }
 
 void AssertFailed(const char* file, int line, const char* condition, std::string_view message) {
-    const std::string text = Str(SourcePath(file), ":", line, ": assertion failed: ", condition, ": ", message);
+    const std::string text =
+        Str(SourcePath(file), ":", line, ": assertion failed: ", condition, ": ", message);
     Log::Error(text);
     // The log may not echo (tests turn it off); the reason must reach standard error before the abort.
     if (!Log::Echo()) std::fprintf(stderr, "[error] %s\n", text.c_str());
