@@ -4,9 +4,8 @@
 //     seen from the camera is not drawn;
 //   - copies of one mesh drawn alike go as one instanced draw;
 //   - the sun's shadow pass takes only casters whose shadow can fall into the view, within the shadow
-//   distance of the camera, and of those
-//     a small one only while it is near enough for its shadow to show (its size over its distance at
-//     least shadowCasterSizeRatio).
+//     distance of the camera, and of those a small one only while it is near enough for its shadow to
+//     show (its size over its distance at least shadowCasterSizeRatio).
 // A phone's GPU takes a few hundred draw calls a frame; these keep a farm view within that.
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
