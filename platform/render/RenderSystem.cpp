@@ -24,10 +24,11 @@
 
 namespace engine {
 
-// Draws of one mesh with one material, each with a transform of its own (the tyres of every machine,
-// and in the shadow pass every copy of a part whatever its material), go as one instanced draw. The
-// instance lists are the render system's own, refilled each frame; they keep their storage.
-struct IdenticalDraws {
+// The frame's work on its draw lists, in scratch that keeps its storage. Batch: draws of one mesh that
+// look alike, each with a transform of its own (the tyres of every machine, and in the shadow pass every
+// copy of a part whatever its material), go as one instanced draw from the render system's own instance
+// lists, refilled each frame. StableSort: the lists' sorts.
+struct DrawLists {
     std::vector<std::unique_ptr<InstancedRenderer>> lists;
     size_t used = 0;
     std::vector<uint32_t> order;
@@ -35,7 +36,30 @@ struct IdenticalDraws {
     std::vector<DrawItem> kept;
     void BeginFrame() { used = 0; }
     void Batch(std::vector<DrawItem>& items);
+    // std::stable_sort takes a buffer from the heap on every call; this sorts through the scratch
+    // lists above, which keep their storage, with the items' own order breaking ties.
+    template <class Less> void StableSort(std::vector<DrawItem>& items, Less less) {
+        order.resize(items.size());
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            if (less(items[a], items[b])) return true;
+            if (less(items[b], items[a])) return false;
+            return a < b;
+        });
+        kept.clear();
+        for (uint32_t i : order)
+            kept.push_back(items[i]);
+        items.swap(kept);
+    }
 };
+
+// A stable insertion sort for the few cameras and lamps of a frame (no heap, unlike std::stable_sort).
+template <class T, class Less> void SortFew(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j)
+            std::swap(v[j], v[j - 1]);
+}
 
 struct RenderSystem::Impl : WindowListener {
     RenderSystem* owner = nullptr;
@@ -57,7 +81,7 @@ struct RenderSystem::Impl : WindowListener {
     std::vector<Light*> lamps;
     std::vector<DrawItem> scratch;
     std::vector<Bounds> occluders; // this frame's occluder boxes in world space
-    IdenticalDraws identical;
+    DrawLists drawLists;
     std::shared_ptr<Material> particleMaterial;
     std::shared_ptr<Material> shadowMaterial; // what every shadow caster is drawn with
     int appliedVsync = -1;
@@ -430,14 +454,18 @@ void CountScene(const FrameData& fr, RenderStats& s) {
 
 } // namespace
 
-void IdenticalDraws::Batch(std::vector<DrawItem>& items) {
+void DrawLists::Batch(std::vector<DrawItem>& items) {
     if (!CullingSettings::batchIdentical) return;
     // The batchable items in groups of the same draw, each group in the items' own order.
     order.clear();
     for (uint32_t i = 0; i < items.size(); ++i)
         if (Batchable(items[i])) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return DrawBefore(items[a], items[b]); });
+    // Not stable_sort: it takes a buffer from the heap on every call. The index keeps the items' order.
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        if (DrawBefore(items[a], items[b])) return true;
+        if (DrawBefore(items[b], items[a])) return false;
+        return a < b;
+    });
     bool any = false;
     for (size_t g = 0; g < order.size();) {
         size_t e = g + 1;
@@ -524,7 +552,7 @@ void RenderSystem::DrawNow(World& world) {
 
     std::vector<Camera*>& cams = im.cameras;
     cams.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    SortFew(cams, [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     // Lamps nearest the first camera, at most kMaxLamps.
     {
@@ -533,7 +561,7 @@ void RenderSystem::DrawNow(World& world) {
         lamps.clear();
         for (Light* l : Light::allLights())
             if (l->type != LightType::Directional && l->intensity > 0) lamps.push_back(l);
-        std::stable_sort(lamps.begin(), lamps.end(), [&](Light* a, Light* b) {
+        SortFew(lamps, [&](Light* a, Light* b) {
             return DistSq(a->transform()->position(), ref) < DistSq(b->transform()->position(), ref);
         });
         for (size_t i = 0; i < lamps.size() && i < FrameData::kMaxLamps; ++i) {
@@ -553,7 +581,7 @@ void RenderSystem::DrawNow(World& world) {
                            QualitySettings::shadows != ShadowQuality::Disable &&
                            QualitySettings::shadowDistance > 0;
 
-    im.identical.BeginFrame();
+    im.drawLists.BeginFrame();
     im.occluders.clear();
     if (CullingSettings::occlusion)
         for (const Occluder* o : Occluder::all()) {
@@ -606,18 +634,18 @@ void RenderSystem::DrawNow(World& world) {
             d.sortDistance = DistSq(p->transform()->position(), pass.camera.position);
             if (d.material && d.material->shader()) pass.transparent.push_back(d);
         }
-        im.identical.Batch(pass.opaque);
+        im.drawLists.Batch(pass.opaque);
         // Opaque grouped by shader then material to save state changes; blended back to front.
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        im.drawLists.StableSort(pass.opaque, [](const DrawItem& a, const DrawItem& b) {
             if (a.material->renderQueue != b.material->renderQueue)
                 return a.material->renderQueue < b.material->renderQueue;
             if (a.material->shader() != b.material->shader())
                 return a.material->shader() < b.material->shader();
             return a.material < b.material;
         });
-        std::stable_sort(
-            pass.transparent.begin(), pass.transparent.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
+        im.drawLists.StableSort(pass.transparent, [](const DrawItem& a, const DrawItem& b) {
+            return a.sortDistance > b.sortDistance;
+        });
 
         if (shadowsOn) {
             // One orthographic map around the part of the view within the shadow distance.
@@ -662,7 +690,7 @@ void RenderSystem::DrawNow(World& world) {
             // One material for every caster in this pass: copies of a mesh draw together whatever theirs.
             for (DrawItem& d : pass.shadowCasters)
                 if (!d.instances) d.material = im.shadowMaterial.get();
-            im.identical.Batch(pass.shadowCasters);
+            im.drawLists.Batch(pass.shadowCasters);
         }
     }
 
