@@ -156,11 +156,21 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[i]));
     }
     app::RegisterScenes();
+    // Both paths twice, in turn, keeping each view's quickest: other work on the machine comes and goes
+    // while the farm loads and plays, and the figure wanted is what each path costs when left alone.
     Figures before[kViewCount], after[kViewCount];
-    if (!Run(headless, false, frames, before) || !Run(headless, true, frames, after)) return 1;
+    for (int round = 0; round < 2; ++round) {
+        Figures b[kViewCount], a[kViewCount];
+        if (!Run(headless, false, frames, b) || !Run(headless, true, frames, a)) return 1;
+        for (int v = 0; v < kViewCount; ++v) {
+            if (round == 0 || b[v].frameMs < before[v].frameMs) before[v] = b[v];
+            if (round == 0 || a[v].frameMs < after[v].frameMs) after[v] = a[v];
+        }
+    }
 
     std::printf(
-        "bench_farm_draw: the Farming scene%s, %d frames a view; before = no merge, frustum culling only\n",
+        "bench_farm_draw: the Farming scene%s, %d frames a view (their median, the quicker of two loads of"
+        " each path); before = no merge, frustum culling only\n",
         headless ? " headless (null backend)" : " under a window (GL)", frames);
     std::printf("  %-16s %17s %17s %21s %13s %19s\n", "view", "draws before/now", "shadow before/now",
                 "triangles before/now", "instances", "frame ms before/now");
