@@ -36,6 +36,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderStats.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
@@ -705,12 +706,15 @@ ordered_json FieldJson() {
 ordered_json StatsJson() {
     ordered_json s;
     if (const engine::RenderSystem* render = engine::RenderSystem::Current()) {
-        const engine::FrameStats& f = render->lastFrameStats();
+        // The scene's passes as collected (the same on every backend); the UI overlay's draws apart.
+        const engine::RenderStats& f = render->stats();
+        const engine::FrameStats& backend = render->lastFrameStats();
         s["render"] = {{"frames", render->framesRendered()},
                        {"drawCalls", f.drawCalls},
                        {"shadowDrawCalls", f.shadowDrawCalls},
                        {"triangles", f.triangles},
-                       {"instances", f.instances}};
+                       {"instances", f.instances},
+                       {"overlayDrawCalls", std::max(0, backend.drawCalls - f.drawCalls)}};
     } else {
         s["render"] = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "content/farm/FarmGate.h"
 
 #include "content/common/LowPolyMeshes.h"
+#include "content/vehicles/StaticParts.h"
 
 #include "game/equipment/GateController.h"
 #include "game/specializations/ObjectTags.h"
@@ -87,6 +88,7 @@ void BuildFarmGate() {
                                    Vector3{0, 0, 0}, 2.5f);
     controller->gates.emplace_back(south, southClosed, southClosed - Vector3{0, 0, kSlide}, Vector3{0, 0, 0},
                                    Vector3{0, 0, 0}, 2.0f);
+    FinishStaticParts(gate);
 }
 
 } // namespace farming

@@ -1,6 +1,7 @@
 #include "content/farm/FarmStore.h"
 
 #include "content/common/LowPolyMeshes.h"
+#include "content/vehicles/StaticParts.h"
 #include "content/implements/ImplementTemplates.h"
 #include "content/vehicles/CrawlerTractorTemplate.h"
 #include "content/vehicles/HarvesterTemplates.h"
@@ -43,6 +44,7 @@ void PaintBay(const char* name, Vector3 centre, Vector3 size) {
     AddBox(bay, "BayLine", {size.x, kThin, kLine}, paint, {0, 0, -size.z * 0.5f});
     AddBox(bay, "BayLine", {kLine, kThin, size.z}, paint, {size.x * 0.5f, 0, 0});
     AddBox(bay, "BayLine", {kLine, kThin, size.z}, paint, {-size.x * 0.5f, 0, 0});
+    FinishStaticParts(bay);
 }
 
 // The turntable: a disc with spokes so its turn shows, the preview point on top.
@@ -104,10 +106,12 @@ std::shared_ptr<Texture2D> LoadTexture(const char* name, bool chopped) {
 
 const std::vector<const Template* (*)()>& StoreStock() {
     static const std::vector<const Template* (*)()> stock = {
-        &Stocked<SmallTractorTemplate>,     &Stocked<LargeTractorTemplate>,   &Stocked<CombineHarvesterTemplate>,
-        &Stocked<ForageHarvesterTemplate>,  &Stocked<CrawlerTractorTemplate>, &Stocked<PloughTemplate>,
-        &Stocked<CultivatorTemplate>,       &Stocked<PlanterTemplate>,        &Stocked<SeederTemplate>,
-        &Stocked<TippingTrailerTemplate>,   &Stocked<SecondTrailerTemplate>,  &Stocked<BaleTrailerTemplate>,
+        &Stocked<SmallTractorTemplate>,     &Stocked<LargeTractorTemplate>,
+        &Stocked<CombineHarvesterTemplate>, &Stocked<ForageHarvesterTemplate>,
+        &Stocked<CrawlerTractorTemplate>,   &Stocked<PloughTemplate>,
+        &Stocked<CultivatorTemplate>,       &Stocked<PlanterTemplate>,
+        &Stocked<SeederTemplate>,           &Stocked<TippingTrailerTemplate>,
+        &Stocked<SecondTrailerTemplate>,    &Stocked<BaleTrailerTemplate>,
         &Stocked<GrainHeaderTemplate>,      &Stocked<MaizeHeaderTemplate>,
     };
     return stock;

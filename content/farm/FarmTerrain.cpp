@@ -103,7 +103,9 @@ float Ramp(float d) {
 // The lie of the land under the fields: level round the yard and field 1, rising gently (2 %) to the
 // east under fields 3 and 4 and falling gently (1.5 %) to the south under field 5, so some work is done
 // on a slope a tractor still pulls up.
-float Tilt(float x, float z) { return 0.02f * Ramp(x - 116.0f) - 0.015f * Ramp(-56.0f - z); }
+float Tilt(float x, float z) {
+    return 0.02f * Ramp(x - 116.0f) - 0.015f * Ramp(-56.0f - z);
+}
 
 // Height in metres at a world point: the tilted plateau over the yard, the fields and the lane between
 // them, then rolling hills of a few metres that grow with distance.
@@ -121,8 +123,9 @@ float HeightAt(float x, float z) {
                           2.0f * std::sin((x + z) * 0.035f) + 1.5f * std::cos(x * 0.05f - z * 0.03f);
     const float hills = std::max(0.0f, 5.0f + rolling) + flat * 0.06f;
     // Behind the fence the ground banks up steeply to the edge: the world's end is a ridge, not a cliff.
-    const float toEdge = std::min(kTerrainSize * 0.5f - std::fabs(x - (kTerrainOrigin.x + kTerrainSize * 0.5f)),
-                                  kTerrainSize * 0.5f - std::fabs(z - (kTerrainOrigin.z + kTerrainSize * 0.5f)));
+    const float toEdge =
+        std::min(kTerrainSize * 0.5f - std::fabs(x - (kTerrainOrigin.x + kTerrainSize * 0.5f)),
+                 kTerrainSize * 0.5f - std::fabs(z - (kTerrainOrigin.z + kTerrainSize * 0.5f)));
     const float bank = 8.0f * (1.0f - SmoothStep(1.0f, kBorderInset - 1.0f, toEdge));
     return kPlateauHeight + Tilt(x, z) + rise * hills + bank;
 }
@@ -194,9 +197,13 @@ std::shared_ptr<TerrainData> MakeData() {
 
 } // namespace
 
-float FarmGroundHeight(float x, float z) { return std::min(HeightAt(x, z), kTerrainHeight); }
+float FarmGroundHeight(float x, float z) {
+    return std::min(HeightAt(x, z), kTerrainHeight);
+}
 
-bool OnField(float x, float z) { return FieldAt(x, z) != nullptr; }
+bool OnField(float x, float z) {
+    return FieldAt(x, z) != nullptr;
+}
 
 Terrain* BuildFarmTerrain() {
     GameObject* object = GameObject::Create(WellKnownNames::baseTerrain);
@@ -204,6 +211,7 @@ Terrain* BuildFarmTerrain() {
     object->SetLayer(Layers::Terrain);
     object->SetPosition(kTerrainOrigin);
     auto* terrain = object->AddComponent<Terrain>();
+    terrain->chunkCells = FarmTerrainSettings::chunkCells;
     terrain->SetTerrainData(MakeData());
     auto material = Material::Create("Custom/Terrain");
     material->SetColor("_GrassColor", {0.3f, 0.48f, 0.17f, 1});
@@ -215,8 +223,8 @@ Terrain* BuildFarmTerrain() {
     material->SetTexture("_detailMap1", fieldState);
     // The heading each texel was worked in, degrees in red. Floats (the mask holds -168.75 ... 180),
     // no mip levels and point sampled: a blend of two headings is no heading at all.
-    auto rotation = std::make_shared<Texture2D>(kAlphamapResolution, kAlphamapResolution, TextureFormat::RGBAFloat,
-                                                false);
+    auto rotation = std::make_shared<Texture2D>(kAlphamapResolution, kAlphamapResolution,
+                                                TextureFormat::RGBAFloat, false);
     rotation->name = "_RotationMask";
     rotation->filterMode = FilterMode::Point;
     rotation->wrapMode = WrapMode::Clamp;

@@ -17,11 +17,11 @@ class Terrain;
 
 namespace farming {
 
-constexpr float kTerrainSize = 512.0f;       // metres per side
-constexpr float kTerrainHeight = 60.0f;      // metres for a height sample of 1
-constexpr int kHeightSamples = 1025;       // one a texel corner
-constexpr int kAlphamapResolution = 1024;    // 0.5 m per texel
-constexpr float kPlateauHeight = 4.0f;       // metres: the yard and field lie flat at this height
+constexpr float kTerrainSize = 512.0f;    // metres per side
+constexpr float kTerrainHeight = 60.0f;   // metres for a height sample of 1
+constexpr int kHeightSamples = 1025;      // one a texel corner
+constexpr int kAlphamapResolution = 1024; // 0.5 m per texel
+constexpr float kPlateauHeight = 4.0f;    // metres: the yard and field lie flat at this height
 // The terrain's corner; the farmyard is around the world origin.
 inline constexpr engine::Vector3 kTerrainOrigin{-256.0f, 0.0f, -256.0f};
 // Field 1, next to the yard, in world metres (x from .. to, z from .. to): the plan's first outline.
@@ -36,7 +36,14 @@ constexpr float kYardX0 = -45.0f, kYardX1 = 18.0f, kYardZ0 = -35.0f, kYardZ1 = 3
 
 // The farm's border: a fence this far inside every edge of the terrain, with the ground rising into a
 // bank between it and the edge, so the world ends where a player can see it.
-constexpr float kBorderInset = 10.0f;        // metres from the terrain's edge to the fence line
+constexpr float kBorderInset = 10.0f; // metres from the terrain's edge to the fence line
+
+// Cells per terrain chunk side: 64 m chunks, so a view of the farm takes a few dozen terrain draws
+// rather than eighty while the distance levels still thin out the far ones (the render bench sets the
+// old 64 for its comparison).
+struct FarmTerrainSettings {
+    static inline int chunkCells = 128;
+};
 
 engine::Terrain* BuildFarmTerrain();
 

@@ -9,6 +9,7 @@
 #include "content/farm/FarmTerrain.h"
 #include "content/common/LowPolyMeshes.h"
 #include "content/farm/PlayerTemplate.h"
+#include "content/vehicles/StaticParts.h"
 #include "content/vehicles/TractorTemplates.h"
 
 #include "game/farm/DayNightManager.h"
@@ -22,6 +23,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Culling.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/SceneManager.h"
@@ -62,6 +64,9 @@ void Farmyard() {
     AddBox(barn, "DoorCrossA", {0.1f, 0.3f, 7.6f}, white, {7.2f, 2.5f, 0}, {40, 0, 0});
     AddBox(barn, "DoorCrossB", {0.1f, 0.3f, 7.6f}, white, {7.2f, 2.5f, 0}, {-40, 0, 0});
     Solid(barn, {14, 11, 22}, {0, 5.5f, 0});
+    // The walls are a closed box: what stands wholly behind them is not drawn.
+    barn->AddComponent<Occluder>()->box = Bounds({0, 3.4f, 0}, {13.8f, 6.8f, 21.8f});
+    FinishStaticParts(barn);
 
     // Two grain silos behind the barn.
     for (int i = 0; i < 2; ++i) {
@@ -70,36 +75,50 @@ void Farmyard() {
         AddPart(silo, "SiloDome", Meshes::Sphere(3.05f, 20, 10), steel, {0, 13, 0});
         AddCylinder(silo, "SiloBase", 3.3f, 0.6f, concrete, {0, 0.3f, 0}, {0, 0, 0}, 24);
         Solid(silo, {6, 16, 6}, {0, 8, 0});
+        // The largest box inside the tank.
+        silo->AddComponent<Occluder>()->box = Bounds({0, 6.5f, 0}, {4.2f, 12.8f, 4.2f});
+        FinishStaticParts(silo);
     }
 
     // The machine shed: a roof on posts, open to the yard.
     GameObject* shed = AddNode(nullptr, "MachineShed", {6.0f, g, -24.0f});
     for (float x : {-9.0f, 0.0f, 9.0f})
-        for (float z : {-5.0f, 5.0f}) Solid(AddBox(shed, "ShedPost", {0.3f, 5, 0.3f}, wood, {x, 2.5f, z}), {0.3f, 5, 0.3f}, {0, 0, 0});
+        for (float z : {-5.0f, 5.0f})
+            Solid(AddBox(shed, "ShedPost", {0.3f, 5, 0.3f}, wood, {x, 2.5f, z}), {0.3f, 5, 0.3f}, {0, 0, 0});
     AddPart(shed, "ShedRoof", GableRoofMesh(10, 18.5f, 1.5f), roof, {0, 5, 0}, {0, 90, 0});
     AddBox(shed, "ShedBackWall", {18.6f, 5, 0.2f}, barnRed, {0, 2.5f, -5.1f});
+    FinishStaticParts(shed);
 
     // A paddock fence along the lane to the field, and some bales by the barn.
+    GameObject* fence = AddNode(nullptr, "PaddockFence", {0, 0, 0});
     for (int i = 0; i < 12; ++i) {
         const float x = kYardX1 + 1.0f + i * 1.0f * ((kFieldX0 - kYardX1 - 2.0f) / 11.0f);
-        AddBox(nullptr, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {x, g + 0.6f, 7.0f});
-        AddBox(nullptr, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {x, g + 0.6f, -7.0f});
+        AddBox(fence, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {x, g + 0.6f, 7.0f});
+        AddBox(fence, "FencePost", {0.15f, 1.2f, 0.15f}, wood, {x, g + 0.6f, -7.0f});
     }
     for (float z : {7.0f, -7.0f}) {
         const float mid = (kYardX1 + kFieldX0) * 0.5f, len = kFieldX0 - kYardX1 - 1.0f;
-        AddBox(nullptr, "FenceRail", {len, 0.12f, 0.08f}, wood, {mid, g + 0.95f, z});
-        AddBox(nullptr, "FenceRail", {len, 0.12f, 0.08f}, wood, {mid, g + 0.5f, z});
+        AddBox(fence, "FenceRail", {len, 0.12f, 0.08f}, wood, {mid, g + 0.95f, z});
+        AddBox(fence, "FenceRail", {len, 0.12f, 0.08f}, wood, {mid, g + 0.5f, z});
     }
+    FinishStaticParts(fence);
     auto straw = PlainMaterial("Straw", {0.86f, 0.74f, 0.42f, 1}, 0.05f);
+    GameObject* bales = AddNode(nullptr, "HayBales", {0, 0, 0});
     for (int i = 0; i < 4; ++i) {
-        GameObject* bale = AddCylinder(nullptr, "HayBale", 0.75f, 1.2f, straw, {-21.0f, g + 0.75f, -2.0f - i * 1.7f}, {0, 0, 90}, 16);
+        GameObject* bale = AddCylinder(bales, "HayBale", 0.75f, 1.2f, straw,
+                                       {-21.0f, g + 0.75f, -2.0f - i * 1.7f}, {0, 0, 90}, 16);
         Solid(bale, {1.5f, 1.2f, 1.5f}, {0, 0, 0});
     }
+    FinishStaticParts(bales);
 }
 
 // The square inside the fence, in world x and z.
-float BorderHalfWidth() { return kTerrainSize * 0.5f - kBorderInset; }
-Vector3 TerrainCentre() { return kTerrainOrigin + Vector3{kTerrainSize * 0.5f, 0, kTerrainSize * 0.5f}; }
+float BorderHalfWidth() {
+    return kTerrainSize * 0.5f - kBorderInset;
+}
+Vector3 TerrainCentre() {
+    return kTerrainOrigin + Vector3{kTerrainSize * 0.5f, 0, kTerrainSize * 0.5f};
+}
 
 // The fence round the farm: posts and two rails following the ground, one mesh a side, and on its line a
 // wall of static colliders far taller than anything that could climb it, so nothing drives or walks out.
@@ -128,8 +147,8 @@ void Border() {
         for (int i = 0; i <= posts; ++i) {
             Vector3 p = Vector3::Lerp(side.from, side.to, static_cast<float>(i) / posts);
             p.y = FarmGroundHeight(p.x, p.z);
-            mesh->Append(*unit, Matrix4x4::TRS(p + Vector3{0, (kPostHeight - kSunk) * 0.5f, 0}, Quaternion::identity(),
-                                               {0.16f, kPostHeight + kSunk, 0.16f}));
+            mesh->Append(*unit, Matrix4x4::TRS(p + Vector3{0, (kPostHeight - kSunk) * 0.5f, 0},
+                                               Quaternion::identity(), {0.16f, kPostHeight + kSunk, 0.16f}));
             if (i > 0)
                 for (float rail : {0.55f, 1.05f}) {
                     const Vector3 a = previous + Vector3{0, rail, 0}, b = p + Vector3{0, rail, 0};
@@ -146,7 +165,8 @@ void Border() {
         const bool alongX = side.outward.x == 0;
         Solid(AddNode(border, std::string("BorderWall") + side.name,
                       Vector3::Lerp(side.from, side.to, 0.5f) + side.outward * (kWallThickness * 0.5f)),
-              alongX ? Vector3{length, kWallHeight, kWallThickness} : Vector3{kWallThickness, kWallHeight, length},
+              alongX ? Vector3{length, kWallHeight, kWallThickness}
+                     : Vector3{kWallThickness, kWallHeight, length},
               {0, kWallHeight * 0.3f, 0});
     }
 }
@@ -166,7 +186,8 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
 
         // Behind and to the left of the small tractor, within reach of its enter button, looking past it
         // at both tractors: the first thing a new player sees is what they can drive.
-        GameObject* spawn = AddNode(nullptr, "playerSpawnPoint", kSmallTractorAt + Vector3{-1.8f, 0.05f, -2.6f}, {0, 42, 0});
+        GameObject* spawn =
+            AddNode(nullptr, "playerSpawnPoint", kSmallTractorAt + Vector3{-1.8f, 0.05f, -2.6f}, {0, 42, 0});
         GameObject* store = BuildStoreSpawnArea();
 
         FarmHudSetup setup;

@@ -1,5 +1,6 @@
 // The combine's headers: the grain platform with its reel and the four-row maize header. Both stand
 // in front of the combine with their hitch point on the back at the height of its header mount.
+#include "content/vehicles/StaticParts.h"
 #include "content/implements/ImplementParts.h"
 #include "content/implements/ImplementTemplates.h"
 
@@ -156,12 +157,12 @@ GameObject* BuildMaizeHeader() {
 } // namespace
 
 const Template& GrainHeaderTemplate() {
-    static const Template* t = Template::Register("GrainHeader", BuildGrainHeader);
+    static const Template* t = Template::Register("GrainHeader", WithStaticParts(BuildGrainHeader));
     return *t;
 }
 
 const Template& MaizeHeaderTemplate() {
-    static const Template* t = Template::Register("MaizeHeader", BuildMaizeHeader);
+    static const Template* t = Template::Register("MaizeHeader", WithStaticParts(BuildMaizeHeader));
     return *t;
 }
 

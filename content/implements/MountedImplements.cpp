@@ -1,4 +1,5 @@
 // The implements that hang on a tractor's three-point hitch: plough, cultivator and maize planter.
+#include "content/vehicles/StaticParts.h"
 #include "content/implements/ImplementParts.h"
 #include "content/implements/ImplementTemplates.h"
 
@@ -221,17 +222,17 @@ GameObject* BuildPlanter() {
 } // namespace
 
 const Template& PloughTemplate() {
-    static const Template* t = Template::Register("Plough", BuildPlough);
+    static const Template* t = Template::Register("Plough", WithStaticParts(BuildPlough));
     return *t;
 }
 
 const Template& CultivatorTemplate() {
-    static const Template* t = Template::Register("Cultivator", BuildCultivator);
+    static const Template* t = Template::Register("Cultivator", WithStaticParts(BuildCultivator));
     return *t;
 }
 
 const Template& PlanterTemplate() {
-    static const Template* t = Template::Register("Planter", BuildPlanter);
+    static const Template* t = Template::Register("Planter", WithStaticParts(BuildPlanter));
     return *t;
 }
 

@@ -1,4 +1,5 @@
 // What a vehicle pulls on its drawbar: the seeder, the two grain trailers and the bale trailer.
+#include "content/vehicles/StaticParts.h"
 #include "content/implements/ImplementParts.h"
 #include "content/implements/ImplementTemplates.h"
 
@@ -270,44 +271,44 @@ GameObject* BuildBaleTrailer() {
 } // namespace
 
 const Template& SeederTemplate() {
-    static const Template* t = Template::Register("Seeder", BuildSeeder);
+    static const Template* t = Template::Register("Seeder", WithStaticParts(BuildSeeder));
     return *t;
 }
 
 const Template& TippingTrailerTemplate() {
     static const Template* t = Template::Register("TippingTrailer", [] {
-        return BuildGrainTrailer({.name = "TippingTrailer",
-                                  .displayKey = TextKeys::tippingTrailer,
-                                  .mass = 2400,
-                                  .boxWidth = 2.3f,
-                                  .boxLength = 4.6f,
-                                  .sideHeight = 0.8f,
-                                  .wheelRadius = 0.5f,
-                                  .capacity = 12000,
-                                  .paint = {0.7f, 0.12f, 0.08f, 1},
-                                  .rearHitch = true});
+        return FinishStaticParts(BuildGrainTrailer({.name = "TippingTrailer",
+                                                    .displayKey = TextKeys::tippingTrailer,
+                                                    .mass = 2400,
+                                                    .boxWidth = 2.3f,
+                                                    .boxLength = 4.6f,
+                                                    .sideHeight = 0.8f,
+                                                    .wheelRadius = 0.5f,
+                                                    .capacity = 12000,
+                                                    .paint = {0.7f, 0.12f, 0.08f, 1},
+                                                    .rearHitch = true}));
     });
     return *t;
 }
 
 const Template& SecondTrailerTemplate() {
     static const Template* t = Template::Register("SecondTrailer", [] {
-        return BuildGrainTrailer({.name = "SecondTrailer",
-                                  .displayKey = TextKeys::smallTrailer,
-                                  .mass = 1800,
-                                  .boxWidth = 2.1f,
-                                  .boxLength = 3.8f,
-                                  .sideHeight = 0.7f,
-                                  .wheelRadius = 0.45f,
-                                  .capacity = 8000,
-                                  .paint = {0.12f, 0.35f, 0.15f, 1},
-                                  .rearHitch = false});
+        return FinishStaticParts(BuildGrainTrailer({.name = "SecondTrailer",
+                                                    .displayKey = TextKeys::smallTrailer,
+                                                    .mass = 1800,
+                                                    .boxWidth = 2.1f,
+                                                    .boxLength = 3.8f,
+                                                    .sideHeight = 0.7f,
+                                                    .wheelRadius = 0.45f,
+                                                    .capacity = 8000,
+                                                    .paint = {0.12f, 0.35f, 0.15f, 1},
+                                                    .rearHitch = false}));
     });
     return *t;
 }
 
 const Template& BaleTrailerTemplate() {
-    static const Template* t = Template::Register("BaleTrailer", BuildBaleTrailer);
+    static const Template* t = Template::Register("BaleTrailer", WithStaticParts(BuildBaleTrailer));
     return *t;
 }
 

@@ -1,3 +1,4 @@
+#include "content/vehicles/StaticParts.h"
 #include "content/vehicles/CrawlerTractorTemplate.h"
 
 #include "content/common/FarmSounds.h"
@@ -40,12 +41,12 @@ namespace farming {
 namespace {
 
 // The tracks, in the root's frame (x across, z along, y up from the ground).
-constexpr float kTrackX = 1.0f;            // each track's middle off the centre line
+constexpr float kTrackX = 1.0f; // each track's middle off the centre line
 constexpr float kBeltWidth = 0.6f;
 constexpr float kBeltThickness = 0.06f;
-constexpr float kEndZ = 1.6f;              // sprocket (rear) and idler (front) centres, +-
-constexpr float kEndRadius = 0.58f;        // the belt's outer radius round them
-constexpr float kContactRadius = 0.31f;    // road wheel centre to the belt's outer face on the ground
+constexpr float kEndZ = 1.6f;           // sprocket (rear) and idler (front) centres, +-
+constexpr float kEndRadius = 0.58f;     // the belt's outer radius round them
+constexpr float kContactRadius = 0.31f; // road wheel centre to the belt's outer face on the ground
 constexpr float kRollerRadius = kContactRadius - kBeltThickness;
 // Road wheel 0 under the track's middle, wheel 1 the next one ahead: the belt follows those two.
 constexpr float kRoadWheelZ[] = {0.0f, 0.8f, -0.8f, 1.6f, -1.6f};
@@ -57,13 +58,15 @@ constexpr float kSpring = 70000.0f;
 // sprocket and idler (centred kEndRadius - kContactRadius above them). v runs once round the loop,
 // forwards along the ground run, so a tread feature scrolling to smaller v moves back along the ground
 // as the tractor drives forward; the crawler shader scrolls by track lengths.
-float BeltLength() { return 4.0f * kEndZ + 2.0f * Mathf::PI * kEndRadius; }
+float BeltLength() {
+    return 4.0f * kEndZ + 2.0f * Mathf::PI * kEndRadius;
+}
 
 std::shared_ptr<Mesh> BeltMesh() {
     return SharedWhileUsed(0, [] {
         struct RingPoint {
-            Vector3 p, n;  // x unused
-            float s;       // arc length from the start
+            Vector3 p, n; // x unused
+            float s;      // arc length from the start
         };
         const float a = kEndZ, r = kEndRadius, c = kEndRadius - kContactRadius;
         constexpr int kArc = 14;
@@ -76,9 +79,10 @@ std::shared_ptr<Mesh> BeltMesh() {
                 ring.push_back({{0, c + r * n.y, centreZ + r * n.z}, n, 0});
             }
         };
-        arc(a, -90, 90);    // round the idler, up
-        arc(-a, 90, 270);   // back along the top, round the sprocket, down to the start
-        for (size_t i = 1; i < ring.size(); ++i) ring[i].s = ring[i - 1].s + (ring[i].p - ring[i - 1].p).magnitude();
+        arc(a, -90, 90);  // round the idler, up
+        arc(-a, 90, 270); // back along the top, round the sprocket, down to the start
+        for (size_t i = 1; i < ring.size(); ++i)
+            ring[i].s = ring[i - 1].s + (ring[i].p - ring[i - 1].p).magnitude();
         const float length = ring.back().s;
 
         std::vector<Vector3> vertices, normals;
@@ -94,8 +98,10 @@ std::shared_ptr<Mesh> BeltMesh() {
         auto quad = [&](uint32_t q0, uint32_t q1, uint32_t q2, uint32_t q3, Vector3 outward) {
             for (auto [i, j, k] : {std::tuple{q0, q1, q2}, std::tuple{q0, q2, q3}}) {
                 const Vector3 n = Vector3::Cross(vertices[j] - vertices[i], vertices[k] - vertices[i]);
-                if (Vector3::Dot(n, outward) >= 0) triangles.insert(triangles.end(), {i, j, k});
-                else triangles.insert(triangles.end(), {i, k, j});
+                if (Vector3::Dot(n, outward) >= 0)
+                    triangles.insert(triangles.end(), {i, j, k});
+                else
+                    triangles.insert(triangles.end(), {i, k, j});
             }
         };
         const float hw = kBeltWidth * 0.5f;
@@ -109,11 +115,12 @@ std::shared_ptr<Mesh> BeltMesh() {
                  vertex(q.p - x, q.n, {0, v1}), (p.n + q.n) * 0.5f);
             const Vector3 pi = p.p - p.n * kBeltThickness, qi = q.p - q.n * kBeltThickness;
             quad(vertex(pi - x, p.n * -1.0f, {0, v0}), vertex(pi + x, p.n * -1.0f, {1, v0}),
-                 vertex(qi + x, q.n * -1.0f, {1, v1}), vertex(qi - x, q.n * -1.0f, {0, v1}), (p.n + q.n) * -0.5f);
+                 vertex(qi + x, q.n * -1.0f, {1, v1}), vertex(qi - x, q.n * -1.0f, {0, v1}),
+                 (p.n + q.n) * -0.5f);
             for (float side : {-1.0f, 1.0f}) {
                 const Vector3 sx{side * hw, 0, 0}, n{side, 0, 0};
-                quad(vertex(p.p + sx, n, {0, v0}), vertex(q.p + sx, n, {0, v1}), vertex(qi + sx, n, {0.1f, v1}),
-                     vertex(pi + sx, n, {0.1f, v0}), n);
+                quad(vertex(p.p + sx, n, {0, v0}), vertex(q.p + sx, n, {0, v1}),
+                     vertex(qi + sx, n, {0.1f, v1}), vertex(pi + sx, n, {0.1f, v0}), n);
             }
         }
         auto mesh = std::make_shared<Mesh>("TrackBelt");
@@ -187,26 +194,28 @@ TrackParts AddTrack(VehicleBuild& b, const char* side, float x) {
     }
 
     // The belt rides at road wheel 0's centre; the crawler controller keeps it there.
-    GameObject* track = AddPart(b.root, std::string("Track_") + side, BeltMesh(), BeltMaterial(),
-                                {x, kContactRadius, 0});
+    GameObject* track =
+        AddPart(b.root, std::string("Track_") + side, BeltMesh(), BeltMaterial(), {x, kContactRadius, 0});
     parts.track = track;
     auto* cc = track->AddComponent<CrawlerController>();
     cc->track.Reset(track);
     cc->trackLength = BeltLength();
-    for (const auto& w : parts.roadWheels) cc->wheelIndices.emplace_back(w);
+    for (const auto& w : parts.roadWheels)
+        cc->wheelIndices.emplace_back(w);
     const float endY = kEndRadius - kContactRadius;
     const float wheelRadius = kEndRadius - kBeltThickness;
-    GameObject* sprocket = AddPart(track, std::string("Sprocket_") + side, TyreMesh(wheelRadius, kBeltWidth * 0.8f, 14),
-                                   m.dark, {0, endY, -kEndZ});
-    GameObject* idler = AddPart(track, std::string("Idler_") + side, TyreMesh(wheelRadius * 0.98f, kBeltWidth * 0.8f, 8),
-                                m.dark, {0, endY, kEndZ});
+    GameObject* sprocket = AddPart(track, std::string("Sprocket_") + side,
+                                   TyreMesh(wheelRadius, kBeltWidth * 0.8f, 14), m.dark, {0, endY, -kEndZ});
+    GameObject* idler =
+        AddPart(track, std::string("Idler_") + side, TyreMesh(wheelRadius * 0.98f, kBeltWidth * 0.8f, 8),
+                m.dark, {0, endY, kEndZ});
     for (GameObject* o : {sprocket, idler}) {
         o->GetComponent<MeshRenderer>()->SetSharedMaterials({m.black, m.dark});
         cc->rotatingParts.push_back({Handle<Transform>(o), wheelRadius});
     }
     for (float z : {-0.8f, 0.0f, 0.8f}) {
-        GameObject* roller = AddPart(track, std::string("Roller_") + side, TyreMesh(kRollerRadius, kBeltWidth * 0.7f, 6),
-                                     m.dark, {0, 0, z});
+        GameObject* roller = AddPart(track, std::string("Roller_") + side,
+                                     TyreMesh(kRollerRadius, kBeltWidth * 0.7f, 6), m.dark, {0, 0, z});
         roller->GetComponent<MeshRenderer>()->SetSharedMaterials({m.black, m.dark});
         cc->rotatingParts.push_back({Handle<Transform>(roller), kRollerRadius});
     }
@@ -215,7 +224,8 @@ TrackParts AddTrack(VehicleBuild& b, const char* side, float x) {
                    b.materials.paint, {0, endY, 0}));
 
     // Upper half only: a guard reaching the ground would stand the tractor on it instead of its wheels.
-    GameObject* guard = AddNode(b.root, std::string("TrackGuard_") + side, {x, endY + kContactRadius + 0.25f, 0});
+    GameObject* guard =
+        AddNode(b.root, std::string("TrackGuard_") + side, {x, endY + kContactRadius + 0.25f, 0});
     guard->AddComponent<BoxCollider>()->SetSize({kBeltWidth, kEndRadius, 2.0f * (kEndZ + kEndRadius)});
     return parts;
 }
@@ -227,8 +237,12 @@ struct CrawlerModel {
 
 GameObject* BuildCrawlerTractor() {
     const CrawlerModel s{
-        .colours = {{0.93f, 0.68f, 0.06f, 1}, {0.13f, 0.42f, 0.15f, 1}, {0.78f, 0.1f, 0.07f, 1}, {0.12f, 0.28f, 0.62f, 1}},
-        .motors = {{"Track 190", {}, 190, 12000, 7.5f, -3.0f, 7000}, {"Track 260", {}, 260, 16000, 8.5f, -3.5f, 9000}},
+        .colours = {{0.93f, 0.68f, 0.06f, 1},
+                    {0.13f, 0.42f, 0.15f, 1},
+                    {0.78f, 0.1f, 0.07f, 1},
+                    {0.12f, 0.28f, 0.62f, 1}},
+        .motors = {{"Track 190", {}, 190, 12000, 7.5f, -3.0f, 7000},
+                   {"Track 260", {}, 260, 16000, 8.5f, -3.5f, 9000}},
     };
     VehicleBuild b;
     b.root = GameObject::Create("CrawlerTractor");
@@ -243,7 +257,11 @@ GameObject* BuildCrawlerTractor() {
     tc.maxSteeringAngle = 20;
 
     const HoodLayout hood{.size = {1.05f, 0.95f, 2.3f}, .frontZ = 2.45f, .bottomY = 1.05f};
-    const CabLayout cab{.frontZ = 0.05f, .rearZ = -1.6f, .halfWidth = 0.75f, .floorY = 1.5f, .roofY = 3.05f,
+    const CabLayout cab{.frontZ = 0.05f,
+                        .rearZ = -1.6f,
+                        .halfWidth = 0.75f,
+                        .floorY = 1.5f,
+                        .roofY = 3.05f,
                         .seat = {0, 1.82f, -1.0f}};
     // The body stands clear of the ground between the tracks; the road wheels carry it.
     AddVehicleBody(b, kMass, {0, 0.55f, 0.0f}, {2.0f * kTrackX - kBeltWidth - 0.05f, cab.roofY - 0.65f, 4.6f},
@@ -263,7 +281,8 @@ GameObject* BuildCrawlerTractor() {
     for (int i = 0; i < 4; ++i)
         AddBox(root, "GrilleBar", {hood.size.x * 0.8f, 0.025f, 0.05f}, m.chrome,
                {0, hood.CentreY() - hood.size.y * 0.3f + i * hood.size.y * 0.18f, hood.frontZ + 0.02f});
-    b.Paint(AddBox(root, "Dashboard", {cab.halfWidth * 1.6f, 0.45f, 0.3f}, m.paint, {0, cab.floorY + 0.4f, cab.frontZ - 0.15f}));
+    b.Paint(AddBox(root, "Dashboard", {cab.halfWidth * 1.6f, 0.45f, 0.3f}, m.paint,
+                   {0, cab.floorY + 0.4f, cab.frontZ - 0.15f}));
     // Fenders over the tracks, from the cab back.
     for (float side : {-1.0f, 1.0f})
         b.Paint(AddBox(root, side < 0 ? "FenderL" : "FenderR", {kBeltWidth + 0.12f, 0.06f, 2.6f}, m.paint,
@@ -280,8 +299,13 @@ GameObject* BuildCrawlerTractor() {
                  .brakeLamp = {kTrackX - 0.05f, 1.3f, -2.25f}});
     // The hitch behind the tracks at the big wheeled tractor's heights: the same implements fit both.
     const AxleLayout hitchAxle{.radius = 0.95f, .width = 0.55f, .halfTrack = kTrackX, .z = -2.05f};
-    AddHitchPoints(b, hitchAxle, {.armLength = 0.95f, .halfSpread = 0.42f, .armMinRot = -25, .armMaxRot = 35,
-                                  .topLinkHeight = 0.7f, .topLinkLength = 0.8f});
+    AddHitchPoints(b, hitchAxle,
+                   {.armLength = 0.95f,
+                    .halfSpread = 0.42f,
+                    .armMinRot = -25,
+                    .armMaxRot = 35,
+                    .topLinkHeight = 0.7f,
+                    .topLinkLength = 0.8f});
 
     AddTrack(b, "L", -kTrackX);
     AddTrack(b, "R", kTrackX);
@@ -314,7 +338,7 @@ GameObject* BuildCrawlerTractor() {
 } // namespace
 
 const Template& CrawlerTractorTemplate() {
-    static const Template* t = Template::Register("CrawlerTractor", BuildCrawlerTractor);
+    static const Template* t = Template::Register("CrawlerTractor", WithStaticParts(BuildCrawlerTractor));
     return *t;
 }
 

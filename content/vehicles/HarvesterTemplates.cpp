@@ -1,3 +1,4 @@
+#include "content/vehicles/StaticParts.h"
 #include "content/vehicles/HarvesterTemplates.h"
 
 #include "content/common/FarmSounds.h"
@@ -357,12 +358,12 @@ GameObject* BuildForageHarvester() {
 } // namespace
 
 const Template& CombineHarvesterTemplate() {
-    static const Template* t = Template::Register("CombineHarvester", BuildCombine);
+    static const Template* t = Template::Register("CombineHarvester", WithStaticParts(BuildCombine));
     return *t;
 }
 
 const Template& ForageHarvesterTemplate() {
-    static const Template* t = Template::Register("ForageHarvester", BuildForageHarvester);
+    static const Template* t = Template::Register("ForageHarvester", WithStaticParts(BuildForageHarvester));
     return *t;
 }
 

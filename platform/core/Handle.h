@@ -24,8 +24,8 @@ struct HandleSlot {
 // so objects nobody refers to cost nothing here.
 class HandleTable {
 public:
-    static uint32_t Acquire(Object* target);        // returns a slot index > 0
-    static void Release(uint32_t slot);             // the target died: bump the generation
+    static uint32_t Acquire(Object* target); // returns a slot index > 0
+    static void Release(uint32_t slot);      // the target died: bump the generation
     static Object* Resolve(uint32_t slot, uint32_t generation) {
         if (slot == 0 || slot >= count_) return nullptr;
         const HandleSlot& s = slots_[slot];
@@ -56,6 +56,8 @@ public:
         if (handleSlot_ == 0) handleSlot_ = detail::HandleTable::Acquire(this);
         return handleSlot_;
     }
+    // Whether a handle to this object was ever taken: something refers to it by handle.
+    bool referenced() const { return handleSlot_ != 0; }
 
 protected:
     ~Object() {

@@ -12,20 +12,30 @@
 namespace engine {
 
 namespace {
-detail::LiveList<MeshRenderer>& Renderers() { static detail::LiveList<MeshRenderer> l; return l; }
-detail::LiveList<InstancedRenderer>& Instancers() { static detail::LiveList<InstancedRenderer> l; return l; }
-}  // namespace
+detail::LiveList<MeshRenderer>& Renderers() {
+    static detail::LiveList<MeshRenderer> l;
+    return l;
+}
+detail::LiveList<InstancedRenderer>& Instancers() {
+    static detail::LiveList<InstancedRenderer> l;
+    return l;
+}
+} // namespace
 
 MeshRenderer::MeshRenderer() = default;
-MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }
+MeshRenderer::~MeshRenderer() {
+    Renderers().Remove(this);
+}
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
     materials_ = std::move(m);
     ownsMaterials_ = false;
 }
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
-    if (materials_.empty()) materials_.push_back(std::move(m));
-    else materials_[0] = std::move(m);
+    if (materials_.empty())
+        materials_.push_back(std::move(m));
+    else
+        materials_[0] = std::move(m);
     ownsMaterials_ = false;
 }
 
@@ -49,9 +59,15 @@ Bounds MeshRenderer::worldBounds() const {
     return f->mesh->bounds().Transformed(transform()->localToWorldMatrix());
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return Renderers().items; }
-void MeshRenderer::OnEnable() { Renderers().Add(this); }
-void MeshRenderer::OnDisable() { Renderers().Remove(this); }
+const std::vector<MeshRenderer*>& MeshRenderer::all() {
+    return Renderers().items;
+}
+void MeshRenderer::OnEnable() {
+    Renderers().Add(this);
+}
+void MeshRenderer::OnDisable() {
+    Renderers().Remove(this);
+}
 
 // ---- instance records ------------------------------------------------------------------------------
 
@@ -65,7 +81,7 @@ int16_t ToSnorm16(float v) {
 Quaternion Unit(Quaternion q) {
     const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
     if (std::fabs(n2 - 1.0f) < 1e-6f) return q;
-    if (!(n2 > 1e-12f) || !std::isfinite(n2)) return Quaternion::identity();   // also NaN and infinity
+    if (!(n2 > 1e-12f) || !std::isfinite(n2)) return Quaternion::identity(); // also NaN and infinity
     const float k = 1.0f / std::sqrt(n2);
     return {q.x * k, q.y * k, q.z * k, q.w * k};
 }
@@ -76,17 +92,21 @@ Quaternion FromRotationMatrix(const Matrix4x4& r) {
     const float trace = m00 + m11 + m22;
     Quaternion q;
     if (trace > 0) {
-        const float s = std::sqrt(trace + 1.0f) * 2.0f;   // 4w
-        q = {(r.at(2, 1) - r.at(1, 2)) / s, (r.at(0, 2) - r.at(2, 0)) / s, (r.at(1, 0) - r.at(0, 1)) / s, 0.25f * s};
+        const float s = std::sqrt(trace + 1.0f) * 2.0f; // 4w
+        q = {(r.at(2, 1) - r.at(1, 2)) / s, (r.at(0, 2) - r.at(2, 0)) / s, (r.at(1, 0) - r.at(0, 1)) / s,
+             0.25f * s};
     } else if (m00 > m11 && m00 > m22) {
-        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;   // 4x
-        q = {0.25f * s, (r.at(0, 1) + r.at(1, 0)) / s, (r.at(0, 2) + r.at(2, 0)) / s, (r.at(2, 1) - r.at(1, 2)) / s};
+        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f; // 4x
+        q = {0.25f * s, (r.at(0, 1) + r.at(1, 0)) / s, (r.at(0, 2) + r.at(2, 0)) / s,
+             (r.at(2, 1) - r.at(1, 2)) / s};
     } else if (m11 > m22) {
-        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;   // 4y
-        q = {(r.at(0, 1) + r.at(1, 0)) / s, 0.25f * s, (r.at(1, 2) + r.at(2, 1)) / s, (r.at(0, 2) - r.at(2, 0)) / s};
+        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f; // 4y
+        q = {(r.at(0, 1) + r.at(1, 0)) / s, 0.25f * s, (r.at(1, 2) + r.at(2, 1)) / s,
+             (r.at(0, 2) - r.at(2, 0)) / s};
     } else {
-        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;   // 4z
-        q = {(r.at(0, 2) + r.at(2, 0)) / s, (r.at(1, 2) + r.at(2, 1)) / s, 0.25f * s, (r.at(1, 0) - r.at(0, 1)) / s};
+        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f; // 4z
+        q = {(r.at(0, 2) + r.at(2, 0)) / s, (r.at(1, 2) + r.at(2, 1)) / s, 0.25f * s,
+             (r.at(1, 0) - r.at(0, 1)) / s};
     }
     return q.normalized();
 }
@@ -98,9 +118,10 @@ void InstanceBox(const Bounds& local, const InstanceRecord& r, Vector3& mn, Vect
     const Vector3 e{local.extents.x * std::fabs(r.scale.x), local.extents.y * std::fabs(r.scale.y),
                     local.extents.z * std::fabs(r.scale.z)};
     for (int row = 0; row < 3; ++row) {
-        const float centre = rot.at(row, 0) * c.x + rot.at(row, 1) * c.y + rot.at(row, 2) * c.z + r.position[row];
-        const float half =
-            std::fabs(rot.at(row, 0)) * e.x + std::fabs(rot.at(row, 1)) * e.y + std::fabs(rot.at(row, 2)) * e.z;
+        const float centre =
+            rot.at(row, 0) * c.x + rot.at(row, 1) * c.y + rot.at(row, 2) * c.z + r.position[row];
+        const float half = std::fabs(rot.at(row, 0)) * e.x + std::fabs(rot.at(row, 1)) * e.y +
+                           std::fabs(rot.at(row, 2)) * e.z;
         mn[row] = centre - half;
         mx[row] = centre + half;
     }
@@ -110,7 +131,7 @@ bool SameBounds(const Bounds& a, const Bounds& b) {
     return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
            a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
 }
-}  // namespace
+} // namespace
 
 InstanceRecord InstanceRecord::From(Vector3 position, Quaternion rotation, Vector3 scale) {
     InstanceRecord r;
@@ -153,7 +174,9 @@ Quaternion InstanceRecord::GetRotation() const {
     return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
-Matrix4x4 InstanceRecord::GetMatrix() const { return Matrix4x4::TRS(position, GetRotation(), scale); }
+Matrix4x4 InstanceRecord::GetMatrix() const {
+    return Matrix4x4::TRS(position, GetRotation(), scale);
+}
 
 // ---- instanced renderer ---------------------------------------------------------------------------
 
@@ -205,15 +228,18 @@ void InstancedRenderer::RemoveAtSwapBack(int i) {
     records_.pop_back();
     // Only the slot that took the last record changes; the old last slot is past the count now and is
     // never drawn (an add that reuses it marks it then).
-    if (i != last) MarkSlots(i, i + 1);
-    else MarkSlots(last, last);   // a new version all the same: the count changed
+    if (i != last)
+        MarkSlots(i, i + 1);
+    else
+        MarkSlots(last, last); // a new version all the same: the count changed
     boundsStale_ = true;
 }
 
 void InstancedRenderer::SetAll(std::vector<Matrix4x4> m) {
     records_.clear();
     records_.reserve(m.size());
-    for (const Matrix4x4& x : m) records_.push_back(InstanceRecord::From(x));
+    for (const Matrix4x4& x : m)
+        records_.push_back(InstanceRecord::From(x));
     MarkAll();
 }
 
@@ -222,12 +248,20 @@ void InstancedRenderer::SetAll(std::vector<InstanceRecord> records) {
     MarkAll();
 }
 
-void InstancedRenderer::Clear() { SetAll(std::vector<InstanceRecord>{}); }
+void InstancedRenderer::Assign(const InstanceRecord* first, int n) {
+    records_.assign(first, first + std::max(n, 0));
+    MarkAll();
+}
+
+void InstancedRenderer::Clear() {
+    SetAll(std::vector<InstanceRecord>{});
+}
 
 std::vector<Matrix4x4> InstancedRenderer::instances() const {
     std::vector<Matrix4x4> out;
     out.reserve(records_.size());
-    for (const InstanceRecord& r : records_) out.push_back(r.GetMatrix());
+    for (const InstanceRecord& r : records_)
+        out.push_back(r.GetMatrix());
     return out;
 }
 
@@ -241,7 +275,8 @@ void InstancedRenderer::AddRange(Generation& g, InstanceRange r) {
     auto& a = g.ranges;
     int n = g.rangeCount;
     int i = 0;
-    while (i < n && a[i].end < r.begin) ++i;
+    while (i < n && a[i].end < r.begin)
+        ++i;
     int j = i;
     while (j < n && a[j].begin <= r.end) {
         r.begin = std::min(r.begin, a[j].begin);
@@ -252,12 +287,14 @@ void InstancedRenderer::AddRange(Generation& g, InstanceRange r) {
         // r swallowed runs i ... j-1: it takes the first one's place, the rest close up.
         a[i] = r;
         const int removed = j - i - 1;
-        for (int k = j; k < n; ++k) a[k - removed] = a[k];
+        for (int k = j; k < n; ++k)
+            a[k - removed] = a[k];
         g.rangeCount = n - removed;
         return;
     }
     if (n < kMaxRanges) {
-        for (int k = n; k > i; --k) a[k] = a[k - 1];
+        for (int k = n; k > i; --k)
+            a[k] = a[k - 1];
         a[i] = r;
         g.rangeCount = n + 1;
         return;
@@ -266,18 +303,22 @@ void InstancedRenderer::AddRange(Generation& g, InstanceRange r) {
     int best = -1;
     int bestGap = std::numeric_limits<int>::max();
     for (int k = 0; k + 1 < n; ++k)
-        if (a[k + 1].begin - a[k].end < bestGap) { bestGap = a[k + 1].begin - a[k].end; best = k; }
+        if (a[k + 1].begin - a[k].end < bestGap) {
+            bestGap = a[k + 1].begin - a[k].end;
+            best = k;
+        }
     const int gapLeft = i > 0 ? r.begin - a[i - 1].end : std::numeric_limits<int>::max();
     const int gapRight = i < n ? a[i].begin - r.end : std::numeric_limits<int>::max();
     if (gapLeft <= bestGap && gapLeft <= gapRight) {
-        r.begin = a[i - 1].end;   // now touches its left neighbour
+        r.begin = a[i - 1].end; // now touches its left neighbour
         AddRange(g, r);
     } else if (gapRight <= bestGap) {
         r.end = a[i].begin;
         AddRange(g, r);
     } else {
         a[best].end = a[best + 1].end;
-        for (int k = best + 2; k < n; ++k) a[k - 1] = a[k];
+        for (int k = best + 2; k < n; ++k)
+            a[k - 1] = a[k];
         g.rangeCount = n - 1;
         AddRange(g, r);
     }
@@ -291,8 +332,10 @@ InstancedRenderer::Generation& InstancedRenderer::OpenGeneration() const {
         const Generation& b = generations_[1];
         a.upTo = b.upTo;
         a.full = a.full || b.full;
-        for (int k = 0; k < b.rangeCount; ++k) AddRange(a, b.ranges[k]);
-        for (int k = 2; k < generationCount_; ++k) generations_[k - 1] = generations_[k];
+        for (int k = 0; k < b.rangeCount; ++k)
+            AddRange(a, b.ranges[k]);
+        for (int k = 2; k < generationCount_; ++k)
+            generations_[k - 1] = generations_[k];
         --generationCount_;
     }
     Generation& g = generations_[generationCount_++];
@@ -341,7 +384,8 @@ InstanceChanges InstancedRenderer::ChangesSince(uint32_t since) const {
             c.full = true;
             return c;
         }
-        for (int r = 0; r < g.rangeCount; ++r) AddRange(out, g.ranges[r]);
+        for (int r = 0; r < g.rangeCount; ++r)
+            AddRange(out, g.ranges[r]);
     }
     // Slots removed since they were marked are not drawn: clip the runs to the count.
     int n = 0;
@@ -408,8 +452,14 @@ Bounds InstancedRenderer::worldBounds() const {
     return b;
 }
 
-const std::vector<InstancedRenderer*>& InstancedRenderer::all() { return Instancers().items; }
-void InstancedRenderer::OnEnable() { Instancers().Add(this); }
-void InstancedRenderer::OnDisable() { Instancers().Remove(this); }
+const std::vector<InstancedRenderer*>& InstancedRenderer::all() {
+    return Instancers().items;
+}
+void InstancedRenderer::OnEnable() {
+    Instancers().Add(this);
+}
+void InstancedRenderer::OnDisable() {
+    Instancers().Remove(this);
+}
 
-}  // namespace engine
+} // namespace engine

@@ -45,10 +45,13 @@ public:
     bool receiveShadows = true;
     // Renderer-level visibility independent of the component's enabled flag.
     bool visible = true;
+    // Drawn into the sun's shadow map only, never seen: one mesh casting for many parts that are drawn
+    // by renderers of their own (see MergeShadowCasters).
+    bool shadowsOnly = false;
 
-    Bounds worldBounds() const;   // mesh bounds through the object's world matrix
+    Bounds worldBounds() const; // mesh bounds through the object's world matrix
 
-    static const std::vector<MeshRenderer*>& all();   // enabled, on active objects
+    static const std::vector<MeshRenderer*>& all(); // enabled, on active objects
     void OnEnable() override;
     void OnDisable() override;
 
@@ -67,8 +70,8 @@ struct InstanceRecord {
 
     static InstanceRecord From(Vector3 position, Quaternion rotation, Vector3 scale);
     static InstanceRecord From(const Matrix4x4& m);
-    Quaternion GetRotation() const;     // as stored (normalised)
-    Matrix4x4 GetMatrix() const;        // the transform the shader draws with
+    Quaternion GetRotation() const; // as stored (normalised)
+    Matrix4x4 GetMatrix() const;    // the transform the shader draws with
 };
 static_assert(sizeof(InstanceRecord) == 32, "the instance buffer's stride is 32 bytes");
 
@@ -111,13 +114,15 @@ public:
 
     // Instances in world space (not relative to the object). The compact form (position, rotation,
     // scale) is what crops and swaths use; a matrix is taken apart into the same three.
-    int Add(Vector3 position, Quaternion rotation, Vector3 scale);   // returns the index
+    int Add(Vector3 position, Quaternion rotation, Vector3 scale); // returns the index
     void Set(int index, Vector3 position, Quaternion rotation, Vector3 scale);
-    int Add(const Matrix4x4& m);                  // returns the index
+    int Add(const Matrix4x4& m); // returns the index
     void Set(int index, const Matrix4x4& m);
-    void RemoveAtSwapBack(int index);             // the last instance takes its place
+    void RemoveAtSwapBack(int index); // the last instance takes its place
     void SetAll(std::vector<Matrix4x4> m);
     void SetAll(std::vector<InstanceRecord> records);
+    // The same from a range, keeping the list's storage (a list refilled every frame allocates nothing).
+    void Assign(const InstanceRecord* first, int count);
     void Clear();
     int count() const { return static_cast<int>(records_.size()); }
     const std::vector<InstanceRecord>& records() const { return records_; }
@@ -128,7 +133,7 @@ public:
     // The slots changed after the given version (everything from version 0). Seals the current
     // generation, so what changes next is told apart from what this caller is about to send.
     InstanceChanges ChangesSince(uint32_t version) const;
-    Bounds worldBounds() const;                   // around every instance's mesh bounds (may be loose)
+    Bounds worldBounds() const; // around every instance's mesh bounds (may be loose)
 
     // The instance list as a GPU resource: a backend keeps its buffer under this id.
     ResourceId id() const { return id_; }
@@ -138,12 +143,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static constexpr int kMaxRanges = 16;        // runs kept per generation before the closest join
+    static constexpr int kMaxRanges = 16; // runs kept per generation before the closest join
     static constexpr int kGenerations = 4;
 
 private:
     struct Generation {
-        uint32_t from = 0, upTo = 0;              // covers the versions after from, up to upTo
+        uint32_t from = 0, upTo = 0; // covers the versions after from, up to upTo
         bool full = false;
         int rangeCount = 0;
         std::array<InstanceRange, kMaxRanges> ranges{};
@@ -158,13 +163,13 @@ private:
     std::vector<InstanceRecord> records_;
     mutable std::array<Generation, kGenerations> generations_{};
     mutable int generationCount_ = 0;
-    mutable bool sealed_ = true;                  // the next change opens a new generation
-    mutable Generation scratch_;                  // ChangesSince's answer
+    mutable bool sealed_ = true; // the next change opens a new generation
+    mutable Generation scratch_; // ChangesSince's answer
     mutable Vector3 boundsMin_, boundsMax_;
-    mutable Bounds boundsLocal_;                  // the mesh bounds the box was grown with
-    mutable bool boundsStale_ = true;             // recompute from every instance when next asked
+    mutable Bounds boundsLocal_;      // the mesh bounds the box was grown with
+    mutable bool boundsStale_ = true; // recompute from every instance when next asked
     ResourceId id_ = ResourceIds::Next();
     uint32_t version_ = 1;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -19,7 +19,9 @@ void PrepareMaterialTextures(const Material* m, std::vector<const Texture2D*>& o
 }
 void Count(const DrawItem& d, FrameStats& s) {
     s.drawCalls++;
-    const int tris = d.mesh ? static_cast<int>(d.mesh->GetTriangles(d.submesh).size() / 3) : 0;
+    const int tris = !d.mesh          ? 0
+                     : d.allSubmeshes ? d.mesh->indexCount() / 3
+                                      : static_cast<int>(d.mesh->GetTriangles(d.submesh).size() / 3);
     if (d.instances) {
         s.instances += d.instances->count();
         s.triangles += static_cast<int64_t>(tris) * d.instances->count();
@@ -27,7 +29,7 @@ void Count(const DrawItem& d, FrameStats& s) {
         s.triangles += tris;
     }
 }
-}  // namespace
+} // namespace
 
 void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
     BeginFrame();
@@ -36,11 +38,15 @@ void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
     if (frame.reflection) textures.push_back(frame.reflection);
     for (const ViewPass& v : frame.views) {
         PrepareMaterialTextures(v.sky, textures);
-        for (const DrawItem& d : v.opaque) PrepareMaterialTextures(d.material, textures);
-        for (const DrawItem& d : v.transparent) PrepareMaterialTextures(d.material, textures);
+        for (const DrawItem& d : v.opaque)
+            PrepareMaterialTextures(d.material, textures);
+        for (const DrawItem& d : v.transparent)
+            PrepareMaterialTextures(d.material, textures);
         if (v.sky) stats.drawCalls++;
-        for (const DrawItem& d : v.opaque) Count(d, stats);
-        for (const DrawItem& d : v.transparent) Count(d, stats);
+        for (const DrawItem& d : v.opaque)
+            Count(d, stats);
+        for (const DrawItem& d : v.transparent)
+            Count(d, stats);
         for (const DrawItem& d : v.shadowCasters) {
             if (!d.castShadows) continue;
             Count(d, stats);
@@ -50,7 +56,8 @@ void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
     if (frame.overlay)
         for (const Quad2D& q : *frame.overlay)
             if (q.texture) textures.push_back(q.texture);
-    for (const Texture2D* t : textures) PrepareTexture(*t, stats);
+    for (const Texture2D* t : textures)
+        PrepareTexture(*t, stats);
     // Instance buffers as the GL backend sends them: for every instanced draw, once a frame.
     for (const ViewPass& v : frame.views) {
         for (const DrawItem& d : v.opaque)
@@ -68,11 +75,14 @@ void NullBackend::RenderFrame(const FrameData& frame, FrameStats& stats) {
     if (!frame.views.empty() && frame.views.front().sky) {
         // A rough stand-in for the sky: its zenith colour when it is a gradient sky, else its tint.
         const Material* sky = frame.views.front().sky;
-        lastBackground_ = sky->GetFloat("_GradientSky") > 0.5f ? sky->GetColor("_ZenithColor") : sky->GetColor("_Tint");
+        lastBackground_ =
+            sky->GetFloat("_GradientSky") > 0.5f ? sky->GetColor("_ZenithColor") : sky->GetColor("_Tint");
     }
     lastBackground_.a = 1;
-    if (frame.overlay) lastQuads_.assign(frame.overlay->begin(), frame.overlay->end());
-    else lastQuads_.clear();
+    if (frame.overlay)
+        lastQuads_.assign(frame.overlay->begin(), frame.overlay->end());
+    else
+        lastQuads_.clear();
     haveFrame_ = true;
 }
 
@@ -86,7 +96,8 @@ bool NullBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     rgba.assign(static_cast<size_t>(w) * h * 4, 0);
     uint8_t c[4];
     lastBackground_.ToRGBA8(c);
-    for (size_t i = 0; i < rgba.size(); i += 4) std::copy(c, c + 4, &rgba[i]);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        std::copy(c, c + 4, &rgba[i]);
     for (const Quad2D& q : lastQuads_) {
         const int x0 = std::max(0, static_cast<int>(std::floor(q.x)));
         const int y0 = std::max(0, static_cast<int>(std::floor(q.y)));
@@ -105,4 +116,4 @@ bool NullBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -21,10 +21,13 @@ struct DrawItem {
     int submesh = 0;
     const Material* material = nullptr;
     Matrix4x4 model;
-    const InstancedRenderer* instances = nullptr;   // non-null: one instanced draw of all its copies
+    const InstancedRenderer* instances = nullptr; // non-null: one instanced draw of all its copies
     bool castShadows = true;
-    bool billboard = false;                         // particle quads facing the camera
-    float sortDistance = 0;                         // squared distance to the camera (blended items)
+    // Every submesh in one call (the shadow pass draws without materials, so a part of several
+    // materials casts as one draw); submesh is then 0.
+    bool allSubmeshes = false;
+    bool billboard = false; // particle quads facing the camera
+    float sortDistance = 0; // squared distance to the camera (blended items)
 };
 
 // The view frustum as six inward-facing planes (x, y, z, w): dot(n, p) + w >= 0 inside.
@@ -51,9 +54,12 @@ public:
     Renderable& operator=(const Renderable&) = delete;
     virtual void CollectDrawItems(const CameraView& view, std::vector<DrawItem>& out) = 0;
     // Shadow casters near the given point (the sun's shadow pass); default none.
-    virtual void CollectShadowCasters(const CameraView& view, std::vector<DrawItem>& out) { (void)view; (void)out; }
-    bool renderEnabled = false;   // set while the owner is active
+    virtual void CollectShadowCasters(const CameraView& view, std::vector<DrawItem>& out) {
+        (void)view;
+        (void)out;
+    }
+    bool renderEnabled = false; // set while the owner is active
     static const std::vector<Renderable*>& all();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Culling.h"
 #include "platform/render/GLBackend.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -23,6 +24,43 @@
 
 namespace engine {
 
+// The frame's work on its draw lists, in scratch that keeps its storage. Batch: draws of one mesh that
+// look alike, each with a transform of its own (the tyres of every machine, and in the shadow pass every
+// copy of a part whatever its material), go as one instanced draw from the render system's own instance
+// lists, refilled each frame. StableSort: the lists' sorts.
+struct DrawLists {
+    std::vector<std::unique_ptr<InstancedRenderer>> lists;
+    size_t used = 0;
+    std::vector<uint32_t> order;
+    std::vector<InstanceRecord> records;
+    std::vector<DrawItem> kept;
+    void BeginFrame() { used = 0; }
+    void Batch(std::vector<DrawItem>& items);
+    // std::stable_sort takes a buffer from the heap on every call; this sorts through the scratch
+    // lists above, which keep their storage, with the items' own order breaking ties.
+    template <class Less> void StableSort(std::vector<DrawItem>& items, Less less) {
+        order.resize(items.size());
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            if (less(items[a], items[b])) return true;
+            if (less(items[b], items[a])) return false;
+            return a < b;
+        });
+        kept.clear();
+        for (uint32_t i : order)
+            kept.push_back(items[i]);
+        items.swap(kept);
+    }
+};
+
+// A stable insertion sort for the few cameras and lamps of a frame (no heap, unlike std::stable_sort).
+template <class T, class Less> void SortFew(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j)
+            std::swap(v[j], v[j - 1]);
+}
+
 struct RenderSystem::Impl : WindowListener {
     RenderSystem* owner = nullptr;
     // Drawing on demand: the last finished frame's overlay, kept after the frame cleared its own.
@@ -34,6 +72,7 @@ struct RenderSystem::Impl : WindowListener {
     std::unique_ptr<RenderBackend> backend;
     int width = 0, height = 0;
     FrameStats stats;
+    RenderStats renderStats;
     uint64_t frames = 0;
     size_t overlayDrawn = 0;
     // Kept from frame to frame so their storage is reused: a frame allocates nothing once warm.
@@ -41,10 +80,10 @@ struct RenderSystem::Impl : WindowListener {
     std::vector<Camera*> cameras;
     std::vector<Light*> lamps;
     std::vector<DrawItem> scratch;
-    std::vector<Camera*> cameraSortBuffer;
-    std::vector<Light*> lampSortBuffer;
-    std::vector<DrawItem> drawSortBuffer;
+    std::vector<Bounds> occluders; // this frame's occluder boxes in world space
+    DrawLists drawLists;
     std::shared_ptr<Material> particleMaterial;
+    std::shared_ptr<Material> shadowMaterial; // what every shadow caster is drawn with
     int appliedVsync = -1;
 
     void OnWindowResized(int w, int h) override { owner->OnWindowResized(w, h); }
@@ -56,56 +95,42 @@ struct RenderSystem::Impl : WindowListener {
 };
 
 namespace {
-RenderSystem* gCurrent = nullptr;   // the newest render system, for Screen
+RenderSystem* gCurrent = nullptr; // the newest render system, for Screen
 // Its window's size when it started: what the game records as the native screen size and scales its
 // resolution requests from.
 int gLaunchWidth = 0, gLaunchHeight = 0;
 
-// A stable sort that keeps its buffer from frame to frame: std::stable_sort takes a temporary buffer
-// from the heap on every call, and the frame sorts its draw lists every frame. Runs of 16 by insertion,
-// then merges between the list and the buffer (std::merge takes from the first run on ties).
-template <class T, class Less> void StableSort(std::vector<T>& v, std::vector<T>& buffer, Less less) {
-    const size_t n = v.size();
-    constexpr size_t kRun = 16;
-    for (size_t begin = 0; begin < n; begin += kRun) {
-        const size_t end = std::min(begin + kRun, n);
-        for (size_t i = begin + 1; i < end; ++i)
-            for (size_t j = i; j > begin && less(v[j], v[j - 1]); --j)
-                std::swap(v[j], v[j - 1]);
-    }
-    if (n <= kRun) return;
-    buffer.resize(n);
-    std::vector<T>* from = &v;
-    std::vector<T>* to = &buffer;
-    for (size_t width = kRun; width < n; width *= 2) {
-        for (size_t begin = 0; begin < n; begin += 2 * width) {
-            const size_t mid = std::min(begin + width, n), end = std::min(begin + 2 * width, n);
-            std::merge(from->begin() + begin, from->begin() + mid, from->begin() + mid, from->begin() + end,
-                       to->begin() + begin, less);
-        }
-        std::swap(from, to);
-    }
-    if (from != &v) v.swap(buffer);
-}
-
 // The 3D picture's size over the window's, as QualitySettings::renderScale asks within what is allowed.
-float ClampRenderScale(float s) { return std::clamp(s, 0.25f, 1.0f); }
-int Scaled(int windowSize) {
-    return std::max(1, static_cast<int>(std::lround(windowSize * ClampRenderScale(QualitySettings::renderScale))));
+float ClampRenderScale(float s) {
+    return std::clamp(s, 0.25f, 1.0f);
 }
-}  // namespace
+int Scaled(int windowSize) {
+    return std::max(
+        1, static_cast<int>(std::lround(windowSize * ClampRenderScale(QualitySettings::renderScale))));
+}
+} // namespace
 
-RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+}
 RenderSystem::~RenderSystem() {
     if (gCurrent == this) gCurrent = nullptr;
     if (impl_->window) impl_->window->RemoveListener(impl_.get());
-    impl_->backend.reset();   // while the window and its context are still there
+    impl_->backend.reset(); // while the window and its context are still there
 }
 
-int Screen::windowWidth() { return gCurrent ? gCurrent->width() : Overlay2D::Get().screenWidth(); }
-int Screen::windowHeight() { return gCurrent ? gCurrent->height() : Overlay2D::Get().screenHeight(); }
-int Screen::width() { return gCurrent ? gCurrent->renderWidth() : windowWidth(); }
-int Screen::height() { return gCurrent ? gCurrent->renderHeight() : windowHeight(); }
+int Screen::windowWidth() {
+    return gCurrent ? gCurrent->width() : Overlay2D::Get().screenWidth();
+}
+int Screen::windowHeight() {
+    return gCurrent ? gCurrent->height() : Overlay2D::Get().screenHeight();
+}
+int Screen::width() {
+    return gCurrent ? gCurrent->renderWidth() : windowWidth();
+}
+int Screen::height() {
+    return gCurrent ? gCurrent->renderHeight() : windowHeight();
+}
 void Screen::SetResolution(int w, int h, bool) {
     // A request is a fraction of the size the screen had at launch (a phone's never changes). The
     // desktop window may have been resized since; the fraction applies to whatever size it has now.
@@ -116,7 +141,9 @@ void Screen::SetResolution(int w, int h, bool) {
     QualitySettings::renderScale = ClampRenderScale(std::min(sx, sy));
 }
 
-bool Screen::fullScreen() { return gCurrent && gCurrent->fullscreen(); }
+bool Screen::fullScreen() {
+    return gCurrent && gCurrent->fullscreen();
+}
 void Screen::SetFullScreen(bool on) {
     if (gCurrent && on != gCurrent->fullscreen()) gCurrent->SetFullscreen(on);
 }
@@ -161,6 +188,7 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(const RenderOptions& o, Windo
     window->AddListener(&im);
     Overlay2D::Get().SetScreenSize(im.width, im.height);
     im.particleMaterial = Material::Create("Particles/Standard");
+    im.shadowMaterial = Material::Create("Hidden/Shadow");
     gCurrent = rs.get();
     gLaunchWidth = im.width;
     gLaunchHeight = im.height;
@@ -171,18 +199,37 @@ RenderSystem* RenderSystem::Current() {
     return gCurrent;
 }
 
-bool RenderSystem::headless() const { return impl_->backend->isNull(); }
+bool RenderSystem::headless() const {
+    return impl_->backend->isNull();
+}
 bool RenderSystem::fullscreen() const {
     // The window's own state where there is one: it may have been switched without us.
     return impl_->window ? impl_->window->fullscreen() : impl_->options.fullscreen;
 }
-int RenderSystem::width() const { return impl_->width; }
-int RenderSystem::height() const { return impl_->height; }
-int RenderSystem::renderWidth() const { return Scaled(impl_->width); }
-int RenderSystem::renderHeight() const { return Scaled(impl_->height); }
-const FrameStats& RenderSystem::lastFrameStats() const { return impl_->stats; }
-uint64_t RenderSystem::framesRendered() const { return impl_->frames; }
-RenderBackend& RenderSystem::backend() { return *impl_->backend; }
+int RenderSystem::width() const {
+    return impl_->width;
+}
+int RenderSystem::height() const {
+    return impl_->height;
+}
+int RenderSystem::renderWidth() const {
+    return Scaled(impl_->width);
+}
+int RenderSystem::renderHeight() const {
+    return Scaled(impl_->height);
+}
+const FrameStats& RenderSystem::lastFrameStats() const {
+    return impl_->stats;
+}
+const RenderStats& RenderSystem::stats() const {
+    return impl_->renderStats;
+}
+uint64_t RenderSystem::framesRendered() const {
+    return impl_->frames;
+}
+RenderBackend& RenderSystem::backend() {
+    return *impl_->backend;
+}
 
 void RenderSystem::OnWindowResized(int w, int h) {
     impl_->width = std::max(w, 1);
@@ -216,21 +263,63 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
 
 namespace {
 
-bool LayerVisible(uint32_t mask, const Component* c) { return (mask >> c->gameObject()->layer()) & 1u; }
+bool LayerVisible(uint32_t mask, const Component* c) {
+    return (mask >> c->gameObject()->layer()) & 1u;
+}
 
-float DistSq(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude(); }
+float DistSq(Vector3 a, Vector3 b) {
+    return (a - b).sqrMagnitude();
+}
+
+// What one pass needs to decide what it leaves out: the occluders (the camera's pass), or the camera
+// the shadow map is drawn for and its shadow distance (the sun's pass).
+struct PassCulling {
+    const std::vector<Bounds>* occluders = nullptr;
+    bool shadowPass = false;
+    Vector3 eye;
+    float shadowDistance = 0;
+    const Frustum* viewFrustum = nullptr; // the camera's, for the shadow pass
+    Vector3 lightDir;
+};
+
+bool Culled(const PassCulling& c, const Bounds& b) {
+    if (c.shadowPass)
+        return !Culling::CastsShadow(c.eye, b, c.shadowDistance) ||
+               !Culling::ShadowInView(*c.viewFrustum, b, c.lightDir,
+                                      Culling::ShadowReach(b, c.lightDir, c.shadowDistance));
+    return c.occluders && !c.occluders->empty() && Culling::HiddenBehindAny(*c.occluders, c.eye, b);
+}
 
 void PushRenderer(MeshRenderer* r, const CameraView& view, std::vector<DrawItem>& opaque,
-                  std::vector<DrawItem>& transparent, bool shadowPass) {
+                  std::vector<DrawItem>& transparent, const PassCulling& culling) {
+    const bool shadowPass = culling.shadowPass;
     const MeshFilter* f = r->GetComponent<MeshFilter>();
     if (!f || !f->mesh || f->mesh->vertexCount() == 0) return;
-    if (shadowPass && !r->castShadows) return;
+    if (shadowPass ? !r->castShadows : r->shadowsOnly) return;
     // worldBounds() from the filter and matrix already at hand (it would look the filter up again).
     const Matrix4x4 model = r->transform()->localToWorldMatrix();
     const Bounds b = f->mesh->bounds().Transformed(model);
-    if (!view.frustum.Intersects(b)) return;
+    if (!view.frustum.Intersects(b) || Culled(culling, b)) return;
     const auto& mats = r->sharedMaterials();
     if (mats.empty()) return;
+    if (shadowPass && f->mesh->subMeshCount() > 1) {
+        // No materials in the shadow pass: all of an opaque mesh in one draw.
+        bool opaqueOnly = true;
+        for (int s = 0; s < f->mesh->subMeshCount(); ++s) {
+            const Material* m = mats[std::min<size_t>(s, mats.size() - 1)].get();
+            opaqueOnly = opaqueOnly && m && m->shader() && !m->transparent();
+        }
+        if (opaqueOnly) {
+            DrawItem d;
+            d.mesh = f->mesh.get();
+            d.allSubmeshes = true;
+            d.material = mats[0].get();
+            d.model = model;
+            d.castShadows = true;
+            opaque.push_back(d);
+            return;
+        }
+    }
     for (int s = 0; s < f->mesh->subMeshCount(); ++s) {
         const Material* m = mats[std::min<size_t>(s, mats.size() - 1)].get();
         if (!m || !m->shader() || f->mesh->GetTriangles(s).empty()) continue;
@@ -250,11 +339,12 @@ void PushRenderer(MeshRenderer* r, const CameraView& view, std::vector<DrawItem>
 }
 
 void PushInstancer(InstancedRenderer* r, const CameraView& view, std::vector<DrawItem>& opaque,
-                   std::vector<DrawItem>& transparent, bool shadowPass) {
+                   std::vector<DrawItem>& transparent, const PassCulling& culling) {
+    const bool shadowPass = culling.shadowPass;
     if (!r->mesh || !r->material || !r->material->shader() || r->count() == 0) return;
     if (shadowPass && !r->castShadows) return;
     const Bounds bounds = r->worldBounds();
-    if (!view.frustum.Intersects(bounds)) return;
+    if (!view.frustum.Intersects(bounds) || Culled(culling, bounds)) return;
     // The shadow pass looks from the sun: distance levels follow the player's view only.
     const Mesh* mesh = shadowPass ? r->mesh.get() : r->MeshAtSqrDistance(bounds.SqrDistance(view.position));
     if (!mesh) return;
@@ -290,7 +380,129 @@ Light* FindSun() {
     return best;
 }
 
-}  // namespace
+// An instance record holds translation, rotation and scale: a transform with shear cannot be one.
+bool RecordFits(const Matrix4x4& m) {
+    const Vector3 c0{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, c1{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+        c2{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+    const float s = std::max({c0.sqrMagnitude(), c1.sqrMagnitude(), c2.sqrMagnitude()});
+    const float eps = 1e-5f * s;
+    return s > 0 && std::fabs(Vector3::Dot(c0, c1)) <= eps && std::fabs(Vector3::Dot(c0, c2)) <= eps &&
+           std::fabs(Vector3::Dot(c1, c2)) <= eps && m.at(3, 0) == 0 && m.at(3, 1) == 0 && m.at(3, 2) == 0 &&
+           m.at(3, 3) == 1;
+}
+
+bool Batchable(const DrawItem& d) {
+    return !d.instances && !d.billboard && d.mesh && RecordFits(d.model);
+}
+
+// Two materials that draw the same: a renderer's own copy of its template's material, say, that
+// nothing has changed yet, or the same dirt on every wheel of one machine.
+bool SameLook(const Material* a, const Material* b) {
+    if (a == b) return true;
+    if (!a || !b || a->shader() != b->shader() || a->renderQueue != b->renderQueue ||
+        a->doubleSided != b->doubleSided)
+        return false;
+    const auto& pa = a->properties();
+    const auto& pb = b->properties();
+    if (pa.size() != pb.size()) return false;
+    for (size_t i = 0; i < pa.size(); ++i)
+        if (pa[i].name != pb[i].name || pa[i].type != pb[i].type || pa[i].f != pb[i].f ||
+            !(pa[i].v == pb[i].v) || pa[i].texture != pb[i].texture)
+            return false;
+    return true;
+}
+
+bool SameMesh(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.submesh == b.submesh && a.allSubmeshes == b.allSubmeshes &&
+           a.castShadows == b.castShadows && a.material->shader() == b.material->shader();
+}
+
+bool DrawBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.allSubmeshes != b.allSubmeshes) return a.allSubmeshes < b.allSubmeshes;
+    if (a.castShadows != b.castShadows) return a.castShadows < b.castShadows;
+    return a.material->shader() < b.material->shader();
+}
+
+void CountDraw(const DrawItem& d, RenderStats& s) {
+    s.drawCalls++;
+    const int64_t tris = !d.mesh          ? 0
+                         : d.allSubmeshes ? d.mesh->indexCount() / 3
+                                          : static_cast<int64_t>(d.mesh->GetTriangles(d.submesh).size() / 3);
+    if (d.instances) {
+        s.instances += d.instances->count();
+        s.triangles += tris * d.instances->count();
+    } else {
+        s.triangles += tris;
+    }
+}
+
+// The frame's scene passes as a backend draws them (the overlay aside).
+void CountScene(const FrameData& fr, RenderStats& s) {
+    s = RenderStats{};
+    for (const ViewPass& v : fr.views) {
+        if (v.sky) s.drawCalls++;
+        for (const DrawItem& d : v.opaque)
+            CountDraw(d, s);
+        for (const DrawItem& d : v.transparent)
+            CountDraw(d, s);
+        if (!v.shadows) continue;
+        for (const DrawItem& d : v.shadowCasters) {
+            if (!d.castShadows) continue;
+            CountDraw(d, s);
+            s.shadowDrawCalls++;
+        }
+    }
+}
+
+} // namespace
+
+void DrawLists::Batch(std::vector<DrawItem>& items) {
+    if (!CullingSettings::batchIdentical) return;
+    // The batchable items in groups of the same draw, each group in the items' own order.
+    order.clear();
+    for (uint32_t i = 0; i < items.size(); ++i)
+        if (Batchable(items[i])) order.push_back(i);
+    // Not stable_sort: it takes a buffer from the heap on every call. The index keeps the items' order.
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        if (DrawBefore(items[a], items[b])) return true;
+        if (DrawBefore(items[b], items[a])) return false;
+        return a < b;
+    });
+    bool any = false;
+    for (size_t g = 0; g < order.size();) {
+        size_t e = g + 1;
+        while (e < order.size() && SameMesh(items[order[g]], items[order[e]]))
+            ++e;
+        // Within a run of one mesh, the items of each look in turn (a run is a handful of copies).
+        for (size_t i = g; i < e; ++i) {
+            DrawItem& first = items[order[i]];
+            if (!first.mesh || first.instances) continue;
+            records.clear();
+            records.push_back(InstanceRecord::From(first.model));
+            for (size_t k = i + 1; k < e; ++k) {
+                DrawItem& other = items[order[k]];
+                if (other.mesh && !other.instances && SameLook(first.material, other.material)) {
+                    records.push_back(InstanceRecord::From(other.model));
+                    other.mesh = nullptr; // drawn by the first, dropped below
+                }
+            }
+            if (records.size() < 2) continue;
+            if (used == lists.size()) lists.push_back(std::make_unique<InstancedRenderer>());
+            InstancedRenderer& list = *lists[used++];
+            list.Assign(records.data(), static_cast<int>(records.size()));
+            first.instances = &list;
+            any = true;
+        }
+        g = e;
+    }
+    if (!any) return;
+    kept.clear();
+    for (const DrawItem& d : items)
+        if (d.mesh) kept.push_back(d);
+    items.swap(kept);
+}
 
 void RenderSystem::Render(World& world) {
     if (!drawOnDemand) {
@@ -338,13 +550,13 @@ void RenderSystem::DrawNow(World& world) {
     fr.haveSun = sun != nullptr;
     if (sun) {
         fr.sun.type = 0;
-        fr.sun.direction = sun->transform()->forward();   // the way the light travels
+        fr.sun.direction = sun->transform()->forward(); // the way the light travels
         fr.sun.color = sun->color * sun->intensity;
     }
 
     std::vector<Camera*>& cams = im.cameras;
     cams.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-    StableSort(cams, im.cameraSortBuffer, [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    SortFew(cams, [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     // Lamps nearest the first camera, at most kMaxLamps.
     {
@@ -353,7 +565,7 @@ void RenderSystem::DrawNow(World& world) {
         lamps.clear();
         for (Light* l : Light::allLights())
             if (l->type != LightType::Directional && l->intensity > 0) lamps.push_back(l);
-        StableSort(lamps, im.lampSortBuffer, [&](Light* a, Light* b) {
+        SortFew(lamps, [&](Light* a, Light* b) {
             return DistSq(a->transform()->position(), ref) < DistSq(b->transform()->position(), ref);
         });
         for (size_t i = 0; i < lamps.size() && i < FrameData::kMaxLamps; ++i) {
@@ -370,7 +582,16 @@ void RenderSystem::DrawNow(World& world) {
     }
 
     const bool shadowsOn = sun && sun->shadows != LightShadows::None &&
-                           QualitySettings::shadows != ShadowQuality::Disable && QualitySettings::shadowDistance > 0;
+                           QualitySettings::shadows != ShadowQuality::Disable &&
+                           QualitySettings::shadowDistance > 0;
+
+    im.drawLists.BeginFrame();
+    im.occluders.clear();
+    if (CullingSettings::occlusion)
+        for (const Occluder* o : Occluder::all()) {
+            Bounds b;
+            if (o->WorldBox(b)) im.occluders.push_back(b);
+        }
 
     fr.views.resize(cams.size());
     for (size_t ci = 0; ci < cams.size(); ++ci) {
@@ -388,16 +609,23 @@ void RenderSystem::DrawNow(World& world) {
         pass.y = static_cast<int>(cam->rect.y * fr.renderHeight);
         pass.width = std::max(1, static_cast<int>(cam->rect.width * fr.renderWidth));
         pass.height = std::max(1, static_cast<int>(cam->rect.height * fr.renderHeight));
-        pass.clearColor = cam->clearFlags == CameraClearFlags::Skybox || cam->clearFlags == CameraClearFlags::SolidColor;
+        pass.clearColor =
+            cam->clearFlags == CameraClearFlags::Skybox || cam->clearFlags == CameraClearFlags::SolidColor;
         pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
         pass.background = cam->backgroundColor;
-        if (cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox && RenderSettings::skybox->shader())
+        if (cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox &&
+            RenderSettings::skybox->shader())
             pass.sky = RenderSettings::skybox.get();
 
+        PassCulling viewCulling;
+        viewCulling.occluders = CullingSettings::occlusion ? &im.occluders : nullptr;
+        viewCulling.eye = pass.camera.position;
         for (MeshRenderer* r : MeshRenderer::all())
-            if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, pass.camera, pass.opaque, pass.transparent, false);
+            if (r->visible && LayerVisible(cam->cullingMask, r))
+                PushRenderer(r, pass.camera, pass.opaque, pass.transparent, viewCulling);
         for (InstancedRenderer* r : InstancedRenderer::all())
-            if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, pass.camera, pass.opaque, pass.transparent, false);
+            if (LayerVisible(cam->cullingMask, r))
+                PushInstancer(r, pass.camera, pass.opaque, pass.transparent, viewCulling);
         for (Renderable* r : Renderable::all())
             if (r->renderEnabled) r->CollectDrawItems(pass.camera, pass.opaque);
         for (ParticleSystem* p : ParticleSystem::all()) {
@@ -410,16 +638,18 @@ void RenderSystem::DrawNow(World& world) {
             d.sortDistance = DistSq(p->transform()->position(), pass.camera.position);
             if (d.material && d.material->shader()) pass.transparent.push_back(d);
         }
+        im.drawLists.Batch(pass.opaque);
         // Opaque grouped by shader then material to save state changes; blended back to front.
-        StableSort(pass.opaque, im.drawSortBuffer, [](const DrawItem& a, const DrawItem& b) {
+        im.drawLists.StableSort(pass.opaque, [](const DrawItem& a, const DrawItem& b) {
             if (a.material->renderQueue != b.material->renderQueue)
                 return a.material->renderQueue < b.material->renderQueue;
             if (a.material->shader() != b.material->shader())
                 return a.material->shader() < b.material->shader();
             return a.material < b.material;
         });
-        StableSort(pass.transparent, im.drawSortBuffer,
-                   [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
+        im.drawLists.StableSort(pass.transparent, [](const DrawItem& a, const DrawItem& b) {
+            return a.sortDistance > b.sortDistance;
+        });
 
         if (shadowsOn) {
             // One orthographic map around the part of the view within the shadow distance.
@@ -428,29 +658,47 @@ void RenderSystem::DrawNow(World& world) {
             const Vector3 centre = ct->position() + ct->forward() * (dist * 0.5f);
             Vector3 dir = fr.sun.direction.normalized();
             if (dir.sqrMagnitude() < 0.5f) dir = Vector3::down();
-            const float back = radius + 60.0f;   // catch casters between the sun and the view
+            const float back = radius + 60.0f; // catch casters between the sun and the view
             // Snap the centre to shadow texels so edges do not crawl as the camera moves.
-            const Quaternion lrot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+            const Quaternion lrot =
+                Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
             Matrix4x4 lightView = Matrix4x4::TRS(centre - dir * back, lrot, Vector3::one()).inverse();
             const float texel = 2 * radius / QualitySettings::shadowMapResolution();
             Vector3 origin = lightView.MultiplyPoint3x4(Vector3::zero());
             lightView.m[12] = std::floor(origin.x / texel) * texel;
             lightView.m[13] = std::floor(origin.y / texel) * texel;
-            const Matrix4x4 lightProj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
-            CameraView sv = MakeView(lightView, lightProj, centre - dir * back, back + radius, cam->cullingMask);
+            const Matrix4x4 lightProj =
+                Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
+            CameraView sv =
+                MakeView(lightView, lightProj, centre - dir * back, back + radius, cam->cullingMask);
             pass.shadows = true;
             pass.shadowMatrix = sv.viewProjection;
             std::vector<DrawItem>& unused = im.scratch;
             unused.clear();
+            // Casters the camera is too far from to see their shadows stay out: past the shadow
+            // distance, and small ones sooner.
+            PassCulling shadowCulling;
+            shadowCulling.shadowPass = true;
+            shadowCulling.eye = ct->position();
+            shadowCulling.shadowDistance = dist;
+            shadowCulling.viewFrustum = &pass.camera.frustum;
+            shadowCulling.lightDir = dir;
             for (MeshRenderer* r : MeshRenderer::all())
-                if (r->visible && LayerVisible(cam->cullingMask, r)) PushRenderer(r, sv, pass.shadowCasters, unused, true);
+                if (r->visible && LayerVisible(cam->cullingMask, r))
+                    PushRenderer(r, sv, pass.shadowCasters, unused, shadowCulling);
             for (InstancedRenderer* r : InstancedRenderer::all())
-                if (LayerVisible(cam->cullingMask, r)) PushInstancer(r, sv, pass.shadowCasters, unused, true);
+                if (LayerVisible(cam->cullingMask, r))
+                    PushInstancer(r, sv, pass.shadowCasters, unused, shadowCulling);
             for (Renderable* r : Renderable::all())
                 if (r->renderEnabled) r->CollectShadowCasters(sv, pass.shadowCasters);
+            // One material for every caster in this pass: copies of a mesh draw together whatever theirs.
+            for (DrawItem& d : pass.shadowCasters)
+                if (!d.instances) d.material = im.shadowMaterial.get();
+            im.drawLists.Batch(pass.shadowCasters);
         }
     }
 
+    CountScene(fr, im.renderStats);
     im.stats = FrameStats{};
     const auto tc = std::chrono::steady_clock::now();
     im.backend->RenderFrame(fr, im.stats);
@@ -459,7 +707,8 @@ void RenderSystem::DrawNow(World& world) {
     ++im.frames;
     im.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(t1 - t0).count();
     im.stats.collectMilliseconds = std::chrono::duration<double, std::milli>(tc - t0).count();
-    im.stats.presentMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+    im.stats.presentMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
 }
 
 void RenderSystem::FrameEnd(World&) {
@@ -467,11 +716,13 @@ void RenderSystem::FrameEnd(World&) {
     // one) stay for the next frame rather than being lost.
     auto& o = Overlay2D::Get();
     if (impl_->overlayDrawn > 0) {
-        std::vector<Quad2D> rest(o.quads().begin() + std::min(impl_->overlayDrawn, o.quads().size()), o.quads().end());
+        std::vector<Quad2D> rest(o.quads().begin() + std::min(impl_->overlayDrawn, o.quads().size()),
+                                 o.quads().end());
         o.Clear();
-        for (const Quad2D& q : rest) o.Submit(q);
+        for (const Quad2D& q : rest)
+            o.Submit(q);
         impl_->overlayDrawn = 0;
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -3,6 +3,7 @@
 // the 2D overlay, and presents. Headless it runs the same collection of cameras, renderers and lights
 // through a null backend that makes no GL calls, so game logic and tests see the same frame.
 #include "platform/core/World.h"
+#include "platform/render/RenderStats.h"
 
 #include <memory>
 #include <string>
@@ -11,14 +12,19 @@ namespace engine {
 
 // The window to make when the render system is not given one (width, height, fullscreen, title), and
 // the vsync the quality setting starts from.
-struct RenderOptions { bool headless = false; int width = 1280, height = 720; bool vsync = true;
-                       bool fullscreen = false; std::string title = "Farm Days"; };
+struct RenderOptions {
+    bool headless = false;
+    int width = 1280, height = 720;
+    bool vsync = true;
+    bool fullscreen = false;
+    std::string title = "Farm Days";
+};
 
 class RenderBackend;
 class Window;
 struct FrameStats;
 
-class RenderSystem : public WorldSystem {   // renders in Render(World&): cameras, then Overlay2D; presents
+class RenderSystem : public WorldSystem { // renders in Render(World&): cameras, then Overlay2D; presents
 public:
     // Draws into the given window, which must outlive the render system: the GL backend on a real
     // window's OpenGL ES 3.0 context, the null backend on a null window. Without a window it makes its
@@ -31,18 +37,22 @@ public:
     static RenderSystem* Current();
 
     bool headless() const;
-    bool SaveScreenshot(const std::string& pngPath);   // the last rendered frame, PNG; false + log on failure
+    bool SaveScreenshot(const std::string& pngPath); // the last rendered frame, PNG; false + log on failure
     // The drawable's new size in pixels (the window reports it; tests call it directly).
     void OnWindowResized(int w, int h);
     void SetFullscreen(bool on);
-    int width() const; int height() const;
+    int width() const;
+    int height() const;
     bool fullscreen() const;
 
     // Size of the 3D render target after the resolution scale (QualitySettings::renderScale).
-    int renderWidth() const; int renderHeight() const;
+    int renderWidth() const;
+    int renderHeight() const;
     // Figures of the last rendered frame (draw calls, shadow draw calls, instances, triangles, uploads,
     // CPU submit time), as the backend counted them; all 0 before the first frame.
     const FrameStats& lastFrameStats() const;
+    // Draw calls, shadow draw calls, triangles and instances of the last frame's scene passes.
+    const RenderStats& stats() const;
     // Frames rendered so far.
     uint64_t framesRendered() const;
 

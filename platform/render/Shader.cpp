@@ -13,6 +13,7 @@ std::vector<std::unique_ptr<Shader>>& Registry() {
     static std::vector<std::unique_ptr<Shader>> shaders = [] {
         std::vector<std::unique_ptr<Shader>> s;
         s.push_back(std::make_unique<Shader>("Standard", "standard.vert", "standard.frag"));
+        s.push_back(std::make_unique<Shader>("Standard/VertexColorGloss", "standard.vert", "merged.frag"));
         s.push_back(std::make_unique<Shader>("Custom/VehicleShader", "standard.vert", "vehicle.frag"));
         s.push_back(std::make_unique<Shader>("Custom/CrawlerShader", "standard.vert", "crawler.frag"));
         s.push_back(std::make_unique<Shader>("Custom/InstancedCrop", "crop.vert", "crop.frag"));
@@ -26,7 +27,7 @@ std::vector<std::unique_ptr<Shader>>& Registry() {
     }();
     return shaders;
 }
-}  // namespace
+} // namespace
 
 const Shader* Shader::Find(std::string_view name) {
     for (const auto& s : Registry())
@@ -39,7 +40,8 @@ const Shader* Shader::Find(std::string_view name) {
 const std::vector<const Shader*>& Shader::All() {
     static std::vector<const Shader*> all = [] {
         std::vector<const Shader*> v;
-        for (const auto& s : Registry()) v.push_back(s.get());
+        for (const auto& s : Registry())
+            v.push_back(s.get());
         return v;
     }();
     return all;
@@ -75,4 +77,4 @@ std::string ExpandShaderSource(std::string_view fileName, std::string* error) {
     return out;
 }
 
-}  // namespace engine
+} // namespace engine

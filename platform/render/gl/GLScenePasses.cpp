@@ -36,8 +36,10 @@ void GLRenderer::SetFrameUniforms(const GLProgram& p, const ViewPass& v) {
         const float cc[4] = {l.color.r, l.color.g, l.color.b, 1};
         const float dd[4] = {l.direction.x, l.direction.y, l.direction.z, 0};
         const float qq[4] = {l.range, l.spotCos, float(l.type), 0};
-        std::memcpy(pos + 4 * i, pp, 16); std::memcpy(col + 4 * i, cc, 16);
-        std::memcpy(dir + 4 * i, dd, 16); std::memcpy(par + 4 * i, qq, 16);
+        std::memcpy(pos + 4 * i, pp, 16);
+        std::memcpy(col + 4 * i, cc, 16);
+        std::memcpy(dir + 4 * i, dd, 16);
+        std::memcpy(par + 4 * i, qq, 16);
     }
     glUniform1i(u.lampCount, n);
     if (u.lampPos >= 0) {
@@ -68,11 +70,17 @@ void GLRenderer::Draw(const DrawItem& d, const ViewPass& v, const Shader* overri
         programs_.BindMaterial(*p, d.material, *this);
         currentMaterial_ = d.material;
     }
-    if (d.material->doubleSided || d.billboard || overrideShader) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (d.material->doubleSided || d.billboard || overrideShader)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     const GLMesh& g = resources_.Mesh(*d.mesh, *stats_);
     if (d.submesh >= static_cast<int>(g.ranges.size())) return;
-    const auto [first, count] = g.ranges[d.submesh];
+    auto [first, count] = g.ranges[d.submesh];
+    if (d.allSubmeshes) { // the ranges lie one after another in the index buffer
+        first = g.ranges.front().first;
+        count = g.ranges.back().first + g.ranges.back().second - first;
+    }
     if (count == 0) return;
     glBindVertexArray(g.vao);
     const void* offset = reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4);
@@ -87,7 +95,8 @@ void GLRenderer::Draw(const DrawItem& d, const ViewPass& v, const Shader* overri
         if (p->u.model >= 0) {
             glUniformMatrix4fv(p->u.model, 1, GL_FALSE, d.model.m);
             const Matrix4x4 nm = d.model.inverse().transpose();
-            const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5], nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
+            const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5],
+                                 nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
             glUniformMatrix3fv(p->u.normalMatrix, 1, GL_FALSE, n3);
         }
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
@@ -140,12 +149,14 @@ void GLRenderer::MainPass(const ViewPass& v) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (const DrawItem& d : v.opaque) Draw(d, v, nullptr);
+    for (const DrawItem& d : v.opaque)
+        Draw(d, v, nullptr);
     if (v.sky) DrawSky(v);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& d : v.transparent) Draw(d, v, nullptr);
+    for (const DrawItem& d : v.transparent)
+        Draw(d, v, nullptr);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -172,4 +183,4 @@ void GLRenderer::DrawSky(const ViewPass& v) {
     current_ = nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -13,9 +13,11 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace engine;
@@ -82,6 +84,24 @@ TEST_F(FarmGate, ShutItBarsTheLaneOpenTheLaneIsClear) {
     EXPECT_FALSE(gate->isOpen);
     for (float z : {-6.5f, 0.2f, 6.5f})
         EXPECT_TRUE(Barred(z)) << "shut again, at z " << z;
+}
+
+TEST_F(FarmGate, WhatIsDrawnOfALeafSlidesWithIt) {
+    // The gate's parts are merged at load; a leaf's own must stay under the leaf, or the picture of the
+    // gate would stand shut while the gate is open.
+    auto drawnCentreZ = [](GameObject* leaf) {
+        MeshRenderer* r = leaf->GetComponentInChildren<MeshRenderer>();
+        return r ? r->worldBounds().center.z : 1e9f;
+    };
+    ASSERT_EQ(gate->gates.size(), 2u);
+    GameObject* north = gate->gates[0].gate.get();
+    ASSERT_NE(north, nullptr);
+    const float shut = drawnCentreZ(north);
+    ASSERT_LT(shut, 1e8f) << "the leaf draws nothing of its own";
+    Tractor({kFarmGateX - farming::kGateReachLane + 2.5f, ground + 1.3f, 0});
+    driver.Run(3.0f);
+    EXPECT_NEAR(drawnCentreZ(north) - shut, north->localPosition().z - gate->gates[0].startPos.z, 1e-3f);
+    EXPECT_GT(std::fabs(drawnCentreZ(north) - shut), 2.0f);
 }
 
 TEST_F(FarmGate, TheTriggerReachesIntoTheFieldAndLetsCamerasThrough) {
