@@ -51,6 +51,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
