@@ -51,7 +51,6 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -707,15 +706,13 @@ ordered_json FieldJson() {
 ordered_json StatsJson() {
     ordered_json s;
     if (const engine::RenderSystem* render = engine::RenderSystem::Current()) {
-        // The scene's passes as collected (the same on every backend); the UI overlay's draws apart.
+        // The scene's passes as collected, the same on every backend (the UI overlay aside).
         const engine::RenderStats& f = render->stats();
-        const engine::FrameStats& backend = render->lastFrameStats();
         s["render"] = {{"frames", render->framesRendered()},
                        {"drawCalls", f.drawCalls},
                        {"shadowDrawCalls", f.shadowDrawCalls},
                        {"triangles", f.triangles},
-                       {"instances", f.instances},
-                       {"overlayDrawCalls", std::max(0, backend.drawCalls - f.drawCalls)}};
+                       {"instances", f.instances}};
     } else {
         s["render"] = nullptr;
     }

@@ -21,6 +21,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderStats.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/RectTransform.h"
@@ -275,7 +276,10 @@ int main(int argc, char** argv) {
         std::printf("  rendered every frame through the null backend:\n");
         Play(r, "wait 4\n");
         const Figure yard = Measure(r.world, frames);
-        const FrameStats yardStats = r.render->lastFrameStats();
+        // The scene's passes as collected (what a GL frame draws); the null backend's own count takes
+        // each UI quad as a draw, where the GL overlay batches them.
+        const RenderStats yardStats = r.render->stats();
+        const double yardCollect = r.render->lastFrameStats().collectMilliseconds;
         Print("standing by the tractors, rendered", yard, emptyMicros);
         Play(r, "frames 2\ntap enterTractorButton\nframes 2\n");
         if (gc.isWalking) Fail("the player did not get in");
@@ -283,14 +287,20 @@ int main(int argc, char** argv) {
         // A long warm-up: the circle settles and every chunk of terrain in view has been drawn at each
         // of its levels of detail (each is built the first time it is drawn).
         const Figure tractor = Measure(r.world, frames, 25 * 60);
-        const FrameStats tractorStats = r.render->lastFrameStats();
+        const RenderStats tractorStats = r.render->stats();
+        const double tractorCollect = r.render->lastFrameStats().collectMilliseconds;
         Print("driving, smoking, rendered", tractor, emptyMicros);
-        for (const auto& [what, s] :
-             {std::pair{"in the yard", yardStats}, std::pair{"in the tractor", tractorStats}})
+        struct View {
+            const char* what;
+            RenderStats s;
+            double collect;
+        };
+        for (const View& v : {View{"in the yard", yardStats, yardCollect},
+                              View{"in the tractor", tractorStats, tractorCollect}})
             std::printf("    last frame %-15s %5d draw calls (%d shadow), %9lld triangles, %6d instances, "
                         "%.3f ms collecting\n",
-                        what, s.drawCalls, s.shadowDrawCalls, static_cast<long long>(s.triangles),
-                        s.instances, s.collectMilliseconds);
+                        v.what, v.s.drawCalls, v.s.shadowDrawCalls, static_cast<long long>(v.s.triangles),
+                        v.s.instances, v.collect);
         Play(r, "keyup Up\nkeyup Right\n");
     }
     FreshScenes();
