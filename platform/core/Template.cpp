@@ -52,7 +52,8 @@ GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation
 }
 
 GameObject* Instantiate(const Template* t, Vector3 position, Quaternion rotation, Transform* parent) {
-    FARM_EXPECT_OR_RETURN(t, nullptr, "cannot instantiate a missing template");
+    // A template slot content left unset (an authored part the object lacks), not a caller's slip.
+    FARM_CHECK_OR_RETURN(t, nullptr, "cannot instantiate a missing template");
     return Instantiate(*t, position, rotation, parent);
 }
 

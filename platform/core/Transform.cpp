@@ -124,8 +124,7 @@ void Transform::SetLocalScale(Vector3 s) {
 void Transform::SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction, Vector3::up())); }
 
 Transform* Transform::GetChild(int index) const {
-    FARM_EXPECT_OR_RETURN(index >= 0 && index < childCount_, nullptr,
-                          Str("GetChild(", index, ") of '", gameObject()->name(), "', which has ", childCount_, " children"));
+    if (index < 0 || index >= childCount_) return nullptr;  // a query: content asks "is there a first child?"
     Transform* c = firstChild_;
     if (index > childCount_ / 2) {
         // The list is circular: walk backwards from the last child for the back half.

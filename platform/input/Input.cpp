@@ -1,6 +1,5 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/Check.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -155,8 +154,7 @@ int Input::touchCount() {
 
 Touch Input::GetTouch(int index) {
     const auto& t = State().touches;
-    FARM_EXPECT_OR_RETURN(index >= 0 && index < static_cast<int>(t.size()), (Touch{-1, TouchPhase::Canceled, {}, {}}),
-                          Str("GetTouch(", index, ") with ", t.size(), " touches"));
+    if (index < 0 || index >= static_cast<int>(t.size())) return {-1, TouchPhase::Canceled, {}, {}};
     return t[index];
 }
 

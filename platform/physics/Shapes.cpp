@@ -249,10 +249,11 @@ void HeightfieldCollider::SetHeightRange(float minMetres, float maxMetres) {
 }
 
 void HeightfieldCollider::SetHeightsRegion(int x, int z, int w, int h, const std::vector<float>& block) {
-    FARM_EXPECT_OR_RETURN_VOID(
-        !heights_.empty() && w > 0 && h > 0 && block.size() >= static_cast<size_t>(w) * static_cast<size_t>(h),
-        Str("HeightfieldCollider: a region of ", w, " x ", h, " with ", block.size(), " heights on a field of ",
-            samplesX_, " x ", samplesZ_, " samples; left unchanged"));
+    if (w <= 0 || h <= 0) return;  // an empty block writes nothing
+    FARM_EXPECT_OR_RETURN_VOID(!heights_.empty(), "HeightfieldCollider: a region edited before the field has heights");
+    FARM_EXPECT_OR_RETURN_VOID(block.size() >= static_cast<size_t>(w) * static_cast<size_t>(h),
+                               Str("HeightfieldCollider: a region of ", w, " x ", h, " with ", block.size(),
+                                   " heights on a field of ", samplesX_, " x ", samplesZ_, " samples; left unchanged"));
     // A block may hang over the field's edge (an edit at the border): only the part inside is written.
     const int x0 = std::max(x, 0), z0 = std::max(z, 0);
     const int x1 = std::min(x + w, samplesX_), z1 = std::min(z + h, samplesZ_);

@@ -56,8 +56,7 @@ int SceneManager::Register(std::string name, SceneBuilder build) {
 int SceneManager::sceneCount() { return int(List().size()); }
 
 std::string SceneManager::GetSceneName(int index) {
-    FARM_EXPECT_OR_RETURN(index >= 0 && index < sceneCount(), {},
-                          Str("GetSceneName(", index, ") with ", sceneCount(), " scenes in the list"));
+    if (index < 0 || index >= sceneCount()) return {};
     return List()[size_t(index)].name;
 }
 
