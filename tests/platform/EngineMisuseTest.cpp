@@ -48,6 +48,8 @@ TEST_F(EngineMisuseDeathTest, EachSiteStopsAtTheFaultyCall) {
              parent->SetParent(child);
          },
          "platform/core/Transform.cpp:[0-9]+: assertion failed: .*'parent' its own ancestor"},
+        {"a layer that NameToLayer did not find", [] { GameObject::Create("o")->SetLayer(-1); },
+         "platform/core/GameObject.h:[0-9]+: assertion failed: .*SetLayer of a layer outside 0..31"},
         {"an Invoke of an operation nobody registered",
          [] { GameObject::Create("o")->AddComponent<Plain>()->Invoke("Nothing", 0.0f); },
          "platform/core/Component.cpp:[0-9]+: assertion failed: .*'Nothing' is not an operation"},
