@@ -104,12 +104,14 @@ public:
     // moves the crash to the next call), and the branch is one compare on a pointer get() just read.
     T* operator->() const {
         T* p = get();
-        if (!p) [[unlikely]] detail::DeadHandleFollowed(__FILE__, __LINE__, __PRETTY_FUNCTION__);
+        if (!p) [[unlikely]]
+            detail::DeadHandleFollowed(__FILE__, __LINE__, __PRETTY_FUNCTION__);
         return p;
     }
     T& operator*() const {
         T* p = get();
-        if (!p) [[unlikely]] detail::DeadHandleFollowed(__FILE__, __LINE__, __PRETTY_FUNCTION__);
+        if (!p) [[unlikely]]
+            detail::DeadHandleFollowed(__FILE__, __LINE__, __PRETTY_FUNCTION__);
         return *p;
     }
     explicit operator bool() const { return get() != nullptr; }

@@ -124,7 +124,7 @@ void Transform::SetLocalScale(Vector3 s) {
 void Transform::SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction, Vector3::up())); }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount_) return nullptr;  // a query: content asks "is there a first child?"
+    if (index < 0 || index >= childCount_) return nullptr; // a query: content asks "is there a first child?"
     Transform* c = firstChild_;
     if (index > childCount_ / 2) {
         // The list is circular: walk backwards from the last child for the back half.

@@ -126,8 +126,9 @@ void ConfigurableJoint::SetEnableCollision(bool on) {
 }
 
 float ConfigurableJoint::CurrentAngle(int axis) const {
-    FARM_EXPECT_OR_RETURN(axis >= 0 && axis <= 2, 0.0f, Str("CurrentAngle of axis ", axis, "; the axes are 0, 1, 2"));
-    if (!constraint_) return 0.0f;  // not built yet: no bodies, no angle
+    FARM_EXPECT_OR_RETURN(axis >= 0 && axis <= 2, 0.0f,
+                          Str("CurrentAngle of axis ", axis, "; the axes are 0, 1, 2"));
+    if (!constraint_) return 0.0f; // not built yet: no bodies, no angle
     constraint_->calculateTransforms();
     return -constraint_->getAngle(axis) * Mathf::Rad2Deg;
 }

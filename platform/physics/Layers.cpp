@@ -57,7 +57,8 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool Layers::GetIgnoreLayerCollision(int a, int b) {
-    FARM_EXPECT_OR_RETURN(Valid(a) && Valid(b), false, Str("GetIgnoreLayerCollision of layers ", a, " and ", b));
+    FARM_EXPECT_OR_RETURN(Valid(a) && Valid(b), false,
+                          Str("GetIgnoreLayerCollision of layers ", a, " and ", b));
     return (gMatrix[a] & (1u << b)) == 0;
 }
 

@@ -27,7 +27,6 @@ std::function<void()>& StartupHook() {
     return hook;
 }
 
-
 } // namespace
 
 SceneManager::SceneManager(World& world) : world_(world), lastFrameEnded_(world.frameCount()) {

@@ -15,8 +15,9 @@ EventTrigger::Entry& EventTrigger::AddEntry(PointerEventType type,
 }
 
 EventTrigger::Entry& EventTrigger::entry(int i) {
-    FARM_EXPECT_OR_RETURN(i >= 0 && i < entryCount(), Detached(),
-                          Str("EventTrigger::entry(", i, ") of '", name(), "', which has ", entryCount(), " entries"));
+    FARM_EXPECT_OR_RETURN(
+        i >= 0 && i < entryCount(), Detached(),
+        Str("EventTrigger::entry(", i, ") of '", name(), "', which has ", entryCount(), " entries"));
     return *entries_[static_cast<size_t>(i)];
 }
 

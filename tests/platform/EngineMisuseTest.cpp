@@ -26,7 +26,7 @@ namespace {
 struct Misuse {
     const char* what;
     std::function<void()> call;
-    const char* failure;  // the start of the abort's line: the site's file, then the reason
+    const char* failure; // the start of the abort's line: the site's file, then the reason
 };
 
 struct Plain : Component {};
@@ -53,8 +53,7 @@ TEST_F(EngineMisuseDeathTest, EachSiteStopsAtTheFaultyCall) {
         {"an Invoke of an operation nobody registered",
          [] { GameObject::Create("o")->AddComponent<Plain>()->Invoke("Nothing", 0.0f); },
          "platform/core/Component.cpp:[0-9]+: assertion failed: .*'Nothing' is not an operation"},
-        {"a layer past the last",
-         [] { Layers::IgnoreLayerCollision(Layers::Count, 0, true); },
+        {"a layer past the last", [] { Layers::IgnoreLayerCollision(Layers::Count, 0, true); },
          "platform/physics/Layers.cpp:[0-9]+: assertion failed: .*layers 32 and 0"},
         {"a heightfield region with too few heights",
          [] {
@@ -64,7 +63,10 @@ TEST_F(EngineMisuseDeathTest, EachSiteStopsAtTheFaultyCall) {
          },
          "platform/physics/Shapes.cpp:[0-9]+: assertion failed: .*a region of 2 x 2 with 3 heights"},
         {"a heightfield region before the field has heights",
-         [] { GameObject::Create("none")->AddComponent<HeightfieldCollider>()->SetHeightsRegion(0, 0, 1, 1, {2}); },
+         [] {
+             GameObject::Create("none")->AddComponent<HeightfieldCollider>()->SetHeightsRegion(0, 0, 1, 1,
+                                                                                               {2});
+         },
          "platform/physics/Shapes.cpp:[0-9]+: assertion failed: .*before the field has heights"},
         {"a terrain block with too few heights",
          [] {
@@ -75,18 +77,28 @@ TEST_F(EngineMisuseDeathTest, EachSiteStopsAtTheFaultyCall) {
         {"an event trigger entry past the last",
          [] { (void)GameObject::Create("trigger")->AddComponent<EventTrigger>()->entry(0); },
          "platform/ui/EventTrigger.cpp:[0-9]+: assertion failed: .*entry\\(0\\) of 'trigger', which has 0"},
-        {"half a stereo frame", [] { (void)AudioClip::FromPcm16({1, 2, 3}, 2, 44100); },
+        {"half a stereo frame",
+         [] {
+             (void)AudioClip::FromPcm16({1, 2, 3}, 2, 44100);
+         },
          "platform/audio/AudioClip.cpp:[0-9]+: assertion failed: .*2 channels, 44100 Hz, 3 samples"},
-        {"three channels", [] { (void)AudioClip::FromPcm16({1, 2}, 3, 44100); },
+        {"three channels",
+         [] {
+             (void)AudioClip::FromPcm16({1, 2}, 3, 44100);
+         },
          "platform/audio/AudioClip.cpp:[0-9]+: assertion failed: .*3 channels"},
-        {"no sample rate", [] { (void)AudioClip::FromPcm16({1, 2}, 1, 0); },
+        {"no sample rate",
+         [] {
+             (void)AudioClip::FromPcm16({1, 2}, 1, 0);
+         },
          "platform/audio/AudioClip.cpp:[0-9]+: assertion failed: .*1 channels, 0 Hz"},
         {"a scene load with no scene manager", [] { (void)SceneManager::LoadScene(0); },
          "platform/scene/SceneManager.cpp:[0-9]+: assertion failed: .*without a scene manager"},
         {"a window listener that is null", [] { Window::CreateNull({})->AddListener(nullptr); },
          "platform/window/Window.cpp:[0-9]+: assertion failed: .*AddListener of no listener"},
     };
-    for (const Misuse& m : cases) EXPECT_DEATH(m.call(), m.failure) << m.what;
+    for (const Misuse& m : cases)
+        EXPECT_DEATH(m.call(), m.failure) << m.what;
 }
 
 #endif

@@ -84,7 +84,9 @@ TEST(AssertsOffDeathTest, FollowingADeadHandleStopsWithItsReasonInsteadOfReading
         EXPECT_EQ((*live).value, 7);
     }
     const Handle<Target> dead = live;
-    EXPECT_DEATH((void)dead->value, "platform/core/Handle.h:[0-9]+: .*Handle<[{}a-z: ]*Target>: the target is destroyed");
+    EXPECT_DEATH((void)dead->value,
+                 "platform/core/Handle.h:[0-9]+: .*Handle<[{}a-z: ]*Target>: the target is destroyed");
     EXPECT_DEATH((void)(*dead).value, "Handle<[{}a-z: ]*Target>: the target is destroyed");
-    EXPECT_DEATH((void)Handle<Target>()->value, "Handle<[{}a-z: ]*Target>: the target is destroyed or was never set");
+    EXPECT_DEATH((void)Handle<Target>()->value,
+                 "Handle<[{}a-z: ]*Target>: the target is destroyed or was never set");
 }
