@@ -104,8 +104,8 @@ TEST(ExpectOrReturn, AKeptExpectationLogsNothingAndCarriesOn) {
     int reached = 0;
     EXPECT_EQ(Third(9, &reached), 3);
     EXPECT_EQ(Third(-6, &reached), -2);
-    EXPECT_EQ(reached, 2) << "the condition is evaluated once a call";
-    EXPECT_TRUE(capture.entries.empty());
+    EXPECT_EQ(reached, 2);
+    EXPECT_TRUE(capture.entries.empty()) << "a kept expectation logs nothing";
 }
 
 TEST(SystemRegistration, RemovesTheSystemWhenItGoes) {
