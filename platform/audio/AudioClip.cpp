@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/Check.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Log.h"
 
@@ -128,12 +129,13 @@ int16_t DecodeSample(const uint8_t* p, const WavFormat& fmt) {
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::vector<int16_t> samples, int channels, int sampleRate,
                                                 std::string name) {
-    if (channels < 1 || channels > 2 || sampleRate <= 0 || samples.size() % size_t(channels) != 0 ||
-        samples.size() / size_t(channels) > size_t(INT32_MAX)) {
-        Log::Error(Str("Audio clip '", name, "': bad format (", channels, " channels, ", sampleRate, " Hz, ",
-                       samples.size(), " samples)"));
-        return nullptr;
-    }
+    // A file's format is checked where it is read (ParseWav); here only code can be at fault.
+    FARM_EXPECT_OR_RETURN(channels >= 1 && channels <= 2 && sampleRate > 0 &&
+                              samples.size() % size_t(channels) == 0 &&
+                              samples.size() / size_t(channels) <= size_t(INT32_MAX),
+                          nullptr,
+                          Str("Audio clip '", name, "': bad format (", channels, " channels, ", sampleRate,
+                              " Hz, ", samples.size(), " samples)"));
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
     clip->channels_ = channels;

@@ -51,19 +51,16 @@ void Component::RegisterOperation(std::string_view name, std::function<void()> o
 
 void Component::Invoke(std::string_view name, float delay) {
     World* w = World::Current();
-    FARM_CHECK_OR_RETURN_VOID(w, "Invoke with no world");
+    FARM_EXPECT_OR_RETURN_VOID(w, "Invoke with no world");
     NameId id = Names::Intern(name);
     std::function<void()>* op = w->FindOperation(this, id);
-    if (!op) {
-        Log::Error(Str("Invoke: '", name, "' is not an operation of '", this->name(), "'"));
-        return;
-    }
+    FARM_EXPECT_OR_RETURN_VOID(op, Str("Invoke: '", name, "' is not an operation of '", this->name(), "'"));
     w->AddInvoke(this, id, delay, *op);
 }
 
 void Component::Invoke(std::string_view name, float delay, std::function<void()> operation) {
     World* w = World::Current();
-    FARM_CHECK_OR_RETURN_VOID(w, "Invoke with no world");
+    FARM_EXPECT_OR_RETURN_VOID(w, "Invoke with no world");
     NameId id = Names::Intern(name);
     if (!w->FindOperation(this, id)) RegisterOperation(name, operation);
     w->AddInvoke(this, id, delay, std::move(operation));

@@ -31,7 +31,12 @@ public:
     bool CompareTag(std::string_view tag) const;
     NameId tagId() const { return tagId_; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = static_cast<uint8_t>(layer & 31); }
+    // 0..31 (a layer is a bit of a 32-bit mask); anything else is refused rather than wrapped onto
+    // another layer (NameToLayer's -1 for an unknown name used to land on layer 31).
+    void SetLayer(int layer) {
+        FARM_EXPECT_OR_RETURN_VOID(layer >= 0 && layer < 32, "SetLayer of a layer outside 0..31");
+        layer_ = static_cast<uint8_t>(layer);
+    }
 
     bool activeSelf() const { return flags_ & kActiveSelf; }
     bool activeInHierarchy() const { return flags_ & kActiveInHierarchy; }

@@ -46,4 +46,8 @@ std::string DeadHandleMessage(std::string_view prettyFunction) {
     return "Handle<" + std::string(TemplateArgument(prettyFunction)) + ">: the target is destroyed or was never set";
 }
 
+void DeadHandleFollowed(const char* file, int line, std::string_view prettyFunction) {
+    AssertFailed(file, line, "the handle's target is alive", DeadHandleMessage(prettyFunction));
+}
+
 } // namespace engine::detail

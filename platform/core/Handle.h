@@ -42,6 +42,8 @@ private:
 // "Handle<engine::Rigidbody>: the target is destroyed or was never set", the type read from the
 // compiler's own spelling of the dereferencing function.
 std::string DeadHandleMessage(std::string_view prettyFunction);
+// Following a dead handle: logs file, line and DeadHandleMessage, then aborts, in every build.
+[[noreturn]] void DeadHandleFollowed(const char* file, int line, std::string_view prettyFunction);
 } // namespace detail
 
 // Base of everything a handle can name (scene objects and components).
@@ -98,15 +100,20 @@ public:
         Object* o = detail::HandleTable::Resolve(slot_, generation_);
         return o ? FromObject(o) : nullptr;
     }
-    // Following a dead handle is a bug, not a null check: say which kind of target was gone.
+    // Following a dead handle is a bug, not a null check: say which kind of target was gone. This stays
+    // on in the player's build too, where it stops the game with that line instead of a crash on null:
+    // no stand-in target would be sound (a component outside any object, with no world behind it, only
+    // moves the crash to the next call), and the branch is one compare on a pointer get() just read.
     T* operator->() const {
         T* p = get();
-        FARM_ASSERT(p, detail::DeadHandleMessage(__PRETTY_FUNCTION__));
+        if (!p) [[unlikely]]
+            detail::DeadHandleFollowed(__FILE__, __LINE__, __PRETTY_FUNCTION__);
         return p;
     }
     T& operator*() const {
         T* p = get();
-        FARM_ASSERT(p, detail::DeadHandleMessage(__PRETTY_FUNCTION__));
+        if (!p) [[unlikely]]
+            detail::DeadHandleFollowed(__FILE__, __LINE__, __PRETTY_FUNCTION__);
         return *p;
     }
     explicit operator bool() const { return get() != nullptr; }

@@ -1,5 +1,6 @@
 #include "platform/core/Template.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -39,10 +40,7 @@ const Template* Template::Find(std::string_view name) {
 
 GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent) {
     World* w = World::Current();
-    if (!w || !t.builder_) {
-        Log::Error(Str("cannot instantiate template '", t.name(), "'"));
-        return nullptr;
-    }
+    FARM_EXPECT_OR_RETURN(w && t.builder_, nullptr, Str("cannot instantiate template '", t.name(), "'"));
     w->BeginBuild();
     GameObject* root = t.builder_();
     if (root) {
@@ -54,10 +52,8 @@ GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation
 }
 
 GameObject* Instantiate(const Template* t, Vector3 position, Quaternion rotation, Transform* parent) {
-    if (!t) {
-        Log::Error("cannot instantiate a missing template");
-        return nullptr;
-    }
+    // A template slot content left unset (an authored part the object lacks), not a caller's slip.
+    FARM_CHECK_OR_RETURN(t, nullptr, "cannot instantiate a missing template");
     return Instantiate(*t, position, rotation, parent);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 #include <cstring>
@@ -122,7 +124,7 @@ void Transform::SetLocalScale(Vector3 s) {
 void Transform::SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction, Vector3::up())); }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount_) return nullptr;
+    if (index < 0 || index >= childCount_) return nullptr; // a query: content asks "is there a first child?"
     Transform* c = firstChild_;
     if (index > childCount_ / 2) {
         // The list is circular: walk backwards from the last child for the back half.
@@ -225,7 +227,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    FARM_EXPECT_OR_RETURN_VOID(!newParent || !newParent->IsChildOf(this),
+                               Str("SetParent would make '", gameObject()->name(), "' its own ancestor"));
     Vector3 wp;
     Quaternion wr;
     Matrix4x4 world;

@@ -76,10 +76,8 @@ void World::MakeCurrent() { gCurrent = this; }
 Scene* World::CreateScene(std::string name, int buildIndex, bool live) {
     size_t slot = 0;
     while (slot < scenes_.size() && scenes_[slot]) ++slot;
-    if (slot >= 255) {
-        Log::Error("too many scenes at once");
-        return activeScene_;
-    }
+    // A scene's slot is a byte in every object's id; hitting the end means scenes are made and never closed.
+    FARM_EXPECT_OR_RETURN(slot < 255, activeScene_, "too many scenes at once");
     auto* s = new Scene(std::move(name), buildIndex, live ? Scene::State::Live : Scene::State::Building,
                         static_cast<uint8_t>(slot));
     if (slot == scenes_.size()) {
@@ -535,7 +533,7 @@ WorldSystem::~WorldSystem() {
 }
 
 void World::AddSystem(WorldSystem* system) {
-    FARM_CHECK_OR_RETURN_VOID(system, "AddSystem of no system");
+    FARM_EXPECT_OR_RETURN_VOID(system, "AddSystem of no system");
     if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
     systems_.push_back(system);
     ++system->registrations_;

@@ -1,6 +1,8 @@
 #include "platform/physics/ConfigurableJoint.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -124,7 +126,9 @@ void ConfigurableJoint::SetEnableCollision(bool on) {
 }
 
 float ConfigurableJoint::CurrentAngle(int axis) const {
-    if (!constraint_ || axis < 0 || axis > 2) return 0.0f;
+    FARM_EXPECT_OR_RETURN(axis >= 0 && axis <= 2, 0.0f,
+                          Str("CurrentAngle of axis ", axis, "; the axes are 0, 1, 2"));
+    if (!constraint_) return 0.0f; // not built yet: no bodies, no angle
     constraint_->calculateTransforms();
     return -constraint_->getAngle(axis) * Mathf::Rad2Deg;
 }

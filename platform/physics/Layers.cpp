@@ -1,5 +1,8 @@
 #include "platform/physics/Layers.h"
 
+#include "platform/core/Check.h"
+#include "platform/core/Log.h"
+
 #include <array>
 
 namespace engine {
@@ -42,7 +45,7 @@ uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
 }
 
 void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (!Valid(a) || !Valid(b)) return;
+    FARM_EXPECT_OR_RETURN_VOID(Valid(a) && Valid(b), Str("IgnoreLayerCollision of layers ", a, " and ", b));
     if (ignore) {
         gMatrix[a] &= ~(1u << b);
         gMatrix[b] &= ~(1u << a);
@@ -54,7 +57,8 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool Layers::GetIgnoreLayerCollision(int a, int b) {
-    if (!Valid(a) || !Valid(b)) return false;
+    FARM_EXPECT_OR_RETURN(Valid(a) && Valid(b), false,
+                          Str("GetIgnoreLayerCollision of layers ", a, " and ", b));
     return (gMatrix[a] & (1u << b)) == 0;
 }
 

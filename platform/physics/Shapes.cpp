@@ -1,4 +1,5 @@
 // The concrete collider shapes.
+#include "platform/core/Check.h"
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
@@ -207,13 +208,12 @@ public:
 } // namespace
 
 void HeightfieldCollider::SetHeights(int samplesX, int samplesZ, std::vector<float> heights, Vector3 size) {
-    if (samplesX < 2 || samplesZ < 2 ||
-        heights.size() != static_cast<size_t>(samplesX) * static_cast<size_t>(samplesZ) || !(size.x > 0) ||
-        !(size.z > 0)) {
-        Log::Error(Str("HeightfieldCollider: ", samplesX, " x ", samplesZ, " samples with ", heights.size(),
-                       " heights and size ", size.x, " x ", size.z, " do not make a field; left unchanged"));
-        return;
-    }
+    FARM_EXPECT_OR_RETURN_VOID(
+        samplesX >= 2 && samplesZ >= 2 &&
+            heights.size() == static_cast<size_t>(samplesX) * static_cast<size_t>(samplesZ) && size.x > 0 &&
+            size.z > 0,
+        Str("HeightfieldCollider: ", samplesX, " x ", samplesZ, " samples with ", heights.size(),
+            " heights and size ", size.x, " x ", size.z, " do not make a field; left unchanged"));
     samplesX_ = samplesX;
     samplesZ_ = samplesZ;
     size_ = size;
@@ -238,7 +238,8 @@ void HeightfieldCollider::FitRange() {
 }
 
 void HeightfieldCollider::SetHeightRange(float minMetres, float maxMetres) {
-    if (!(minMetres <= maxMetres)) return;
+    FARM_EXPECT_OR_RETURN_VOID(minMetres <= maxMetres, Str("HeightfieldCollider: height range ", minMetres,
+                                                           " .. ", maxMetres, " is empty"));
     reservedMin_ = minMetres;
     reservedMax_ = maxMetres;
     haveReserved_ = true;
@@ -249,11 +250,14 @@ void HeightfieldCollider::SetHeightRange(float minMetres, float maxMetres) {
 }
 
 void HeightfieldCollider::SetHeightsRegion(int x, int z, int w, int h, const std::vector<float>& block) {
-    if (heights_.empty() || w <= 0 || h <= 0 || block.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) {
-        Log::Error(Str("HeightfieldCollider: a region of ", w, " x ", h, " with ", block.size(),
-                       " heights on a field of ", samplesX_, " x ", samplesZ_, " samples; left unchanged"));
-        return;
-    }
+    if (w <= 0 || h <= 0) return; // an empty block writes nothing
+    FARM_EXPECT_OR_RETURN_VOID(!heights_.empty(),
+                               "HeightfieldCollider: a region edited before the field has heights");
+    FARM_EXPECT_OR_RETURN_VOID(block.size() >= static_cast<size_t>(w) * static_cast<size_t>(h),
+                               Str("HeightfieldCollider: a region of ", w, " x ", h, " with ", block.size(),
+                                   " heights on a field of ", samplesX_, " x ", samplesZ_,
+                                   " samples; left unchanged"));
+    // A block may hang over the field's edge (an edit at the border): only the part inside is written.
     const int x0 = std::max(x, 0), z0 = std::max(z, 0);
     const int x1 = std::min(x + w, samplesX_), z1 = std::min(z + h, samplesZ_);
     if (x1 <= x0 || z1 <= z0) return;

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneManager.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -24,11 +25,6 @@ bool startupHookRan = false;
 std::function<void()>& StartupHook() {
     static std::function<void()> hook;
     return hook;
-}
-
-std::shared_ptr<AsyncOperation> NoManager(const char* what) {
-    Log::Error(Str("Scene load (", what, ") without a scene manager"));
-    return nullptr;
 }
 
 } // namespace
@@ -101,12 +97,12 @@ std::shared_ptr<AsyncOperation> SceneManager::Enqueue(int index, bool finishNow)
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
-    if (!current) return NoManager("by index");
+    FARM_EXPECT_OR_RETURN(current, nullptr, "Scene load (by index) without a scene manager");
     return current->Enqueue(index, false);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
-    if (!current) return NoManager("by name");
+    FARM_EXPECT_OR_RETURN(current, nullptr, "Scene load (by name) without a scene manager");
     int index = GetSceneIndex(name);
     if (index < 0) {
         Log::Error(Str("Scene '", name, "' couldn't be loaded: it is not in the scene list"));
@@ -119,7 +115,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 bool SceneManager::LoadScene(int index) {
-    if (!current) return NoManager("by index") != nullptr;
+    FARM_EXPECT_OR_RETURN(current, false, "Scene load (by index) without a scene manager");
     auto op = current->Enqueue(index, true);
     if (op->failed()) return false;
     // Between frames nothing is running: finish every queued load now, this one last.

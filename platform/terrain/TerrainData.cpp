@@ -1,5 +1,6 @@
 #include "platform/terrain/TerrainData.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture2D.h"
 
@@ -90,10 +91,10 @@ std::vector<float> TerrainData::GetHeights(int x, int z, int w, int h) const {
 
 void TerrainData::SetHeights(int x, int z, int w, int h, const std::vector<float>& v) {
     if (w <= 0 || h <= 0) return;
-    if (v.size() < static_cast<size_t>(w) * h) {
-        Log::Error("TerrainData::SetHeights: fewer values than the block holds");
-        return;
-    }
+    FARM_EXPECT_OR_RETURN_VOID(
+        v.size() >= static_cast<size_t>(w) * h,
+        Str("TerrainData::SetHeights: ", v.size(), " values for a block of ", w, " x ", h));
+    // A brush at the terrain's edge hangs over it: the part outside is dropped, by design.
     const int x0 = std::max(x, 0), z0 = std::max(z, 0);
     const int x1 = std::min(x + w, resolution_), z1 = std::min(z + h, resolution_);
     if (x1 <= x0 || z1 <= z0) return;
@@ -178,10 +179,10 @@ std::vector<float> TerrainData::GetAlphamaps(int x, int z, int w, int h) const {
 
 void TerrainData::SetAlphamaps(int x, int z, int w, int h, const std::vector<float>& weights) {
     if (w <= 0 || h <= 0) return;
-    if (weights.size() < static_cast<size_t>(w) * h * kLayers) {
-        Log::Error("TerrainData::SetAlphamaps: fewer weights than the block holds");
-        return;
-    }
+    FARM_EXPECT_OR_RETURN_VOID(weights.size() >= static_cast<size_t>(w) * h * kLayers,
+                               Str("TerrainData::SetAlphamaps: ", weights.size(), " weights for a block of ",
+                                   w, " x ", h, " x ", kLayers, " layers"));
+    // A field painted at the terrain's edge hangs over it: the part outside is dropped, by design.
     const int x0 = std::max(x, 0), z0 = std::max(z, 0);
     const int x1 = std::min(x + w, alphaRes_), z1 = std::min(z + h, alphaRes_);
     if (x1 <= x0 || z1 <= z0) return;

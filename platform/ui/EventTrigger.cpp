@@ -1,5 +1,8 @@
 #include "platform/ui/EventTrigger.h"
 
+#include "platform/core/Check.h"
+#include "platform/core/Log.h"
+
 namespace engine {
 
 EventTrigger::Entry& EventTrigger::AddEntry(PointerEventType type,
@@ -9,6 +12,18 @@ EventTrigger::Entry& EventTrigger::AddEntry(PointerEventType type,
     if (fn) e->callback.AddListener(std::move(fn));
     entries_.push_back(std::move(e));
     return *entries_.back();
+}
+
+EventTrigger::Entry& EventTrigger::entry(int i) {
+    FARM_EXPECT_OR_RETURN(
+        i >= 0 && i < entryCount(), Detached(),
+        Str("EventTrigger::entry(", i, ") of '", name(), "', which has ", entryCount(), " entries"));
+    return *entries_[static_cast<size_t>(i)];
+}
+
+EventTrigger::Entry& EventTrigger::Detached() {
+    if (!detached_) detached_ = std::make_unique<Entry>();
+    return *detached_;
 }
 
 uint32_t EventTrigger::HandledPointerEvents() const {

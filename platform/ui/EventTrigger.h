@@ -21,7 +21,8 @@ public:
     // Adds an entry (entries run in the order they were added).
     Entry& AddEntry(PointerEventType type, std::function<void(const PointerEventData&)> fn = {});
     int entryCount() const { return static_cast<int>(entries_.size()); }
-    Entry& entry(int i) { return *entries_[i]; }
+    // The i-th entry, 0 <= i < entryCount().
+    Entry& entry(int i);
 
     uint32_t HandledPointerEvents() const override;
     void OnPointerDown(PointerEventData& e) override { Fire(PointerEventType::PointerDown, e); }
@@ -31,7 +32,9 @@ public:
 
 private:
     void Fire(PointerEventType type, const PointerEventData& e);
+    Entry& Detached();
     std::vector<std::unique_ptr<Entry>> entries_; // stable addresses: listeners may add entries
+    std::unique_ptr<Entry> detached_;             // handed out for an index past the end; never fired
 };
 
 } // namespace engine

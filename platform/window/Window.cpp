@@ -1,5 +1,6 @@
 #include "platform/window/Window.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/Log.h"
 #include "platform/window/NullWindow.h"
 
@@ -12,7 +13,8 @@ Window::~Window() = default;
 std::unique_ptr<Window> Window::CreateNull(const WindowOptions& o) { return std::make_unique<NullWindow>(o); }
 
 void Window::AddListener(WindowListener* l) {
-    if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+    FARM_EXPECT_OR_RETURN_VOID(l, "Window::AddListener of no listener");
+    if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
 }
 
 void Window::RemoveListener(WindowListener* l) {

@@ -193,10 +193,8 @@ TEST(Wav, LoadErrorsNameTheFile) {
     EXPECT_NE(error.find("/nonexistent/engine.wav"), std::string::npos) << error;
 }
 
-TEST(AudioClipFromPcm, RejectsFormatsNoBackendTakes) {
-    EXPECT_FALSE(AudioClip::FromPcm16({1, 2, 3}, 2, 44100));  // half a stereo frame
-    EXPECT_FALSE(AudioClip::FromPcm16({1, 2}, 3, 44100));
-    EXPECT_FALSE(AudioClip::FromPcm16({1, 2}, 1, 0));
+// Formats no backend takes are a caller's mistake: tests/platform/EngineMisuseTest.cpp.
+TEST(AudioClipFromPcm, TakesFloatsClampedToSixteenBits) {
     auto ok = AudioClip::FromFloat({0.25f, -2.0f}, 1, 100);
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->data(), (std::vector<int16_t>{8192, -32767}));

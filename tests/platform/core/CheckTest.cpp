@@ -1,5 +1,6 @@
-// The error layer: warnings once per key, run-time checks that log once per call site and return, and
-// asserts that abort with their reason; and the world's rule that systems leave before they go.
+// The error layer: warnings once per key, run-time checks that log once per call site and return, a
+// caller's mistake that stops a test build, and asserts that abort with their reason; and the world's
+// rule that systems leave before they go. What the player's build does is in AssertsOffTest.cpp.
 #include "CoreFixture.h"
 
 #include "platform/core/Check.h"
@@ -38,6 +39,13 @@ const int kVoidGuardLine = __LINE__ + 2;
 void Store(int* into, int value) {
     FARM_CHECK_OR_RETURN_VOID(into, Str("nowhere to store ", value));
     *into = value;
+}
+
+const int kExpectLine = __LINE__ + 3;
+int Third(int x, int* reached) {
+    ++*reached;
+    FARM_EXPECT_OR_RETURN(x % 3 == 0, -1, Str("Third of ", x));
+    return x / 3;
 }
 
 struct Target : Component {};
@@ -91,6 +99,15 @@ TEST(CheckOrReturn, ReturnsOnEveryFailureAndLogsTheFirstWithFileAndLine) {
     EXPECT_EQ(capture.Count("CheckTest.cpp:" + std::to_string(kVoidGuardLine)), 1);
 }
 
+TEST(ExpectOrReturn, AKeptExpectationLogsNothingAndCarriesOn) {
+    LogCapture capture;
+    int reached = 0;
+    EXPECT_EQ(Third(9, &reached), 3);
+    EXPECT_EQ(Third(-6, &reached), -2);
+    EXPECT_EQ(reached, 2);
+    EXPECT_TRUE(capture.entries.empty()) << "a kept expectation logs nothing";
+}
+
 TEST(SystemRegistration, RemovesTheSystemWhenItGoes) {
     struct Counter : WorldSystem {
         int frames = 0;
@@ -125,6 +142,14 @@ TEST_F(AssertDeathTest, AFailedAssertAbortsWithFileLineConditionAndMessage) {
     const int value = 3;
     EXPECT_DEATH(FARM_ASSERT(value == 4, Str("value is ", value)),
                  "tests/platform/core/CheckTest.cpp:[0-9]+: assertion failed: value == 4: value is 3");
+}
+
+TEST_F(AssertDeathTest, AMissedExpectationStopsATestBuildAtTheCallSite) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    int reached = 0;
+    EXPECT_DEATH((void)Third(4, &reached),
+                 "tests/platform/core/CheckTest.cpp:" + std::to_string(kExpectLine) +
+                     ": assertion failed: x % 3 == 0: Third of 4");
 }
 
 TEST_F(AssertDeathTest, FollowingADeadHandleNamesItsType) {

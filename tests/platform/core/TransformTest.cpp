@@ -84,8 +84,7 @@ TEST_F(Hierarchy, ChildrenSiblingsAndRoot) {
     EXPECT_EQ(c->root(), a);
     EXPECT_EQ(a->transform()->Find("b/c"), c);
     EXPECT_EQ(a->transform()->Find("nope"), nullptr);
-    a->SetParent(c);  // would make a cycle: refused
-    EXPECT_EQ(a->parent(), nullptr);
+    // Parenting a under its own descendant is a caller's mistake: tests/platform/EngineMisuseTest.cpp.
 }
 
 TEST_F(CoreFixture, TurningInOwnAndWorldSpace) {

@@ -96,14 +96,11 @@ TEST_F(HeightfieldEdit, ABlockBeyondTheRangeBuildsTheShapeWithAWiderRange) {
 
 TEST_F(HeightfieldEdit, BadRegionsLeaveTheFieldAsItWas) {
     const std::vector<float> before = field->heights();
-    field->SetHeightsRegion(3, 3, 2, 2, {5, 5, 5});                   // too few values
     field->SetHeightsRegion(100, 100, 2, 2, {5, 5, 5, 5});            // wholly off the field
     field->SetHeightsRegion(3, 3, 0, 2, {});                          // empty
     EXPECT_EQ(field->heights(), before);
     field->SetHeightsRegion(3, 3, 1, 1, {NAN});                       // read as 0, not passed to Bullet
     EXPECT_NEAR(GroundAt(3, 3), 0.0f, 2e-3f);
-
-    HeightfieldCollider* empty = GameObject::Create("none")->AddComponent<HeightfieldCollider>();
-    empty->SetHeightsRegion(0, 0, 1, 1, {2});                         // no field yet
-    EXPECT_TRUE(empty->heights().empty());
+    // Too few values, or a field with no heights yet, are a caller's mistake:
+    // tests/platform/EngineMisuseTest.cpp.
 }
