@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
 
@@ -63,7 +64,7 @@ void Mesh::CopyColors(std::span<const Color> c) {
     MarkChanged();
 }
 void Mesh::CopyTriangles(std::span<const uint32_t> tris, int submesh) {
-    if (submesh < 0) return;
+    FARM_EXPECT_OR_RETURN_VOID(submesh >= 0, Str("Mesh '", name, "': submesh ", submesh));
     const uint32_t n = static_cast<uint32_t>(vertices_.size());
     const size_t count = tris.size() / 3 * 3;
     if (std::any_of(tris.begin(), tris.begin() + count, [n](uint32_t i) { return i >= n; })) {
@@ -82,7 +83,7 @@ void Mesh::SetSubMeshCount(int n) {
 }
 
 void Mesh::SetTriangles(std::vector<uint32_t> tris, int submesh) {
-    if (submesh < 0) return;
+    FARM_EXPECT_OR_RETURN_VOID(submesh >= 0, Str("Mesh '", name, "': submesh ", submesh));
     if (submesh >= subMeshCount()) submeshes_.resize(submesh + 1);
     tris.resize(tris.size() / 3 * 3);
     const uint32_t n = static_cast<uint32_t>(vertices_.size());

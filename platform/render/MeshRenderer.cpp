@@ -1,6 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Registry.h"
@@ -200,7 +202,7 @@ int InstancedRenderer::Add(Vector3 position, Quaternion rotation, Vector3 scale)
 }
 
 void InstancedRenderer::Set(int i, Vector3 position, Quaternion rotation, Vector3 scale) {
-    if (i < 0 || i >= count()) return;
+    FARM_EXPECT_OR_RETURN_VOID(i >= 0 && i < count(), Str("instance ", i, " of ", count()));
     records_[static_cast<size_t>(i)] = InstanceRecord::From(position, rotation, scale);
     MarkSlots(i, i + 1);
     GrowBounds(records_[static_cast<size_t>(i)]);
@@ -215,14 +217,14 @@ int InstancedRenderer::Add(const Matrix4x4& m) {
 }
 
 void InstancedRenderer::Set(int i, const Matrix4x4& m) {
-    if (i < 0 || i >= count()) return;
+    FARM_EXPECT_OR_RETURN_VOID(i >= 0 && i < count(), Str("instance ", i, " of ", count()));
     records_[static_cast<size_t>(i)] = InstanceRecord::From(m);
     MarkSlots(i, i + 1);
     GrowBounds(records_[static_cast<size_t>(i)]);
 }
 
 void InstancedRenderer::RemoveAtSwapBack(int i) {
-    if (i < 0 || i >= count()) return;
+    if (i < 0 || i >= count()) return; // out of range: nothing to remove (callers may ask twice)
     const int last = count() - 1;
     records_[static_cast<size_t>(i)] = records_.back();
     records_.pop_back();

@@ -6,6 +6,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/Layers.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/terrain/TerrainData.h"
 #include "platform/ui/EventTrigger.h"
@@ -96,6 +98,20 @@ TEST_F(EngineMisuseDeathTest, EachSiteStopsAtTheFaultyCall) {
          "platform/scene/SceneManager.cpp:[0-9]+: assertion failed: .*without a scene manager"},
         {"a window listener that is null", [] { Window::CreateNull({})->AddListener(nullptr); },
          "platform/window/Window.cpp:[0-9]+: assertion failed: .*AddListener of no listener"},
+        {"an instance past the last",
+         [] {
+             auto* crops = GameObject::Create("crops")->AddComponent<InstancedRenderer>();
+             crops->Add(Vector3{}, Quaternion::identity(), Vector3::one());
+             crops->Set(1, Vector3{}, Quaternion::identity(), Vector3::one());
+         },
+         "platform/render/MeshRenderer.cpp:[0-9]+: assertion failed: .*instance 1 of 1"},
+        {"triangles for a submesh before the first",
+         [] {
+             Mesh mesh;
+             mesh.name = "quad";
+             mesh.SetTriangles({0, 1, 2}, -1);
+         },
+         "platform/render/Mesh.cpp:[0-9]+: assertion failed: .*'quad': submesh -1"},
     };
     for (const Misuse& m : cases)
         EXPECT_DEATH(m.call(), m.failure) << m.what;
