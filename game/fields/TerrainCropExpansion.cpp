@@ -562,10 +562,11 @@ bool TerrainCropExpansion::SaveTerrainData() {
     uint8_t* out = image.data32();
     const size_t texels = static_cast<size_t>(mask->width()) * mask->height();
     const float* floats = mask->dataFloat();
+    const size_t stride = floats ? static_cast<size_t>(mask->channels()) : 4;
     const uint8_t* bytes = floats ? nullptr : mask->data32();
     for (size_t i = 0; i < texels; ++i) {
         // An RGBA8 mask can only hold headings scaled to 0 ... 1; the game's masks are float textures.
-        const float heading = floats ? floats[i * 4] : bytes[i * 4] / 255.0f;
+        const float heading = floats ? floats[i * stride] : bytes[i * 4] / 255.0f;
         out[i * 4 + 0] = headingmap::Encode(heading);
         out[i * 4 + 1] = 0;
         out[i * 4 + 2] = 255;
