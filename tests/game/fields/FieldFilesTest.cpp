@@ -633,8 +633,10 @@ TEST_F(FieldFilesTest, OneAndFourChannelMasksWriteAndReadTheSameHeadingFile) {
         SCOPED_TRACE(k == 0 ? "four channels" : "one channel");
         maskFormat = formats[k];
         std::filesystem::remove(path);
-        if (k == 0) Build();
-        else Restart();
+        if (k == 0)
+            Build();
+        else
+            Restart();
         ASSERT_EQ(rotationMask->format(), formats[k]);
         // Only red is a heading; what the other channels hold is nobody's.
         for (int i = 0; i < 8; ++i)
