@@ -36,7 +36,7 @@ Texture2D::~Texture2D() {
     ResourceIds::Release(id_);
 }
 
-void Texture2D::Resize(int w, int h) {
+void Texture2D::Resize(int w, int h, std::vector<uint8_t>* pixels) {
     width_ = std::max(w, 0);
     height_ = std::max(h, 0);
     const size_t texels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
@@ -45,7 +45,10 @@ void Texture2D::Resize(int w, int h) {
         std::vector<uint8_t>().swap(bytes_); // the byte mirror is made when first asked for
         bytesStale_ = true;
     } else {
-        bytes_.assign(texels * 4, 0);
+        if (pixels && pixels->size() == texels * 4)
+            bytes_.swap(*pixels); // no zeroed image to throw away
+        else
+            bytes_.assign(texels * 4, 0);
         bytesStale_ = false;
     }
     ++storageVersion_;
@@ -350,11 +353,12 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& png, int expectedWidth, in
         std::swap_ranges(rows.begin() + static_cast<ptrdiff_t>(top * stride),
                          rows.begin() + static_cast<ptrdiff_t>((top + 1) * stride),
                          rows.begin() + static_cast<ptrdiff_t>(bottom * stride));
-    Resize(w, h);
-    if (isFloat())
+    if (isFloat()) {
+        Resize(w, h);
         BytesToFloats(rows.data());
-    else
-        bytes_.swap(rows);
+    } else {
+        Resize(w, h, &rows);
+    }
     return true;
 }
 

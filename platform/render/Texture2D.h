@@ -117,7 +117,8 @@ public:
     void ClearPendingUpload() { clearedAt_ = version_; }
 
 private:
-    void Resize(int w, int h);
+    // An RGBA8 texture takes `pixels` (when they are the new size) as its bytes instead of zeroing new ones.
+    void Resize(int w, int h, std::vector<uint8_t>* pixels = nullptr);
     void SyncBytes() const;
     // Float textures: `count` texels from `firstTexel` as clamped RGBA8 (RFloat as (r, 0, 0, 255)).
     void FloatsToBytes(size_t firstTexel, size_t count, uint8_t* out) const;
