@@ -74,7 +74,7 @@ void HashFieldState(const engine::Texture2D* texture, Fnv& h) {
     h.Value(int32_t{texture->height()});
     const size_t texels = static_cast<size_t>(texture->width()) * texture->height();
     if (const float* floats = texture->dataFloat())
-        h.Bytes(floats, texels * 4 * sizeof(float));
+        h.Bytes(floats, texels * texture->channels() * sizeof(float));
     else
         h.Bytes(texture->data32(), texels * 4);
 }
@@ -91,13 +91,14 @@ void HashHeadings(const engine::Texture2D* mask, Fnv& h) {
     h.Value(int32_t{mask->height()});
     const size_t texels = static_cast<size_t>(mask->width()) * mask->height();
     const float* floats = mask->dataFloat();
+    const size_t stride = floats ? static_cast<size_t>(mask->channels()) : 4;
     const uint8_t* bytes = floats ? nullptr : mask->data32();
     constexpr size_t kRun = 256;
     float run[kRun];
     for (size_t i = 0; i < texels; i += kRun) {
         const size_t n = std::min(kRun, texels - i);
         for (size_t k = 0; k < n; ++k)
-            run[k] = (floats ? floats[(i + k) * 4] : bytes[(i + k) * 4] / 255.0f) + 0.0f;
+            run[k] = (floats ? floats[(i + k) * stride] : bytes[(i + k) * 4] / 255.0f) + 0.0f;
         h.Bytes(run, n * sizeof(float));
     }
 }

@@ -1,7 +1,11 @@
 // The real "Farming" scene in-process, opened by the farm executable's own set-up and played the way a
 // player plays it, each figure printed against a baseline measured in the same run:
 //   - start-up to the first farm frame, against writing the bytes the scene then holds into fresh
-//     memory once (the floor set by the page faults of that much memory);
+//     memory once (the floor set by the page faults of that much memory); its peak heap as the counting
+//     heap sees it (C++ allocations made during the load, above what was held before it) and what malloc
+//     holds for the whole process after the first frame (C libraries too: Bullet, libspng). A whole-
+//     process peak (valgrind massif on `farm --headless --scene Farming --frames 1`) is the phone's
+//     figure: it is about the two added, plus what C libraries take and free during the load;
 //   - frames standing by the tractors, walking with W in the open, driving with the keys a desktop player
 //   uses
 //     (W/D, which also deflect the hidden walking stick, and the arrow keys, which do not), driving with
@@ -27,6 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -200,10 +205,14 @@ int main(int argc, char** argv) {
         const double peakMb =
             static_cast<double>(countingheap::peakBytes.load() - liveBefore) / (1024.0 * 1024.0);
         const double touch = TouchFresh(static_cast<size_t>(live));
+        const struct mallinfo2 heap = mallinfo2(); // small blocks in the arenas, large ones mapped apart
+        const double mallocMb = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
         std::printf("  start-up to the first farm frame: %.3f s, %.1fx writing its %.0f MB into fresh memory "
-                    "(%.3f s); %llu heap allocations, peak heap %.1f MB\n",
+                    "(%.3f s); %llu heap allocations, peak heap %.1f MB (C++ allocations of the load, above "
+                    "the %.1f MB held before it); the whole process's malloc then holds %.1f MB\n",
                     loadWall, loadWall / touch, static_cast<double>(live) / (1024.0 * 1024.0), touch,
-                    static_cast<unsigned long long>(loadAllocs), peakMb);
+                    static_cast<unsigned long long>(loadAllocs), peakMb,
+                    static_cast<double>(liveBefore) / (1024.0 * 1024.0), mallocMb);
 
         GameController& gc = Controller();
         // Beside the tractors, once the parked machines have settled.

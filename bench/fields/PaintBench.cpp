@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     auto* terrain = o->AddComponent<Terrain>();
     terrain->SetTerrainData(data);
     Texture2D field(N, N, TextureFormat::RGBA8, false);
-    Texture2D mask(N, N, TextureFormat::RGBAFloat, false);
+    Texture2D mask(N, N, TextureFormat::RFloat, false);
     for (int z = 0; z < N; ++z)
         for (int x = 0; x < N; ++x) field.SetPixel(x, z, {0.4f, 0.4f, 0.4f, 1.0f});
 
@@ -123,13 +123,13 @@ int main(int argc, char** argv) {
                 std::memcpy(row, &scratch[static_cast<size_t>(j) * a.w * 4], static_cast<size_t>(a.w) * 4);
             }
             scratch[0] ^= 1;
-            // The mask's block: floats, four a texel, out and back (into a second buffer: the texture
+            // The mask's block: one float a texel, out and back (into a second buffer: the texture
             // lends its floats for reading only).
             const float* floats = mask.dataFloat();
             for (int j = 0; j < a.h; ++j)
-                std::memcpy(&scratchF[static_cast<size_t>(j) * a.w * 4],
-                            floats + (static_cast<size_t>(a.z0 + j) * N + a.x0) * 4, static_cast<size_t>(a.w) * 16);
-            std::memcpy(scratchBack.data(), scratchF.data(), static_cast<size_t>(a.w) * a.h * 16);
+                std::memcpy(&scratchF[static_cast<size_t>(j) * a.w],
+                            floats + static_cast<size_t>(a.z0 + j) * N + a.x0, static_cast<size_t>(a.w) * 4);
+            std::memcpy(scratchBack.data(), scratchF.data(), static_cast<size_t>(a.w) * a.h * 4);
             sink = sink + static_cast<uint8_t>(scratchBack[0]);
         }
         const Clock::time_point p2 = Clock::now();

@@ -221,10 +221,11 @@ Terrain* BuildFarmTerrain() {
     const std::shared_ptr<Texture2D>& fieldState = terrain->terrainData()->alphamapTexture(3);
     fieldState->wrapMode = WrapMode::Clamp;
     material->SetTexture("_detailMap1", fieldState);
-    // The heading each texel was worked in, degrees in red. Floats (the mask holds -168.75 ... 180),
-    // no mip levels and point sampled: a blend of two headings is no heading at all.
-    auto rotation = std::make_shared<Texture2D>(kAlphamapResolution, kAlphamapResolution,
-                                                TextureFormat::RGBAFloat, false);
+    // The heading each texel was worked in, in degrees. One float a texel (the mask holds -168.75 ...
+    // 180, and nothing else: four channels would take 16 MB for a 4 MB job), no mip levels and point
+    // sampled: a blend of two headings is no heading at all.
+    auto rotation =
+        std::make_shared<Texture2D>(kAlphamapResolution, kAlphamapResolution, TextureFormat::RFloat, false);
     rotation->name = "_RotationMask";
     rotation->filterMode = FilterMode::Point;
     rotation->wrapMode = WrapMode::Clamp;

@@ -518,22 +518,38 @@ bool TerrainCropExpansion::SaveCrops() {
 
 void TerrainCropExpansion::LoadCrops(const std::string& path) {
     if (width_ <= 0 || height_ <= 0) return;
-    engine::Texture2D image(1, 1, engine::TextureFormat::RGBA8, false);
-    // No saved map, or one that could not be used (moved aside): the default map seeds the field. No
-    // default either: a field without crops, as intended for terrains without one.
-    if (FieldFileStore::ReadImage("Crop map", path, width_, height_, image) != FieldFileStore::Read::Loaded &&
-        FieldFileStore::ReadImageResource(
-            "Default crop map", DefaultCropMapResource(SceneName(*gameObject()), gameObject()->name()),
-            width_, height_, image) != FieldFileStore::Read::Loaded)
-        return;
-    const uint8_t* pixels = image.data32();
-    for (int32_t x = 0; x < width_; ++x)
-        for (int32_t z = 0; z < height_; ++z) {
-            const uint8_t* p = pixels + (static_cast<size_t>(z) * width_ + x) * 4;
-            const CropType kind = DecodeCropKind(p[0]);
-            if (kind != CropType::noCrop)
-                CreateCropObject(x, z, static_cast<float>(DecodeCropStage(p[1])), kind);
-        }
+    // The planted cells with their map bytes, in the order they are made. The decoded map (4 MB for the
+    // farm's field) goes before any crop is made: planting is when the farm's start-up holds the most,
+    // and the map is not needed for it.
+    struct Planted {
+        int32_t x, z;
+        uint8_t red, green;
+    };
+    std::vector<Planted> planted;
+    {
+        engine::Texture2D image(1, 1, engine::TextureFormat::RGBA8, false);
+        // No saved map, or one that could not be used (moved aside): the default map seeds the field. No
+        // default either: a field without crops, as intended for terrains without one.
+        if (FieldFileStore::ReadImage("Crop map", path, width_, height_, image) !=
+                FieldFileStore::Read::Loaded &&
+            FieldFileStore::ReadImageResource(
+                "Default crop map", DefaultCropMapResource(SceneName(*gameObject()), gameObject()->name()),
+                width_, height_, image) != FieldFileStore::Read::Loaded)
+            return;
+        const uint8_t* pixels = image.data32();
+        const size_t cells = static_cast<size_t>(width_) * height_;
+        size_t count = 0;
+        for (size_t i = 0; i < cells; ++i)
+            count += DecodeCropKind(pixels[i * 4]) != CropType::noCrop;
+        planted.reserve(count);
+        for (int32_t x = 0; x < width_; ++x)
+            for (int32_t z = 0; z < height_; ++z) {
+                const uint8_t* p = pixels + (static_cast<size_t>(z) * width_ + x) * 4;
+                if (DecodeCropKind(p[0]) != CropType::noCrop) planted.push_back({x, z, p[0], p[1]});
+            }
+    }
+    for (const Planted& c : planted)
+        CreateCropObject(c.x, c.z, static_cast<float>(DecodeCropStage(c.green)), DecodeCropKind(c.red));
 }
 
 namespace {
@@ -562,10 +578,11 @@ bool TerrainCropExpansion::SaveTerrainData() {
     uint8_t* out = image.data32();
     const size_t texels = static_cast<size_t>(mask->width()) * mask->height();
     const float* floats = mask->dataFloat();
+    const size_t stride = floats ? static_cast<size_t>(mask->channels()) : 4;
     const uint8_t* bytes = floats ? nullptr : mask->data32();
     for (size_t i = 0; i < texels; ++i) {
         // An RGBA8 mask can only hold headings scaled to 0 ... 1; the game's masks are float textures.
-        const float heading = floats ? floats[i * 4] : bytes[i * 4] / 255.0f;
+        const float heading = floats ? floats[i * stride] : bytes[i * 4] / 255.0f;
         out[i * 4 + 0] = headingmap::Encode(heading);
         out[i * 4 + 1] = 0;
         out[i * 4 + 2] = 255;

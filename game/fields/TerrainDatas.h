@@ -27,7 +27,7 @@ public:
     // marks field ground, the only ground ever painted.
     static inline std::shared_ptr<engine::Texture2D> detailMap1;
     // The rotation mask ("_RotationMask"): the work heading in degrees in red, unscaled (-168.75 ... 180),
-    // so it must be a float texture. Same size as detailMap1.
+    // so it must be a float texture (the farm's is one-channel, RFloat). Same size as detailMap1.
     static inline std::shared_ptr<engine::Texture2D> rotMask;
     // The terrain material that holds both textures.
     static inline std::shared_ptr<engine::Material> terrainMat;

@@ -36,7 +36,7 @@ void RenderBackend::PrepareTexture(const Texture2D& t, FrameStats& stats) {
         u.updateMipmaps = t.mipmaps();
     }
     if (!u.pending) return;
-    const uint64_t texel = t.format() == TextureFormat::RGBAFloat ? 16 : 4;
+    const uint64_t texel = static_cast<uint64_t>(t.bytesPerTexel());
     auto send = [&](int x, int y, int w, int h) {
         UploadRecord r;
         r.texture = &t;

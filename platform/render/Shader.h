@@ -14,7 +14,8 @@
 //                           _DirtBase
 //   "Custom/InstancedCrop"  _MainTex, _Color, _Cutoff (alpha cut-out), _Sway (metres at the top)
 //   "Custom/Terrain"        _Control0 ... _Control3 (set by the terrain), _detailMap1 (field state),
-//                           _RotationMask (r: working direction in degrees; a float texture),
+//                           _RotationMask (r: working direction in degrees; a float texture,
+//                           one channel or four),
 //                           _Splat0 (grass), _Splat1 (soil), _GrassColor, _SoilColor, _FurrowSpacing
 //   "Skybox/Blended"        _Tex, _Tex2 (equirectangular), _Blend (0 shows _Tex, 1 _Tex2), _Tint, _Exposure,
 //                           _GradientSky (1: shade from _HorizonColor to _ZenithColor)

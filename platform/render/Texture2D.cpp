@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 uint8_t ToByte(float v) {
-    if (!(v > 0.0f)) return 0;  // also catches NaN
+    if (!(v > 0.0f)) return 0; // also catches NaN
     if (v >= 1.0f) return 255;
     return static_cast<uint8_t>(std::lround(v * 255.0f));
 }
@@ -24,23 +24,33 @@ TextureUpload WholeImage(bool updateMipmaps) {
     all.updateMipmaps = updateMipmaps;
     return all;
 }
-}  // namespace
+} // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipmaps)
     : format_(format), mipmaps_(mipmaps) {
     Resize(width, height);
-    if (format_ == TextureFormat::RGBAFloat) filterMode = FilterMode::Point;
+    if (isFloat()) filterMode = FilterMode::Point;
 }
 
-Texture2D::~Texture2D() { ResourceIds::Release(id_); }
+Texture2D::~Texture2D() {
+    ResourceIds::Release(id_);
+}
 
-void Texture2D::Resize(int w, int h) {
+void Texture2D::Resize(int w, int h, std::vector<uint8_t>* pixels) {
     width_ = std::max(w, 0);
     height_ = std::max(h, 0);
-    const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
-    bytes_.assign(n, 0);
-    if (format_ == TextureFormat::RGBAFloat) floats_.assign(n, 0.0f);
-    bytesStale_ = false;
+    const size_t texels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (isFloat()) {
+        floats_.assign(texels * channels(), 0.0f);
+        std::vector<uint8_t>().swap(bytes_); // the byte mirror is made when first asked for
+        bytesStale_ = true;
+    } else {
+        if (pixels && pixels->size() == texels * 4)
+            bytes_.swap(*pixels); // no zeroed image to throw away
+        else
+            bytes_.assign(texels * 4, 0);
+        bytesStale_ = false;
+    }
     ++storageVersion_;
     RecordWholeImage(mipmaps_);
 }
@@ -56,9 +66,11 @@ TextureRect Union(const TextureRect& a, const TextureRect& b) {
 bool OverlapsOrTouches(const TextureRect& a, const TextureRect& b) {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
-int64_t Area(const TextureRect& r) { return int64_t(r.w) * r.h; }
+int64_t Area(const TextureRect& r) {
+    return int64_t(r.w) * r.h;
+}
 
-}  // namespace
+} // namespace
 
 void TextureUpload::AddRect(TextureRect r) {
     if (r.w <= 0 || r.h <= 0) return;
@@ -76,27 +88,35 @@ void TextureUpload::AddRect(TextureRect r) {
     if (rectCount == kMaxRects) {
         // Full: of every pair among the kept blocks and the new one, join the pair that adds least.
         std::array<TextureRect, kMaxRects + 1> all{};
-        for (int i = 0; i < rectCount; ++i) all[i] = rects[i];
+        for (int i = 0; i < rectCount; ++i)
+            all[i] = rects[i];
         all[kMaxRects] = r;
         int bi = 0, bj = 1;
         int64_t best = std::numeric_limits<int64_t>::max();
         for (int i = 0; i <= kMaxRects; ++i)
             for (int j = i + 1; j <= kMaxRects; ++j) {
                 const int64_t waste = Area(Union(all[i], all[j])) - Area(all[i]) - Area(all[j]);
-                if (waste < best) { best = waste; bi = i; bj = j; }
+                if (waste < best) {
+                    best = waste;
+                    bi = i;
+                    bj = j;
+                }
             }
         const TextureRect joined = Union(all[bi], all[bj]);
         rectCount = 0;
         for (int i = 0; i <= kMaxRects; ++i)
             if (i != bi && i != bj) rects[rectCount++] = all[i];
-        AddRect(joined);   // the union may meet others now
+        AddRect(joined); // the union may meet others now
         return;
     }
     rects[rectCount++] = r;
     // Merging only swaps blocks for their unions, so the bounds of all of them are the old bounds
     // grown by the new block (or the block alone when it is the only one left).
     const TextureRect b = rectCount == 1 ? r : Union({x, y, w, h}, r);
-    x = b.x; y = b.y; w = b.w; h = b.h;
+    x = b.x;
+    y = b.y;
+    w = b.w;
+    h = b.h;
 }
 
 void Texture2D::RecordWholeImage(bool updateMipmaps) {
@@ -155,9 +175,29 @@ TextureUpload Texture2D::ChangesSince(uint32_t since) const {
     return u;
 }
 
+void Texture2D::FloatsToBytes(size_t firstTexel, size_t count, uint8_t* out) const {
+    if (format_ == TextureFormat::RFloat) {
+        for (size_t t = 0; t < count; ++t, out += 4) {
+            out[0] = ToByte(floats_[firstTexel + t]);
+            out[1] = out[2] = 0;
+            out[3] = 255;
+        }
+        return;
+    }
+    const float* in = floats_.data() + firstTexel * 4;
+    for (size_t i = 0; i < count * 4; ++i)
+        out[i] = ToByte(in[i]);
+}
+
 void Texture2D::SyncBytes() const {
+    if (!isFloat()) return;
+    const size_t texels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (bytes_.size() != texels * 4) {
+        bytes_.resize(texels * 4);
+        bytesStale_ = true;
+    }
     if (!bytesStale_) return;
-    for (size_t i = 0; i < floats_.size(); ++i) bytes_[i] = ToByte(floats_[i]);
+    FloatsToBytes(0, texels, bytes_.data());
     bytesStale_ = false;
 }
 
@@ -184,11 +224,18 @@ uint8_t* Texture2D::data32() {
 
 void Texture2D::SetPixels32(const uint8_t* rgba) {
     if (!rgba) return;
-    std::memcpy(bytes_.data(), rgba, bytes_.size());
-    if (format_ == TextureFormat::RGBAFloat) {
-        for (size_t i = 0; i < floats_.size(); ++i) floats_[i] = bytes_[i] / 255.0f;
-        bytesStale_ = false;
+    if (!isFloat()) {
+        std::memcpy(bytes_.data(), rgba, bytes_.size());
+        return;
     }
+    BytesToFloats(rgba);
+}
+
+void Texture2D::BytesToFloats(const uint8_t* rgba) {
+    const int stride = 4 / channels(); // RFloat keeps red alone
+    for (size_t i = 0; i < floats_.size(); ++i)
+        floats_[i] = rgba[i * stride] / 255.0f;
+    bytesStale_ = true;
 }
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
@@ -196,14 +243,16 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
     if (w <= 0 || h <= 0) return out;
     out.reserve(static_cast<size_t>(w) * h);
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) out.push_back(GetPixel(x + i, y + j));
+        for (int i = 0; i < w; ++i)
+            out.push_back(GetPixel(x + i, y + j));
     return out;
 }
 
 void Texture2D::SetPixels(int x, int y, int w, int h, const Color* block) {
     if (!block || w <= 0 || h <= 0) return;
     for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) SetPixel(x + i, y + j, block[static_cast<size_t>(j) * w + i]);
+        for (int i = 0; i < w; ++i)
+            SetPixel(x + i, y + j, block[static_cast<size_t>(j) * w + i]);
 }
 
 void Texture2D::Apply(bool updateMipmaps) {
@@ -221,12 +270,17 @@ void Texture2D::ApplyBlock(int x, int y, int w, int h) {
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> out;
     if (width_ == 0 || height_ == 0) return out;
-    SyncBytes();
-    // PNG stores the top row first; ours is the bottom row first.
+    // PNG stores the top row first; ours is the bottom row first. A float texture's rows are clamped to
+    // bytes straight into the image: saving makes no byte mirror that would then stay.
     const size_t stride = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> flipped(bytes_.size());
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&flipped[(height_ - 1 - y) * stride], &bytes_[y * stride], stride);
+    std::vector<uint8_t> flipped(stride * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        uint8_t* row = &flipped[(height_ - 1 - y) * stride];
+        if (isFloat())
+            FloatsToBytes(static_cast<size_t>(y) * width_, static_cast<size_t>(width_), row);
+        else
+            std::memcpy(row, &bytes_[y * stride], stride);
+    }
 
     spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
     if (!ctx) return out;
@@ -299,12 +353,13 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& png, int expectedWidth, in
         std::swap_ranges(rows.begin() + static_cast<ptrdiff_t>(top * stride),
                          rows.begin() + static_cast<ptrdiff_t>((top + 1) * stride),
                          rows.begin() + static_cast<ptrdiff_t>(bottom * stride));
-    Resize(w, h);
-    bytes_.swap(rows);
-    if (format_ == TextureFormat::RGBAFloat)
-        for (size_t i = 0; i < floats_.size(); ++i)
-            floats_[i] = bytes_[i] / 255.0f;
+    if (isFloat()) {
+        Resize(w, h);
+        BytesToFloats(rows.data());
+    } else {
+        Resize(w, h, &rows);
+    }
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

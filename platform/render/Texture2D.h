@@ -1,7 +1,9 @@
 #pragma once
 // A texture kept on the CPU and uploaded to the GPU on demand. Pixels are stored bottom row first so that
-// (x, y) reads like texture coordinates. RGBA8 textures keep bytes; RGBAFloat textures keep floats (the
-// byte view is then a clamped, rounded copy refreshed on demand).
+// (x, y) reads like texture coordinates. RGBA8 textures keep bytes; RGBAFloat textures keep four floats a
+// texel and RFloat textures one (red: reads give (r, 0, 0, 1), writes keep only red). A float texture's
+// byte view is a clamped, rounded copy made only when someone asks for it: a 1024 x 1024 mask that is
+// painted, uploaded and saved as floats never pays 4 MB for bytes nobody reads.
 //
 // Uploads are lazy: Apply marks the whole image for upload on the next draw, ApplyBlock marks only a
 // rectangle. A painted field texture of 1024 x 1024 changes by a few dozen texels ten times a second,
@@ -29,7 +31,9 @@
 
 namespace engine {
 
-enum class TextureFormat { RGBA8, RGBAFloat };
+// RFloat is for a value per texel that must stay exact and unscaled, such as a heading in degrees: a
+// quarter of RGBAFloat's memory, and sent to the GPU as a one-channel half float.
+enum class TextureFormat { RGBA8, RGBAFloat, RFloat };
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Repeat, Clamp };
 
@@ -42,9 +46,9 @@ struct TextureRect {
 struct TextureUpload {
     static constexpr int kMaxRects = 8;
     bool pending = false;
-    bool full = false;            // whole image (Apply)
+    bool full = false; // whole image (Apply)
     bool updateMipmaps = false;
-    int x = 0, y = 0, w = 0, h = 0;  // when not full: the bounds of every block below
+    int x = 0, y = 0, w = 0, h = 0; // when not full: the bounds of every block below
     // When not full: the blocks to send, none overlapping or touching another.
     int rectCount = 0;
     std::array<TextureRect, kMaxRects> rects{};
@@ -64,6 +68,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     TextureFormat format() const { return format_; }
+    // Values a texel holds (4, or 1 for RFloat), and the bytes a texel takes in its own store.
+    int channels() const { return format_ == TextureFormat::RFloat ? 1 : 4; }
+    int bytesPerTexel() const { return format_ == TextureFormat::RGBA8 ? 4 : channels() * 4; }
+    bool isFloat() const { return format_ != TextureFormat::RGBA8; }
     bool mipmaps() const { return mipmaps_; }
 
     // Out-of-range coordinates clamp to the edge (reads) or are ignored (writes).
@@ -72,20 +80,21 @@ public:
     // Bilinear read at texture coordinates u, v in 0 ... 1 (clamped).
     Color GetPixelBilinear(float u, float v) const;
 
-    // RGBA8 bytes, rows bottom to top, 4 bytes a pixel. For an RGBAFloat texture this is a clamped copy
-    // to read: write its pixels with SetPixel(s) or SetPixels32.
+    // RGBA8 bytes, rows bottom to top, 4 bytes a pixel. For a float texture this is a clamped copy to
+    // read, made on the first call and kept (and refreshed) from then on: write its pixels with
+    // SetPixel(s) or SetPixels32.
     const uint8_t* data32() const;
     uint8_t* data32();
-    void SetPixels32(const uint8_t* rgba);                 // whole texture
-    std::vector<Color> GetPixels(int x, int y, int w, int h) const;   // block
+    void SetPixels32(const uint8_t* rgba);                          // whole texture
+    std::vector<Color> GetPixels(int x, int y, int w, int h) const; // block
     void SetPixels(int x, int y, int w, int h, const Color* block);
-    // Float view (RGBAFloat only, else null): 4 floats a pixel, rows bottom to top.
-    const float* dataFloat() const { return format_ == TextureFormat::RGBAFloat ? floats_.data() : nullptr; }
+    // Float view (float textures only, else null): channels() floats a pixel, rows bottom to top.
+    const float* dataFloat() const { return isFloat() ? floats_.data() : nullptr; }
 
-    void Apply(bool updateMipmaps = true);                  // upload all on next draw
-    void ApplyBlock(int x, int y, int w, int h);            // upload only this block, no mip regeneration
+    void Apply(bool updateMipmaps = true);       // upload all on next draw
+    void ApplyBlock(int x, int y, int w, int h); // upload only this block, no mip regeneration
     std::vector<uint8_t> EncodeToPNG() const;
-    bool LoadImage(const std::vector<uint8_t>& png);        // resizes to the image; false on bad data
+    bool LoadImage(const std::vector<uint8_t>& png); // resizes to the image; false on bad data
     // The same, for a file that must be exactly expectedWidth x expectedHeight (0: any size up to
     // kMaxPngSide): the header is checked before any pixel is decoded, and every chunk's CRC and the
     // image data's Adler-32 must hold. On false the texture is unchanged and why says what was wrong.
@@ -108,14 +117,18 @@ public:
     void ClearPendingUpload() { clearedAt_ = version_; }
 
 private:
-    void Resize(int w, int h);
+    // An RGBA8 texture takes `pixels` (when they are the new size) as its bytes instead of zeroing new ones.
+    void Resize(int w, int h, std::vector<uint8_t>* pixels = nullptr);
     void SyncBytes() const;
+    // Float textures: `count` texels from `firstTexel` as clamped RGBA8 (RFloat as (r, 0, 0, 255)).
+    void FloatsToBytes(size_t firstTexel, size_t count, uint8_t* out) const;
+    void BytesToFloats(const uint8_t* rgba); // a whole image's RGBA8 into the floats
     int width_ = 0, height_ = 0;
     TextureFormat format_ = TextureFormat::RGBA8;
     bool mipmaps_ = true;
-    mutable std::vector<uint8_t> bytes_;   // RGBA8 store (or clamped mirror of floats)
-    std::vector<float> floats_;            // RGBAFloat store
-    mutable bool bytesStale_ = false;
+    mutable std::vector<uint8_t> bytes_; // RGBA8 store (or clamped mirror of floats, empty until asked for)
+    std::vector<float> floats_;          // float store
+    mutable bool bytesStale_ = false;    // float textures: the mirror, if made, lags the floats
     // The blocks applied since the last whole image, oldest first, in a ring: ApplyBlock writes one slot
     // and shifts nothing (painting applies a block or two every frame). A block that falls off the ring
     // joins `older_`, the blocks dropped since that image (kept apart as a pending upload keeps them),
@@ -145,22 +158,29 @@ inline Color Texture2D::GetPixel(int x, int y) const {
     if (width_ == 0 || height_ == 0) return Color::clear();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-    if (format_ == TextureFormat::RGBAFloat) return {floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]};
+    const size_t texel = static_cast<size_t>(y) * width_ + x;
+    if (format_ == TextureFormat::RFloat) return {floats_[texel], 0.0f, 0.0f, 1.0f};
+    const size_t i = texel * 4;
+    if (format_ == TextureFormat::RGBAFloat)
+        return {floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]};
     return Color::FromRGBA8(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]);
 }
 
 inline void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-    if (format_ == TextureFormat::RGBAFloat) {
+    const size_t texel = static_cast<size_t>(y) * width_ + x;
+    if (format_ == TextureFormat::RFloat) {
+        floats_[texel] = c.r;
+        bytesStale_ = true;
+    } else if (format_ == TextureFormat::RGBAFloat) {
+        const size_t i = texel * 4;
         floats_[i] = c.r;
         floats_[i + 1] = c.g;
         floats_[i + 2] = c.b;
         floats_[i + 3] = c.a;
         bytesStale_ = true;
     } else {
-        c.ToRGBA8(&bytes_[i]);
+        c.ToRGBA8(&bytes_[texel * 4]);
     }
 }
 

@@ -82,7 +82,7 @@ std::shared_ptr<TerrainData> MakeTerrainData() {
 }
 
 std::shared_ptr<Texture2D> MakeRotationMask(float yawDeg) {
-    auto mask = std::make_shared<Texture2D>(kAlphaRes, kAlphaRes, TextureFormat::RGBAFloat, false);
+    auto mask = std::make_shared<Texture2D>(kAlphaRes, kAlphaRes, TextureFormat::RFloat, false);
     mask->filterMode = FilterMode::Point;
     std::vector<Color> block(static_cast<size_t>(kAlphaRes) * kAlphaRes, Color{yawDeg, 0, 0, 1});
     mask->SetPixels(0, 0, kAlphaRes, kAlphaRes, block.data());

@@ -71,20 +71,23 @@ void GLResources::SendTexture(const Texture2D& t, const UploadRecord& r, bool ne
     if (isNew) glGenTextures(1, &it->second);
     glBindTexture(GL_TEXTURE_2D, it->second);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool isFloat = t.format() == TextureFormat::RGBAFloat;
+    const bool isFloat = t.isFloat();
+    const bool red = t.format() == TextureFormat::RFloat;
     const GLenum type = isFloat ? GL_FLOAT : GL_UNSIGNED_BYTE;
+    const GLenum layout = red ? GL_RED : GL_RGBA;
     const void* base = isFloat ? static_cast<const void*>(t.dataFloat()) : static_cast<const void*>(t.data32());
     const bool wantMips = t.mipmaps() && !isFloat;
     if (newStorage || r.full) {
-        // RGBA16F keeps the rotation mask's degrees and, unlike 32-bit float, can be filtered in ES 3.0.
-        const GLint internal = isFloat ? GL_RGBA16F : GL_RGBA8;
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, GL_RGBA, type, base);
+        // Half floats keep the rotation mask's degrees (multiples of 11.25 up to 180 are exact in them)
+        // and, unlike 32-bit floats, can be filtered in ES 3.0. A one-channel texture reads (r, 0, 0, 1).
+        const GLint internal = red ? GL_R16F : (isFloat ? GL_RGBA16F : GL_RGBA8);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, layout, type, base);
         if (wantMips) glGenerateMipmap(GL_TEXTURE_2D);
     } else {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width());
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, type, base);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, layout, type, base);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);

@@ -284,7 +284,8 @@ TEST_F(FarmScene, TheTerrainMaterialHoldsTheFieldStateAndTheRotationMask) {
     EXPECT_EQ(material.GetTexture("_detailMap1"), terrain->terrainData()->alphamapTexture(3).get());
     const Texture2D* rotation = material.GetTexture("_RotationMask");
     ASSERT_NE(rotation, nullptr);
-    EXPECT_EQ(rotation->format(), TextureFormat::RGBAFloat) << "headings from -168.75 to 180, unscaled";
+    EXPECT_EQ(rotation->format(), TextureFormat::RFloat)
+        << "headings from -168.75 to 180, unscaled, one float each";
     EXPECT_EQ(rotation->width(), 1024);
     EXPECT_EQ(rotation->height(), 1024);
     EXPECT_EQ(rotation->filterMode, FilterMode::Point) << "two headings blended are no heading";

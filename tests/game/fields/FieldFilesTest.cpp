@@ -622,4 +622,37 @@ TEST_F(FieldFilesTest, WorkHeadingsSurviveARestart) {
     EXPECT_FLOAT_EQ(rotationMask->GetPixel(3 + 3, 5).r, 0.0f);
 }
 
+// The heading file does not depend on how the mask keeps its floats: the farm's one-channel mask and a
+// four-channel one holding the same headings write the same bytes, and each reads them back.
+TEST_F(FieldFilesTest, OneAndFourChannelMasksWriteAndReadTheSameHeadingFile) {
+    const float headings[] = {0, 11.25f, 90.0f, 180.0f, -168.75f, -90.0f, -11.25f, 146.25f};
+    const std::string path = DataPath("FarmingBaseTerrain_Headings.png");
+    const TextureFormat formats[] = {TextureFormat::RGBAFloat, TextureFormat::RFloat};
+    std::vector<uint8_t> files[2];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "four channels" : "one channel");
+        maskFormat = formats[k];
+        std::filesystem::remove(path);
+        if (k == 0)
+            Build();
+        else
+            Restart();
+        ASSERT_EQ(rotationMask->format(), formats[k]);
+        // Only red is a heading; what the other channels hold is nobody's.
+        for (int i = 0; i < 8; ++i)
+            rotationMask->SetPixel(2 + i, 7 + i, {headings[i], 0.25f, 0.5f, 0.75f});
+        ASSERT_TRUE(crops->SaveTerrainData());
+        files[k] = FileSystem::ReadBytes(path).value_or(std::vector<uint8_t>{});
+        ASSERT_FALSE(files[k].empty());
+
+        Restart();
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FLOAT_EQ(rotationMask->GetPixel(2 + i, 7 + i).r, headings[i]) << i;
+        EXPECT_FLOAT_EQ(rotationMask->GetPixel(3, 7).r, 0.0f);
+        EXPECT_FLOAT_EQ(rotationMask->GetPixel(31, 31).r, 0.0f);
+    }
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_TRUE(warnings.empty());
+}
+
 } // namespace

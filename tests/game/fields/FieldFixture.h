@@ -77,6 +77,7 @@ struct FieldFixture : ::testing::Test {
     std::vector<LogEntry> warnings;
     int listener = 0;
     float slope = 0.1f; // normalised height gained across the terrain along x
+    TextureFormat maskFormat = TextureFormat::RFloat; // the rotation mask's, as the farm makes it
 
     FieldFixture() {
         char pattern[] = "/tmp/farm-fields-XXXXXX";
@@ -145,7 +146,7 @@ struct FieldFixture : ::testing::Test {
         terrain->SetTerrainData(data);
         // The heading each texel was worked in, as the farm's terrain material holds it.
         auto material = Material::Create("Custom/Terrain");
-        rotationMask = std::make_shared<Texture2D>(resolution, resolution, TextureFormat::RGBAFloat, false);
+        rotationMask = std::make_shared<Texture2D>(resolution, resolution, maskFormat, false);
         material->SetTexture("_RotationMask", rotationMask);
         terrain->SetMaterialTemplate(material);
         if (withGrids) {

@@ -44,6 +44,33 @@ TEST_P(PngRoundTrip, EncodeThenDecodeGivesTheSamePixels) {
 // Odd sizes catch stride and row-order mistakes that square power-of-two images hide.
 INSTANTIATE_TEST_SUITE_P(Sizes, PngRoundTrip, ::testing::Values(PngSize{1, 1}, PngSize{7, 3}, PngSize{64, 64}, PngSize{300, 17}));
 
+// A decoded image becomes the texture's pixels: an RGBA8 texture takes the decoded rows themselves, and
+// a float texture holds its floats beside them only while they are converted. Loading used to zero a
+// fresh image first (and a float texture a byte copy too), two images' worth for a moment; a 4 MB
+// field map loaded at start-up made that the farm's highest moment.
+TEST(Png, LoadingAnImageTakesNoSecondCopyOfItsPixels) {
+    constexpr int kSide = 256;
+    constexpr int64_t kTexels = int64_t(kSide) * kSide;
+    Texture2D source(kSide, kSide);
+    FillNoise(source, 5);
+    const std::vector<uint8_t> png = source.EncodeToPNG();
+    struct Case {
+        TextureFormat format;
+        int64_t peakBytesPerTexel;
+    };
+    // The decoded rows (4 bytes a texel) plus the texture's own store.
+    for (const Case& c : {Case{TextureFormat::RGBA8, 4}, Case{TextureFormat::RGBAFloat, 4 + 16},
+                          Case{TextureFormat::RFloat, 4 + 4}}) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        Texture2D t(1, 1, c.format);
+        const int64_t before = countingheap::liveBytes.load();
+        countingheap::peakBytes.store(before);
+        ASSERT_TRUE(t.LoadImage(png, kSide, kSide, nullptr));
+        EXPECT_LT(countingheap::peakBytes.load() - before, c.peakBytesPerTexel * kTexels + kTexels / 4);
+        EXPECT_EQ(t.GetPixel(7, 9).r, source.GetPixel(7, 9).r);
+    }
+}
+
 TEST(Png, LoadImageRejectsBadDataAndKeepsTheTexture) {
     Texture2D t(2, 2);
     t.SetPixel(0, 0, Color::red());

@@ -141,7 +141,11 @@ TEST_F(RenderGui, DemoSceneScreenshotShowsAPicture) {
 // The changed-block upload on a real GPU: a texture drawn 1:1 on the overlay is painted in one block;
 // the next frame sends only that block and the picture shows it there and nowhere else.
 struct PaintCase { TextureFormat format; Color paint; uint8_t expect; };
-void PrintTo(const PaintCase& c, std::ostream* os) { *os << (c.format == TextureFormat::RGBA8 ? "rgba8" : "float"); }
+void PrintTo(const PaintCase& c, std::ostream* os) {
+    *os << (c.format == TextureFormat::RGBA8    ? "rgba8"
+            : c.format == TextureFormat::RFloat ? "red float"
+                                                : "float");
+}
 class RenderGuiBlock : public GuiTest<::testing::TestWithParam<PaintCase>> {};
 
 TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
@@ -179,9 +183,11 @@ TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RenderGuiBlock, ::testing::Values(
-    PaintCase{TextureFormat::RGBA8, Color(1, 1, 1, 1), 255},
-    PaintCase{TextureFormat::RGBAFloat, Color(0.5f, 0.5f, 0.5f, 1), 128}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RenderGuiBlock,
+    ::testing::Values(PaintCase{TextureFormat::RGBA8, Color(1, 1, 1, 1), 255},
+                      PaintCase{TextureFormat::RGBAFloat, Color(0.5f, 0.5f, 0.5f, 1), 128},
+                      PaintCase{TextureFormat::RFloat, Color(0.5f, 0.5f, 0.5f, 1), 128}));
 
 // The day-night cycle blends the sky's two textures with "_Blend".
 struct SkyCase { float blend; uint8_t red, blue; };
