@@ -1,5 +1,6 @@
 #include "platform/render/Texture2D.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/Log.h"
 
 #include <spng.h>
@@ -223,7 +224,7 @@ uint8_t* Texture2D::data32() {
 }
 
 void Texture2D::SetPixels32(const uint8_t* rgba) {
-    if (!rgba) return;
+    FARM_EXPECT_OR_RETURN_VOID(rgba, Str("Texture '", name, "': SetPixels32 of no pixels"));
     if (!isFloat()) {
         std::memcpy(bytes_.data(), rgba, bytes_.size());
         return;
@@ -249,7 +250,10 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
 }
 
 void Texture2D::SetPixels(int x, int y, int w, int h, const Color* block) {
-    if (!block || w <= 0 || h <= 0) return;
+    FARM_EXPECT_OR_RETURN_VOID(block || w <= 0 || h <= 0, Str("Texture '", name, "': SetPixels of no block"));
+    // A block that hangs over an edge writes the part inside (SetPixel clips), as painting at a field's
+    // edge needs; an empty block writes nothing.
+    if (w <= 0 || h <= 0) return;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
             SetPixel(x + i, y + j, block[static_cast<size_t>(j) * w + i]);

@@ -167,6 +167,7 @@ inline Color Texture2D::GetPixel(int x, int y) const {
 }
 
 inline void Texture2D::SetPixel(int x, int y, Color c) {
+    // Outside the image nothing is written: blocks and work areas that hang over an edge rely on it.
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const size_t texel = static_cast<size_t>(y) * width_ + x;
     if (format_ == TextureFormat::RFloat) {

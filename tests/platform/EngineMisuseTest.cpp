@@ -8,6 +8,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/terrain/TerrainData.h"
 #include "platform/ui/EventTrigger.h"
@@ -112,6 +113,13 @@ TEST_F(EngineMisuseDeathTest, EachSiteStopsAtTheFaultyCall) {
              mesh.SetTriangles({0, 1, 2}, -1);
          },
          "platform/render/Mesh.cpp:[0-9]+: assertion failed: .*'quad': submesh -1"},
+        {"a block of pixels that is not there",
+         [] {
+             Texture2D texture(4, 4, TextureFormat::RGBA8, false);
+             texture.name = "mask";
+             texture.SetPixels(0, 0, 2, 2, nullptr);
+         },
+         "platform/render/Texture2D.cpp:[0-9]+: assertion failed: .*'mask': SetPixels of no block"},
     };
     for (const Misuse& m : cases)
         EXPECT_DEATH(m.call(), m.failure) << m.what;
