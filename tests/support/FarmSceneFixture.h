@@ -5,9 +5,10 @@
 // test's own under the temporary folder, removed when the test ends, so no test reads or leaves a
 // player's saves.
 //
-// `SceneTest` loads nothing by itself: a test loads the scene list it needs (the missions). `FarmSceneTest`
-// loads "Farming" before every test. A test chooses the screen and the language with UseScreen before the
-// scene loads: a parameterised fixture calls it in its SetUp, then the fixture's own SetUp.
+// `SceneTest` loads nothing by itself: a test loads the scene list it needs (the missions, the main
+// menu). `FarmSceneTest` loads "Farming" before every test. A test chooses the screen and the language
+// with UseScreen before the scene loads: a parameterised fixture calls it in its SetUp, then the
+// fixture's own SetUp.
 #include "tests/support/TempFolder.h"
 
 #include "platform/core/Driver.h"
