@@ -1,5 +1,7 @@
 #pragma once
 // Runs the built `farm` binary for end-to-end tests and collects what it printed and how it ended.
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -17,12 +19,13 @@ namespace farmtest {
 
 struct FarmResult {
     int exitCode = -1;
-    std::string output;  // standard output and error together
+    std::string output; // standard output and error together
 };
 
 inline std::string Quote(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
@@ -35,38 +38,12 @@ inline FarmResult RunFarm(const std::string& args, const std::string& prefix = "
     if (!pipe) return r;
     std::array<char, 4096> buffer;
     size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        r.output.append(buffer.data(), n);
     int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
-
-// A fresh folder per test, removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Parameterised tests are named "Prefix/Suite" and "Case/3": the slashes would nest folders
-        // that the removal at the end leaves behind.
-        std::string leaf = "farm-e2e-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                           std::to_string(::getpid());
-        for (char& c : leaf)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / leaf;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name) << text;
-        return (path_ / name).string();
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline nlohmann::json ReadJson(const std::string& path) {
     std::ifstream in(path);
@@ -97,7 +74,9 @@ inline const nlohmann::json& Named(const nlohmann::json& list, const std::string
 }
 
 // Signed difference of two headings in degrees, folded into -180 ... 180.
-inline double HeadingChange(double from, double to) { return std::fmod(to - from + 540.0, 360.0) - 180.0; }
+inline double HeadingChange(double from, double to) {
+    return std::fmod(to - from + 540.0, 360.0) - 180.0;
+}
 
 // A script played headless on the farm ("Farming"), with a fresh folder as the data folder and for the
 // dumps: D(name) is the script line that dumps the state as `name`, Dump(name) reads it back.
@@ -105,7 +84,8 @@ class FarmScript : public ::testing::Test {
 protected:
     FarmResult Play(const std::string& script, const std::string& file = "script.txt") {
         const std::string path = dir.Write(file, script);
-        return RunFarm("--headless --scene Farming --data-dir " + Quote(dir.path().string()) + " --script " + Quote(path));
+        return RunFarm("--headless --scene Farming --data-dir " + Quote(dir.path().string()) + " --script " +
+                       Quote(path));
     }
     std::string D(const std::string& name) const { return "dump " + dir / (name + ".json") + "\n"; }
     nlohmann::json Dump(const std::string& name) const { return ReadJson(dir / (name + ".json")); }

@@ -3,10 +3,11 @@
 // wheels, that the HUD is wired to the scene controller under the names scripts use, that every label
 // that localizes itself names a key both string tables hold, that the clock has its sky, gradients and
 // sun, and that the engine loops are seamless.
+#include "tests/support/FarmSceneFixture.h"
+
 #include "content/common/FarmSounds.h"
 #include "content/farm/FarmTerrain.h"
 #include "game/fields/TerrainDatas.h"
-#include "content/farm/FarmingScene.h"
 #include "content/vehicles/TractorTemplates.h"
 #include "content/vehicles/WheelVisuals.h"
 
@@ -22,17 +23,14 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Driver.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelPhysics.h"
 #include "platform/render/Camera.h"
@@ -42,7 +40,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
 #include "platform/ui/Button.h"
@@ -59,7 +56,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,47 +73,22 @@ const GameObject* FindUnder(const GameObject* root, const std::string& name) {
     return nullptr;
 }
 
-class FarmScene : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SceneManager::ResetForTesting();
-        SceneManager::Register("Farming", farming::BuildFarmingScene);
-        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
-        driver.Step(2);
-    }
-    void TearDown() override { SceneManager::ResetForTesting(); }
-
-    TractorController* Tractor(const char* name) {
-        GameObject* o = GameObject::Find(name);
-        return o ? o->GetComponent<TractorController>() : nullptr;
-    }
-    GameController* Controller() {
-        GameObject* o = GameObject::Find("Canvas");
-        return o ? o->GetComponent<GameController>() : nullptr;
-    }
-
-    std::unique_ptr<World> world = std::make_unique<World>();
-    InputSystem input;
-    UISystem ui;
-    SystemRegistration inputJoined{*world, input};
-    SystemRegistration uiJoined{*world, ui};
-    PhysicsWorld physics{*world};
-    SceneManager scenes{*world};
-    ManualDriver driver{*world, 1.0f / 60.0f};
-};
+class FarmScene : public farmtest::FarmSceneTest {};
 
 struct TractorCase {
     const char* name;
     ::SteeringType steering;
     int drivenWheels;
 };
-void PrintTo(const TractorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TractorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FarmTractors : public FarmScene, public ::testing::WithParamInterface<TractorCase> {};
 
 TEST_P(FarmTractors, CarryEverythingTheDriveAndPresentationNeed) {
     const TractorCase& c = GetParam();
-    TractorController* tc = Tractor(c.name);
+    TractorController* tc = Vehicle(c.name);
     ASSERT_NE(tc, nullptr);
     GameObject* root = tc->gameObject();
     // The tag sits on the object with the controller and the body's collider: what the enter search finds.
@@ -149,7 +120,8 @@ TEST_P(FarmTractors, CarryEverythingTheDriveAndPresentationNeed) {
     for (const MotorConfiguration& m : motors->motorConfiguration) {
         EXPECT_GT(m.hp, 0);
         EXPECT_GT(m.maxMagnitude, 2.0f);
-        EXPECT_LT(m.minMagnitude, 0.0f);  // reversing: minMagnitude x a negative smoothed throttle caps positive
+        // reversing: minMagnitude x a negative smoothed throttle caps positive
+        EXPECT_LT(m.minMagnitude, 0.0f);
         EXPECT_GT(m.brakeTorque, 0.0f);
         EXPECT_NE(m.parts.get(), nullptr);
     }
@@ -163,11 +135,14 @@ TEST_P(FarmTractors, CarryEverythingTheDriveAndPresentationNeed) {
     ASSERT_GE(designs->designConfiguration.size(), 2u);
     for (const DesignConfiguration& d : designs->designConfiguration) {
         EXPECT_FALSE(d.parts.empty());
-        for (const ObjectChange& change : d.parts) ASSERT_NE(change.node.get(), nullptr);
+        for (const ObjectChange& change : d.parts)
+            ASSERT_NE(change.node.get(), nullptr);
     }
     // The starting design was applied before the first frame.
-    const DesignConfiguration& current = designs->designConfiguration[size_t(designs->CurrentDesignConfigurationIndex())];
-    for (const ObjectChange& change : current.parts) EXPECT_EQ(change.node->activeSelf(), change.visibilityActive);
+    const DesignConfiguration& current =
+        designs->designConfiguration[size_t(designs->CurrentDesignConfigurationIndex())];
+    for (const ObjectChange& change : current.parts)
+        EXPECT_EQ(change.node->activeSelf(), change.visibilityActive);
     auto* colours = root->GetComponent<BaseColorConfiguration>();
     ASSERT_NE(colours, nullptr);
     EXPECT_GE(colours->color.size(), 2u);
@@ -177,7 +152,7 @@ TEST_P(FarmTractors, CarryEverythingTheDriveAndPresentationNeed) {
     for (const auto& cam : tc->cameras) {
         ASSERT_NE(cam.get(), nullptr);
         EXPECT_NE(cam->gameObject()->GetComponent<Camera>(), nullptr);
-        EXPECT_FALSE(cam->gameObject()->activeSelf());  // parked: both cameras off
+        EXPECT_FALSE(cam->gameObject()->activeSelf()); // parked: both cameras off
     }
     ASSERT_NE(tc->outdoorCameraTarget.get(), nullptr);
     EXPECT_LT(tc->cameraMinDistance, tc->cameraMaxDistance);
@@ -233,15 +208,18 @@ TEST_F(FarmScene, TerrainHasAFlatYardHillsAroundAndTheFieldsOfThePlanMarked) {
         float x, z;
         bool field;
     };
-    for (const Spot& s : {Spot{70, 0, true}, Spot{31, -49, true}, Spot{109, 49, true}, Spot{0, 0, false},
-                          Spot{28, 0, false}, Spot{112, 0, false}, Spot{70, 52, false}, Spot{70, 100, true},
-                          Spot{160, 0, true}, Spot{125, 45, false}, Spot{200, 45, true}, Spot{190, 100, true},
-                          Spot{130, 130, false}, Spot{70, -100, true}, Spot{70, -56, false}, Spot{-100, -100, false}}) {
+    for (const Spot& s :
+         {Spot{70, 0, true}, Spot{31, -49, true}, Spot{109, 49, true}, Spot{0, 0, false}, Spot{28, 0, false},
+          Spot{112, 0, false}, Spot{70, 52, false}, Spot{70, 100, true}, Spot{160, 0, true},
+          Spot{125, 45, false}, Spot{200, 45, true}, Spot{190, 100, true}, Spot{130, 130, false},
+          Spot{70, -100, true}, Spot{70, -56, false}, Spot{-100, -100, false}}) {
         SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.z));
         EXPECT_EQ(mask.GetPixel(texel(s.x), texel(s.z)).a > 0.5f, s.field);
         EXPECT_EQ(farming::OnField(s.x, s.z), s.field);
         // Unworked field ground shows no paint layer's colour.
-        if (s.field) { EXPECT_EQ(mask.GetPixel(texel(s.x), texel(s.z)), farming::kUnworkedField); }
+        if (s.field) {
+            EXPECT_EQ(mask.GetPixel(texel(s.x), texel(s.z)), farming::kUnworkedField);
+        }
     }
 }
 
@@ -267,8 +245,9 @@ TEST_F(FarmScene, TheFieldsAreLevelOrGentlySloping) {
                 const float h = terrain->SampleHeight({x, 0, z});
                 lowest = std::min(lowest, h);
                 highest = std::max(highest, h);
-                steepest = std::max({steepest, std::fabs(terrain->SampleHeight({x + kStep, 0, z}) - h) / kStep,
-                                     std::fabs(terrain->SampleHeight({x, 0, z + kStep}) - h) / kStep});
+                steepest =
+                    std::max({steepest, std::fabs(terrain->SampleHeight({x + kStep, 0, z}) - h) / kStep,
+                              std::fabs(terrain->SampleHeight({x, 0, z + kStep}) - h) / kStep});
             }
         EXPECT_LE(steepest, 0.03f);
         EXPECT_GT(lowest, farming::kPlateauHeight - 3.0f);
@@ -297,8 +276,8 @@ TEST_F(FarmScene, TheTerrainMaterialHoldsTheFieldStateAndTheRotationMask) {
 }
 
 TEST_F(FarmScene, TheTwoTractorsAreOfClearlyDifferentBuild) {
-    TractorController* small = Tractor("SmallTractor");
-    TractorController* large = Tractor("LargeTractor");
+    TractorController* small = Vehicle("SmallTractor");
+    TractorController* large = Vehicle("LargeTractor");
     ASSERT_TRUE(small && large);
     EXPECT_GT(large->rigidbodies[0]->mass(), 1.5f * small->rigidbodies[0]->mass());
     EXPECT_GT(large->wheels[2].wheelCollider->Radius, 1.2f * small->wheels[2].wheelCollider->Radius);
@@ -309,7 +288,7 @@ TEST_F(FarmScene, TheTwoTractorsAreOfClearlyDifferentBuild) {
 }
 
 TEST_F(FarmScene, VisibleWheelsRollWithThePhysicsWheelsAndSteer) {
-    TractorController* tc = Tractor("SmallTractor");
+    TractorController* tc = Vehicle("SmallTractor");
     ASSERT_NE(tc, nullptr);
     // Drive it by hand on the wheels (the drive model is not entered here).
     Wheels& front = tc->wheels[0];
@@ -327,7 +306,8 @@ TEST_F(FarmScene, VisibleWheelsRollWithThePhysicsWheelsAndSteer) {
     EXPECT_GT(Quaternion::Angle(rearBefore, rear.wheel->localRotation()), 5.0f);
     EXPECT_LT((rear.wheel->position() - rear.wheelCollider->WheelPosition()).magnitude(), 1e-3f);
     // The front tyre points 20 degrees to the right of the body: its axle (local X) is turned.
-    const Vector3 axle = Quaternion::Inverse(tc->transform()->rotation()) * (front.wheel->rotation() * Vector3::right());
+    const Vector3 axle =
+        Quaternion::Inverse(tc->transform()->rotation()) * (front.wheel->rotation() * Vector3::right());
     EXPECT_NEAR(std::atan2(-axle.z, axle.x) * 180.0 / 3.14159265, 20.0, 1.0);
 }
 
@@ -337,12 +317,12 @@ TEST_F(FarmScene, HudIsWiredToTheControllerUnderTheFieldNames) {
     EXPECT_TRUE(gc->isWalking);
     // The two tractors, then the harvesters parked in the yard, then the crawler.
     ASSERT_EQ(gc->tractorController.size(), 5u);
-    EXPECT_EQ(gc->tractorController[0].get(), Tractor("SmallTractor"));
-    EXPECT_EQ(gc->tractorController[1].get(), Tractor("LargeTractor"));
+    EXPECT_EQ(gc->tractorController[0].get(), Vehicle("SmallTractor"));
+    EXPECT_EQ(gc->tractorController[1].get(), Vehicle("LargeTractor"));
     ASSERT_NE(gc->playerController.get(), nullptr);
     EXPECT_EQ(gc->playerController->gameObject()->tag(), "Player");
     // The player spawns close enough to the small tractor to be offered it.
-    EXPECT_EQ(gc->closestTractor.get(), Tractor("SmallTractor")->gameObject());
+    EXPECT_EQ(gc->closestTractor.get(), Vehicle("SmallTractor")->gameObject());
 
     struct Named {
         const char* name;
@@ -383,7 +363,7 @@ TEST_F(FarmScene, HudIsWiredToTheControllerUnderTheFieldNames) {
     EXPECT_FLOAT_EQ(gc->steeringSlider->minValue(), -1.0f);
     EXPECT_FLOAT_EQ(gc->steeringSlider->maxValue(), 1.0f);
     EXPECT_TRUE(gc->steeringSlider->direction() == SliderDirection::LeftToRight);
-    EXPECT_EQ(gc->cropIcons.size(), 5u);  // wheat ... silage
+    EXPECT_EQ(gc->cropIcons.size(), 5u); // wheat ... silage
     EXPECT_NE(gc->attachDetachSound, nullptr);
     // Controls bound to operations without a field carry the operation's name (hidden panels included).
     for (const char* op : {"PauseButton", "ChangeCamerButton", "PlayerJump", "PlayerFlasLight"})
@@ -494,12 +474,13 @@ TEST_F(FarmScene, CamerasSeeAsFarAsTheDefaultViewDistance) {
     ASSERT_NE(eye, nullptr);
     EXPECT_FLOAT_EQ(eye->farClipPlane, 700.0f);
     for (const char* name : {"SmallTractor", "LargeTractor"})
-        for (const auto& cam : Tractor(name)->cameras) {
+        for (const auto& cam : Vehicle(name)->cameras) {
             SCOPED_TRACE(std::string(name) + " " + cam->gameObject()->name());
             EXPECT_FLOAT_EQ(cam->gameObject()->GetComponent<Camera>()->farClipPlane, 700.0f);
         }
     // The ground ray starts inside the reach of its 0.12 m test while the player stands.
-    const float rayHeight = gc->playerController->rayCastTransform->position().y - gc->playerController->transform()->position().y;
+    const float rayHeight = gc->playerController->rayCastTransform->position().y -
+                            gc->playerController->transform()->position().y;
     EXPECT_GT(rayHeight, 0.0f);
     EXPECT_LT(rayHeight, 0.12f);
 }
@@ -518,7 +499,8 @@ TEST_F(FarmScene, SelfLocalizingLabelsNameKeysOfBothTables) {
     for (TextUpdater* u : updaters) {
         const std::string& key = u->gameObject()->name();
         SCOPED_TRACE(key);
-        for (const StringTable& t : tables) EXPECT_TRUE(t.count(key)) << "missing in a table";
+        for (const StringTable& t : tables)
+            EXPECT_TRUE(t.count(key)) << "missing in a table";
     }
 }
 
@@ -529,7 +511,7 @@ TEST(FarmSounds, EngineLoopsRepeatWithoutAClick) {
             auto clip = make(v);
             ASSERT_NE(clip, nullptr);
             const std::vector<int16_t>& s = clip->data();
-            ASSERT_EQ(clip->samples(), farming::kSoundRate);  // one second
+            ASSERT_EQ(clip->samples(), farming::kSoundRate); // one second
             // The jump from the last sample back to the first is no bigger than the note's own steps.
             int largestStep = 0;
             long long energy = 0;
@@ -548,7 +530,8 @@ TEST(FarmSounds, EngineLoopsRepeatWithoutAClick) {
     // The stop sound dies away: its last tenth is far quieter than its first.
     auto loudness = [](const std::vector<int16_t>& s, size_t from, size_t to) {
         long long e = 0;
-        for (size_t i = from; i < to; ++i) e += std::llabs(s[i]);
+        for (size_t i = from; i < to; ++i)
+            e += std::llabs(s[i]);
         return double(e) / double(to - from);
     };
     const std::vector<int16_t>& st = stop->data();

@@ -2,23 +2,19 @@
 // 4K, upright or not, in English and Turkish: no two controls that show at the same time share space,
 // everything stays on the screen, every text is readable inside its box (ScreenLayout.h), a panel over
 // the game hides what lies under its boxes, and the F1 help draws over everything else.
-#include "content/farm/FarmingScene.h"
+#include "tests/support/FarmSceneFixture.h"
+
 
 #include "game/farm/GameController.h"
-#include "game/frontend/LocalizeText.h"
 
-#include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/ui/Text.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -30,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,28 +66,11 @@ bool Overlap(const Rect& a, const Rect& b) {
            std::min(a.yMax(), b.yMax()) > std::max(a.yMin(), b.yMin()) + 0.5f;
 }
 
-class FarmHudLayout : public ::testing::TestWithParam<Size> {
+class FarmHudLayout : public farmtest::FarmSceneTest, public ::testing::WithParamInterface<Size> {
 protected:
     void SetUp() override {
-        screenlayout::UseStringTable(GetParam().lang);
-        Overlay2D::Get().SetScreenSize(GetParam().width, GetParam().height);
-        SceneManager::ResetForTesting();
-        SceneManager::Register("Farming", farming::BuildFarmingScene);
-        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
-        Frame(2);
-        gc = GameObject::Find("Canvas")->GetComponent<GameController>();
-    }
-    void TearDown() override {
-        SceneManager::ResetForTesting();
-        LocalizeText::ResetForTesting();
-        Overlay2D::Get().Clear();
-        Overlay2D::Get().SetScreenSize(1280, 720);
-    }
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            Overlay2D::Get().Clear();
-            driver.Step();
-        }
+        UseScreen(GetParam().width, GetParam().height, GetParam().lang);
+        FarmSceneTest::SetUp();
     }
 
     // What shows at once: the visible items of the shown panel and of the canvas, full-screen menus and
@@ -164,16 +142,6 @@ protected:
         if (Transform* marker = gc->vehicleControlPanel->transform()->Find("hitchMarker"))
             marker->gameObject()->SetActive(true);
     }
-
-    std::unique_ptr<World> world = std::make_unique<World>();
-    InputSystem input;
-    UISystem ui;
-    PhysicsWorld physics{*world};
-    SceneManager scenes{*world};
-    ManualDriver driver{*world, 1.0f / 60.0f};
-    SystemRegistration inputJoined{*world, input};
-    SystemRegistration uiJoined{*world, ui};
-    GameController* gc = nullptr;
 };
 
 TEST_P(FarmHudLayout, NoTwoVisibleControlsOverlap) {

@@ -2,9 +2,10 @@
 // variants the store steps; the spawn area keeps the layout the controller addresses; each delivery
 // point stands on free ground that no preview on the stand reaches; and every template can be shown
 // and bought with the shown variants.
+#include "tests/support/FarmSceneFixture.h"
+
 #include "content/farm/FarmMachines.h"
 #include "content/farm/FarmStore.h"
-#include "content/farm/FarmingScene.h"
 
 #include "game/configurations/BaseColorConfiguration.h"
 #include "game/configurations/DesignConfigurations.h"
@@ -16,29 +17,22 @@
 #include "game/frontend/LocalizeText.h"
 #include "game/vehicles/TractorController.h"
 
-#include "platform/core/Driver.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -48,20 +42,16 @@ using namespace engine;
 
 namespace {
 
-class FarmStore : public ::testing::Test {
+class FarmStore : public farmtest::FarmSceneTest {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTesting();
-        SceneManager::Register("Farming", farming::BuildFarmingScene);
-        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
-        driver.Step(2);
+        FarmSceneTest::SetUp();
+        if (HasFatalFailure()) return;
         GameObject* canvas = GameObject::Find("Canvas");
         ASSERT_NE(canvas, nullptr);
-        gc = canvas->GetComponent<GameController>();
         store = canvas->GetComponent<Spawnmanager>();
         ASSERT_TRUE(gc && store);
     }
-    void TearDown() override { SceneManager::ResetForTesting(); }
 
     // What the spawn check at spawn-area child `child` would count.
     size_t CollidersAtSpawn(int child) const {
@@ -70,15 +60,6 @@ protected:
             .size();
     }
 
-    std::unique_ptr<World> world = std::make_unique<World>();
-    InputSystem input;
-    UISystem ui;
-    SystemRegistration inputJoined{*world, input};
-    SystemRegistration uiJoined{*world, ui};
-    PhysicsWorld physics{*world};
-    SceneManager scenes{*world};
-    ManualDriver driver{*world, 1.0f / 60.0f};
-    GameController* gc = nullptr;
     Spawnmanager* store = nullptr;
 };
 

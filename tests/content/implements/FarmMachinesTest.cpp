@@ -3,9 +3,10 @@
 // reaches two, the tractors still drive out of the yard, and a tractor backed up to the plough hitches
 // it, lowers it onto the ground, pulls it at its working speed and lifts it clear again; the combine takes
 // its header, and a tractor pulls the tipping trailer whose rear hitch couples the second trailer.
+#include "tests/support/FarmSceneFixture.h"
+
 #include "content/farm/FarmMachines.h"
 #include "content/farm/FarmTerrain.h"
-#include "content/farm/FarmingScene.h"
 
 #include "game/farm/GameController.h"
 #include "game/fields/ImplementController.h"
@@ -14,20 +15,13 @@
 #include "game/vehicles/TopArmController.h"
 #include "game/vehicles/TractorController.h"
 
-#include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,24 +29,8 @@ using namespace engine;
 
 namespace {
 
-class FarmMachines : public ::testing::Test {
+class FarmMachines : public farmtest::FarmSceneTest {
 protected:
-    void SetUp() override {
-        SceneManager::ResetForTesting();
-        SceneManager::Register("Farming", farming::BuildFarmingScene);
-        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
-        driver.Step(2);
-    }
-    void TearDown() override { SceneManager::ResetForTesting(); }
-
-    static void Place(GameObject* root, Vector3 at, float yaw) {
-        root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, yaw, 0));
-        for (Rigidbody* body : root->GetComponentsInChildren<Rigidbody>(true)) {
-            body->SetVelocity(Vector3::zero());
-            body->SetAngularVelocity(Vector3::zero());
-        }
-    }
-
     // Stands the vehicle facing `yaw` with its hitch point `own` `gap` metres short of `target` along
     // its heading (behind the hitch, for a hitch at the vehicle's back; ahead of it, for one at the front).
     static void BringUp(TractorController& tc, Transform& own, Vector3 target, float yaw, float gap) {
@@ -69,19 +47,9 @@ protected:
     void EnterAndAttach(TractorController& tc) {
         tc.EnterTractor();
         driver.Run(0.6f);
-        auto* gc = GameObject::Find(WellKnownNames::canvas)->GetComponent<GameController>();
         ASSERT_TRUE(gc->AttachDelegate().IsSet()) << "no attach offer";
         gc->AttachDelegate().Invoke();
     }
-
-    std::unique_ptr<World> world = std::make_unique<World>();
-    InputSystem input;
-    UISystem ui;
-    SystemRegistration inputJoined{*world, input};
-    SystemRegistration uiJoined{*world, ui};
-    PhysicsWorld physics{*world};
-    SceneManager scenes{*world};
-    ManualDriver driver{*world, 1.0f / 60.0f};
 };
 
 TEST_F(FarmMachines, EveryMachineStandsStillOnTheGround) {

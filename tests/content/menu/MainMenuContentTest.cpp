@@ -2,6 +2,8 @@
 // stores it, the mission buttons sit in scene order, and on every screen from 640 x 480 to 4K, upright
 // or not, every panel fits the screen with no two of its controls on top of each other and every text
 // readable inside its box.
+#include "tests/support/FarmSceneFixture.h"
+
 #include "content/menu/MainMenuScene.h"
 #include "content/missions/Missions.h"
 
@@ -10,13 +12,11 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MissionsButtonController.h"
 
-#include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
-#include "platform/render/Overlay2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -28,10 +28,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,10 +51,10 @@ Rect RectOf(const GameObject* o) {
     return RectTransform::LayoutOf(o).ScreenRect();
 }
 
-class MainMenuContent : public ::testing::Test {
+class MainMenuContent : public farmtest::SceneTest {
 protected:
     void SetUp() override { Open(1280, 720); }
-    void Open(int width, int height) {
+    void Open(int width, int height, const char* lang = "en") {
         // A window that can fill the screen, as the desktop's can: the full-screen picker shows the mode
         // the window takes.
         RenderOptions o;
@@ -67,30 +64,11 @@ protected:
         rs = RenderSystem::Create(o);
         ASSERT_NE(rs, nullptr);
         rsJoined = SystemRegistration(*world, *rs);
-        Overlay2D::Get().SetScreenSize(width, height);
-        dir_ = std::filesystem::temp_directory_path() / ("farm-menu-content-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        PreferenceStore::Open((dir_ / "preferences.txt").string());
-        SceneManager::ResetForTesting();
-        SceneManager::Register("MainMenu", menu::BuildMainMenuScene);
-        ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
-        Frame(2);
+        UseScreen(width, height, lang);
+        Load([] { SceneManager::Register("MainMenu", menu::BuildMainMenuScene); }, "MainMenu");
+        if (HasFatalFailure()) return;
         menuController = GameObject::Find("Canvas")->GetComponent<MainMenuController>();
         ASSERT_NE(menuController, nullptr);
-    }
-    void TearDown() override {
-        SceneManager::ResetForTesting();
-        PreferenceStore::Close();
-        std::filesystem::remove_all(dir_);
-        Overlay2D::Get().Clear();
-        Overlay2D::Get().SetScreenSize(1280, 720);
-    }
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            Overlay2D::Get().Clear();
-            driver.Step();
-        }
     }
     static GameObject* Named(const std::string& name) {
         GameObject* o = GameObject::Find(name);
@@ -101,19 +79,9 @@ protected:
         if (GameObject* o = Named(name)) o->GetComponent<Button>()->onClick.Invoke();
     }
 
-    std::unique_ptr<World> world = std::make_unique<World>();
-    InputSystem input;
-    UISystem ui;
-    SceneManager scenes{*world};
-    ManualDriver driver{*world, 1.0f / 60.0f};
-    SystemRegistration inputJoined{*world, input};
-    SystemRegistration uiJoined{*world, ui};
     std::unique_ptr<RenderSystem> rs;
     SystemRegistration rsJoined;
     MainMenuController* menuController = nullptr;
-
-private:
-    std::filesystem::path dir_;
 };
 
 // Each arrow steps its own picker only, wraps at the stored setting's ends, and the value is stored under
@@ -216,14 +184,7 @@ TEST_F(MainMenuContent, TheWebButtonOpensTheGamesAddressAndQuitEndsTheGame) {
 
 class MainMenuLayout : public MainMenuContent, public ::testing::WithParamInterface<Size> {
 protected:
-    void SetUp() override {
-        screenlayout::UseStringTable(GetParam().lang);
-        Open(GetParam().width, GetParam().height);
-    }
-    void TearDown() override {
-        MainMenuContent::TearDown();
-        LocalizeText::ResetForTesting();
-    }
+    void SetUp() override { Open(GetParam().width, GetParam().height, GetParam().lang); }
 
     Rect Screen() const {
         return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};

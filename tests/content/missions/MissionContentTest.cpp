@@ -1,6 +1,8 @@
 // The mission scenes as built: every mission text in both shipped tables, the dialogue wired to its
 // panels, the goal completing for the driven vehicle the mission asks for and for nothing else, and the
 // panels that show together laid out apart on the screens players have.
+#include "tests/support/FarmSceneFixture.h"
+
 #include "content/missions/Missions.h"
 
 #include "game/farm/DayNightManager.h"
@@ -13,17 +15,10 @@
 #include "game/frontend/TextKeys.h"
 #include "game/vehicles/TractorController.h"
 
-#include "platform/core/Driver.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/math/Quaternion.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/Overlay2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -39,7 +34,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,43 +62,25 @@ TEST(MissionTexts, BothTablesHoldEveryMissionKeyAndTurkishIsTranslated) {
 
 using screenlayout::Size;
 
-class MissionScene : public ::testing::Test {
+class MissionScene : public farmtest::SceneTest {
 protected:
     void Load(int mission, Size screen = {1280, 720}) {
-        Overlay2D::Get().SetScreenSize(screen.width, screen.height);
-        SceneManager::ResetForTesting();
-        // Mission n at index n, as in the game's list.
-        SceneManager::Register("MainMenu", [](SceneBuildContext&) {});
-        for (int i = 1; i <= static_cast<int>(missions::All().size()); ++i)
-            SceneManager::Register(std::string(missions::All()[static_cast<size_t>(i - 1)].scene),
-                                   [i](SceneBuildContext& c) { missions::BuildMission(c, i); });
-        ASSERT_TRUE(SceneManager::LoadScene(mission));
-        Frame(2);
+        UseScreen(screen.width, screen.height, screen.lang);
+        SceneTest::Load(
+            [] {
+                // Mission n at index n, as in the game's list.
+                SceneManager::Register("MainMenu", [](SceneBuildContext&) {});
+                for (int i = 1; i <= static_cast<int>(missions::All().size()); ++i)
+                    SceneManager::Register(std::string(missions::All()[static_cast<size_t>(i - 1)].scene),
+                                           [i](SceneBuildContext& c) { missions::BuildMission(c, i); });
+            },
+            mission);
+        if (HasFatalFailure()) return;
         GameObject* canvas = GameObject::Find("Canvas");
         ASSERT_NE(canvas, nullptr);
-        gc = canvas->GetComponent<GameController>();
         goal = canvas->GetComponent<MissionGoal>();
         dialogue = canvas->GetComponentInChildren<DialogueController>(true);
         ASSERT_TRUE(gc && goal && dialogue);
-    }
-    void TearDown() override {
-        SceneManager::ResetForTesting();
-        Time::SetTimeScale(1.0f);
-        Overlay2D::Get().Clear();
-        Overlay2D::Get().SetScreenSize(1280, 720);
-    }
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            Overlay2D::Get().Clear();
-            driver.Step();
-        }
-    }
-    // A key press seen by the game in the next frame, released in the one after.
-    void Key(const char* name) {
-        Input::InjectKey(name, true);
-        Frame();
-        Input::InjectKey(name, false);
-        Frame();
     }
     void FinishIntroduction() {
         for (int i = 0; i < 3; ++i)
@@ -120,29 +96,14 @@ protected:
         ASSERT_FALSE(gc->isWalking);
         ASSERT_EQ(gc->activeVehicleNumber, number);
     }
-    static void Place(GameObject* object, Vector3 at) {
-        Transform* root = object->root();
-        root->SetPositionAndRotation(at, Quaternion::Euler(0, 270, 0));
-        for (Rigidbody* body : root->gameObject()->GetComponentsInChildren<Rigidbody>(true)) {
-            body->SetVelocity(Vector3::zero());
-            body->SetAngularVelocity(Vector3::zero());
-        }
-    }
+    // Every placement here faces the same way.
+    static void Place(GameObject* object, Vector3 at) { SceneTest::Place(object, at, 270); }
     Vector3 GoalCentre() const { return goal->target->position() + Vector3{0, 0.3f, 0}; }
     static bool Shown(const char* name) {
         GameObject* o = GameObject::Find(name);
         return o && o->activeInHierarchy();
     }
 
-    std::unique_ptr<World> world = std::make_unique<World>();
-    InputSystem input;
-    UISystem ui;
-    PhysicsWorld physics{*world};
-    SceneManager scenes{*world};
-    ManualDriver driver{*world, 1.0f / 60.0f};
-    SystemRegistration inputJoined{*world, input};
-    SystemRegistration uiJoined{*world, ui};
-    GameController* gc = nullptr;
     MissionGoal* goal = nullptr;
     DialogueController* dialogue = nullptr;
 };
@@ -338,11 +299,6 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 class MissionLayout : public MissionScene, public ::testing::WithParamInterface<Size> {
 protected:
-    void SetUp() override { screenlayout::UseStringTable(GetParam().lang); }
-    void TearDown() override {
-        MissionScene::TearDown();
-        LocalizeText::ResetForTesting();
-    }
     Rect Screen() const {
         return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
     }

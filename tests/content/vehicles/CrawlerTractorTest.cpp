@@ -1,8 +1,9 @@
 // The crawler tractor: how its template is wired, and on the farm (loaded in-process, headless, 1/60 s
 // frames) that it stands still, drives and steers with its tracks following the ground, and pulls the
 // plough on its three-point hitch the way the big wheeled tractor does.
+#include "tests/support/FarmSceneFixture.h"
+
 #include "content/farm/FarmTerrain.h"
-#include "content/farm/FarmingScene.h"
 #include "content/vehicles/CrawlerTractorTemplate.h"
 
 #include "game/equipment/CrawlerController.h"
@@ -15,14 +16,10 @@
 #include "game/specializations/WellKnownNames.h"
 #include "game/vehicles/TractorController.h"
 
-#include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
-#include "platform/math/Quaternion.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelPhysics.h"
 #include "platform/render/Material.h"
@@ -31,8 +28,6 @@
 #include "platform/render/Texture2D.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/ui/UISystem.h"
 
 #include <gtest/gtest.h>
 
@@ -91,39 +86,23 @@ TEST(CrawlerTractorTemplate, RidesOnTenDrivenRoadWheelsUnderTwoTracks) {
     }
 }
 
-class CrawlerOnTheFarm : public ::testing::Test {
+class CrawlerOnTheFarm : public farmtest::FarmSceneTest {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTesting();
-        SceneManager::Register("Farming", farming::BuildFarmingScene);
-        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
-        driver.Step(2);
+        FarmSceneTest::SetUp();
+        if (HasFatalFailure()) return;
         crawler = GameObject::Find("CrawlerTractor");
         ASSERT_NE(crawler, nullptr);
         tc = crawler->GetComponent<TractorController>();
-        for (auto* cc : crawler->GetComponentsInChildren<CrawlerController>()) tracks.push_back(cc);
+        for (auto* cc : crawler->GetComponentsInChildren<CrawlerController>())
+            tracks.push_back(cc);
         ASSERT_EQ(tracks.size(), 2u);
     }
-    void TearDown() override { SceneManager::ResetForTesting(); }
-
-    static void Place(GameObject* root, Vector3 at, float yaw) {
-        root->transform()->SetPositionAndRotation(at, Quaternion::Euler(0, yaw, 0));
-        for (Rigidbody* body : root->GetComponentsInChildren<Rigidbody>(true)) {
-            body->SetVelocity(Vector3::zero());
-            body->SetAngularVelocity(Vector3::zero());
-        }
-    }
     static float Scroll(const CrawlerController* cc) { return cc->material->GetVector("scrollPosition").x; }
-    static float Heading(const Transform* t) { return std::atan2(t->forward().x, t->forward().z) * Mathf::Rad2Deg; }
+    static float Heading(const Transform* t) {
+        return std::atan2(t->forward().x, t->forward().z) * Mathf::Rad2Deg;
+    }
 
-    std::unique_ptr<World> world = std::make_unique<World>();
-    InputSystem input;
-    UISystem ui;
-    SystemRegistration inputJoined{*world, input};
-    SystemRegistration uiJoined{*world, ui};
-    PhysicsWorld physics{*world};
-    SceneManager scenes{*world};
-    ManualDriver driver{*world, 1.0f / 60.0f};
     GameObject* crawler = nullptr;
     TractorController* tc = nullptr;
     std::vector<CrawlerController*> tracks;
@@ -142,7 +121,8 @@ TEST_F(CrawlerOnTheFarm, StandsStillWithItsTracksOnTheGround) {
         EXPECT_NEAR(belly, farming::kPlateauHeight, 0.06f);
     }
     // Its own road wheels stay at full size wherever it stands: they gave their sinking up.
-    for (const Wheels& w : tc->wheels) EXPECT_EQ(w.wheelCollider->GetComponent<WheelColliderExtension>(), nullptr);
+    for (const Wheels& w : tc->wheels)
+        EXPECT_EQ(w.wheelCollider->GetComponent<WheelColliderExtension>(), nullptr);
 }
 
 TEST_F(CrawlerOnTheFarm, DrivesForwardAndBackWithTheTreadScrollingAlong) {
@@ -156,13 +136,15 @@ TEST_F(CrawlerOnTheFarm, DrivesForwardAndBackWithTheTreadScrollingAlong) {
     const Vector3 moved = crawler->transform()->position() - start;
     EXPECT_GT(moved.x, 8.0f);
     EXPECT_LT(std::fabs(moved.z), 1.0f);
-    for (const CrawlerController* cc : tracks) EXPECT_GT(Scroll(cc) * cc->trackLength, 5.0f);
+    for (const CrawlerController* cc : tracks)
+        EXPECT_GT(Scroll(cc) * cc->trackLength, 5.0f);
     const float forwardScroll = Scroll(tracks[0]);
 
     tc->SetVerticalInput(-1.0f);
     driver.Run(10.0f);
     EXPECT_LT(crawler->transform()->position().x, start.x + moved.x - 2.0f) << "did not reverse";
-    for (const CrawlerController* cc : tracks) EXPECT_LT(Scroll(cc), forwardScroll);
+    for (const CrawlerController* cc : tracks)
+        EXPECT_LT(Scroll(cc), forwardScroll);
     tc->SetVerticalInput(0.0f);
 }
 
@@ -186,10 +168,8 @@ TEST_F(CrawlerOnTheFarm, Steers) {
 TEST_F(CrawlerOnTheFarm, PullsThePloughLikeTheBigTractor) {
     for (const char* name : {"LargeTractor", "CrawlerTractor"}) {
         SCOPED_TRACE(name);
-        SceneManager::ResetForTesting();
-        SceneManager::Register("Farming", farming::BuildFarmingScene);
-        ASSERT_TRUE(SceneManager::LoadScene("Farming"));
-        driver.Step(2);
+        LoadFarm();
+        if (HasFatalFailure()) return;
         GameObject* tractor = GameObject::Find(name);
         GameObject* plough = GameObject::Find("Plough");
         ASSERT_TRUE(tractor && plough);
@@ -205,7 +185,6 @@ TEST_F(CrawlerOnTheFarm, PullsThePloughLikeTheBigTractor) {
         driver.Run(1.0f);
         t->EnterTractor();
         driver.Run(0.6f);
-        auto* gc = GameObject::Find(WellKnownNames::canvas)->GetComponent<GameController>();
         ASSERT_TRUE(gc->AttachDelegate().IsSet()) << "no attach offer";
         gc->AttachDelegate().Invoke();
         driver.Run(3.0f);
@@ -246,7 +225,8 @@ TEST_F(CrawlerOnTheFarm, EveryWheelOnTheFarmKeepsItsSinkingButTheCrawlers) {
         ASSERT_NE(root, nullptr) << name;
         EXPECT_NE(root->GetComponent<DirtAndWearController>(), nullptr) << name;
         for (auto* w : root->GetComponentsInChildren<WheelPhysics>())
-            EXPECT_NE(w->GetComponent<WheelColliderExtension>(), nullptr) << name << "/" << w->gameObject()->name();
+            EXPECT_NE(w->GetComponent<WheelColliderExtension>(), nullptr)
+                << name << "/" << w->gameObject()->name();
     }
 }
 
@@ -275,7 +255,8 @@ TEST_F(CrawlerOnTheFarm, OnPloughedGroundTheBigTractorsWheelsSinkAndItGetsDirty)
     for (const Wheels& w : big->wheels) {
         auto* sink = w.wheelCollider->GetComponent<WheelColliderExtension>();
         ASSERT_NE(sink, nullptr);
-        EXPECT_FLOAT_EQ(w.wheelCollider->Radius, sink->targetRadiusAcre) << w.wheelCollider->gameObject()->name();
+        EXPECT_FLOAT_EQ(w.wheelCollider->Radius, sink->targetRadiusAcre)
+            << w.wheelCollider->gameObject()->name();
     }
     const float travelled = tractor->transform()->position().x - 42.0f;
     ASSERT_GT(travelled, 10.0f);
