@@ -189,9 +189,9 @@ void RegisterScenes() {
     SceneManager::Register(kDefaultScene, menu::BuildMainMenuScene);
     const auto missionList = missions::All();
     for (size_t i = 0; i < missionList.size(); ++i)
-        SceneManager::Register(std::string(missionList[i].scene), [number = static_cast<int>(i) + 1](SceneBuildContext& c) {
-            missions::BuildMission(c, number);
-        });
+        SceneManager::Register(
+            std::string(missionList[i].scene),
+            [number = static_cast<int>(i) + 1](SceneBuildContext& c) { missions::BuildMission(c, number); });
     SceneManager::Register(std::string(WellKnownNames::farmingScene), farming::BuildFarmingScene);
     SceneManager::Register("core-demo", [](SceneBuildContext&) { demo::BuildCoreDemo(); });
     SceneManager::Register("render-demo", [](SceneBuildContext&) { demo::BuildRenderDemo(); });

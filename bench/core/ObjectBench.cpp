@@ -57,7 +57,9 @@ size_t HeapInUse() {
     return mi.uordblks + mi.hblkhd;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 } // namespace
 
@@ -108,14 +110,16 @@ int main(int argc, char** argv) {
     size_t poolAfter = pool::BytesReserved();
     world.Tick(1.0f / 60.0f);
     auto e2 = Clock::now();
-    for (GameObject* o : roots) Destroy(o);
+    for (GameObject* o : roots)
+        Destroy(o);
     world.Tick(1.0f / 60.0f);
     auto e3 = Clock::now();
 
     // The pool's chunks are malloc'ed too: count the heap growth once (it includes them).
     (void)poolBefore;
     (void)poolAfter;
-    double bytesPerUnit = static_cast<double>(heapAfter - heapBefore - roots.capacity() * sizeof(void*)) / count;
+    double bytesPerUnit =
+        static_cast<double>(heapAfter - heapBefore - roots.capacity() * sizeof(void*)) / count;
     double plainCreate = Seconds(p0, p1), plainDestroy = Seconds(p1, p2);
     double engineCreate = Seconds(e0, e1), engineTick = Seconds(e1, e2), engineDestroy = Seconds(e2, e3);
     double perPlain = (plainCreate + plainDestroy) / count * 1e9;
@@ -126,7 +130,8 @@ int main(int argc, char** argv) {
     std::printf("engine:      create %.1f ns, one frame %.1f ns, destroy %.1f ns per object\n",
                 engineCreate / count * 1e9, engineTick / count * 1e9, engineDestroy / count * 1e9);
     std::printf("engine/plain time: %.2f (aim: at most 3)\n", perEngine / perPlain);
-    std::printf("bytes per object with its child and components: %.0f (aim: at most 400; GameObject is %zu bytes)\n",
-                bytesPerUnit, sizeof(GameObject));
+    std::printf(
+        "bytes per object with its child and components: %.0f (aim: at most 400; GameObject is %zu bytes)\n",
+        bytesPerUnit, sizeof(GameObject));
     return 0;
 }

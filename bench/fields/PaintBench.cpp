@@ -1,8 +1,8 @@
 // Cost of marking the field: one DrawParallelogram of a work area into the farm-sized field-state
 // texture (1024 x 1024 RGBA8) and its rotation mask (RGBAFloat), per texel of the block it touches,
 // against a plain memcpy of the same block out of and back into both textures (row by row, as the
-// block lies in them), measured in the same run. Work areas of a plough (1.5 x 2.2 m), a cultivator (3 x 1.7 m) and a wide seeder (6 x 0.6 m) at
-// every heading of the 11.25 degree table, all over a field.
+// block lies in them), measured in the same run. Work areas of a plough (1.5 x 2.2 m), a cultivator (3 x 1.7
+// m) and a wide seeder (6 x 0.6 m) at every heading of the 11.25 degree table, all over a field.
 //
 //   bench_paint [paints]
 #include "game/fields/MathUtil.h"
@@ -59,7 +59,9 @@ Area MakeArea(float x, float z, float across, float along, float headingDeg) {
     return r;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 } // namespace
 
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
     Texture2D field(N, N, TextureFormat::RGBA8, false);
     Texture2D mask(N, N, TextureFormat::RFloat, false);
     for (int z = 0; z < N; ++z)
-        for (int x = 0; x < N; ++x) field.SetPixel(x, z, {0.4f, 0.4f, 0.4f, 1.0f});
+        for (int x = 0; x < N; ++x)
+            field.SetPixel(x, z, {0.4f, 0.4f, 0.4f, 1.0f});
 
     struct Kind {
         const char* name;
@@ -86,7 +89,8 @@ int main(int argc, char** argv) {
     const Kind kinds[] = {{"plough", 1.5f, 2.15f}, {"cultivator", 3.0f, 1.7f}, {"seeder", 6.0f, 0.6f}};
     std::vector<uint8_t> scratch(64 * 64 * 16);
     std::vector<float> scratchF(64 * 64 * 4), scratchBack(64 * 64 * 4);
-    std::printf("%-11s %12s %12s %14s %8s\n", "work area", "texels/paint", "paint ns/tx", "memcpy ns/tx", "ratio");
+    std::printf("%-11s %12s %12s %14s %8s\n", "work area", "texels/paint", "paint ns/tx", "memcpy ns/tx",
+                "ratio");
     for (const Kind& k : kinds) {
         std::vector<Area> areas;
         areas.reserve(paints);
@@ -102,8 +106,9 @@ int main(int argc, char** argv) {
         long painted = 0;
         for (int i = 0; i < paints; ++i) {
             const Area& a = areas[i];
-            painted += MathUtil::DrawParallelogram(a.start, a.width, a.height, terrain, &field, &mask,
-                                                   i % 2 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1}, 11.25f * (i % 32));
+            painted +=
+                MathUtil::DrawParallelogram(a.start, a.width, a.height, terrain, &field, &mask,
+                                            i % 2 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1}, 11.25f * (i % 32));
         }
         const Clock::time_point p1 = Clock::now();
 

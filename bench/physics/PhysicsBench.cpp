@@ -22,7 +22,7 @@
 using namespace engine;
 
 namespace {
-constexpr int kSteps = 3000;  // one minute at 0.02 s
+constexpr int kSteps = 3000; // one minute at 0.02 s
 constexpr float kTerrainSize = 400.0f;
 constexpr int kScenery = 400;
 
@@ -39,7 +39,9 @@ struct CircleDriver : Component {
     }
 };
 
-float TerrainHeight(float x, float z) { return 1.5f * std::sin(x * 0.05f) * std::cos(z * 0.04f); }
+float TerrainHeight(float x, float z) {
+    return 1.5f * std::sin(x * 0.05f) * std::cos(z * 0.04f);
+}
 
 void BuildTerrain() {
     GameObject* t = GameObject::Create("terrain");
@@ -50,7 +52,7 @@ void BuildTerrain() {
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x)
             h[static_cast<size_t>(z * n + x)] = TerrainHeight(x * kTerrainSize / (n - 1) - kTerrainSize / 2,
-                                                             z * kTerrainSize / (n - 1) - kTerrainSize / 2);
+                                                              z * kTerrainSize / (n - 1) - kTerrainSize / 2);
     t->AddComponent<HeightfieldCollider>()->SetHeights(n, n, h, {kTerrainSize, 0, kTerrainSize});
 }
 
@@ -92,7 +94,7 @@ Rigidbody* BuildVehicle(Vector3 p, float steer) {
     rb->SetMass(5000);
     rb->SetCenterOfMass({0, 0.8f, 0});
     rb->SetSolverIterations(20);
-    rb->SetDrag(0.6f);  // keeps them near tractor speeds, as the speed cap would
+    rb->SetDrag(0.6f); // keeps them near tractor speeds, as the speed cap would
     auto* driver = v->AddComponent<CircleDriver>();
     driver->steer = steer;
     for (int i = 0; i < 4; ++i) {
@@ -151,7 +153,8 @@ double SecondsPerStep(World& world, PhysicsWorld& physics, int steps) {
     ManualDriver driver(world, 0.02f);
     uint64_t target = physics.stepCount() + static_cast<uint64_t>(steps);
     auto t0 = std::chrono::steady_clock::now();
-    while (physics.stepCount() < target) driver.Step();
+    while (physics.stepCount() < target)
+        driver.Step();
     auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(t1 - t0).count() / steps;
 }
@@ -172,19 +175,25 @@ int main() {
     BuildTerrain();
     BuildScenery();
     std::vector<Rigidbody*> vehicles;
-    for (int i = 0; i < 20; ++i) vehicles.push_back(BuildVehicle(VehicleStart(i), i % 2 ? 15.0f : -12.0f));
-    for (int i = 0; i < 10; ++i) BuildTrailer(vehicles[static_cast<size_t>(i * 2)]);
+    for (int i = 0; i < 20; ++i)
+        vehicles.push_back(BuildVehicle(VehicleStart(i), i % 2 ? 15.0f : -12.0f));
+    for (int i = 0; i < 10; ++i)
+        BuildTrailer(vehicles[static_cast<size_t>(i * 2)]);
 
     double step = SecondsPerStep(world, physics, kSteps);
     double wall = step * kSteps;
     float speed = 0;
-    for (Rigidbody* v : vehicles) speed += v->velocity().magnitude();
-    std::printf("bench_physics: 20 vehicles (80 wheels), 10 jointed trailers (20 wheels), heightfield 257 x 257, 400 scenery boxes in it\n");
-    std::printf("  simulated 60.0 s in %.3f s wall: %.1f us per step, %.0fx real time (aim: above 100x)\n", wall,
-                step * 1e6, 60.0 / wall);
-    std::printf("  baseline, the same ground and scenery with no bodies: %.2f us per step; the busy farm costs %.0fx that\n",
+    for (Rigidbody* v : vehicles)
+        speed += v->velocity().magnitude();
+    std::printf("bench_physics: 20 vehicles (80 wheels), 10 jointed trailers (20 wheels), heightfield 257 x "
+                "257, 400 scenery boxes in it\n");
+    std::printf("  simulated 60.0 s in %.3f s wall: %.1f us per step, %.0fx real time (aim: above 100x)\n",
+                wall, step * 1e6, 60.0 / wall);
+    std::printf("  baseline, the same ground and scenery with no bodies: %.2f us per step; the busy farm "
+                "costs %.0fx that\n",
                 emptyStep * 1e6, step / emptyStep);
-    std::printf("  mean vehicle speed at the end: %.2f m/s, awake bodies: %d, pairs in the narrow phase: %d\n",
-                speed / 20.0f, physics.awakeBodyCount(), physics.contactPairCount());
+    std::printf(
+        "  mean vehicle speed at the end: %.2f m/s, awake bodies: %d, pairs in the narrow phase: %d\n",
+        speed / 20.0f, physics.awakeBodyCount(), physics.contactPairCount());
     return 0;
 }

@@ -53,7 +53,7 @@ namespace {
 
 struct Figures {
     double submitMs = 0, presentMs = 0, collectMs = 0, frameMs = 0;
-    double instanceBytes = 0, textureBytes = 0;   // per frame, mean
+    double instanceBytes = 0, textureBytes = 0; // per frame, mean
     int drawCalls = 0, shadowDrawCalls = 0, instances = 0;
 };
 
@@ -64,12 +64,14 @@ double Median(std::vector<double> v) {
 
 Figures Measure(World& world, RenderSystem& rs, int frames) {
     Figures f;
-    for (int i = 0; i < 5; ++i) world.Tick(1.0f / 60.0f);   // uploads and shader compiles out of the way
+    for (int i = 0; i < 5; ++i)
+        world.Tick(1.0f / 60.0f); // uploads and shader compiles out of the way
     std::vector<double> submit, present, collect, frame;
     for (int i = 0; i < frames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         world.Tick(1.0f / 60.0f);
-        frame.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frame.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         submit.push_back(rs.lastFrameStats().submitMilliseconds);
         present.push_back(rs.lastFrameStats().presentMilliseconds);
         collect.push_back(rs.lastFrameStats().collectMilliseconds);
@@ -143,8 +145,8 @@ std::vector<CropSlot> AddCrops(int count, int chunkSide) {
 class GrowthLoad : public WorldSystem {
 public:
     GrowthLoad(std::vector<CropSlot> slots, double share, bool scattered)
-        : slots_(std::move(slots)), perFrame_(static_cast<size_t>(static_cast<double>(slots_.size()) * share)),
-          scattered_(scattered) {}
+        : slots_(std::move(slots)),
+          perFrame_(static_cast<size_t>(static_cast<double>(slots_.size()) * share)), scattered_(scattered) {}
     void FrameBegin(World&) override {
         if (perFrame_ == 0) return;
         ++stage_;
@@ -181,7 +183,7 @@ private:
     size_t next_ = 0;
     uint64_t seed_ = 12345;
     int stage_ = 0;
-    std::vector<int> changedAt_;   // by chunk: the stage it last changed at
+    std::vector<int> changedAt_; // by chunk: the stage it last changed at
     double wholeChunkBytes_ = 0;
     int frames_ = 0;
 };
@@ -217,7 +219,7 @@ void AddVehicles(int count) {
         auto m = Material::Create("Custom/VehicleShader");
         m->SetColor({0.2f + 0.015f * i, 0.5f, 0.2f, 1});
         m->SetVector("RDT", {0.01f * i, 0, 0, 0});
-        r->SetSharedMaterial(m);   // each vehicle its own material, as dirt makes them differ
+        r->SetSharedMaterial(m); // each vehicle its own material, as dirt makes them differ
     }
 }
 
@@ -250,7 +252,7 @@ public:
             q.y = float((i * 53) % 680);
             q.w = 24;
             q.h = 18;
-            q.texture = (i / 8) % 2 ? icon_.get() : nullptr;   // runs of eight share a texture
+            q.texture = (i / 8) % 2 ? icon_.get() : nullptr; // runs of eight share a texture
             q.color = Color(0.2f, 0.6f, 0.9f, 0.8f);
             Overlay2D::Get().Submit(q);
         }
@@ -264,8 +266,8 @@ private:
 void Print(const char* what, const Figures& f, double baseline) {
     std::printf("%-30s draw calls %4d (scene %3d, shadow %3d)  instances %7d  submit %8.3f ms = %7.2f x empty"
                 " (collect %6.3f ms)  present %7.3f ms\n",
-                what, f.drawCalls, f.drawCalls - f.shadowDrawCalls, f.shadowDrawCalls, f.instances, f.submitMs,
-                f.submitMs / std::max(baseline, 1e-6), f.collectMs, f.presentMs);
+                what, f.drawCalls, f.drawCalls - f.shadowDrawCalls, f.shadowDrawCalls, f.instances,
+                f.submitMs, f.submitMs / std::max(baseline, 1e-6), f.collectMs, f.presentMs);
 }
 
 void PrintGrowth(const char* what, const Figures& f, const Figures& still, const GrowthLoad& g) {
@@ -296,7 +298,8 @@ public:
         const int x = (frame_ * 37) % (n - 5), z = (frame_ * 53) % (n - 5);
         std::vector<float>& b = block_;
         b = data_.GetHeights(x, z, 5, 5);
-        for (float& h : b) h = std::min(h + 0.002f, 1.0f);
+        for (float& h : b)
+            h = std::min(h + 0.002f, 1.0f);
         data_.SetHeights(x, z, 5, 5, b);
     }
 
@@ -307,14 +310,16 @@ private:
     std::vector<float> all_, block_;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     bool headless = false;
     std::vector<int> nums;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) headless = true;
-        else nums.push_back(std::atoi(argv[i]));
+        if (std::strcmp(argv[i], "--headless") == 0)
+            headless = true;
+        else
+            nums.push_back(std::atoi(argv[i]));
     }
     const int crops = nums.size() > 0 ? nums[0] : 200000;
     const int frames = nums.size() > 1 ? nums[1] : 60;
@@ -327,8 +332,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no window (run under xvfb-run, or pass --headless)\n");
         return 1;
     }
-    std::printf("render benchmark: %s, %dx%d, %d frames per figure, medians\n", headless ? "null backend" : "OpenGL ES",
-                rs->width(), rs->height(), frames);
+    std::printf("render benchmark: %s, %dx%d, %d frames per figure, medians\n",
+                headless ? "null backend" : "OpenGL ES", rs->width(), rs->height(), frames);
 
     // Each figure in a fresh world with the same camera and sun.
     auto scene = [&](World& world, int vehicleCount, int props) {
@@ -359,12 +364,15 @@ int main(int argc, char** argv) {
     };
     const Figures empty = run("empty frame (camera and sun)", 0, 0, 0);
     const Figures vehicles = run("50 vehicles", 0, 50, empty.submitMs);
-    const Figures some = run((std::to_string(crops / 4) + " crops + 50 vehicles").c_str(), crops / 4, 50, empty.submitMs);
-    const Figures all = run((std::to_string(crops) + " crops + 50 vehicles").c_str(), crops, 50, empty.submitMs);
+    const Figures some =
+        run((std::to_string(crops / 4) + " crops + 50 vehicles").c_str(), crops / 4, 50, empty.submitMs);
+    const Figures all =
+        run((std::to_string(crops) + " crops + 50 vehicles").c_str(), crops, 50, empty.submitMs);
     run("800 props, own materials", 0, 0, empty.submitMs, 800);
     run("3000 overlay quads", 0, 0, empty.submitMs, 0, 3000);
-    std::printf("draw calls: %d with %d crops, %d with %d crops (crop chunks drawn: %d and %d)\n", some.drawCalls,
-                crops / 4, all.drawCalls, crops, some.drawCalls - vehicles.drawCalls, all.drawCalls - vehicles.drawCalls);
+    std::printf("draw calls: %d with %d crops, %d with %d crops (crop chunks drawn: %d and %d)\n",
+                some.drawCalls, crops / 4, all.drawCalls, crops, some.drawCalls - vehicles.drawCalls,
+                all.drawCalls - vehicles.drawCalls);
 
     // Growth: the whole field in 32 x 32 chunks (about 200 crops a chunk for 200,000 crops), as the
     // crop grid chunks it; the baseline is the same field, no changes, in the same world.
@@ -408,12 +416,13 @@ int main(int argc, char** argv) {
         const Figures painted = Measure(world, *rs, frames);
         world.RemoveSystem(&paint);
         world.RemoveSystem(rs.get());
-        std::printf("paint: two 12 x 9 blocks at opposite corners of a 1024 texture a frame: texture bytes/frame"
-                    " %.0f = %.3f x the two blocks' own bytes = %.5f x the whole texture;"
-                    " frame %.3f ms = %.2f x unpainted\n",
-                    painted.textureBytes, painted.textureBytes / PaintLoad::kBlockBytes,
-                    painted.textureBytes / (1024.0 * 1024.0 * 4.0), painted.frameMs,
-                    painted.frameMs / std::max(unpainted.frameMs, 1e-6));
+        std::printf(
+            "paint: two 12 x 9 blocks at opposite corners of a 1024 texture a frame: texture bytes/frame"
+            " %.0f = %.3f x the two blocks' own bytes = %.5f x the whole texture;"
+            " frame %.3f ms = %.2f x unpainted\n",
+            painted.textureBytes, painted.textureBytes / PaintLoad::kBlockBytes,
+            painted.textureBytes / (1024.0 * 1024.0 * 4.0), painted.frameMs,
+            painted.frameMs / std::max(unpainted.frameMs, 1e-6));
     }
 
     // Height edits on a farm-sized terrain (512 m, 1025 x 1025 samples, 64-cell chunks) with its collider.
@@ -444,7 +453,8 @@ int main(int argc, char** argv) {
             const int shapes = o->GetComponent<HeightfieldCollider>()->shapeBuilds();
             const Figures f = Measure(world, *rs, n);
             const double perFrame = double(t->chunkMeshBuilds() - builds) / (n + 5);
-            const double shapesPerFrame = double(o->GetComponent<HeightfieldCollider>()->shapeBuilds() - shapes) / (n + 5);
+            const double shapesPerFrame =
+                double(o->GetComponent<HeightfieldCollider>()->shapeBuilds() - shapes) / (n + 5);
             world.RemoveSystem(&load);
             return std::make_tuple(f, perFrame, shapesPerFrame);
         };
@@ -452,13 +462,15 @@ int main(int argc, char** argv) {
         const auto [whole, wholeBuilds, wholeShapes] = edits(true, std::max(frames / 4, 5));
         world.RemoveSystem(rs.get());
         std::printf("height edits on a 1025 x 1025 terrain (%d chunks):\n", t->chunkCount());
-        std::printf("  5 x 5 block a frame:   chunk meshes rebuilt/frame %6.2f  collider shapes built/frame %.2f"
-                    "  frame %8.3f ms = %6.2f x no edits\n",
-                    blockBuilds, blockShapes, block.frameMs, block.frameMs / std::max(still.frameMs, 1e-6));
-        std::printf("  whole heights a frame: chunk meshes rebuilt/frame %6.2f  collider shapes built/frame %.2f"
-                    "  frame %8.3f ms = %6.2f x no edits = %6.1f x the block edit\n",
-                    wholeBuilds, wholeShapes, whole.frameMs, whole.frameMs / std::max(still.frameMs, 1e-6),
-                    whole.frameMs / std::max(block.frameMs, 1e-6));
+        std::printf(
+            "  5 x 5 block a frame:   chunk meshes rebuilt/frame %6.2f  collider shapes built/frame %.2f"
+            "  frame %8.3f ms = %6.2f x no edits\n",
+            blockBuilds, blockShapes, block.frameMs, block.frameMs / std::max(still.frameMs, 1e-6));
+        std::printf(
+            "  whole heights a frame: chunk meshes rebuilt/frame %6.2f  collider shapes built/frame %.2f"
+            "  frame %8.3f ms = %6.2f x no edits = %6.1f x the block edit\n",
+            wholeBuilds, wholeShapes, whole.frameMs, whole.frameMs / std::max(still.frameMs, 1e-6),
+            whole.frameMs / std::max(block.frameMs, 1e-6));
     }
     return 0;
 }

@@ -46,7 +46,8 @@ std::shared_ptr<Sprite> Ear(const std::string& name, Color kernel, bool awns) {
         if (std::fabs(u) < 0.05f && v < 0.2f && v > -0.95f) return Color{0.55f, 0.45f, 0.2f, 1};
         for (int i = 0; i < 5; ++i) {
             const float y = -0.2f + i * 0.22f;
-            if (InEllipse(u, v, -0.14f, y, 0.12f, 0.2f, -25) || InEllipse(u, v, 0.14f, y, 0.12f, 0.2f, 25)) return kernel;
+            if (InEllipse(u, v, -0.14f, y, 0.12f, 0.2f, -25) || InEllipse(u, v, 0.14f, y, 0.12f, 0.2f, 25))
+                return kernel;
             if (awns && std::fabs(std::fabs(u) - (0.28f + (v - y) * 0.6f)) < 0.025f && v > y && v < y + 0.45f)
                 return Color{kernel.r * 0.8f, kernel.g * 0.8f, kernel.b * 0.6f, 1};
         }
@@ -68,15 +69,17 @@ std::vector<std::shared_ptr<Sprite>> CropIcons() {
             const bool kernel = std::fmod(std::fabs(v * 14.0f + 10.0f), 2.0f) < 1.4f;
             return row && kernel ? Color{0.98f, 0.8f, 0.15f, 1} : Color{0.9f, 0.65f, 0.1f, 1};
         }
-        if (InEllipse(u, v, -0.3f, -0.35f, 0.16f, 0.6f, 20) || InEllipse(u, v, 0.3f, -0.35f, 0.16f, 0.6f, -20))
+        if (InEllipse(u, v, -0.3f, -0.35f, 0.16f, 0.6f, 20) ||
+            InEllipse(u, v, 0.3f, -0.35f, 0.16f, 0.6f, -20))
             return Color{0.35f, 0.65f, 0.22f, 1};
         return kClear;
     }));
     icons.push_back(Draw("sugarBeet", [](float u, float v) {
         // A white root, tapering down, with green leaves on top.
-        if (v < 0.25f && v > -0.9f && std::fabs(u) < 0.42f * (v + 0.95f) / 1.2f) return Color{0.95f, 0.92f, 0.85f, 1};
-        if (InEllipse(u, v, -0.25f, 0.55f, 0.14f, 0.35f, 30) || InEllipse(u, v, 0.25f, 0.55f, 0.14f, 0.35f, -30) ||
-            InEllipse(u, v, 0, 0.62f, 0.12f, 0.35f))
+        if (v < 0.25f && v > -0.9f && std::fabs(u) < 0.42f * (v + 0.95f) / 1.2f)
+            return Color{0.95f, 0.92f, 0.85f, 1};
+        if (InEllipse(u, v, -0.25f, 0.55f, 0.14f, 0.35f, 30) ||
+            InEllipse(u, v, 0.25f, 0.55f, 0.14f, 0.35f, -30) || InEllipse(u, v, 0, 0.62f, 0.12f, 0.35f))
             return Color{0.25f, 0.6f, 0.2f, 1};
         return kClear;
     }));

@@ -12,11 +12,11 @@ class AudioClip;
 
 namespace farming {
 
-constexpr int kSoundRate = 22050;  // Hz: plenty for engine rumble, half the memory of CD rate
+constexpr int kSoundRate = 22050; // Hz: plenty for engine rumble, half the memory of CD rate
 
 struct EngineVoice {
-    float firingHz;   // idle firing frequency; bigger engines fire lower
-    float roughness;  // 0 ... 1, how much noise rides on each pulse
+    float firingHz;  // idle firing frequency; bigger engines fire lower
+    float roughness; // 0 ... 1, how much noise rides on each pulse
 };
 
 // Starter whine and the engine catching, then settling to idle (about 1.4 s, not looped).

@@ -23,14 +23,15 @@ LoadingScreen* AddLoadingScreen(GameObject* canvasRoot) {
     Image* track = Backdrop(panel->gameObject(), "LoadingTrack", {0.5f, 0.5f}, {0, -60}, {1000, 56}, kPanel);
     track->raycastTarget = false;
     // Pivot at the left end, so the horizontal scale grows the bar from there.
-    Image* bar = Pinned(UIFactory::CreateImage(track->gameObject(), "LoadingBar", {0, 0.5f}, {10, 0}, {980, 36},
-                                               {0.95f, 0.7f, 0.1f, 1}),
+    Image* bar = Pinned(UIFactory::CreateImage(track->gameObject(), "LoadingBar", {0, 0.5f}, {10, 0},
+                                               {980, 36}, {0.95f, 0.7f, 0.1f, 1}),
                         {0, 0.5f});
     bar->transform()->SetLocalScale({0, 1, 1});
     bar->raycastTarget = false;
     screen->LoadingBar.Reset(bar);
 
-    TextLabel* text = UIFactory::CreateLabel(panel->gameObject(), "loadingText", "", {0.5f, 0.5f}, {0, 40}, {1200, 80}, 48);
+    TextLabel* text =
+        UIFactory::CreateLabel(panel->gameObject(), "loadingText", "", {0.5f, 0.5f}, {0, 40}, {1200, 80}, 48);
     screen->loadingText.Reset(text);
     panel->gameObject()->SetActive(false);
     return screen;

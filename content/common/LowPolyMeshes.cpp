@@ -42,15 +42,17 @@ std::shared_ptr<Mesh> TyreMesh(float radius, float width, int lugs) {
                 const float a = (i + side * 0.5f) * 360.0f / lugs;
                 const float sign = side ? 1.0f : -1.0f;
                 const Quaternion turn = Quaternion::Euler(a, 0, 0);
-                const Vector3 centre = turn * Vector3{sign * width * 0.24f, carcass + lugDepth * 0.5f - 0.005f, 0};
+                const Vector3 centre =
+                    turn * Vector3{sign * width * 0.24f, carcass + lugDepth * 0.5f - 0.005f, 0};
                 const Quaternion r = turn * Quaternion::Euler(0, sign * 28.0f, 0);
                 mesh->Append(*lug, Matrix4x4::TRS(centre, r, {1, 1, 1}));
             }
         }
         // Rim and hub as the second submesh (painted).
-        mesh->Append(*Meshes::Cylinder(radius * 0.6f, width * 1.14f, 20), Matrix4x4::TRS({0, 0, 0}, kAlongX, {1, 1, 1}),
-                     true);
-        mesh->Append(*Meshes::Cylinder(radius * 0.2f, width * 1.3f, 12), Matrix4x4::TRS({0, 0, 0}, kAlongX, {1, 1, 1}));
+        mesh->Append(*Meshes::Cylinder(radius * 0.6f, width * 1.14f, 20),
+                     Matrix4x4::TRS({0, 0, 0}, kAlongX, {1, 1, 1}), true);
+        mesh->Append(*Meshes::Cylinder(radius * 0.2f, width * 1.3f, 12),
+                     Matrix4x4::TRS({0, 0, 0}, kAlongX, {1, 1, 1}));
         // Wheel nuts make the spin visible.
         auto nut = Meshes::Box({width * 1.36f, radius * 0.07f, radius * 0.07f});
         for (int i = 0; i < 6; ++i) {
@@ -93,8 +95,10 @@ std::shared_ptr<Mesh> GableRoofMesh(float width, float length, float ridge) {
         const float slope = std::sqrt(half * half + ridge * ridge);
         const float angle = std::atan2(ridge, half) * Mathf::Rad2Deg;
         auto board = Meshes::Box({slope, 0.18f, length + 0.8f});
-        mesh->Append(*board, Matrix4x4::TRS({-half * 0.5f, ridge * 0.5f, 0}, Quaternion::Euler(0, 0, angle), {1, 1, 1}));
-        mesh->Append(*board, Matrix4x4::TRS({half * 0.5f, ridge * 0.5f, 0}, Quaternion::Euler(0, 0, -angle), {1, 1, 1}));
+        mesh->Append(*board, Matrix4x4::TRS({-half * 0.5f, ridge * 0.5f, 0}, Quaternion::Euler(0, 0, angle),
+                                            {1, 1, 1}));
+        mesh->Append(*board, Matrix4x4::TRS({half * 0.5f, ridge * 0.5f, 0}, Quaternion::Euler(0, 0, -angle),
+                                            {1, 1, 1}));
         mesh->RecalculateBounds();
         return mesh;
     });
@@ -160,15 +164,17 @@ GameObject* AddPart(GameObject* parent, std::string_view name, std::shared_ptr<M
     return o;
 }
 
-GameObject* AddBox(GameObject* parent, std::string_view name, Vector3 size, std::shared_ptr<Material> material,
-                   Vector3 localPosition, Vector3 localEuler) {
+GameObject* AddBox(GameObject* parent, std::string_view name, Vector3 size,
+                   std::shared_ptr<Material> material, Vector3 localPosition, Vector3 localEuler) {
     auto mesh = SharedWhileUsed(std::make_tuple(size.x, size.y, size.z), [&] { return Meshes::Box(size); });
     return AddPart(parent, name, mesh, std::move(material), localPosition, localEuler);
 }
 
 GameObject* AddCylinder(GameObject* parent, std::string_view name, float radius, float length,
-                        std::shared_ptr<Material> material, Vector3 localPosition, Vector3 localEuler, int segments) {
-    auto mesh = SharedWhileUsed(std::make_tuple(radius, length, segments), [&] { return Meshes::Cylinder(radius, length, segments); });
+                        std::shared_ptr<Material> material, Vector3 localPosition, Vector3 localEuler,
+                        int segments) {
+    auto mesh = SharedWhileUsed(std::make_tuple(radius, length, segments),
+                                [&] { return Meshes::Cylinder(radius, length, segments); });
     return AddPart(parent, name, mesh, std::move(material), localPosition, localEuler);
 }
 

@@ -25,17 +25,19 @@ std::shared_ptr<engine::Mesh> SteeringWheelMesh(float radius);
 std::shared_ptr<engine::Mesh> GableRoofMesh(float width, float length, float ridge);
 
 // Materials of the farm, one shared instance per name.
-std::shared_ptr<engine::Material> PaintMaterial(std::string_view name, engine::Color color, float gloss = 0.55f);
-std::shared_ptr<engine::Material> PlainMaterial(std::string_view name, engine::Color color, float gloss = 0.2f);
+std::shared_ptr<engine::Material> PaintMaterial(std::string_view name, engine::Color color,
+                                                float gloss = 0.55f);
+std::shared_ptr<engine::Material> PlainMaterial(std::string_view name, engine::Color color,
+                                                float gloss = 0.2f);
 // Glass: blended, a little reflective.
 std::shared_ptr<engine::Material> GlassMaterial();
 // Lamp lenses start dark; their renderers' own material instances are lit by "_Emission".
 std::shared_ptr<engine::Material> LampMaterial(std::string_view name, engine::Color color);
 
 // A child object with a mesh and one material (or a list, one per submesh); local pose and scale.
-engine::GameObject* AddPart(engine::GameObject* parent, std::string_view name, std::shared_ptr<engine::Mesh> mesh,
-                            std::shared_ptr<engine::Material> material, engine::Vector3 localPosition,
-                            engine::Vector3 localEuler = {0, 0, 0});
+engine::GameObject* AddPart(engine::GameObject* parent, std::string_view name,
+                            std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
+                            engine::Vector3 localPosition, engine::Vector3 localEuler = {0, 0, 0});
 engine::GameObject* AddBox(engine::GameObject* parent, std::string_view name, engine::Vector3 size,
                            std::shared_ptr<engine::Material> material, engine::Vector3 localPosition,
                            engine::Vector3 localEuler = {0, 0, 0});

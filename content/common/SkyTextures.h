@@ -20,10 +20,10 @@ struct SkyLook {
     engine::Color zenith;
     engine::Color horizon;
     engine::Color ground;
-    engine::Vector3 glowDirection{0, 0, 0};  // towards the glow's centre; zero: no glow
+    engine::Vector3 glowDirection{0, 0, 0}; // towards the glow's centre; zero: no glow
     engine::Color glowColor{0, 0, 0, 1};
-    float glowRadius = 30.0f;                // degrees where the glow has faded to nothing
-    int stars = 0;                           // how many, scattered over the upper half
+    float glowRadius = 30.0f; // degrees where the glow has faded to nothing
+    int stars = 0;            // how many, scattered over the upper half
     int width = 512, height = 256;
 };
 

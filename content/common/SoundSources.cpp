@@ -6,8 +6,9 @@
 
 namespace farming {
 
-engine::AudioSource* AddSoundSource(engine::GameObject* parent, std::string_view name, engine::Vector3 localPosition,
-                                    std::shared_ptr<engine::AudioClip> clip, bool loop) {
+engine::AudioSource* AddSoundSource(engine::GameObject* parent, std::string_view name,
+                                    engine::Vector3 localPosition, std::shared_ptr<engine::AudioClip> clip,
+                                    bool loop) {
     engine::GameObject* o = AddNode(parent, name, localPosition);
     auto* source = o->AddComponent<engine::AudioSource>();
     source->SetClip(std::move(clip));

@@ -15,7 +15,8 @@ namespace farming {
 
 // A child object of `parent` with an audio source for `clip`: silent until played, heard at the same
 // level wherever the listener is (engine sounds belong to the driver, not to a place).
-engine::AudioSource* AddSoundSource(engine::GameObject* parent, std::string_view name, engine::Vector3 localPosition,
-                                    std::shared_ptr<engine::AudioClip> clip, bool loop);
+engine::AudioSource* AddSoundSource(engine::GameObject* parent, std::string_view name,
+                                    engine::Vector3 localPosition, std::shared_ptr<engine::AudioClip> clip,
+                                    bool loop);
 
 } // namespace farming

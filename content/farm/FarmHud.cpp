@@ -620,8 +620,10 @@ void BindFarmKeys() {
         KeyBindings::BindSliderNotches(key, "accelerateSlider", +1, 10, 4);
     for (const char* key : {"S", "Down"})
         KeyBindings::BindSliderNotches(key, "accelerateSlider", -1, 10, 4);
-    for (const char* key : {"D", "Right"}) KeyBindings::BindSlider(key, "steeringSlider", +1, 1.0f);
-    for (const char* key : {"A", "Left"}) KeyBindings::BindSlider(key, "steeringSlider", -1, 1.0f);
+    for (const char* key : {"D", "Right"})
+        KeyBindings::BindSlider(key, "steeringSlider", +1, 1.0f);
+    for (const char* key : {"A", "Left"})
+        KeyBindings::BindSlider(key, "steeringSlider", -1, 1.0f);
     // Walking: the same letters deflect the joystick (only the visible panel's controls answer).
     KeyBindings::BindJoystick("W", "A", "S", "D", "playerMoveJoyStick");
     KeyBindings::BindButton("E", "enterTractorButton");

@@ -24,11 +24,19 @@ namespace {
 constexpr float kArcTilt = -35.0f;
 constexpr float kArcHeading = 40.0f;
 
-Quaternion ArcRotation() { return Quaternion::Euler(kArcTilt, kArcHeading, 0); }
+Quaternion ArcRotation() {
+    return Quaternion::Euler(kArcTilt, kArcHeading, 0);
+}
 // Where the sun stands at the start and the end of its day: the pivot's +x and -x, seen in the world.
-Vector3 SunriseDirection() { return ArcRotation() * Vector3{1, 0.08f, 0}; }
-Vector3 SunsetDirection() { return ArcRotation() * Vector3{-1, 0.08f, 0}; }
-Vector3 NoonDirection() { return ArcRotation() * Vector3{0, 1, 0}; }
+Vector3 SunriseDirection() {
+    return ArcRotation() * Vector3{1, 0.08f, 0};
+}
+Vector3 SunsetDirection() {
+    return ArcRotation() * Vector3{-1, 0.08f, 0};
+}
+Vector3 NoonDirection() {
+    return ArcRotation() * Vector3{0, 1, 0};
+}
 
 // Phase colours: each gradient of the cycle runs from one phase's colour to the next one's.
 struct Phase {

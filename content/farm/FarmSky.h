@@ -16,7 +16,7 @@ void BuildFarmSky();
 // Fills the clock's scene references: textures, gradients and the start time.
 void SetUpFarmDayNight(DayNightManager& dayNight);
 
-inline constexpr int kFarmStartHour = 6;  // the farm opens at dawn
+inline constexpr int kFarmStartHour = 6; // the farm opens at dawn
 inline constexpr int kFarmStartMinute = 30;
 
 } // namespace farming

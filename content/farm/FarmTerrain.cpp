@@ -167,7 +167,7 @@ std::shared_ptr<TerrainData> MakeData() {
     const int n = kAlphamapResolution;
     const float texel = kTerrainSize / n;
     uint8_t* ground = data->alphamapTexture(0)->data32();
-    uint8_t* field = data->alphamapTexture(3)->data32();  // cleared to no weight by the resolution set
+    uint8_t* field = data->alphamapTexture(3)->data32(); // cleared to no weight by the resolution set
     ParallelRows(n, [&](int j0, int j1) {
         for (int j = j0; j < j1; ++j)
             for (int i = 0; i < n; ++i) {

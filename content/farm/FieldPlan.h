@@ -18,28 +18,33 @@ struct FieldCorner {
 // What a part of a field holds: the part is the band of the field between two world X values.
 struct FieldCrop {
     CropType kind;
-    int stage;         // 0 ... 10; 9 ripe, 10 cut stubble
-    float x0, x1;      // world X band of the field this crop covers
+    int stage;    // 0 ... 10; 9 ripe, 10 cut stubble
+    float x0, x1; // world X band of the field this crop covers
 };
 
 struct FieldOutline {
     std::string_view name;
-    std::array<FieldCorner, 4> corners;   // a quadrilateral, corners in order (either winding)
-    std::array<FieldCrop, 2> crops;       // kind noCrop: nothing sown in that band
+    std::array<FieldCorner, 4> corners; // a quadrilateral, corners in order (either winding)
+    std::array<FieldCrop, 2> crops;     // kind noCrop: nothing sown in that band
 };
 
 // Field 1, next to the yard, is bare for the player's first ploughing; the others are sown at mixed
 // stages. About 3.1 hectares in all.
 inline constexpr std::array<FieldOutline, 5> kFieldPlan{{
-    {"field1", {{{30, -50}, {110, -50}, {110, 50}, {30, 50}}},
+    {"field1",
+     {{{30, -50}, {110, -50}, {110, 50}, {30, 50}}},
      {{{CropType::noCrop, 0, 0, 0}, {CropType::noCrop, 0, 0, 0}}}},
-    {"field2", {{{30, 62}, {110, 62}, {110, 128}, {30, 128}}},
+    {"field2",
+     {{{30, 62}, {110, 62}, {110, 128}, {30, 128}}},
      {{{CropType::wheat, 9, 30, 80}, {CropType::wheat, 10, 80, 110}}}},
-    {"field3", {{{122, -50}, {196, -50}, {204, 50}, {130, 50}}},
+    {"field3",
+     {{{122, -50}, {196, -50}, {204, 50}, {130, 50}}},
      {{{CropType::maize, 7, 122, 204}, {CropType::noCrop, 0, 0, 0}}}},
-    {"field4", {{{122, 62}, {204, 62}, {204, 140}, {160, 140}}},
+    {"field4",
+     {{{122, 62}, {204, 62}, {204, 140}, {160, 140}}},
      {{{CropType::barley, 4, 122, 170}, {CropType::barley, 2, 170, 204}}}},
-    {"field5", {{{30, -128}, {110, -128}, {110, -62}, {30, -62}}},
+    {"field5",
+     {{{30, -128}, {110, -128}, {110, -62}, {30, -62}}},
      {{{CropType::sugarBeet, 6, 30, 70}, {CropType::wheat, 3, 70, 110}}}},
 }};
 

@@ -37,7 +37,7 @@ GameObject* BuildPlayer() {
     capsule->SetRadius(kRadius);
     capsule->SetHeight(kHeight);
     capsule->SetCenter({0, kHeight * 0.5f, 0});
-    capsule->SetFriction(0.0f);  // slides along walls instead of sticking to them
+    capsule->SetFriction(0.0f); // slides along walls instead of sticking to them
 
     auto overalls = PlainMaterial("Overalls", {0.16f, 0.3f, 0.55f, 1});
     auto skin = PlainMaterial("Skin", {0.86f, 0.66f, 0.52f, 1});

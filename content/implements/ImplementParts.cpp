@@ -156,9 +156,11 @@ void AddWorkArea(ImplementBuild& b, GameObject* parent, float halfWidth, float f
 }
 
 GameObject* FinishImplement(ImplementBuild& b) {
-    AddOptionalPartDesigns(b.root, AddWarningBoards(b.root, b.materials.paint), TextKeys::designWarningBoards);
+    AddOptionalPartDesigns(b.root, AddWarningBoards(b.root, b.materials.paint),
+                           TextKeys::designWarningBoards);
     const Color own = b.paintColor;
-    AddColourVariants(b.root, PaintedRenderers(b.root, b.materials.paint), ImplementColours({own.r, own.g, own.b, own.a}));
+    AddColourVariants(b.root, PaintedRenderers(b.root, b.materials.paint),
+                      ImplementColours({own.r, own.g, own.b, own.a}));
     return b.root;
 }
 

@@ -34,7 +34,9 @@ namespace farming {
 
 namespace {
 
-MeshRenderer* Renderer(GameObject* o) { return o->GetComponent<MeshRenderer>(); }
+MeshRenderer* Renderer(GameObject* o) {
+    return o->GetComponent<MeshRenderer>();
+}
 
 } // namespace
 
@@ -54,7 +56,8 @@ GameObject* VehicleBuild::Paint(GameObject* o) {
     return o;
 }
 
-Rigidbody* AddVehicleBody(VehicleBuild& b, float mass, Vector3 centerOfMass, Vector3 boxSize, Vector3 boxCenter) {
+Rigidbody* AddVehicleBody(VehicleBuild& b, float mass, Vector3 centerOfMass, Vector3 boxSize,
+                          Vector3 boxCenter) {
     auto* body = b.root->AddComponent<Rigidbody>();
     body->SetMass(mass);
     body->SetDrag(0.05f);
@@ -76,7 +79,8 @@ void AddChassis(VehicleBuild& b, const HoodLayout& hood, const CabLayout& cab, c
     const float hoodCentreY = hood.CentreY();
 
     // Frame and engine block under the hood, the axle beams.
-    AddBox(root, "Chassis", {h.x * 0.8f, h.y * 0.55f, h.z + 1.0f}, m.dark, {0, hood.bottomY - h.y * 0.1f, hoodCentreZ - 0.4f});
+    AddBox(root, "Chassis", {h.x * 0.8f, h.y * 0.55f, h.z + 1.0f}, m.dark,
+           {0, hood.bottomY - h.y * 0.1f, hoodCentreZ - 0.4f});
     AddCylinder(root, "FrontAxle", front.radius * 0.18f, front.halfTrack * 2.0f - front.width, m.dark,
                 {0, front.radius, front.z}, {0, 0, 90});
     AddCylinder(root, "RearAxle", rear.radius * 0.16f, rear.halfTrack * 2.0f - rear.width, m.dark,
@@ -87,22 +91,25 @@ void AddChassis(VehicleBuild& b, const HoodLayout& hood, const CabLayout& cab, c
 
     // The hood with a rounded top edge, the grille and the badge stripe.
     b.Paint(AddBox(root, "Hood", h, m.paint, {0, hoodCentreY, hoodCentreZ}));
-    b.Paint(AddCylinder(root, "HoodTop", h.x * 0.5f, h.z, m.paint, {0, hoodCentreY + h.y * 0.5f - 0.02f, hoodCentreZ},
-                        {90, 0, 0}, 20))
+    b.Paint(AddCylinder(root, "HoodTop", h.x * 0.5f, h.z, m.paint,
+                        {0, hoodCentreY + h.y * 0.5f - 0.02f, hoodCentreZ}, {90, 0, 0}, 20))
         ->SetLocalScale({1, 1, 0.25f});
-    AddBox(root, "Grille", {h.x * 0.86f, h.y * 0.78f, 0.04f}, m.black, {0, hoodCentreY - 0.03f, hood.frontZ + 0.01f});
+    AddBox(root, "Grille", {h.x * 0.86f, h.y * 0.78f, 0.04f}, m.black,
+           {0, hoodCentreY - 0.03f, hood.frontZ + 0.01f});
     for (int i = 0; i < 4; ++i)
         AddBox(root, "GrilleBar", {h.x * 0.8f, 0.025f, 0.05f}, m.chrome,
                {0, hoodCentreY - h.y * 0.3f + i * h.y * 0.18f, hood.frontZ + 0.02f});
-    AddBox(root, "SideVents", {h.x + 0.02f, h.y * 0.25f, h.z * 0.4f}, m.black, {0, hoodCentreY, hood.frontZ - h.z * 0.3f});
-    b.Paint(AddBox(root, "Dashboard", {cab.halfWidth * 1.6f, 0.45f, 0.3f}, m.paint, {0, cab.floorY + 0.4f, cab.frontZ - 0.15f}));
+    AddBox(root, "SideVents", {h.x + 0.02f, h.y * 0.25f, h.z * 0.4f}, m.black,
+           {0, hoodCentreY, hood.frontZ - h.z * 0.3f});
+    b.Paint(AddBox(root, "Dashboard", {cab.halfWidth * 1.6f, 0.45f, 0.3f}, m.paint,
+                   {0, cab.floorY + 0.4f, cab.frontZ - 0.15f}));
 
     // Fenders over the rear wheels: a top plate and a front slope, painted.
     for (int side = -1; side <= 1; side += 2) {
         const float x = side * rear.halfTrack;
         const float top = rear.radius * 2.0f + 0.1f;
-        b.Paint(AddBox(root, side < 0 ? "FenderL" : "FenderR", {rear.width + 0.12f, 0.06f, rear.radius * 1.4f}, m.paint,
-                       {x, top, rear.z}));
+        b.Paint(AddBox(root, side < 0 ? "FenderL" : "FenderR",
+                       {rear.width + 0.12f, 0.06f, rear.radius * 1.4f}, m.paint, {x, top, rear.z}));
         b.Paint(AddBox(root, "FenderFront", {rear.width + 0.12f, 0.06f, rear.radius * 0.8f}, m.paint,
                        {x, top - rear.radius * 0.3f, rear.z + rear.radius * 0.95f}, {-40, 0, 0}));
         b.Paint(AddBox(root, "FenderBack", {rear.width + 0.12f, 0.06f, rear.radius * 0.7f}, m.paint,
@@ -118,11 +125,13 @@ CabParts AddCab(VehicleBuild& b, const CabLayout& c) {
     const VehicleMaterials& m = b.materials;
 
     // Floor, seat and the steering column.
-    AddBox(root, "CabFloor", {c.halfWidth * 2.0f, 0.08f, c.frontZ - c.rearZ}, m.dark, {0, c.floorY, c.MidZ()});
+    AddBox(root, "CabFloor", {c.halfWidth * 2.0f, 0.08f, c.frontZ - c.rearZ}, m.dark,
+           {0, c.floorY, c.MidZ()});
     AddBox(root, "Seat", {0.5f, 0.12f, 0.48f}, m.seat, c.seat);
     AddBox(root, "SeatBack", {0.5f, 0.55f, 0.1f}, m.seat, c.seat + Vector3{0, 0.32f, -0.24f}, {-8, 0, 0});
     const Vector3 wheelAt{0, c.seat.y + 0.42f, c.frontZ - 0.38f};
-    AddCylinder(root, "SteeringColumn", 0.035f, 0.55f, m.dark, wheelAt + Vector3{0, -0.22f, 0.16f}, {-40, 0, 0}, 8);
+    AddCylinder(root, "SteeringColumn", 0.035f, 0.55f, m.dark, wheelAt + Vector3{0, -0.22f, 0.16f},
+                {-40, 0, 0}, 8);
     GameObject* wheelPivot = AddNode(root, "SteeringWheelPivot", wheelAt, {-40, 0, 0});
     GameObject* steering = AddPart(wheelPivot, "SteeringWheel", SteeringWheelMesh(0.16f), m.black, {0, 0, 0});
     b.tc->steeringWheel.Reset(steering);
@@ -130,9 +139,11 @@ CabParts AddCab(VehicleBuild& b, const CabLayout& c) {
     // The rev counter on the dashboard, facing the driver; its needle turns about its local Y.
     const Vector3 gaugeAt{0.0f, c.floorY + 0.66f, c.frontZ - 0.31f};
     AddCylinder(root, "RevGauge", 0.09f, 0.02f, m.black, gaugeAt, {-70, 0, 0}, 16);
-    GameObject* needlePivot = AddNode(root, "RevNeedlePivot", gaugeAt + Vector3{0, 0.004f, -0.012f}, {-70, 0, 0});
+    GameObject* needlePivot =
+        AddNode(root, "RevNeedlePivot", gaugeAt + Vector3{0, 0.004f, -0.012f}, {-70, 0, 0});
     GameObject* needle = AddNode(needlePivot, "RevNeedle", {0, 0.012f, 0});
-    AddBox(needle, "NeedleBlade", {0.012f, 0.006f, 0.075f}, PlainMaterial("Needle", {1, 0.35f, 0.1f, 1}, 0.3f), {0, 0, 0.03f});
+    AddBox(needle, "NeedleBlade", {0.012f, 0.006f, 0.075f},
+           PlainMaterial("Needle", {1, 0.35f, 0.1f, 1}, 0.3f), {0, 0, 0.03f});
     b.tc->needleRpm.Reset(needle);
     b.tc->needleRpmMaxRot = 240;
 
@@ -144,22 +155,28 @@ CabParts AddCab(VehicleBuild& b, const CabLayout& c) {
     const float midY = c.MidY();
     const float w = c.halfWidth;
     for (float px : {-w, w})
-        for (float pz : {c.frontZ, c.rearZ}) AddBox(cab, "CabPost", {0.07f, postH, 0.07f}, m.black, {px, midY, pz});
-    b.Paint(AddBox(cab, "CabRoof", {w * 2.0f + 0.2f, 0.12f, c.frontZ - c.rearZ + 0.3f}, m.paint, {0, c.roofY + 0.06f, c.MidZ()}));
-    AddBox(cab, "RoofVisor", {w * 2.0f + 0.1f, 0.05f, 0.25f}, m.black, {0, c.roofY - 0.05f, c.frontZ + 0.15f}, {15, 0, 0});
+        for (float pz : {c.frontZ, c.rearZ})
+            AddBox(cab, "CabPost", {0.07f, postH, 0.07f}, m.black, {px, midY, pz});
+    b.Paint(AddBox(cab, "CabRoof", {w * 2.0f + 0.2f, 0.12f, c.frontZ - c.rearZ + 0.3f}, m.paint,
+                   {0, c.roofY + 0.06f, c.MidZ()}));
+    AddBox(cab, "RoofVisor", {w * 2.0f + 0.1f, 0.05f, 0.25f}, m.black, {0, c.roofY - 0.05f, c.frontZ + 0.15f},
+           {15, 0, 0});
     const float glassH = postH - 0.1f;
     AddBox(cab, "Windscreen", {w * 2.0f - 0.06f, glassH, 0.02f}, m.glass, {0, midY, c.frontZ});
     AddBox(cab, "RearWindow", {w * 2.0f - 0.06f, glassH, 0.02f}, m.glass, {0, midY, c.rearZ});
     for (float px : {-w, w}) {
         AddBox(cab, "SideWindow", {0.02f, glassH, c.frontZ - c.rearZ - 0.06f}, m.glass, {px, midY, c.MidZ()});
         // A mirror on an arm ahead of each front post.
-        AddBox(cab, "MirrorArm", {0.3f, 0.03f, 0.03f}, m.black, {px * 1.2f, c.roofY - 0.35f, c.frontZ + 0.05f});
-        AddBox(cab, "Mirror", {0.03f, 0.22f, 0.14f}, m.black, {px * 1.42f, c.roofY - 0.42f, c.frontZ + 0.05f});
+        AddBox(cab, "MirrorArm", {0.3f, 0.03f, 0.03f}, m.black,
+               {px * 1.2f, c.roofY - 0.35f, c.frontZ + 0.05f});
+        AddBox(cab, "Mirror", {0.03f, 0.22f, 0.14f}, m.black,
+               {px * 1.42f, c.roofY - 0.42f, c.frontZ + 0.05f});
     }
     parts.rollBar = AddNode(root, "RollBar", {0, 0, 0});
     for (float px : {-w, w})
         AddBox(parts.rollBar, "RollBarPost", {0.08f, postH, 0.08f}, m.black, {px, midY, c.rearZ + 0.1f});
-    AddBox(parts.rollBar, "RollBarTop", {w * 2.0f + 0.08f, 0.08f, 0.08f}, m.black, {0, c.roofY, c.rearZ + 0.1f});
+    AddBox(parts.rollBar, "RollBarTop", {w * 2.0f + 0.08f, 0.08f, 0.08f}, m.black,
+           {0, c.roofY, c.rearZ + 0.1f});
     return parts;
 }
 
@@ -174,8 +191,10 @@ GameObject* AddFrontWeight(VehicleBuild& b, const HoodLayout& hood) {
 void AddExhaust(VehicleBuild& b, Vector3 base, float height) {
     GameObject* root = b.root;
     const VehicleMaterials& m = b.materials;
-    AddCylinder(root, "ExhaustPipe", 0.055f, height, m.chrome, base + Vector3{0, height * 0.5f, 0}, {0, 0, 0}, 10);
-    AddCylinder(root, "Muffler", 0.09f, height * 0.4f, m.dark, base + Vector3{0, height * 0.3f, 0}, {0, 0, 0}, 10);
+    AddCylinder(root, "ExhaustPipe", 0.055f, height, m.chrome, base + Vector3{0, height * 0.5f, 0}, {0, 0, 0},
+                10);
+    AddCylinder(root, "Muffler", 0.09f, height * 0.4f, m.dark, base + Vector3{0, height * 0.3f, 0}, {0, 0, 0},
+                10);
     GameObject* flapPivot = AddNode(root, "ExhaustFlap", base + Vector3{0, height + 0.01f, -0.06f});
     AddCylinder(flapPivot, "FlapLid", 0.065f, 0.012f, m.chrome, {0, 0, 0.06f}, {0, 0, 0}, 10);
     b.tc->exhaustFlap.Reset(flapPivot);
@@ -193,7 +212,8 @@ void AddExhaust(VehicleBuild& b, Vector3 base, float height) {
     b.tc->exhaustEffect.Reset(smoke);
 }
 
-void AddMotors(VehicleBuild& b, MotorConfigurations& motors, std::vector<MotorConfiguration> variants, Vector3 at) {
+void AddMotors(VehicleBuild& b, MotorConfigurations& motors, std::vector<MotorConfiguration> variants,
+               Vector3 at) {
     const VehicleMaterials& m = b.materials;
     for (size_t i = 0; i < variants.size(); ++i) {
         MotorConfiguration& variant = variants[i];
@@ -201,7 +221,8 @@ void AddMotors(VehicleBuild& b, MotorConfigurations& motors, std::vector<MotorCo
         const float k = static_cast<float>(i);
         const float h = 0.35f + 0.15f * k;
         AddCylinder(parts, "AirIntake", 0.06f + 0.03f * k, h, m.black, {0, h * 0.5f, 0}, {0, 0, 0}, 10);
-        AddCylinder(parts, "PreCleaner", 0.1f + 0.03f * k, 0.1f, i ? m.chrome : m.black, {0, h, 0}, {0, 0, 0}, 12);
+        AddCylinder(parts, "PreCleaner", 0.1f + 0.03f * k, 0.1f, i ? m.chrome : m.black, {0, h, 0}, {0, 0, 0},
+                    12);
         variant.parts.Reset(parts);
         motors.motorConfiguration.push_back(std::move(variant));
     }
@@ -215,7 +236,8 @@ void AddLamps(VehicleBuild& b, const LampLayout& l) {
         const Vector3 lampAt = Vector3::Scale(l.headLamp, mirror);
         GameObject* lamp = AddBox(b.root, "HeadLamp", {0.16f, 0.11f, 0.04f}, lens, lampAt);
         b.tc->lightsSellfulum.emplace_back(Renderer(lamp));
-        GameObject* work = AddBox(l.workLampParent, "WorkLamp", {0.14f, 0.1f, 0.06f}, lens, Vector3::Scale(l.workLamp, mirror));
+        GameObject* work = AddBox(l.workLampParent, "WorkLamp", {0.14f, 0.1f, 0.06f}, lens,
+                                  Vector3::Scale(l.workLamp, mirror));
         b.tc->lightsSellfulum.emplace_back(Renderer(work));
         GameObject* beam = AddNode(b.root, "HeadLight", lampAt + Vector3{0, 0, 0.05f}, {8, 0, 0});
         auto* light = beam->AddComponent<Light>();
@@ -226,7 +248,8 @@ void AddLamps(VehicleBuild& b, const LampLayout& l) {
         light->spotAngle = 60;
         beam->SetActive(false);
         b.tc->lights.emplace_back(beam);
-        GameObject* brake = AddBox(b.root, "BrakeLamp", {0.09f, 0.14f, 0.05f}, redLens, Vector3::Scale(l.brakeLamp, mirror));
+        GameObject* brake =
+            AddBox(b.root, "BrakeLamp", {0.09f, 0.14f, 0.05f}, redLens, Vector3::Scale(l.brakeLamp, mirror));
         b.tc->brakeLights.emplace_back(Renderer(brake));
     }
 }
@@ -261,7 +284,8 @@ void AddHitchPoints(VehicleBuild& b, const AxleLayout& rear, const HitchLayout& 
     // The lift housing above the pivot, with a lift rod down to each arm that the vehicle keeps
     // stretched between its rocker and the arm as the arms move.
     const Vector3 liftAt = pivotAt + Vector3{0, hitch.topLinkHeight + 0.1f, 0.1f};
-    AddBox(root, "LiftHousing", {hitch.halfSpread * 2.0f + 0.1f, 0.2f, 0.3f}, m.dark, liftAt + Vector3{0, 0.05f, 0.15f});
+    AddBox(root, "LiftHousing", {hitch.halfSpread * 2.0f + 0.1f, 0.2f, 0.3f}, m.dark,
+           liftAt + Vector3{0, 0.05f, 0.15f});
     for (int side = -1; side <= 1; side += 2) {
         const float x = side * (hitch.halfSpread - 0.05f);
         GameObject* rodAnchor = AddNode(arms, "LiftRodPin", {x, 0.05f, -hitch.armLength * 0.55f});
@@ -284,8 +308,8 @@ void AddHitchPoints(VehicleBuild& b, const AxleLayout& rear, const HitchLayout& 
     AddCylinder(topLink, "TopLinkTube", 0.045f, hitch.topLinkLength * 0.6f, m.dark,
                 {0, 0, hitch.topLinkLength * 0.3f}, {90, 0, 0}, 10);
     GameObject* topEnd = AddNode(topLink, "TopLinkEnd", {0, 0, hitch.topLinkLength});
-    AddCylinder(topEnd, "TopLinkScrew", 0.03f, hitch.topLinkLength * 0.65f, m.chrome, {0, 0, -hitch.topLinkLength * 0.32f},
-                {90, 0, 0}, 8);
+    AddCylinder(topEnd, "TopLinkScrew", 0.03f, hitch.topLinkLength * 0.65f, m.chrome,
+                {0, 0, -hitch.topLinkLength * 0.32f}, {90, 0, 0}, 8);
     AddCylinder(topEnd, "TopLinkEye", 0.05f, 0.08f, m.chrome, {0, 0, 0}, {0, 0, 90}, 10);
     auto* top = topLink->AddComponent<TopArmController>();
     MovingParts aim;
@@ -303,7 +327,8 @@ void AddAxle(VehicleBuild& b, WheelVisuals& visuals, const char* prefix, const A
     for (int side = -1; side <= 1; side += 2) {
         const std::string tag = std::string(prefix) + (side < 0 ? "L" : "R");
         const float x = side * axle.halfTrack;
-        GameObject* mount = AddNode(b.root, "Physics_" + tag, {x, axle.radius + suspension.travel - compression, axle.z});
+        GameObject* mount =
+            AddNode(b.root, "Physics_" + tag, {x, axle.radius + suspension.travel - compression, axle.z});
         auto* wheel = mount->AddComponent<WheelPhysics>();
         wheel->Radius = axle.radius;
         wheel->suspensionDistance = suspension.travel;
@@ -317,8 +342,8 @@ void AddAxle(VehicleBuild& b, WheelVisuals& visuals, const char* prefix, const A
         // The visible tyre is the mount's sibling, so the body carries it and WheelVisuals places it.
         auto rubber = PlainMaterial("TyreRubber", {0.08f, 0.08f, 0.08f, 1}, 0.1f);
         auto rim = PaintMaterial(rimName, rimColour, 0.4f);
-        GameObject* visual = AddPart(b.root, "Wheel_" + tag, TyreMesh(axle.radius, axle.width, axle.lugs), rubber,
-                                     {x, axle.radius, axle.z});
+        GameObject* visual = AddPart(b.root, "Wheel_" + tag, TyreMesh(axle.radius, axle.width, axle.lugs),
+                                     rubber, {x, axle.radius, axle.z});
         Renderer(visual)->SetSharedMaterials({rubber, rim});
         // The physics wheel is only a ray, so without this a person on foot walks into the tyre. The
         // guard covers the tyre's upper half only: the body's collision filter is the one of all its
@@ -348,7 +373,8 @@ void AddVehicleCameras(VehicleBuild& b, const CameraLayout& c) {
     GameObject* mount = AddNode(b.root, "CameraTargetMount", {0, 0, 0});
     GameObject* target = AddNode(mount, "OutdoorCameraTarget", {0, 0, 0});
     const float pitch = std::atan2(c.height, c.distance) * Mathf::Rad2Deg;
-    GameObject* outdoor = AddNode(target, "OutdoorCamera", c.lookAt + Vector3{0, c.height, -c.distance}, {pitch, 0, 0});
+    GameObject* outdoor =
+        AddNode(target, "OutdoorCamera", c.lookAt + Vector3{0, c.height, -c.distance}, {pitch, 0, 0});
     auto* outdoorCam = outdoor->AddComponent<Camera>();
     outdoorCam->fieldOfView = 55;
     outdoorCam->nearClipPlane = 0.2f;
@@ -389,17 +415,18 @@ std::shared_ptr<Mesh> HeapMesh(float width, float length, float baseHeight, floa
     const Vector3 r0{0, y2, -rz}, r1{0, y2, rz};
     // Faces wound clockwise seen from outside (the left-handed engine's front faces).
     const std::vector<std::vector<Vector3>> faces = {
-        {b0, b1, b2, b3},                  // bottom
-        {b0, t0, t1, b1}, {b1, t1, t2, b2}, {b2, t2, t3, b3}, {b3, t3, t0, b0},  // sides
-        {t0, t3, r1, r0}, {t2, t1, r0, r1},  // the two long slopes
-        {t0, r0, t1}, {t2, r1, t3},          // the hips at the ends
+        {b0, b1, b2, b3},                                                       // bottom
+        {b0, t0, t1, b1}, {b1, t1, t2, b2}, {b2, t2, t3, b3}, {b3, t3, t0, b0}, // sides
+        {t0, t3, r1, r0}, {t2, t1, r0, r1},                                     // the two long slopes
+        {t0, r0, t1},     {t2, r1, t3},                                         // the hips at the ends
     };
     std::vector<Vector3> vertices, normals;
     std::vector<Vector2> uv;
     std::vector<uint32_t> triangles;
     for (const auto& face : faces) {
         Vector3 n = Vector3::Cross(face[1] - face[0], face[2] - face[0]);
-        if (n.sqrMagnitude() < 1e-12f && face.size() > 3) n = Vector3::Cross(face[2] - face[0], face[3] - face[0]);
+        if (n.sqrMagnitude() < 1e-12f && face.size() > 3)
+            n = Vector3::Cross(face[2] - face[0], face[3] - face[0]);
         n = n.normalized();
         const uint32_t first = static_cast<uint32_t>(vertices.size());
         for (const Vector3& v : face) {

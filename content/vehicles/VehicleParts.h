@@ -35,17 +35,17 @@ class WheelVisuals;
 // One axle's pair of wheels.
 struct AxleLayout {
     float radius = 0, width = 0;
-    float halfTrack = 0;     // wheel centre from the middle, across
-    float z = 0;             // along
-    int lugs = 12;           // tread blocks round the tyre
+    float halfTrack = 0; // wheel centre from the middle, across
+    float z = 0;         // along
+    int lugs = 12;       // tread blocks round the tyre
     bool driven = false;
-    float steering = 0;      // steering ratio of the wheels (the Wheels record's rotSpeed)
-    float wheelMass = 40;    // kilograms, each
+    float steering = 0;   // steering ratio of the wheels (the Wheels record's rotSpeed)
+    float wheelMass = 40; // kilograms, each
 };
 
 struct HoodLayout {
     engine::Vector3 size{0, 0, 0};
-    float frontZ = 0;        // front face
+    float frontZ = 0; // front face
     float bottomY = 0;
     float CentreZ() const { return frontZ - size.z * 0.5f; }
     float CentreY() const { return bottomY + size.y * 0.5f; }
@@ -54,7 +54,7 @@ struct HoodLayout {
 
 struct CabLayout {
     float frontZ = 0, rearZ = 0, halfWidth = 0, floorY = 0, roofY = 0;
-    engine::Vector3 seat{0, 0, 0};  // driver's seat; the eyes are above it
+    engine::Vector3 seat{0, 0, 0}; // driver's seat; the eyes are above it
     float MidY() const { return (roofY + floorY) * 0.5f; }
     float MidZ() const { return (frontZ + rearZ) * 0.5f; }
 };
@@ -78,8 +78,8 @@ struct VehicleBuild {
 
 // The main body: a rigid body on the root and a box collider that keeps clear of the ground (the wheels
 // carry the vehicle). It becomes the controller's main body.
-engine::Rigidbody* AddVehicleBody(VehicleBuild& b, float mass, engine::Vector3 centerOfMass, engine::Vector3 boxSize,
-                                  engine::Vector3 boxCenter);
+engine::Rigidbody* AddVehicleBody(VehicleBuild& b, float mass, engine::Vector3 centerOfMass,
+                                  engine::Vector3 boxSize, engine::Vector3 boxCenter);
 
 // Frame, axles, gearbox housing, hood with grille, vents and dashboard, fenders over the rear wheels
 // and guards over the front ones.
@@ -120,12 +120,12 @@ void AddLamps(VehicleBuild& b, const LampLayout& lamps);
 // about its local X) with the hitch point at their ends ("AttacherJointBack"), lift rods that follow
 // the arms, and the top link ("TopArm", with its TopArmController) above the pivot.
 struct HitchLayout {
-    float armLength = 0.85f;      // pivot to the arms' ends
-    float halfSpread = 0.35f;     // each arm off the middle
-    float armMinRot = -20.0f;     // degrees about X: the ends' lowest
-    float armMaxRot = 35.0f;      // ... and highest
-    float topLinkHeight = 0.6f;   // the top link's pin above the arms' pivot
-    float topLinkLength = 0.7f;   // its length at rest
+    float armLength = 0.85f;    // pivot to the arms' ends
+    float halfSpread = 0.35f;   // each arm off the middle
+    float armMinRot = -20.0f;   // degrees about X: the ends' lowest
+    float armMaxRot = 35.0f;    // ... and highest
+    float topLinkHeight = 0.6f; // the top link's pin above the arms' pivot
+    float topLinkLength = 0.7f; // its length at rest
 };
 void AddHitchPoints(VehicleBuild& b, const AxleLayout& rear, const HitchLayout& hitch);
 

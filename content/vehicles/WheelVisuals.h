@@ -20,8 +20,8 @@ class WheelVisuals : public engine::Component {
 public:
     struct Pair {
         engine::Handle<engine::WheelPhysics> physics;
-        engine::Handle<engine::Transform> visual;  // a child of the vehicle body, not of the physics wheel
-        float spinDegrees = 0;                     // accumulated roll
+        engine::Handle<engine::Transform> visual; // a child of the vehicle body, not of the physics wheel
+        float spinDegrees = 0;                    // accumulated roll
         // The pose last given to the visual.
         bool placed = false;
         float placedDistance = 0, placedSpin = 0, placedSteer = 0;

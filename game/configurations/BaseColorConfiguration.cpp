@@ -9,7 +9,8 @@ void BaseColorConfiguration::SetCurrentColorConfigurationIndex(int32_t value) {
 }
 
 void BaseColorConfiguration::SetColor() {
-    if (currentColorConfigurationIndex < 0 || currentColorConfigurationIndex >= static_cast<int32_t>(color.size()))
+    if (currentColorConfigurationIndex < 0 ||
+        currentColorConfigurationIndex >= static_cast<int32_t>(color.size()))
         return;
     const engine::Vector4 c = color[static_cast<std::size_t>(currentColorConfigurationIndex)];
     // material() hands the renderer its own copy of the template's material, so the shared template
@@ -19,4 +20,6 @@ void BaseColorConfiguration::SetColor() {
             if (engine::Material* material = renderer->material()) material->SetVector(parameter, c);
 }
 
-void BaseColorConfiguration::Start() { SetColor(); }
+void BaseColorConfiguration::Start() {
+    SetColor();
+}

@@ -12,10 +12,10 @@
 
 class BaseColorConfiguration : public engine::Component {
 public:
-    std::vector<engine::Handle<engine::MeshRenderer>> materials;  // renderers whose material takes the colour
-    std::string parameter;                                        // vector property of those materials
-    std::vector<engine::Vector4> color;                           // the colours as (r, g, b, a)
-    int32_t currentColorConfigurationIndex = 0;                   // the template's starting colour
+    std::vector<engine::Handle<engine::MeshRenderer>> materials; // renderers whose material takes the colour
+    std::string parameter;                                       // vector property of those materials
+    std::vector<engine::Vector4> color;                          // the colours as (r, g, b, a)
+    int32_t currentColorConfigurationIndex = 0;                  // the template's starting colour
 
     int32_t CurrentColorConfigurationIndex() const { return currentColorConfigurationIndex; }
     // Wraps past either end of the list (past the last gives 0, below 0 gives the last), then applies.

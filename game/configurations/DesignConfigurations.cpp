@@ -16,8 +16,11 @@ void DesignConfigurations::DesignConfigurationChanged() {
     if (currentDesignConfigurationIndex < 0 ||
         currentDesignConfigurationIndex >= static_cast<int32_t>(designConfiguration.size()))
         return;
-    for (const ObjectChange& change : designConfiguration[static_cast<std::size_t>(currentDesignConfigurationIndex)].parts)
+    for (const ObjectChange& change :
+         designConfiguration[static_cast<std::size_t>(currentDesignConfigurationIndex)].parts)
         if (engine::GameObject* node = change.node.get()) node->SetActive(change.visibilityActive);
 }
 
-void DesignConfigurations::Start() { DesignConfigurationChanged(); }
+void DesignConfigurations::Start() {
+    DesignConfigurationChanged();
+}

@@ -9,8 +9,8 @@
 
 class DesignConfigurations : public engine::Component {
 public:
-    std::vector<DesignConfiguration> designConfiguration;  // template content; at least one design
-    int32_t currentDesignConfigurationIndex = 0;           // the template's starting design
+    std::vector<DesignConfiguration> designConfiguration; // template content; at least one design
+    int32_t currentDesignConfigurationIndex = 0;          // the template's starting design
 
     int32_t CurrentDesignConfigurationIndex() const { return currentDesignConfigurationIndex; }
     // Wraps past either end of the list (past the last gives 0, below 0 gives the last), then applies.

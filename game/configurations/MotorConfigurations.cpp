@@ -14,7 +14,8 @@ std::tuple<int32_t, float, float, float, float> MotorConfigurations::GetEngineVa
     if (currentMotorConfigurationIndex < 0 ||
         currentMotorConfigurationIndex >= static_cast<int32_t>(motorConfiguration.size()))
         return {0, 0.0f, 0.0f, 0.0f, 0.0f};
-    const MotorConfiguration& m = motorConfiguration[static_cast<std::size_t>(currentMotorConfigurationIndex)];
+    const MotorConfiguration& m =
+        motorConfiguration[static_cast<std::size_t>(currentMotorConfigurationIndex)];
     return {m.hp, m.accelerateSpeed, m.maxMagnitude, m.minMagnitude, m.brakeTorque};
 }
 
@@ -25,4 +26,6 @@ void MotorConfigurations::MotorConfigurationChanged() {
             parts->SetActive(static_cast<int32_t>(i) == currentMotorConfigurationIndex);
 }
 
-void MotorConfigurations::Start() { MotorConfigurationChanged(); }
+void MotorConfigurations::Start() {
+    MotorConfigurationChanged();
+}

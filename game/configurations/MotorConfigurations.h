@@ -10,8 +10,8 @@
 
 class MotorConfigurations : public engine::Component {
 public:
-    std::vector<MotorConfiguration> motorConfiguration;   // template content; at least one variant
-    int32_t currentMotorConfigurationIndex = 0;           // the template's starting variant
+    std::vector<MotorConfiguration> motorConfiguration; // template content; at least one variant
+    int32_t currentMotorConfigurationIndex = 0;         // the template's starting variant
 
     int32_t CurrentMotorConfigurationIndex() const { return currentMotorConfigurationIndex; }
     // Wraps past either end of the list (past the last gives 0, below 0 gives the last), then applies.

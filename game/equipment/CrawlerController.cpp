@@ -16,7 +16,9 @@ using engine::Vector3;
 namespace {
 
 // The frame the track object is placed in: its parent's, or the world's for a track without one.
-Vector3 ToParentPoint(const engine::Transform* parent, Vector3 p) { return parent ? parent->InverseTransformPoint(p) : p; }
+Vector3 ToParentPoint(const engine::Transform* parent, Vector3 p) {
+    return parent ? parent->InverseTransformPoint(p) : p;
+}
 Vector3 ToParentDirection(const engine::Transform* parent, Vector3 d) {
     return parent ? parent->InverseTransformDirection(d) : d;
 }
@@ -28,11 +30,13 @@ void CrawlerController::Start() {
         // The belt's drawn extent, whatever its vertices say: 1 x 2 x 5 about the track's origin.
         if (auto* filter = t->GetComponent<engine::MeshFilter>(); filter && filter->mesh)
             filter->mesh->SetBounds(engine::Bounds({0, 0, 0}, {1, 2, 5}));
-        if (auto* renderer = t->GetComponent<engine::MeshRenderer>(); renderer && !renderer->materials().empty())
+        if (auto* renderer = t->GetComponent<engine::MeshRenderer>();
+            renderer && !renderer->materials().empty())
             material = renderer->materials()[0];
     }
     if (wheelIndices.size() >= 2 && wheelIndices[0] && wheelIndices[1])
-        posDifference = wheelIndices[0]->transform()->localPosition().y - wheelIndices[1]->transform()->localPosition().y;
+        posDifference =
+            wheelIndices[0]->transform()->localPosition().y - wheelIndices[1]->transform()->localPosition().y;
 }
 
 void CrawlerController::Update() {

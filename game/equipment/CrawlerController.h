@@ -30,16 +30,16 @@ public:
     static constexpr float kMinScrollRpm = 0.1f;
 
     // ---- set in the scene ----
-    engine::Handle<engine::GameObject> track;  // the object with the track mesh and its renderer
-    float trackLength = 1.0f;                  // length of the belt loop, metres: one scroll unit
+    engine::Handle<engine::GameObject> track; // the object with the track mesh and its renderer
+    float trackLength = 1.0f;                 // length of the belt loop, metres: one scroll unit
     std::vector<RotatingParts> rotatingParts;
-    std::vector<engine::Handle<engine::WheelPhysics>> wheelIndices;  // road wheels; 0 and 1 place the track
+    std::vector<engine::Handle<engine::WheelPhysics>> wheelIndices; // road wheels; 0 and 1 place the track
 
     // ---- changed while playing ----
-    std::shared_ptr<engine::Material> material;  // the track renderer's own instance
-    float scrollPosition = 0.0f;                 // track lengths, not wrapped
-    int32_t wheelIndex = -1;                     // the wheel that scrolls this frame, -1 for none
-    float posDifference = 0.0f;                  // road wheel 0's local height minus wheel 1's, at start
+    std::shared_ptr<engine::Material> material; // the track renderer's own instance
+    float scrollPosition = 0.0f;                // track lengths, not wrapped
+    int32_t wheelIndex = -1;                    // the wheel that scrolls this frame, -1 for none
+    float posDifference = 0.0f;                 // road wheel 0's local height minus wheel 1's, at start
 
     void Start() override;
     void Update() override;

@@ -28,10 +28,12 @@ bool IsVehiclePaint(const engine::Material* m) {
 void DirtAndWearController::Start() {
     materials.clear();
     written_ = false;
-    for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(false)) {
+    for (engine::MeshRenderer* renderer :
+         gameObject()->GetComponentsInChildren<engine::MeshRenderer>(false)) {
         if (!renderer->isActiveAndEnabled()) continue;
         bool paints = false;
-        for (const auto& shared : renderer->sharedMaterials()) paints = paints || IsVehiclePaint(shared.get());
+        for (const auto& shared : renderer->sharedMaterials())
+            paints = paints || IsVehiclePaint(shared.get());
         // Only a painted renderer is handed its own copies: the others go on sharing their template's.
         if (!paints) continue;
         for (const auto& own : renderer->materials())
@@ -76,7 +78,8 @@ float DirtAndWearController::GroundMultiplier(engine::Vector3 worldPosition) {
     const engine::Terrain* terrain = TerrainDatas::terrain.get();
     const engine::Texture2D* map = TerrainDatas::detailMap1.get();
     if (!terrain || !map) return kOtherGround;
-    const engine::Vector3 texel = MathUtil::WorldToTerrainPosition(worldPosition, terrain, TerrainDatas::textureSize);
+    const engine::Vector3 texel =
+        MathUtil::WorldToTerrainPosition(worldPosition, terrain, TerrainDatas::textureSize);
     const int x = static_cast<int>(texel.x), z = static_cast<int>(texel.z);
     // Off the terrain is no field: the read would clamp onto the edge texel and could find one there.
     if (x < 0 || z < 0 || x >= map->width() || z >= map->height()) return kOtherGround;
@@ -92,6 +95,7 @@ engine::Transform* DirtAndWearController::Probe() const {
 
 engine::Rigidbody* DirtAndWearController::Body() const {
     if (transform()->childCount() > 0)
-        if (auto* body = transform()->GetChild(0)->gameObject()->GetComponent<engine::Rigidbody>()) return body;
+        if (auto* body = transform()->GetChild(0)->gameObject()->GetComponent<engine::Rigidbody>())
+            return body;
     return GetComponent<engine::Rigidbody>();
 }

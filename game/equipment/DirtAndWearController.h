@@ -6,9 +6,10 @@
 //
 // The paint shows them through "RDT" = (wear, dirt, 0, 0) on the materials drawn with the vehicle or
 // crawler shader, and "_DirtBase" = (the root's world height, kMudHeight, 0, 0) tells those shaders how
-// high up the body a point is, so the mud climbs from the ground (the root stands on it). Those are collected once, before the first frame, from the renderers active then, as
-// each renderer's own material instances: a part hidden at start (a design's other cab) keeps its own
-// look, and no other vehicle of the same template shares this one's dirt.
+// high up the body a point is, so the mud climbs from the ground (the root stands on it). Those are collected
+// once, before the first frame, from the renderers active then, as each renderer's own material instances: a
+// part hidden at start (a design's other cab) keeps its own look, and no other vehicle of the same template
+// shares this one's dirt.
 //
 // The speed is the body's: the one on the root's first child, or the root's own where the vehicle's body
 // is its root (as the farm builds its vehicles). The ground is read under the first child.
@@ -37,8 +38,8 @@ public:
 
     // ---- changed while playing ----
     std::vector<std::shared_ptr<engine::Material>> materials;
-    float dirtState = 0.0f;  // 0 clean ... 1 fully dirty
-    float wearState = 0.0f;  // 0 new ... 1 fully worn
+    float dirtState = 0.0f; // 0 clean ... 1 fully dirty
+    float wearState = 0.0f; // 0 new ... 1 fully worn
 
     void Start() override;
     void LateUpdate() override;

@@ -6,6 +6,6 @@
 
 class RotatingParts {
 public:
-    engine::Handle<engine::Transform> node;  // turned about its local x axis
-    float radius = 0.0f;                     // metres
+    engine::Handle<engine::Transform> node; // turned about its local x axis
+    float radius = 0.0f;                    // metres
 };

@@ -66,7 +66,8 @@ void WheelColliderExtension::FixedUpdate() {
 void WheelColliderExtension::SmoothRadiusDecrease(float targetRadius) {
     engine::WheelPhysics* wheel = wheelCollider.get();
     if (!wheel || wheel->Radius == targetRadius) return;
-    const float step = kSinkPerRpm * std::min(std::fabs(wheel->RPM()), kMaxSinkRpm) * engine::Time::deltaTime();
+    const float step =
+        kSinkPerRpm * std::min(std::fabs(wheel->RPM()), kMaxSinkRpm) * engine::Time::deltaTime();
     if (wheel->Radius > targetRadius) {
         wheel->Radius -= step;
         if (wheel->Radius <= targetRadius) {

@@ -26,16 +26,16 @@ public:
     static constexpr float kSunkLoadShare = 0.86f;
 
     // ---- read on creation ----
-    float radius = 0.0f;       // the wheel's full radius, metres
-    float loadRating = 0.0f;   // the wheel's full MaxLoad, newtons
+    float radius = 0.0f;     // the wheel's full radius, metres
+    float loadRating = 0.0f; // the wheel's full MaxLoad, newtons
     engine::Handle<engine::WheelPhysics> wheelCollider;
-    float targetRadiusAcre = 0.0f;        // radius on ploughed ground
-    float targetRadiusCultivator = 0.0f;  // radius on cultivated ground
+    float targetRadiusAcre = 0.0f;       // radius on ploughed ground
+    float targetRadiusCultivator = 0.0f; // radius on cultivated ground
     engine::Handle<engine::Terrain> terrain;
     // ---- changed while playing ----
-    engine::Vector3 prevPosition{0, 0, 0};  // wheel centre at the end of the previous physics step
+    engine::Vector3 prevPosition{0, 0, 0}; // wheel centre at the end of the previous physics step
     // ---- set in the scene ----
-    bool supportWheelSink = true;  // false switches sinking off for this wheel
+    bool supportWheelSink = true; // false switches sinking off for this wheel
 
     void Awake() override;
     void Start() override;

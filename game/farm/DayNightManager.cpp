@@ -24,9 +24,13 @@ using engine::Texture2D;
 namespace {
 
 // A phase's settled colour is where its gradient starts.
-Color FirstKey(const Gradient& g) { return g.colorKeys().empty() ? g.Evaluate(0.0f) : g.colorKeys().front().color; }
+Color FirstKey(const Gradient& g) {
+    return g.colorKeys().empty() ? g.Evaluate(0.0f) : g.colorKeys().front().color;
+}
 
-engine::Material* Sky() { return RenderSettings::skybox.get(); }
+engine::Material* Sky() {
+    return RenderSettings::skybox.get();
+}
 
 // A stored value the clock could never have written (a damaged or hand-edited preference file) plays
 // as the scene's start instead of showing "37:80" and skipping the day's transitions.
@@ -44,7 +48,8 @@ int32_t StoredOr(std::string_view key, int32_t fallback, int32_t lowest, int32_t
 void DayNightManager::Start() {
     engine::GameObject* sun = engine::GameObject::Find(WellKnownNames::sunLight);
     sunLight.Reset(sun ? sun->GetComponent<engine::Light>() : nullptr);
-    if (!sunLight) engine::Log::ErrorOnce("DayNightManager:sun", "DayNightManager: no light on a \"SunLight\" object");
+    if (!sunLight)
+        engine::Log::ErrorOnce("DayNightManager:sun", "DayNightManager: no light on a \"SunLight\" object");
     LoadTime();
     DayTime::SetDayTime(days, hours, minutes);
     HourCheck(hours);
@@ -158,13 +163,25 @@ void DayNightManager::HourCheck(int32_t hour) {
     if (inDay) {
         Phase p;
         if (hour <= 4 || hour >= 20)
-            p = {&skyboxNight, &gradientNightToSunrise, &sunLightGradientNightToSunrise, &cubeMapNight, kNightFog, true};
+            p = {&skyboxNight,
+                 &gradientNightToSunrise,
+                 &sunLightGradientNightToSunrise,
+                 &cubeMapNight,
+                 kNightFog,
+                 true};
         else if (hour <= 6)
-            p = {&skyboxSunRise, &gradientSunriseToDay, &sunLightGradientSunriseToDay, &cubeMapSunset, kDayFog, false};
+            p = {
+                &skyboxSunRise, &gradientSunriseToDay, &sunLightGradientSunriseToDay, &cubeMapSunset, kDayFog,
+                false};
         else if (hour <= 18)
             p = {&skyboxDay, &gradientDayToSunset, &sunLightGradientDayToSunset, &cubeMapDay, kDayFog, false};
         else
-            p = {&skyboxSunset, &gradientSunsetToNight, &sunLightGradientSunsetToNight, &cubeMapSunset, kDayFog, false};
+            p = {&skyboxSunset,
+                 &gradientSunsetToNight,
+                 &sunLightGradientSunsetToNight,
+                 &cubeMapSunset,
+                 kDayFog,
+                 false};
         if (engine::Material* sky = Sky()) {
             sky->SetTexture("_Tex", *p.sky);
             sky->SetFloat("_Blend", 0.0f);
@@ -174,12 +191,14 @@ void DayNightManager::HourCheck(int32_t hour) {
         RenderSettings::customReflection = *p.reflection;
         RenderSettings::fogColor = p.fog;
         SetNight(p.night);
-        rotationOfSunLight = p.night ? kSunDown : static_cast<float>(hour * 60 + minutes - 300) * kSunStep + kSunDown;
+        rotationOfSunLight =
+            p.night ? kSunDown : static_cast<float>(hour * 60 + minutes - 300) * kSunStep + kSunDown;
     }
     UpdateClockLabels();
 }
 
-engine::Routine DayNightManager::LerpSkybox(std::shared_ptr<Texture2D> a, std::shared_ptr<Texture2D> b, float time) {
+engine::Routine DayNightManager::LerpSkybox(std::shared_ptr<Texture2D> a, std::shared_ptr<Texture2D> b,
+                                            float time) {
     if (engine::Material* sky = Sky()) {
         sky->SetTexture("_Tex", a);
         sky->SetTexture("_Tex2", b);
@@ -195,7 +214,8 @@ engine::Routine DayNightManager::LerpSkybox(std::shared_ptr<Texture2D> a, std::s
     if (engine::Material* sky = Sky()) sky->SetTexture("_Tex", b);
 }
 
-engine::Routine DayNightManager::LerpLight(const Gradient* ambientGradient, const Gradient* lightGradient, float time) {
+engine::Routine DayNightManager::LerpLight(const Gradient* ambientGradient, const Gradient* lightGradient,
+                                           float time) {
     float i = 0.0f;
     while (i < time) {
         SetSunColor(lightGradient->Evaluate(i / time));
@@ -205,7 +225,8 @@ engine::Routine DayNightManager::LerpLight(const Gradient* ambientGradient, cons
     }
 }
 
-void DayNightManager::StartSkyBlend(const std::shared_ptr<Texture2D>& a, const std::shared_ptr<Texture2D>& b, float time) {
+void DayNightManager::StartSkyBlend(const std::shared_ptr<Texture2D>& a, const std::shared_ptr<Texture2D>& b,
+                                    float time) {
     StopRoutine(skyBlend);
     skyBlend = LerpSkybox(a, b, time);
     StartRoutine(skyBlend);

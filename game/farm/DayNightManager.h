@@ -24,7 +24,7 @@
 namespace engine {
 class TextGraphic;
 class Texture2D;
-}
+} // namespace engine
 
 class GameController;
 
@@ -33,7 +33,7 @@ public:
     // Set by the scene.
     engine::Handle<engine::TextGraphic> clock;
     engine::Handle<engine::TextGraphic> clock2;
-    int32_t currentMinute = 0;  // the start when no clock is stored
+    int32_t currentMinute = 0; // the start when no clock is stored
     int32_t currentHour = 0;
     // The farm's clock lives in the preference store. A mission plays at a time of day of its own
     // (false here): it always starts at currentHour:currentMinute, and neither reads nor writes the
@@ -43,25 +43,25 @@ public:
     std::shared_ptr<engine::Texture2D> skyboxSunRise;
     std::shared_ptr<engine::Texture2D> skyboxDay;
     std::shared_ptr<engine::Texture2D> skyboxSunset;
-    engine::Gradient gradientNightToSunrise;  // ambient sky colour
+    engine::Gradient gradientNightToSunrise; // ambient sky colour
     engine::Gradient gradientSunriseToDay;
     engine::Gradient gradientDayToSunset;
     engine::Gradient gradientSunsetToNight;
-    engine::Gradient sunLightGradientNightToSunrise;  // sun colour
+    engine::Gradient sunLightGradientNightToSunrise; // sun colour
     engine::Gradient sunLightGradientSunriseToDay;
     engine::Gradient sunLightGradientDayToSunset;
     engine::Gradient sunLightGradientSunsetToNight;
-    std::shared_ptr<engine::Texture2D> cubeMapDay;     // reflection textures
-    std::shared_ptr<engine::Texture2D> cubeMapSunset;  // sunrise and sunset
+    std::shared_ptr<engine::Texture2D> cubeMapDay;    // reflection textures
+    std::shared_ptr<engine::Texture2D> cubeMapSunset; // sunrise and sunset
     std::shared_ptr<engine::Texture2D> cubeMapNight;
 
     // Preference keys of the stored clock.
     static constexpr std::string_view kMinutesKey = "Minutes";
     static constexpr std::string_view kHoursKey = "Hours";
     static constexpr std::string_view kDaysKey = "Days";
-    static constexpr float kStartTimeMultiplier = 12.0f;  // seconds per game minute: "x 5"
-    static constexpr float kSunStep = 0.2f;               // degrees per game minute, 05:00 ... 19:59
-    static constexpr float kSunDown = -90.0f;             // degrees, through the night
+    static constexpr float kStartTimeMultiplier = 12.0f; // seconds per game minute: "x 5"
+    static constexpr float kSunStep = 0.2f;              // degrees per game minute, 05:00 ... 19:59
+    static constexpr float kSunDown = -90.0f;            // degrees, through the night
     static inline const engine::Color kDayFog{0.54f, 0.54f, 0.54f, 1};
     static inline const engine::Color kNightFog{0.1f, 0.1f, 0.1f, 1};
 
@@ -103,10 +103,13 @@ public:
     bool LightBlendRunning() const { return lightBlend.IsRunning(); }
 
 private:
-    engine::Routine LerpSkybox(std::shared_ptr<engine::Texture2D> a, std::shared_ptr<engine::Texture2D> b, float time);
-    engine::Routine LerpLight(const engine::Gradient* ambientGradient, const engine::Gradient* lightGradient, float time);
+    engine::Routine LerpSkybox(std::shared_ptr<engine::Texture2D> a, std::shared_ptr<engine::Texture2D> b,
+                               float time);
+    engine::Routine LerpLight(const engine::Gradient* ambientGradient, const engine::Gradient* lightGradient,
+                              float time);
     // A new blend of a kind replaces one still running, so two never fight over the same setting.
-    void StartSkyBlend(const std::shared_ptr<engine::Texture2D>& a, const std::shared_ptr<engine::Texture2D>& b, float time);
+    void StartSkyBlend(const std::shared_ptr<engine::Texture2D>& a,
+                       const std::shared_ptr<engine::Texture2D>& b, float time);
     void StartLightBlend(const engine::Gradient& ambient, const engine::Gradient& light, float time);
     void SetNight(bool night);
     void SetSunColor(engine::Color c);

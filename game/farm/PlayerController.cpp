@@ -15,12 +15,14 @@ void PlayerController::Awake() {
     if (camera) camera->farClipPlane = GameSettings::FarClipDistance();
 }
 
-void PlayerController::Start() { rb.Reset(GetComponent<engine::Rigidbody>()); }
+void PlayerController::Start() {
+    rb.Reset(GetComponent<engine::Rigidbody>());
+}
 
 void PlayerController::FixedUpdate() {
     engine::Transform* rayOrigin = rayCastTransform.get();
-    isGrounded = rayOrigin && engine::Physics::Raycast(rayOrigin->position(), engine::Vector3::down(),
-                                                       kGroundRayLength);
+    isGrounded = rayOrigin &&
+                 engine::Physics::Raycast(rayOrigin->position(), engine::Vector3::down(), kGroundRayLength);
 
     engine::Transform* self = transform();
     moveVelocity = self->forward() * (speed * verticalInput) + self->right() * (horizontalInput * speed);
@@ -70,7 +72,8 @@ void PlayerController::RotateCam(const engine::Touch& touch) {
     engine::Transform* self = transform();
     self->Rotate(self->up(), dt * touch.deltaPosition.x * 10.0f, engine::Space::World);
     if (engine::Transform* cameraNode = _camera.get())
-        cameraNode->Rotate(engine::Vector3::right(), dt * touch.deltaPosition.y * -10.0f, engine::Space::Self);
+        cameraNode->Rotate(engine::Vector3::right(), dt * touch.deltaPosition.y * -10.0f,
+                           engine::Space::Self);
 }
 
 void PlayerController::Jump() {

@@ -11,23 +11,23 @@
 namespace engine {
 class Light;
 class Rigidbody;
-}
+} // namespace engine
 
 class PlayerController : public engine::Component {
 public:
     // Set by the template.
     engine::Handle<engine::Transform> _camera;          // camera node, a child; carries the Camera
-    engine::Handle<engine::Transform> rayCastTransform;  // origin of the ground ray
+    engine::Handle<engine::Transform> rayCastTransform; // origin of the ground ray
     engine::Handle<engine::Light> Flashlight;
 
     // Taken from the same object before the first frame.
     engine::Handle<engine::Rigidbody> rb;
-    float verticalInput = 0;      // -1 ... 1
-    float horizontalInput = 0;    // -1 ... 1
+    float verticalInput = 0;   // -1 ... 1
+    float horizontalInput = 0; // -1 ... 1
     float rotVerticalInput = 0;
     float rotHorizontalInput = 0;
-    engine::Vector3 moveVelocity;  // last physics step's movement vector, before normalising
-    float speed = 12;              // only whether it is non-zero matters: the push is normalised
+    engine::Vector3 moveVelocity; // last physics step's movement vector, before normalising
+    float speed = 12;             // only whether it is non-zero matters: the push is normalised
     bool isGrounded = false;
 
     float VerticalInput() const { return verticalInput; }
@@ -39,9 +39,9 @@ public:
     float RotHorizontalInput() const { return rotHorizontalInput; }
     void SetRotHorizontalInput(float v) { rotHorizontalInput = v; }
 
-    void Awake() override;        // camera far clip from the "viewDistance" preference
-    void Start() override;        // rb
-    void FixedUpdate() override;  // ground test and push
+    void Awake() override;       // camera far clip from the "viewDistance" preference
+    void Start() override;       // rb
+    void FixedUpdate() override; // ground test and push
 
     // Touch look for one finger: turns the body by its horizontal movement, tilts the camera by its
     // vertical movement (degrees = scaled frame time x pixels x 10). No pitch limit.

@@ -10,7 +10,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
-void WorldBounds::Start() { controller_.Reset(GetComponent<GameController>()); }
+void WorldBounds::Start() {
+    controller_.Reset(GetComponent<GameController>());
+}
 
 void WorldBounds::FixedUpdate() {
     GameController* gc = controller_.get();
@@ -23,7 +25,8 @@ void WorldBounds::FixedUpdate() {
 
 bool WorldBounds::GroundAt(float x, float z, float* height) const {
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast({x, skyHeight, z}, engine::Vector3::down(), skyHeight * 2.0f, hit, groundLayers))
+    if (!engine::Physics::Raycast({x, skyHeight, z}, engine::Vector3::down(), skyHeight * 2.0f, hit,
+                                  groundLayers))
         return false;
     *height = hit.point.y;
     return true;

@@ -25,8 +25,8 @@ public:
     engine::Vector3 areaMin{-250, 0, -250};
     engine::Vector3 areaMax{250, 0, 250};
     uint32_t groundLayers = 1u << engine::Layers::Terrain;
-    float belowGround = 2.0f;  // metres under the surface that count as fallen through
-    float lift = 0.5f;         // metres above the surface where a fallen object is put back
+    float belowGround = 2.0f; // metres under the surface that count as fallen through
+    float lift = 0.5f;        // metres above the surface where a fallen object is put back
     // Where the downward ray starts; above anything the ground could be.
     float skyHeight = 1000.0f;
 

@@ -222,7 +222,8 @@ engine::Routine ImplementController::UpdateTerrain(bool sow) {
     // Read at the first step, which StartWork runs at once after moving the generation on.
     const uint32_t generation = workPassGeneration_;
     while (isActive && generation == workPassGeneration_) {
-        if (!sow && WorkPass::WorksTheSoil(vehicleType) && attachedJoint && WorkPass::TouchesTerrain(groundReferenceNode.get())) {
+        if (!sow && WorkPass::WorksTheSoil(vehicleType) && attachedJoint &&
+            WorkPass::TouchesTerrain(groundReferenceNode.get())) {
             // Only the vehicle the player drives marks the field.
             TractorController* tower = Tower();
             if (tower && tower->isEntered)

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstring>
 
-engine::Vector3 MathUtil::WorldToTerrainPosition(engine::Vector3 worldPosition, const engine::Terrain* terrain,
-                                                 int32_t textureSize) {
+engine::Vector3 MathUtil::WorldToTerrainPosition(engine::Vector3 worldPosition,
+                                                 const engine::Terrain* terrain, int32_t textureSize) {
     if (!terrain || !terrain->terrainData()) return {0, 0, 0};
     const engine::Vector3 corner = terrain->GetPosition();
     const engine::Vector3 size = terrain->terrainData()->size();

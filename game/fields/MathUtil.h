@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 class Terrain;
 class Texture2D;
-}
+} // namespace engine
 
 class MathUtil {
 public:
@@ -38,8 +38,8 @@ public:
     // The texel of a map `textureSize` texels square laid over the terrain under a world position, as
     // (x, 0, z), each rounded to the nearest whole number with halves to the even one. Not clamped: a
     // position off the terrain gives a negative or too large coordinate. The origin without a terrain.
-    static engine::Vector3 WorldToTerrainPosition(engine::Vector3 worldPosition, const engine::Terrain* terrain,
-                                                  int32_t textureSize);
+    static engine::Vector3 WorldToTerrainPosition(engine::Vector3 worldPosition,
+                                                  const engine::Terrain* terrain, int32_t textureSize);
     // The same texel as (x, z).
     static engine::Vector2 WorldToMapPosition(engine::Vector3 worldPosition, const engine::Terrain* terrain,
                                               int32_t textureSize);
@@ -55,22 +55,25 @@ public:
     // The same from the corner nodes' world positions; nothing without all three.
     static int DrawParallelogram(const engine::GameObject* start, const engine::GameObject* width,
                                  const engine::GameObject* height, const engine::Terrain* terrain,
-                                 engine::Texture2D* texture, engine::Texture2D* rotMask, engine::Color terrainColor,
-                                 float yRot);
+                                 engine::Texture2D* texture, engine::Texture2D* rotMask,
+                                 engine::Color terrainColor, float yRot);
     // The share (0 ... 1) of a splat block whose cells inside the parallelogram carry targetLayer at full
     // weight. The corners are texel positions; 0 for an empty block or a layer the terrain lacks.
     static float CheckParallelogram(engine::Vector3 _start, engine::Vector3 _width, engine::Vector3 _height,
-                                    engine::Vector2 arrayLength, engine::Vector2 min, const engine::Terrain* terrain,
-                                    int32_t targetLayer);
+                                    engine::Vector2 arrayLength, engine::Vector2 min,
+                                    const engine::Terrain* terrain, int32_t targetLayer);
     // Splat weights as [row][column][layer] flattened, with the sizes to index them.
     struct SplatMap {
         int rows = 0, columns = 0, layers = 0;
-        std::vector<float> weights;   // index (row * columns + column) * layers + layer
-        float at(int row, int column, int layer) const { return weights[(row * columns + column) * layers + layer]; }
+        std::vector<float> weights; // index (row * columns + column) * layers + layer
+        float at(int row, int column, int layer) const {
+            return weights[(row * columns + column) * layers + layer];
+        }
     };
     // True when no layer 0 ... endIndex at [xPos, yPos] reaches 0.5 (always true for endIndex < 0).
     // Layers past the map's own and a position off the map hold no weight.
     static bool CheckLayerValues(const SplatMap& splatMap, int32_t xPos, int32_t yPos, int32_t endIndex);
     // The terrain's interpolated unit normal under a world point; up without a terrain.
-    static engine::Vector3 GetTerrainNormalAtPosition(engine::Vector3 position, const engine::Terrain* terrain);
+    static engine::Vector3 GetTerrainNormalAtPosition(engine::Vector3 position,
+                                                      const engine::Terrain* terrain);
 };

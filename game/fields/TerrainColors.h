@@ -11,7 +11,8 @@ public:
 
     // Plow red, Cultivator green, Sow blue, PlantedRow black; alpha 1 keeps the texel field ground.
     static inline const std::array<engine::Color, 4> terrainColors{
-        engine::Color{1, 0, 0, 1}, engine::Color{0, 1, 0, 1}, engine::Color{0, 0, 1, 1}, engine::Color{0, 0, 0, 1}};
+        engine::Color{1, 0, 0, 1}, engine::Color{0, 1, 0, 1}, engine::Color{0, 0, 1, 1},
+        engine::Color{0, 0, 0, 1}};
 
     static engine::Color ColorOf(TerrainPaintType paint) { return terrainColors[static_cast<int>(paint)]; }
 };

@@ -19,8 +19,9 @@ void TerrainDatas::LoadData() {
     engine::GameObject* object = engine::GameObject::Find(WellKnownNames::baseTerrain);
     engine::Terrain* found = object ? object->GetComponent<engine::Terrain>() : nullptr;
     if (!found || !found->terrainData()) {
-        engine::Log::WarnOnce("TerrainDatas.noTerrain",
-                              "TerrainDatas: no \"BaseTerrain\" terrain in the scene; fields will not be painted");
+        engine::Log::WarnOnce(
+            "TerrainDatas.noTerrain",
+            "TerrainDatas: no \"BaseTerrain\" terrain in the scene; fields will not be painted");
         return;
     }
     terrain.Reset(found);
@@ -32,9 +33,10 @@ void TerrainDatas::LoadData() {
         rotMask = terrainMat->GetTextureShared("_RotationMask");
     }
     if (!detailMap1 || !rotMask) {
-        engine::Log::WarnOnce("TerrainDatas.noTextures",
-                              "TerrainDatas: the terrain material has no \"_detailMap1\" or \"_RotationMask\"; "
-                              "fields will not be painted");
+        engine::Log::WarnOnce(
+            "TerrainDatas.noTextures",
+            "TerrainDatas: the terrain material has no \"_detailMap1\" or \"_RotationMask\"; "
+            "fields will not be painted");
     }
     textureSize = detailMap1 ? detailMap1->width() : 0;
 }

@@ -16,7 +16,7 @@ namespace engine {
 class GameObject;
 class Material;
 class Texture2D;
-}
+} // namespace engine
 
 class TerrainDatas {
 public:

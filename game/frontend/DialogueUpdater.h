@@ -11,18 +11,18 @@
 namespace engine {
 class GameObject;
 class TextGraphic;
-}
+} // namespace engine
 
 class DialogueUpdater : public engine::Component {
 public:
     static constexpr float kClosingTextDelay = 1.0f; // game seconds after the introduction ends
 
-    int32_t finaltext = 0;                      // number of introduction texts
-    engine::Handle<engine::GameObject> text;    // the next-text control, hidden when no text is left
+    int32_t finaltext = 0;                   // number of introduction texts
+    engine::Handle<engine::GameObject> text; // the next-text control, hidden when no text is left
     std::vector<Dialogue> dialogues;
     int32_t currentText = 0;
     int32_t currentFinalText = 0;
-    engine::Handle<engine::TextGraphic> label;  // found on this object at start
+    engine::Handle<engine::TextGraphic> label; // found on this object at start
 
     int32_t CurrentText() const { return currentText; }
     int32_t CurrentFinalText() const { return currentFinalText; }

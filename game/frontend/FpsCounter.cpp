@@ -25,7 +25,8 @@ void FpsCounter::Update() {
     if (engine::TextGraphic* l = label.get()) {
         // Formatted on the stack: the read-out changes several times a second and must not allocate.
         char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, engine::Mathf::RoundToInt(average_)).ptr;
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, engine::Mathf::RoundToInt(average_)).ptr;
         l->SetText(std::string_view(digits, static_cast<size_t>(end - digits)));
     }
 }

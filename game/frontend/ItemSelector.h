@@ -15,18 +15,18 @@ class TextGraphic;
 
 class ItemSelector : public engine::Component {
 public:
-    int32_t value = 0;                          // the current value (also set in the scene)
-    engine::Handle<engine::TextGraphic> text;   // shows the value
-    int32_t minValue = 0;                       // lowest value (set in the scene)
-    int32_t maxValue = 0;                       // highest value (set in the scene)
-    engine::UIEvent<> hedefEvent;               // fired on every change but Value1
+    int32_t value = 0;                        // the current value (also set in the scene)
+    engine::Handle<engine::TextGraphic> text; // shows the value
+    int32_t minValue = 0;                     // lowest value (set in the scene)
+    int32_t maxValue = 0;                     // highest value (set in the scene)
+    engine::UIEvent<> hedefEvent;             // fired on every change but Value1
 
     void Next();
     void Previous();
     int32_t Value() const { return value; }
-    void SetValue(int32_t v);   // stores and fires hedefEvent
+    void SetValue(int32_t v); // stores and fires hedefEvent
     int32_t Value1() const { return value; }
-    void SetValue1(int32_t v);  // stores without firing
+    void SetValue1(int32_t v); // stores without firing
     // Fires hedefEvent; the argument is ignored and the value is left as it is.
     void OnValueChanged(float ignored);
     void SetText(std::string_view textValue);

@@ -20,7 +20,7 @@ class AsyncOperation;
 class GameObject;
 class Image;
 class TextGraphic;
-}
+} // namespace engine
 
 class LoadingScreen : public engine::Component {
 public:

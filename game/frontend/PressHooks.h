@@ -6,8 +6,7 @@
 #include "platform/core/Handle.h"
 #include "platform/ui/EventTrigger.h"
 
-template <class T>
-void HookPressAndRelease(T& component) {
+template <class T> void HookPressAndRelease(T& component) {
     auto* trigger = component.gameObject()->template AddComponent<engine::EventTrigger>();
     engine::Handle<T> self(&component);
     trigger->AddEntry(engine::PointerEventType::PointerDown, [self](const engine::PointerEventData& e) {

@@ -8,9 +8,14 @@
 void TextUpdater::Start() {
     engine::TextGraphic* label = nullptr;
     switch (m_Component) {
-    case ComponentType::text: label = GetComponent<engine::UIText>(); break;
-    case ComponentType::textLabel: label = GetComponent<engine::TextLabel>(); break;
-    default: return;  // an unknown kind names no label: leave whatever is there
+    case ComponentType::text:
+        label = GetComponent<engine::UIText>();
+        break;
+    case ComponentType::textLabel:
+        label = GetComponent<engine::TextLabel>();
+        break;
+    default:
+        return; // an unknown kind names no label: leave whatever is there
     }
     if (!label) {
         // A scene set-up fault: say which object lacks its label rather than failing on it.
@@ -19,5 +24,6 @@ void TextUpdater::Start() {
                                        " on its object"));
         return;
     }
-    label->SetText(LocalizeText::GetValueFromKey(key.empty() ? std::string_view(name()) : std::string_view(key)));
+    label->SetText(
+        LocalizeText::GetValueFromKey(key.empty() ? std::string_view(name()) : std::string_view(key)));
 }

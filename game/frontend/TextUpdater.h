@@ -12,11 +12,11 @@ class TextUpdater : public engine::Component {
 public:
     // Which label on the same object receives the text.
     enum class ComponentType : int32_t {
-        textLabel = 0,  // the rich text label (engine::TextLabel)
-        text = 1,       // the plain UI text (engine::UIText)
+        textLabel = 0, // the rich text label (engine::TextLabel)
+        text = 1,      // the plain UI text (engine::UIText)
     };
 
-    ComponentType m_Component = ComponentType::textLabel;  // set in the scene
+    ComponentType m_Component = ComponentType::textLabel; // set in the scene
     // The key when the object must carry another name (a second label with the same key would
     // otherwise share its name with the first); empty: the object's name is the key.
     std::string key;

@@ -17,4 +17,6 @@ static_assert(std::is_same_v<std::underlying_type_t<CropType>, int32_t>);
 
 // Per-crop arrays (icons and the like) start at wheat: index = value - 1. noCrop has no entry, so the
 // result is -1 for it; callers skip negative indices.
-constexpr int CropArrayIndex(CropType crop) { return static_cast<int>(crop) - 1; }
+constexpr int CropArrayIndex(CropType crop) {
+    return static_cast<int>(crop) - 1;
+}

@@ -6,4 +6,6 @@ void DayTime::SetDayTime(int32_t days, int32_t hours, int32_t minutes) {
     Minutes = minutes;
 }
 
-DayTime::Triple DayTime::GetDayTime() { return {Days, Hours, Minutes}; }
+DayTime::Triple DayTime::GetDayTime() {
+    return {Days, Hours, Minutes};
+}

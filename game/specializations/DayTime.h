@@ -8,8 +8,8 @@ struct DayTime {
 
     struct Triple {
         int32_t days = 0;
-        int32_t hours = 0;    // 0 ... 23
-        int32_t minutes = 0;  // 0 ... 59
+        int32_t hours = 0;   // 0 ... 23
+        int32_t minutes = 0; // 0 ... 59
         bool operator==(const Triple&) const = default;
     };
 

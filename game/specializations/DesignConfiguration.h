@@ -6,6 +6,6 @@
 #include <vector>
 
 struct DesignConfiguration {
-    std::string name;                 // localization key of the design's display name
-    std::vector<ObjectChange> parts;  // the nodes this design decides
+    std::string name;                // localization key of the design's display name
+    std::vector<ObjectChange> parts; // the nodes this design decides
 };

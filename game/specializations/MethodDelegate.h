@@ -49,7 +49,8 @@ public:
         if (!IsSet() || !o.IsSet()) return IsSet() == o.IsSet();
         // A component target is compared by its handle, not its address: a new component that took over
         // a destroyed target's memory is another target, so a stale offer never matches a fresh one.
-        const bool sameTarget = weak_ || o.weak_ ? weak_ == o.weak_ && life_.SameIdentity(o.life_) : target_ == o.target_;
+        const bool sameTarget =
+            weak_ || o.weak_ ? weak_ == o.weak_ && life_.SameIdentity(o.life_) : target_ == o.target_;
         return sameTarget && type_ == o.type_ && operation_ == o.operation_;
     }
     bool operator==(std::nullptr_t) const { return !IsSet(); }

@@ -4,6 +4,6 @@
 #include "platform/core/Handle.h"
 
 struct ObjectChange {
-    engine::Handle<engine::GameObject> node;    // the part shown or hidden
-    bool visibilityActive = false;              // shown while the design that lists it is selected
+    engine::Handle<engine::GameObject> node; // the part shown or hidden
+    bool visibilityActive = false;           // shown while the design that lists it is selected
 };

@@ -32,12 +32,17 @@ inline constexpr std::string_view sugarBeet = "sugarBeet";
 // The tag of a crop object of that crop; empty for kinds that never stand on the field (noCrop, silage).
 constexpr std::string_view CropTag(CropType crop) {
     switch (crop) {
-    case CropType::wheat: return ObjectTags::wheat;
-    case CropType::barley: return ObjectTags::barley;
-    case CropType::maize: return ObjectTags::maize;
-    case CropType::sugarBeet: return ObjectTags::sugarBeet;
+    case CropType::wheat:
+        return ObjectTags::wheat;
+    case CropType::barley:
+        return ObjectTags::barley;
+    case CropType::maize:
+        return ObjectTags::maize;
+    case CropType::sugarBeet:
+        return ObjectTags::sugarBeet;
     case CropType::noCrop:
-    case CropType::silage: break;
+    case CropType::silage:
+        break;
     }
     return {};
 }

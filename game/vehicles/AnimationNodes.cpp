@@ -4,7 +4,6 @@
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 
-
 void AnimationNodes::UpdatePart() {
     float dt = engine::Time::deltaTime();
     if (rotating) {

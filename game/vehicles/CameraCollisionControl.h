@@ -8,7 +8,7 @@ class TractorController;
 
 class cameraCollisionControl : public engine::Component {
 public:
-    engine::Handle<TractorController> tc;  // the vehicle whose camera this is
+    engine::Handle<TractorController> tc; // the vehicle whose camera this is
 
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerStay(engine::Collider* other) override;

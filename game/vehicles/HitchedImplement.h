@@ -14,16 +14,17 @@ class HitchedImplement : public engine::Component {
 public:
     // ---- set in the template ----
     VehicleType vehicleType = VehicleType::Plow;
-    bool CanWork = true;                              // the work button is offered
-    float minHeight = 0.0f;                           // hitch height, metres in the tower's frame, fully lowered
-    float maxHeight = 0.0f;                           // ... fully raised; above minHeight
-    float maxWorkMagnitude = 0.0f;                    // the tower's speed cap while this works, m/s
-    engine::Handle<engine::GameObject> inputAttacherJoint; // own hitch point ("implement", "cutter", "trailer", "trailerLow")
-    engine::Handle<engine::GameObject> topArm;        // what the tower's top link follows; may be empty
+    bool CanWork = true;           // the work button is offered
+    float minHeight = 0.0f;        // hitch height, metres in the tower's frame, fully lowered
+    float maxHeight = 0.0f;        // ... fully raised; above minHeight
+    float maxWorkMagnitude = 0.0f; // the tower's speed cap while this works, m/s
+    engine::Handle<engine::GameObject>
+        inputAttacherJoint; // own hitch point ("implement", "cutter", "trailer", "trailerLow")
+    engine::Handle<engine::GameObject> topArm; // what the tower's top link follows; may be empty
 
     // ---- changed while playing ----
-    CropType cropType = CropType::noCrop;             // seed kind of a seeder or planter; the crop icon's kind
-    bool isActive = false;                            // working
+    CropType cropType = CropType::noCrop; // seed kind of a seeder or planter; the crop icon's kind
+    bool isActive = false;                // working
 
     bool IsAttached() const { return isAttached; }
     void SetIsAttached(bool value) {

@@ -13,12 +13,12 @@ void MovingParts::UpdateParts() {
         Vector3 d = _targetPart->position() - _part->position();
         float L = CalculateDistance();
         if (_localReferencePoint && _localReferenceFrame && _mainFrame) {
-            _targetPart->SetRotation(
-                Quaternion::LookRotation(_localReferencePoint->position() - _targetPart->position(), _mainFrame->up()));
+            _targetPart->SetRotation(Quaternion::LookRotation(
+                _localReferencePoint->position() - _targetPart->position(), _mainFrame->up()));
             Quaternion q = _targetPart->localRotation();
             _targetPart->SetLocalRotation(Quaternion{q.x, 0, 0, q.w}.normalized());
-            _part->SetRotation(
-                Quaternion::LookRotation(_part->position() - _localReferenceFrame->position(), _mainFrame->up()));
+            _part->SetRotation(Quaternion::LookRotation(_part->position() - _localReferenceFrame->position(),
+                                                        _mainFrame->up()));
         } else {
             _part->SetRotation(Quaternion::LookRotation(d * invertZ, _targetPart->up()));
         }

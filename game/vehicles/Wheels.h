@@ -6,14 +6,14 @@
 
 class Wheels {
 public:
-    engine::Handle<engine::WheelPhysics> wheelCollider;  // the physics wheel
-    engine::Handle<engine::Transform> driveNode;         // optional: steering pivot turned visually
-    engine::Handle<engine::Transform> wheel;             // the visible wheel (spins about local X)
+    engine::Handle<engine::WheelPhysics> wheelCollider; // the physics wheel
+    engine::Handle<engine::Transform> driveNode;        // optional: steering pivot turned visually
+    engine::Handle<engine::Transform> wheel;            // the visible wheel (spins about local X)
     bool isLeft = false;
-    bool addTorque = false;                              // driven wheel
-    float rotSpeed = 0.0f;                               // steering ratio (0 = does not steer)
-    engine::Handle<engine::Transform> additionalWheel;   // optional twin wheel
-    engine::Handle<engine::Transform> steeringNode;      // optional steering linkage part
+    bool addTorque = false;                            // driven wheel
+    float rotSpeed = 0.0f;                             // steering ratio (0 = does not steer)
+    engine::Handle<engine::Transform> additionalWheel; // optional twin wheel
+    engine::Handle<engine::Transform> steeringNode;    // optional steering linkage part
     float nodeMinRotY = 0.0f;
     float nodeMaxRotY = 0.0f;
 

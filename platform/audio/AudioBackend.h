@@ -16,8 +16,8 @@ class AudioClip;
 
 // What a voice should sound like this frame.
 struct VoiceParams {
-    float gain = 1.0f;          // 0 ... 1, the source's own; the master volume is the listener's gain
-    float pitch = 1.0f;         // >= 0
+    float gain = 1.0f;  // 0 ... 1, the source's own; the master volume is the listener's gain
+    float pitch = 1.0f; // >= 0
     bool loop = false;
     bool spatial = false;       // false: plays at the listener (2D)
     Vector3 position;           // world position when spatial
@@ -34,7 +34,8 @@ public:
     virtual uint32_t CreateVoice() = 0;
     virtual void DestroyVoice(uint32_t voice) = 0;
     // Starts the clip from offsetSeconds.
-    virtual void Play(uint32_t voice, const AudioClip& clip, const VoiceParams& params, float offsetSeconds) = 0;
+    virtual void Play(uint32_t voice, const AudioClip& clip, const VoiceParams& params,
+                      float offsetSeconds) = 0;
     virtual void Stop(uint32_t voice) = 0;
     virtual void Update(uint32_t voice, const VoiceParams& params) = 0;
     // Fire and forget: the backend frees the voice when the clip ends.
@@ -62,7 +63,7 @@ std::unique_ptr<AudioBackend> CreateOpenALAudioBackend(std::string* error);
 // that listen to what the game plays, frame by frame. No backend (and *error set) without the extension.
 struct LoopbackAudio {
     std::unique_ptr<AudioBackend> backend;
-    std::function<void(float* out, int frames)> render;  // valid while the backend lives
+    std::function<void(float* out, int frames)> render; // valid while the backend lives
 };
 LoopbackAudio CreateOpenALLoopbackBackend(int sampleRate, std::string* error);
 

@@ -16,20 +16,27 @@ namespace {
 
 std::atomic<uint64_t> nextClipId{1};
 
-uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t ReadU16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
 }
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 int16_t FloatToPcm16(double v) {
-    if (!(v == v)) return 0;  // NaN
+    if (!(v == v)) return 0; // NaN
     v = std::clamp(v, -1.0, 1.0);
     return int16_t(std::lround(v * 32767.0));
 }
@@ -53,7 +60,8 @@ struct WavFormat {
 
 bool ParseWav(const std::vector<uint8_t>& bytes, WavFormat& fmt, const uint8_t*& pcm, size_t& pcmSize,
               std::string* error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return Fail(error, "not a RIFF WAVE file");
     bool haveFmt = false, haveData = false;
     size_t pos = 12;
@@ -79,7 +87,8 @@ bool ParseWav(const std::vector<uint8_t>& bytes, WavFormat& fmt, const uint8_t*&
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFmt) return Fail(error, "data chunk before the format chunk");
             // Recorders that are killed mid-write leave the size at 0 or too large: take what is there.
-            if (size == 0 || size == 0xFFFFFFFFu || size > available) size = uint32_t(std::min<size_t>(available, 0xFFFFFFF0u));
+            if (size == 0 || size == 0xFFFFFFFFu || size > available)
+                size = uint32_t(std::min<size_t>(available, 0xFFFFFFF0u));
             pcm = bytes.data() + bodyStart;
             pcmSize = size;
             haveData = true;
@@ -92,15 +101,19 @@ bool ParseWav(const std::vector<uint8_t>& bytes, WavFormat& fmt, const uint8_t*&
     }
     if (!haveFmt) return Fail(error, "no format chunk");
     if (!haveData) return Fail(error, "no data chunk");
-    if (fmt.channels < 1 || fmt.channels > 2) return Fail(error, Str("unsupported channel count ", fmt.channels));
-    if (fmt.sampleRate <= 0 || fmt.sampleRate > 384000) return Fail(error, Str("unsupported sample rate ", fmt.sampleRate));
+    if (fmt.channels < 1 || fmt.channels > 2)
+        return Fail(error, Str("unsupported channel count ", fmt.channels));
+    if (fmt.sampleRate <= 0 || fmt.sampleRate > 384000)
+        return Fail(error, Str("unsupported sample rate ", fmt.sampleRate));
     bool pcmOk = fmt.code == kFormatPcm && (fmt.bitsPerSample == 8 || fmt.bitsPerSample == 16 ||
-                                             fmt.bitsPerSample == 24 || fmt.bitsPerSample == 32);
+                                            fmt.bitsPerSample == 24 || fmt.bitsPerSample == 32);
     bool floatOk = fmt.code == kFormatFloat && (fmt.bitsPerSample == 32 || fmt.bitsPerSample == 64);
     if (!pcmOk && !floatOk)
-        return Fail(error, Str("unsupported sample format (code ", fmt.code, ", ", fmt.bitsPerSample, " bits)"));
+        return Fail(error,
+                    Str("unsupported sample format (code ", fmt.code, ", ", fmt.bitsPerSample, " bits)"));
     int expectedAlign = fmt.channels * fmt.bitsPerSample / 8;
-    if (fmt.blockAlign != expectedAlign) return Fail(error, Str("block size ", fmt.blockAlign, " does not match the format"));
+    if (fmt.blockAlign != expectedAlign)
+        return Fail(error, Str("block size ", fmt.blockAlign, " does not match the format"));
     return true;
 }
 
@@ -118,10 +131,14 @@ int16_t DecodeSample(const uint8_t* p, const WavFormat& fmt) {
         return FloatToPcm16(d);
     }
     switch (fmt.bitsPerSample) {
-        case 8: return int16_t((int(p[0]) - 128) * 256);   // 8-bit WAV is unsigned
-        case 16: return int16_t(ReadU16(p));
-        case 24: return int16_t(ReadU16(p + 1));            // keep the top 16 bits
-        default: return int16_t(ReadU16(p + 2));
+    case 8:
+        return int16_t((int(p[0]) - 128) * 256); // 8-bit WAV is unsigned
+    case 16:
+        return int16_t(ReadU16(p));
+    case 24:
+        return int16_t(ReadU16(p + 1)); // keep the top 16 bits
+    default:
+        return int16_t(ReadU16(p + 2));
     }
 }
 
@@ -146,22 +163,25 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::vector<int16_t> samples, in
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloat(const std::vector<float>& samples, int channels, int sampleRate,
-                                                std::string name) {
+std::shared_ptr<AudioClip> AudioClip::FromFloat(const std::vector<float>& samples, int channels,
+                                                int sampleRate, std::string name) {
     std::vector<int16_t> pcm(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) pcm[i] = FloatToPcm16(samples[i]);
+    for (size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = FloatToPcm16(samples[i]);
     return FromPcm16(std::move(pcm), channels, sampleRate, std::move(name));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes, std::string name, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes, std::string name,
+                                              std::string* error) {
     WavFormat fmt;
     const uint8_t* pcm = nullptr;
     size_t pcmSize = 0;
     if (!ParseWav(bytes, fmt, pcm, pcmSize, error)) return nullptr;
-    size_t frames = pcmSize / size_t(fmt.blockAlign);  // a trailing partial frame is dropped
+    size_t frames = pcmSize / size_t(fmt.blockAlign); // a trailing partial frame is dropped
     int bytesPerSample = fmt.bitsPerSample / 8;
     std::vector<int16_t> out(frames * size_t(fmt.channels));
-    for (size_t i = 0; i < out.size(); ++i) out[i] = DecodeSample(pcm + i * size_t(bytesPerSample), fmt);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = DecodeSample(pcm + i * size_t(bytesPerSample), fmt);
     auto clip = FromPcm16(std::move(out), fmt.channels, fmt.sampleRate, std::move(name));
     if (!clip) Fail(error, "bad format");
     return clip;
@@ -179,7 +199,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
     return clip;
 }
 
-AudioClip::~AudioClip() { detail::NotifyClipDestroyed(id_); }
+AudioClip::~AudioClip() {
+    detail::NotifyClipDestroyed(id_);
+}
 
 std::vector<uint8_t> AudioClip::EncodeWav() const {
     std::vector<uint8_t> out;
@@ -198,7 +220,8 @@ std::vector<uint8_t> AudioClip::EncodeWav() const {
     PutU16(out, 16);
     PutTag(out, "data");
     PutU32(out, dataSize);
-    for (int16_t s : data_) PutU16(out, uint16_t(s));
+    for (int16_t s : data_)
+        PutU16(out, uint16_t(s));
     return out;
 }
 

@@ -17,8 +17,8 @@ public:
     static std::shared_ptr<AudioClip> FromPcm16(std::vector<int16_t> samples, int channels, int sampleRate,
                                                 std::string name = "clip");
     // Floats in -1 ... 1 (clipped outside).
-    static std::shared_ptr<AudioClip> FromFloat(const std::vector<float>& samples, int channels, int sampleRate,
-                                                std::string name = "clip");
+    static std::shared_ptr<AudioClip> FromFloat(const std::vector<float>& samples, int channels,
+                                                int sampleRate, std::string name = "clip");
     // RIFF WAVE: PCM 8, 16, 24 or 32 bit and IEEE float 32 or 64 bit, plain or extensible format
     // headers, 1 or 2 channels. Null on bad data; *error (when given) says why.
     static std::shared_ptr<AudioClip> FromWav(const std::vector<uint8_t>& bytes, std::string name,
@@ -32,9 +32,11 @@ public:
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
-    int frequency() const { return sampleRate_; }          // Hz
-    int samples() const { return frameCount_; }            // frames (samples per channel)
-    float length() const { return sampleRate_ > 0 ? float(frameCount_) / float(sampleRate_) : 0.0f; }  // seconds
+    int frequency() const { return sampleRate_; } // Hz
+    int samples() const { return frameCount_; }   // frames (samples per channel)
+    float length() const {
+        return sampleRate_ > 0 ? float(frameCount_) / float(sampleRate_) : 0.0f;
+    } // seconds
     const std::vector<int16_t>& data() const { return data_; }
     // Unique for the process; backends cache their buffers by it.
     uint64_t id() const { return id_; }

@@ -15,17 +15,21 @@ std::vector<AudioListener*>& Listeners() {
 }
 } // namespace
 
-AudioListener::AudioListener() { Listeners().push_back(this); }
+AudioListener::AudioListener() {
+    Listeners().push_back(this);
+}
 
 AudioListener::~AudioListener() {
     auto& all = Listeners();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-float AudioListener::volume() { return masterVolume; }
+float AudioListener::volume() {
+    return masterVolume;
+}
 
 void AudioListener::SetVolume(float v) {
-    if (!(v == v)) v = 0.0f;  // NaN
+    if (!(v == v)) v = 0.0f; // NaN
     masterVolume = std::clamp(v, 0.0f, 1.0f);
 }
 

@@ -18,9 +18,13 @@ std::vector<AudioSource*>& Live() {
 }
 } // namespace
 
-const std::vector<AudioSource*>& detail::LiveAudioSources() { return Live(); }
+const std::vector<AudioSource*>& detail::LiveAudioSources() {
+    return Live();
+}
 
-AudioSource::AudioSource() { Live().push_back(this); }
+AudioSource::AudioSource() {
+    Live().push_back(this);
+}
 
 AudioSource::~AudioSource() {
     if (AudioSystem* system = AudioSystem::Current()) system->ReleaseVoice(*this);
@@ -54,10 +58,12 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
-void AudioSource::SetVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+}
 
 void AudioSource::SetPitch(float p) {
-    if (!(p == p)) p = 0.0f;  // NaN
+    if (!(p == p)) p = 0.0f; // NaN
     Rebase();
     pitch_ = p;
 }
@@ -124,7 +130,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     float volume = mute ? 0.0f : volume_ * std::clamp(volumeScale, 0.0f, 1.0f);
     detail::RecordOneShot({clip->name(), position, spatial, volume});
     if (AudioSystem* system = AudioSystem::Current())
-        system->PlayOneShot(*clip, volume, std::max(pitch_, 0.0f), spatial, position, minDistance, maxDistance);
+        system->PlayOneShot(*clip, volume, std::max(pitch_, 0.0f), spatial, position, minDistance,
+                            maxDistance);
 }
 
 void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume) {
@@ -139,7 +146,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Stop();

@@ -38,8 +38,8 @@ public:
     // 0: heard at the listener whatever the distance (engine notes in the cab view, UI clicks);
     // 0.5 and above: placed at the object's position with distance fall-off.
     float spatialBlend = 0.0f;
-    float minDistance = 1.0f;    // metres
-    float maxDistance = 500.0f;  // metres
+    float minDistance = 1.0f;   // metres
+    float maxDistance = 500.0f; // metres
 
     // From the start of the clip (again, if it was playing). Nothing happens without a clip.
     void Play();
@@ -70,7 +70,7 @@ public:
 
 private:
     double Now() const;
-    void Rebase();           // folds the time played so far into positionAtMark_
+    void Rebase(); // folds the time played so far into positionAtMark_
     double PlayedSeconds() const;
 
     std::shared_ptr<AudioClip> clip_;
@@ -78,10 +78,10 @@ private:
     float pitch_ = 1.0f;
     bool loop_ = false;
     mutable bool playing_ = false;
-    bool paused_ = false;          // the place stays at positionAtMark_
-    double positionAtMark_ = 0.0;  // seconds into the clip at markTime_
-    double markTime_ = 0.0;        // unscaled seconds
-    uint64_t playGeneration_ = 0;  // moves on at every Play and Stop
+    bool paused_ = false;         // the place stays at positionAtMark_
+    double positionAtMark_ = 0.0; // seconds into the clip at markTime_
+    double markTime_ = 0.0;       // unscaled seconds
+    uint64_t playGeneration_ = 0; // moves on at every Play and Stop
 };
 
 } // namespace engine

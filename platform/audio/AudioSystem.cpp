@@ -23,15 +23,20 @@ constexpr size_t kMaxOneShotRecords = 64;
 void detail::RecordOneShot(OneShotRecord record) {
     auto& records = OneShots();
     records.push_back(std::move(record));
-    while (records.size() > kMaxOneShotRecords) records.pop_front();
+    while (records.size() > kMaxOneShotRecords)
+        records.pop_front();
 }
 
 void detail::NotifyClipDestroyed(uint64_t clipId) {
     if (current) current->backend().ForgetClip(clipId);
 }
 
-std::vector<OneShotRecord> AudioSystem::RecentOneShots() { return {OneShots().begin(), OneShots().end()}; }
-void AudioSystem::ClearRecentOneShots() { OneShots().clear(); }
+std::vector<OneShotRecord> AudioSystem::RecentOneShots() {
+    return {OneShots().begin(), OneShots().end()};
+}
+void AudioSystem::ClearRecentOneShots() {
+    OneShots().clear();
+}
 
 std::unique_ptr<AudioSystem> AudioSystem::Create(const AudioOptions& options) {
     std::unique_ptr<AudioBackend> backend;
@@ -65,9 +70,13 @@ AudioSystem::~AudioSystem() {
     backend_.reset();
 }
 
-AudioSystem* AudioSystem::Current() { return current; }
+AudioSystem* AudioSystem::Current() {
+    return current;
+}
 
-const char* AudioSystem::backendName() const { return backend_->name(); }
+const char* AudioSystem::backendName() const {
+    return backend_->name();
+}
 
 void AudioSystem::ReleaseVoice(AudioSource& source) {
     if (source.voice) backend_->DestroyVoice(source.voice);
@@ -75,8 +84,8 @@ void AudioSystem::ReleaseVoice(AudioSource& source) {
     source.voicePlaying = false;
 }
 
-void AudioSystem::PlayOneShot(const AudioClip& clip, float volume, float pitch, bool spatial, Vector3 position,
-                              float minDistance, float maxDistance) {
+void AudioSystem::PlayOneShot(const AudioClip& clip, float volume, float pitch, bool spatial,
+                              Vector3 position, float minDistance, float maxDistance) {
     VoiceParams p;
     p.gain = volume;
     p.pitch = pitch;

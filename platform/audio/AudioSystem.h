@@ -17,7 +17,7 @@ class AudioClip;
 class AudioSource;
 
 struct AudioOptions {
-    bool headless = false;  // true: null backend, no device is touched
+    bool headless = false; // true: null backend, no device is touched
 };
 
 struct OneShotRecord {
@@ -66,6 +66,6 @@ private:
 namespace detail {
 void RecordOneShot(OneShotRecord record);
 const std::vector<AudioSource*>& LiveAudioSources();
-}
+} // namespace detail
 
 } // namespace engine

@@ -21,6 +21,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioBackend> CreateNullAudioBackend() { return std::make_unique<NullAudioBackend>(); }
+std::unique_ptr<AudioBackend> CreateNullAudioBackend() {
+    return std::make_unique<NullAudioBackend>();
+}
 
 } // namespace engine

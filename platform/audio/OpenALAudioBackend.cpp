@@ -29,8 +29,10 @@ public:
 
     // A loopback device renders mono float samples when asked (RenderLoopback), never by itself.
     bool OpenLoopback(int sampleRate, std::string* error) {
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        render_ =
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !open || !render_) {
             if (error) *error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
             return false;
@@ -40,8 +42,13 @@ public:
             if (error) *error = "the OpenAL loopback device did not open";
             return false;
         }
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, sampleRate, 0};
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_MONO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     sampleRate,
+                                     0};
         return Start(attributes, error);
     }
 
@@ -64,9 +71,12 @@ public:
 
     ~OpenALAudioBackend() override {
         if (context_) {
-            for (auto& [id, source] : voices_) alDeleteSources(1, &source);
-            for (ALuint s : oneShots_) alDeleteSources(1, &s);
-            for (auto& [id, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+            for (auto& [id, source] : voices_)
+                alDeleteSources(1, &source);
+            for (ALuint s : oneShots_)
+                alDeleteSources(1, &s);
+            for (auto& [id, buffer] : buffers_)
+                alDeleteBuffers(1, &buffer);
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context_);
         }
@@ -96,7 +106,8 @@ public:
         voices_.erase(it);
     }
 
-    void Play(uint32_t voice, const AudioClip& clip, const VoiceParams& params, float offsetSeconds) override {
+    void Play(uint32_t voice, const AudioClip& clip, const VoiceParams& params,
+              float offsetSeconds) override {
         auto it = voices_.find(voice);
         if (it == voices_.end()) return;
         ALuint buffer = BufferFor(clip);
@@ -178,7 +189,8 @@ public:
         auto it = buffers_.find(clipId);
         if (it == buffers_.end()) return;
         // A buffer still attached to a source cannot be deleted: detach it first.
-        for (auto& [id, s] : voices_) DetachIfUsing(s, it->second);
+        for (auto& [id, s] : voices_)
+            DetachIfUsing(s, it->second);
         for (size_t i = 0; i < oneShots_.size();) {
             ALint b = 0;
             alGetSourcei(oneShots_[i], AL_BUFFER, &b);

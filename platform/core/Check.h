@@ -47,39 +47,39 @@ std::string_view TemplateArgument(std::string_view prettyFunction);
 } // namespace engine::detail
 
 #if FARM_ASSERTS
-#define FARM_ASSERT(cond, message)                                                                          \
-    do {                                                                                                   \
-        if (!(cond)) [[unlikely]]                                                                          \
-            ::engine::detail::AssertFailed(__FILE__, __LINE__, #cond, (message));                          \
+#define FARM_ASSERT(cond, message)                                                                           \
+    do {                                                                                                     \
+        if (!(cond)) [[unlikely]]                                                                            \
+            ::engine::detail::AssertFailed(__FILE__, __LINE__, #cond, (message));                            \
     } while (0)
 #else
 // Unevaluated, but still compiled: an assert cannot rot in the builds that leave it out.
-#define FARM_ASSERT(cond, message)                                                                          \
-    do {                                                                                                   \
-        (void)sizeof(!(cond));                                                                             \
-        (void)sizeof(message);                                                                             \
+#define FARM_ASSERT(cond, message)                                                                           \
+    do {                                                                                                     \
+        (void)sizeof(!(cond));                                                                               \
+        (void)sizeof(message);                                                                               \
     } while (0)
 #endif
 
-#define FARM_CHECK_OR_RETURN(cond, value, message)                                                          \
-    do {                                                                                                   \
-        if (!(cond)) [[unlikely]] {                                                                        \
-            static std::atomic<bool> farmCheckLogged_{false};                                              \
-            ::engine::detail::CheckFailed(farmCheckLogged_, __FILE__, __LINE__, #cond, (message));         \
-            return value;                                                                                  \
-        }                                                                                                  \
+#define FARM_CHECK_OR_RETURN(cond, value, message)                                                           \
+    do {                                                                                                     \
+        if (!(cond)) [[unlikely]] {                                                                          \
+            static std::atomic<bool> farmCheckLogged_{false};                                                \
+            ::engine::detail::CheckFailed(farmCheckLogged_, __FILE__, __LINE__, #cond, (message));           \
+            return value;                                                                                    \
+        }                                                                                                    \
     } while (0)
 
 // An empty value argument makes the return a plain `return;`.
 #define FARM_CHECK_OR_RETURN_VOID(cond, message) FARM_CHECK_OR_RETURN(cond, , message)
 
 #if FARM_ASSERTS
-#define FARM_EXPECT_OR_RETURN(cond, value, message)                                                         \
-    do {                                                                                                   \
-        if (!(cond)) [[unlikely]] {                                                                        \
-            ::engine::detail::AssertFailed(__FILE__, __LINE__, #cond, (message));                          \
-            return value; /* never reached; keeps the player build's return compiled here too */          \
-        }                                                                                                  \
+#define FARM_EXPECT_OR_RETURN(cond, value, message)                                                          \
+    do {                                                                                                     \
+        if (!(cond)) [[unlikely]] {                                                                          \
+            ::engine::detail::AssertFailed(__FILE__, __LINE__, #cond, (message));                            \
+            return value; /* never reached; keeps the player build's return compiled here too */             \
+        }                                                                                                    \
     } while (0)
 #else
 #define FARM_EXPECT_OR_RETURN(cond, value, message) FARM_CHECK_OR_RETURN(cond, value, message)

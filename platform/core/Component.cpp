@@ -8,15 +8,27 @@
 
 namespace engine {
 
-void* Component::operator new(std::size_t size) { return pool::Allocate(size); }
-void Component::operator delete(void* p, std::size_t size) { pool::Free(p, size); }
+void* Component::operator new(std::size_t size) {
+    return pool::Allocate(size);
+}
+void Component::operator delete(void* p, std::size_t size) {
+    pool::Free(p, size);
+}
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_; }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform* Component::transform() const {
+    return gameObject_;
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->CompareTag(t);
+}
 
 bool Component::isActiveAndEnabled() const {
     return (flags_ & kEnabled) && !(flags_ & kDestroyed) && gameObject_ && gameObject_->activeInHierarchy();

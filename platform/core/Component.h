@@ -36,17 +36,17 @@ public:
     bool isDestroyed() const { return flags_ & kDestroyed; }
 
     template <class T> T* GetComponent() const;
-    template <class T> T* RequireComponent() const;  // asserts it is there (GameObject::RequireComponent)
+    template <class T> T* RequireComponent() const; // asserts it is there (GameObject::RequireComponent)
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
     // Calls from the world. All optional.
-    virtual void Awake() {}            // on creation (once the object is active)
+    virtual void Awake() {} // on creation (once the object is active)
     virtual void OnEnable() {}
-    virtual void Start() {}            // at the start of the first frame after creation
-    virtual void FixedUpdate() {}      // every physics step
-    virtual void Update() {}           // every frame
-    virtual void LateUpdate() {}       // after all per-frame updates
+    virtual void Start() {}       // at the start of the first frame after creation
+    virtual void FixedUpdate() {} // every physics step
+    virtual void Update() {}      // every frame
+    virtual void LateUpdate() {}  // after all per-frame updates
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -56,7 +56,10 @@ public:
 
     // Stepped routines owned by this component (see Routine.h). Keep the routine in a field to stop it.
     void StartRoutine(Routine& routine);
-    void StartRoutine(Routine&& routine) { Routine r(std::move(routine)); StartRoutine(r); }
+    void StartRoutine(Routine&& routine) {
+        Routine r(std::move(routine));
+        StartRoutine(r);
+    }
     void StopRoutine(Routine& routine);
     void StopAllRoutines();
 
@@ -97,14 +100,14 @@ private:
         kAwake = 1u << 9,
         kStarted = 1u << 10,
         kDestroyed = 1u << 11,
-        kEnableCalled = 1u << 12,  // OnEnable ran and OnDisable has not
+        kEnableCalled = 1u << 12, // OnEnable ran and OnDisable has not
         kInStartQueue = 1u << 13,
         kHasOperations = 1u << 14,
         kCallbackMask = 0xFFu,
     };
     uint32_t flags_ = kEnabled;
     GameObject* gameObject_ = nullptr;
-    Component* next_ = nullptr;  // the object's components, in the order they were added
+    Component* next_ = nullptr; // the object's components, in the order they were added
 };
 
 // How AddComponent learns which calls a class overrides (taking the address of a call that a class does
@@ -112,8 +115,10 @@ private:
 template <class T> constexpr uint32_t CallbackMaskOf() {
     uint32_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Component::kCbUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= Component::kCbFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Component::kCbLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        m |= Component::kCbFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        m |= Component::kCbLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= Component::kCbStart;
     if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
         m |= Component::kCbPause;

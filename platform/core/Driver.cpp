@@ -8,7 +8,8 @@
 namespace engine {
 
 void ManualDriver::Step(int frames) {
-    for (int i = 0; i < frames; ++i) world_.Tick(dt_);
+    for (int i = 0; i < frames; ++i)
+        world_.Tick(dt_);
 }
 
 void ManualDriver::Run(float seconds) {
@@ -31,7 +32,8 @@ void RealTimeDriver::Run(const std::function<bool()>& beforeFrame, uint64_t maxF
         world_.Tick(dt);
         if (maxFrames && ++frames >= maxFrames) break;
         if (targetFps_ > 0) {
-            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps_));
+            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(1.0 / targetFps_));
             std::this_thread::sleep_until(frameEnd);
         }
     }

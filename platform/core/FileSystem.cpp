@@ -377,7 +377,8 @@ void ApplicationPaths::SetResourcesFolder(const std::string& path) {
 
 std::optional<std::string> Resources::FindPath(std::string_view relative) {
     // Resource paths come from game data; keep them inside the resources folder.
-    if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string_view::npos) return std::nullopt;
+    if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string_view::npos)
+        return std::nullopt;
     std::string base = FileSystem::Combine(ApplicationPaths::resourcesFolder(), relative);
     if (FileSystem::Exists(base) && !FileSystem::IsDirectory(base)) return base;
     static const char* const extensions[] = {".ini", ".txt", ".png", ".json", ".wav", ".bytes", ".dat"};

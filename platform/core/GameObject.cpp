@@ -21,8 +21,12 @@ World& RequireWorld() {
 }
 } // namespace
 
-void* GameObject::operator new(std::size_t size) { return pool::Allocate(size); }
-void GameObject::operator delete(void* p, std::size_t size) { pool::Free(p, size); }
+void* GameObject::operator new(std::size_t size) {
+    return pool::Allocate(size);
+}
+void GameObject::operator delete(void* p, std::size_t size) {
+    pool::Free(p, size);
+}
 
 GameObject::~GameObject() = default;
 
@@ -46,9 +50,13 @@ const std::string& GameObject::tag() const {
     return tagId_ == 0 ? untagged : Names::Text(tagId_);
 }
 
-void GameObject::SetTag(std::string_view tag) { tagId_ = tag == "Untagged" ? 0 : Names::Intern(tag); }
+void GameObject::SetTag(std::string_view tag) {
+    tagId_ = tag == "Untagged" ? 0 : Names::Intern(tag);
+}
 
-bool GameObject::CompareTag(std::string_view tag) const { return this->tag() == tag; }
+bool GameObject::CompareTag(std::string_view tag) const {
+    return this->tag() == tag;
+}
 
 Scene* GameObject::scene() const {
     World* w = World::Current();
@@ -80,7 +88,8 @@ void GameObject::AttachComponent(Component* c, uint32_t callbackMask) {
         components_ = c;
     } else {
         Component* last = components_;
-        while (last->next_) last = last->next_;
+        while (last->next_)
+            last = last->next_;
         last->next_ = c;
     }
     RequireWorld().OnComponentAdded(c);

@@ -26,7 +26,7 @@ public:
     const std::string& name() const { return Names::Text(nameId_); }
     void SetName(std::string_view name) { nameId_ = Names::Intern(name); }
     NameId nameId() const { return nameId_; }
-    const std::string& tag() const;  // "Untagged" when none
+    const std::string& tag() const; // "Untagged" when none
     void SetTag(std::string_view tag);
     bool CompareTag(std::string_view tag) const;
     NameId tagId() const { return tagId_; }
@@ -125,8 +125,12 @@ private:
     Component* components_ = nullptr;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::RequireComponent() const { return gameObject_->RequireComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T> T* Component::RequireComponent() const {
+    return gameObject_->RequireComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
@@ -142,7 +146,8 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
     return nullptr;
 }
 
-template <class T> void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     GetComponents(out);
     for (GameObject* c = FirstChildObject(); c; c = c->NextSiblingObject())
@@ -157,8 +162,12 @@ template <class T> T* GameObject::GetComponentInParent(bool includeInactive) con
     return nullptr;
 }
 
-inline GameObject* Transform::gameObject() { return static_cast<GameObject*>(this); }
-inline const GameObject* Transform::gameObject() const { return static_cast<const GameObject*>(this); }
+inline GameObject* Transform::gameObject() {
+    return static_cast<GameObject*>(this);
+}
+inline const GameObject* Transform::gameObject() const {
+    return static_cast<const GameObject*>(this);
+}
 
 // Removes an object (with its children) or a component at the end of the frame, or after delay
 // scaled seconds. Handles to it read as null from then on.

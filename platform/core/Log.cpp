@@ -21,30 +21,44 @@ LogState& State() {
 }
 const char* LevelName(LogLevel l) {
     switch (l) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
-bool FirstTime(std::string_view key) { return State().onceKeys.emplace(key).second; }
+bool FirstTime(std::string_view key) {
+    return State().onceKeys.emplace(key).second;
+}
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (level < s.minimum) return;
     LogEntry entry{level, std::string(message)};
-    if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    if (s.echo)
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                     message.data());
     s.recent.push_back(entry);
     if (s.recent.size() > 256) s.recent.pop_front();
     // Copy: a listener may remove itself.
     auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners) fn(entry);
+    for (auto& [id, fn] : listeners)
+        fn(entry);
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
-bool Log::Echo() { return State().echo; }
+void Log::SetMinimumLevel(LogLevel level) {
+    State().minimum = level;
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+bool Log::Echo() {
+    return State().echo;
+}
 
 bool Log::WarnOnce(std::string_view key, std::string_view message) {
     if (!FirstTime(key)) return false;
@@ -57,8 +71,12 @@ bool Log::ErrorOnce(std::string_view key, std::string_view message) {
     Error(message);
     return true;
 }
-std::vector<LogEntry> Log::Recent() { return {State().recent.begin(), State().recent.end()}; }
-void Log::ClearRecent() { State().recent.clear(); }
+std::vector<LogEntry> Log::Recent() {
+    return {State().recent.begin(), State().recent.end()};
+}
+void Log::ClearRecent() {
+    State().recent.clear();
+}
 
 bool Log::Contains(std::string_view text, LogLevel atLeast) {
     for (const LogEntry& e : State().recent)

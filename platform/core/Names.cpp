@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 struct NameTable {
-    std::deque<std::string> texts{std::string()};  // deque: references stay valid as it grows
+    std::deque<std::string> texts{std::string()}; // deque: references stay valid as it grows
     std::unordered_map<std::string_view, NameId> ids{{std::string_view(), 0}};
 };
 NameTable& Table() {

@@ -79,6 +79,8 @@ void Free(void* ptr, std::size_t size) {
 #endif
 }
 
-std::size_t BytesReserved() { return Get().reserved; }
+std::size_t BytesReserved() {
+    return Get().reserved;
+}
 
 } // namespace engine::pool

@@ -30,8 +30,10 @@ bool ValidKey(std::string_view key) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 } // namespace
@@ -72,7 +74,8 @@ void PreferenceStore::Open(const std::string& filePath) {
             key = Trim(line.substr(0, eq));
             value = Trim(line.substr(eq + 1));
             auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-            ok = ValidKey(key) && ec == std::errc() && ptr == value.data() + value.size() && v >= INT_MIN && v <= INT_MAX;
+            ok = ValidKey(key) && ec == std::errc() && ptr == value.data() + value.size() && v >= INT_MIN &&
+                 v <= INT_MAX;
         }
         if (!ok) {
             if (bad++ == 0) firstBad = lineNo;
@@ -81,16 +84,21 @@ void PreferenceStore::Open(const std::string& filePath) {
         s.values[std::string(key)] = static_cast<int>(v);
     }
     if (bad > 0)
-        Log::Warning(Str("preferences '", filePath, "' are damaged (", bad, " unreadable line(s), first at line ",
-                         firstBad, "); using defaults for what was lost"));
+        Log::Warning(Str("preferences '", filePath, "' are damaged (", bad,
+                         " unreadable line(s), first at line ", firstBad,
+                         "); using defaults for what was lost"));
 }
 
 void PreferenceStore::Close() {
     S() = Store{};
 }
 
-bool PreferenceStore::IsOpen() { return S().open; }
-const std::string& PreferenceStore::FilePath() { return S().path; }
+bool PreferenceStore::IsOpen() {
+    return S().open;
+}
+const std::string& PreferenceStore::FilePath() {
+    return S().path;
+}
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
     auto it = S().values.find(key);
@@ -124,7 +132,9 @@ bool PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, 
     return !changed || Save();
 }
 
-bool PreferenceStore::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
+bool PreferenceStore::HasKey(std::string_view key) {
+    return S().values.find(key) != S().values.end();
+}
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
     auto it = S().values.find(key);

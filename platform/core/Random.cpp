@@ -26,9 +26,15 @@ static Pcg32& Gen() {
     return w ? w->random() : fallback;
 }
 
-void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
-float Random::value() { return Gen().NextFloat01Inclusive(); }
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * Gen().NextFloat01Inclusive(); }
+void Random::InitState(uint64_t seed) {
+    Gen().Seed(seed);
+}
+float Random::value() {
+    return Gen().NextFloat01Inclusive();
+}
+float Random::Range(float lo, float hi) {
+    return lo + (hi - lo) * Gen().NextFloat01Inclusive();
+}
 int Random::Range(int lo, int hi) {
     if (hi <= lo) return lo;
     auto span = static_cast<uint32_t>(hi - lo);

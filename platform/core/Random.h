@@ -6,9 +6,9 @@ namespace engine {
 
 struct Random {
     static void InitState(uint64_t seed);
-    static float value();                     // 0 ... 1 inclusive
+    static float value(); // 0 ... 1 inclusive
     static float Range(float minInclusive, float maxInclusive);
-    static int Range(int minInclusive, int maxExclusive);  // min when the range is empty
+    static int Range(int minInclusive, int maxExclusive); // min when the range is empty
 };
 
 // Small, fast, good-quality generator (PCG32).

@@ -33,11 +33,13 @@ public:
         int refs = 0;
         State state = State::Created;
         bool waitIsTime = false;
-        double resumeAtTime = 0.0;  // scaled time
+        double resumeAtTime = 0.0; // scaled time
         uint64_t resumeAtFrame = 0;
-        uint32_t runToken = 0;      // changes on every start/stop so stale scheduler entries drop out
+        uint32_t runToken = 0; // changes on every start/stop so stale scheduler entries drop out
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

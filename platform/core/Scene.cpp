@@ -41,7 +41,8 @@ std::vector<GameObject*> Scene::RootObjects() const {
 
 GameObject* Scene::FindByName(NameId name, bool includeInactive) const {
     for (GameObject* o : objects_)
-        if (o && o->nameId() == name && !o->isDestroyed() && (includeInactive || o->activeInHierarchy())) return o;
+        if (o && o->nameId() == name && !o->isDestroyed() && (includeInactive || o->activeInHierarchy()))
+            return o;
     return nullptr;
 }
 

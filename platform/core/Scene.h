@@ -43,7 +43,7 @@ private:
     int buildIndex_ = -1;
     State state_ = State::Building;
     uint8_t slot_ = 0;
-    std::vector<GameObject*> objects_;  // creation order; null where destroyed until compacted
+    std::vector<GameObject*> objects_; // creation order; null where destroyed until compacted
     size_t liveCount_ = 0;
 };
 

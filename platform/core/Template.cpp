@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 std::deque<Template>& Registry() {
-    static std::deque<Template> r;  // deque: pointers handed out stay valid
+    static std::deque<Template> r; // deque: pointers handed out stay valid
     return r;
 }
 } // namespace

@@ -39,8 +39,8 @@ private:
     Builder builder_;
 };
 
-// Builds a fresh copy; the root's world pose is (position, rotation), then it is parented (keeping that pose).
-// Its components wake once the whole hierarchy is built and placed.
+// Builds a fresh copy; the root's world pose is (position, rotation), then it is parented (keeping that
+// pose). Its components wake once the whole hierarchy is built and placed.
 GameObject* Instantiate(const Template& t, Vector3 position = Vector3::zero(),
                         Quaternion rotation = Quaternion::identity(), Transform* parent = nullptr);
 GameObject* Instantiate(const Template* t, Vector3 position = Vector3::zero(),

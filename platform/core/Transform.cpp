@@ -13,13 +13,15 @@ namespace {
 // world_ holds rows 0..2 of the 4x4 local-to-world matrix, column-major: w[c * 3 + r].
 void ToMatrix(const float* w, Matrix4x4& m) {
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 3; ++r) m.at(r, c) = w[c * 3 + r];
+        for (int r = 0; r < 3; ++r)
+            m.at(r, c) = w[c * 3 + r];
     m.at(3, 0) = m.at(3, 1) = m.at(3, 2) = 0.0f;
     m.at(3, 3) = 1.0f;
 }
 void FromMatrix(const Matrix4x4& m, float* w) {
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 3; ++r) w[c * 3 + r] = m.at(r, c);
+        for (int r = 0; r < 3; ++r)
+            w[c * 3 + r] = m.at(r, c);
 }
 } // namespace
 
@@ -83,7 +85,8 @@ void Transform::SetPosition(Vector3 p) {
 
 Quaternion Transform::rotation() const {
     Quaternion q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        q = t->localRotation_ * q;
     return q;
 }
 
@@ -102,7 +105,8 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(t->localScale_, s);
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s = Vector3::Scale(t->localScale_, s);
     return s;
 }
 
@@ -121,7 +125,9 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkDirty();
 }
 
-void Transform::SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction, Vector3::up())); }
+void Transform::SetForward(Vector3 direction) {
+    SetRotation(Quaternion::LookRotation(direction, Vector3::up()));
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount_) return nullptr; // a query: content asks "is there a first child?"
@@ -129,10 +135,12 @@ Transform* Transform::GetChild(int index) const {
     if (index > childCount_ / 2) {
         // The list is circular: walk backwards from the last child for the back half.
         c = firstChild_->prevSibling_;
-        for (int i = childCount_ - 1; i > index; --i) c = c->prevSibling_;
+        for (int i = childCount_ - 1; i > index; --i)
+            c = c->prevSibling_;
         return c;
     }
-    for (int i = 0; i < index; ++i) c = c->nextSibling_;
+    for (int i = 0; i < index; ++i)
+        c = c->nextSibling_;
     return c;
 }
 
@@ -142,7 +150,8 @@ int Transform::GetSiblingIndex() const {
         return 0;
     }
     int i = 0;
-    for (const Transform* c = parent_->firstChild_; c != this; c = c->nextSibling_) ++i;
+    for (const Transform* c = parent_->firstChild_; c != this; c = c->nextSibling_)
+        ++i;
     return i;
 }
 
@@ -194,7 +203,8 @@ void Transform::SetAsLastSibling() {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -243,7 +253,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     if (newParent) AttachToParent(newParent, -1);
     if (worldPositionStays) {
-        localRotation_ = newParent ? Quaternion::Normalize(Quaternion::Inverse(newParent->rotation()) * wr) : wr;
+        localRotation_ =
+            newParent ? Quaternion::Normalize(Quaternion::Inverse(newParent->rotation()) * wr) : wr;
         localPosition_ = newParent ? newParent->InverseTransformPoint(wp) : wp;
         // Keep the world scale as far as a scale vector can express it.
         Vector3 ws{Vector3(world.at(0, 0), world.at(1, 0), world.at(2, 0)).magnitude(),
@@ -252,7 +263,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
         localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
     }
-    worldDirty_ = false;  // force the walk: the node may have been clean with clean children
+    worldDirty_ = false; // force the walk: the node may have been clean with clean children
     MarkDirty();
     (void)scene;
     bool nowActive = self->activeSelf() && (!newParent || newParent->gameObject()->activeInHierarchy());

@@ -53,13 +53,13 @@ public:
     // worldPositionStays keeps the world pose (the local values change); otherwise the local values stay.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return childCount_; }
-    Transform* GetChild(int index) const;   // null when out of range
+    Transform* GetChild(int index) const; // null when out of range
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     Transform* root();
-    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+    bool IsChildOf(const Transform* ancestor) const; // true for itself too
     // The first direct child with this exact name, or a path "a/b/c" of names.
     Transform* Find(std::string_view nameOrPath) const;
 
@@ -76,7 +76,8 @@ public:
 
     // Movement.
     void Translate(Vector3 delta, Space space = Space::Self);
-    // Space::Self turns about its own axes (rotation * turn); Space::World about the world's (turn * rotation).
+    // Space::Self turns about its own axes (rotation * turn); Space::World about the world's (turn *
+    // rotation).
     void Rotate(Vector3 eulerDeg, Space space = Space::Self);
     void Rotate(Vector3 axis, float angleDeg, Space space = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float angleDeg);
@@ -88,18 +89,18 @@ protected:
     void DetachFromParent();
     void AttachToParent(Transform* p, int index);
     void MarkDirty();
-    const float* World3x4() const;  // refreshes the cache when dirty
+    const float* World3x4() const; // refreshes the cache when dirty
     friend class GameObject;
     friend class World;
 
     // Layout is chosen for size: fields of half a million crop objects add up.
-    mutable float world_[12];  // cached local-to-world, rows 0..2 of the matrix, column-major 3x4
+    mutable float world_[12]; // cached local-to-world, rows 0..2 of the matrix, column-major 3x4
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     int32_t childCount_ = 0;
     Transform* parent_ = nullptr;
-    Transform* firstChild_ = nullptr;  // children form a circular list: first->prev is the last
+    Transform* firstChild_ = nullptr; // children form a circular list: first->prev is the last
     Transform* prevSibling_ = nullptr;
     Transform* nextSibling_ = nullptr;
     mutable bool worldDirty_ = true;

@@ -68,14 +68,19 @@ World::~World() {
     gCurrent = saved == this ? previousCurrent_ : saved;
 }
 
-World* World::Current() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
+World* World::Current() {
+    return gCurrent;
+}
+void World::MakeCurrent() {
+    gCurrent = this;
+}
 
 // ---- scenes ----
 
 Scene* World::CreateScene(std::string name, int buildIndex, bool live) {
     size_t slot = 0;
-    while (slot < scenes_.size() && scenes_[slot]) ++slot;
+    while (slot < scenes_.size() && scenes_[slot])
+        ++slot;
     // A scene's slot is a byte in every object's id; hitting the end means scenes are made and never closed.
     FARM_EXPECT_OR_RETURN(slot < 255, activeScene_, "too many scenes at once");
     auto* s = new Scene(std::move(name), buildIndex, live ? Scene::State::Live : Scene::State::Building,
@@ -88,13 +93,17 @@ Scene* World::CreateScene(std::string name, int buildIndex, bool live) {
     return s;
 }
 
-Scene* World::SceneInSlot(uint8_t slot) const { return slot < scenes_.size() ? scenes_[slot].get() : nullptr; }
+Scene* World::SceneInSlot(uint8_t slot) const {
+    return slot < scenes_.size() ? scenes_[slot].get() : nullptr;
+}
 
 void World::SetActiveScene(Scene* scene) {
     if (scene) activeScene_ = scene;
 }
 
-Scene* World::CreationScene() const { return buildTarget_ ? buildTarget_ : activeScene_; }
+Scene* World::CreationScene() const {
+    return buildTarget_ ? buildTarget_ : activeScene_;
+}
 
 Scene* World::prototypeScene() {
     if (!prototypes_) prototypes_ = CreateScene("(prototypes)", -1, false);
@@ -152,7 +161,7 @@ GameObject* World::PrototypeOf(const Template* t, const std::function<GameObject
     ++buildDepth_;
     size_t builtBefore = builtObjects_.size();
     GameObject* root = build();
-    builtObjects_.resize(builtBefore);  // prototypes never wake
+    builtObjects_.resize(builtBefore); // prototypes never wake
     --buildDepth_;
     buildTarget_ = saved;
     prototypeObjects_.emplace_back(t, root);
@@ -211,7 +220,8 @@ void World::EnableComponent(Component* c) {
         c->flags_ |= Component::kEnableCalled;
         c->OnEnable();
     }
-    uint32_t needsStart = Component::kCbStart | Component::kCbUpdate | Component::kCbFixedUpdate | Component::kCbLateUpdate;
+    uint32_t needsStart =
+        Component::kCbStart | Component::kCbUpdate | Component::kCbFixedUpdate | Component::kCbLateUpdate;
     if (!(c->flags_ & (Component::kStarted | Component::kInStartQueue | Component::kDestroyed)) &&
         (c->flags_ & needsStart)) {
         c->flags_ |= Component::kInStartQueue;
@@ -229,7 +239,7 @@ void World::DisableComponent(Component* c) {
 }
 
 void World::OnEnabledChanged(Component* c, bool on) {
-    if (!(c->flags_ & Component::kAwake)) return;  // woken later, with its final state
+    if (!(c->flags_ & Component::kAwake)) return; // woken later, with its final state
     BusyScope busy(*this);
     if (on) {
         if (c->isActiveAndEnabled()) EnableComponent(c);
@@ -267,10 +277,11 @@ void World::OnActiveChanged(GameObject* root, bool nowActive) {
                 for (Component* c = o->components_; c; c = c->next_) {
                     if (c->flags_ & Component::kDestroyed) continue;
                     w.DisableComponent(c);
-                    w.EndRoutinesOf(c);  // deactivation ends routines; they do not come back by themselves
+                    w.EndRoutinesOf(c); // deactivation ends routines; they do not come back by themselves
                 }
             }
-            for (GameObject* ch = o->FirstChildObject(); ch; ch = ch->NextSiblingObject()) Visit(ch, now);
+            for (GameObject* ch = o->FirstChildObject(); ch; ch = ch->NextSiblingObject())
+                Visit(ch, now);
         }
     };
     BusyScope busy(*this);
@@ -308,7 +319,8 @@ void World::DestroySubtree(GameObject* o) {
         c->flags_ |= Component::kDestroyed;
         EndRoutinesOf(c);
     }
-    for (GameObject* ch = o->FirstChildObject(); ch; ch = ch->NextSiblingObject()) DestroySubtree(ch);
+    for (GameObject* ch = o->FirstChildObject(); ch; ch = ch->NextSiblingObject())
+        DestroySubtree(ch);
 }
 
 void World::DestroyNow(GameObject* o) {
@@ -373,7 +385,8 @@ void World::FlushDestroyed() {
         comps.clear();
         std::vector<GameObject*>& objs = flushObjects_;
         objs.swap(pendingObjects_);
-        for (GameObject* o : objs) DestroyNow(o);
+        for (GameObject* o : objs)
+            DestroyNow(o);
         objs.clear();
     }
 }
@@ -397,7 +410,8 @@ void World::FreeGraveyard() {
         delete o;
     }
     deadObjects_.clear();
-    for (Component* c : deadComponents_) delete c;
+    for (Component* c : deadComponents_)
+        delete c;
     deadComponents_.clear();
     for (auto& s : scenes_)
         if (s) s->Compact();
@@ -418,7 +432,7 @@ void World::StartRoutine(Component* owner, Routine& r) {
     BusyScope busy(*this);
     p.state = Routine::State::Running;
     uint32_t token = ++p.runToken;
-    Routine keep = r;  // the routine may drop its own field while it runs
+    Routine keep = r; // the routine may drop its own field while it runs
     ResumeRoutine(keep);
     if (p.state == Routine::State::Running && p.runToken == token)
         routines_.push_back({keep, owner, Handle<Component>(owner), token});
@@ -452,7 +466,7 @@ void World::ResumeRoutine(Routine& r) {
 
 void World::RunRoutines() {
     resuming_.clear();
-    resuming_.swap(routines_);  // routines started during this pass land in routines_ and wait a frame
+    resuming_.swap(routines_); // routines started during this pass land in routines_ and wait a frame
     std::vector<RoutineEntry>& kept = routinesKept_;
     kept.clear();
     for (size_t i = 0; i < resuming_.size(); ++i) {
@@ -472,7 +486,8 @@ void World::RunRoutines() {
         kept.push_back(resuming_[i]);
     }
     resuming_.clear();
-    kept.insert(kept.end(), std::make_move_iterator(routines_.begin()), std::make_move_iterator(routines_.end()));
+    kept.insert(kept.end(), std::make_move_iterator(routines_.begin()),
+                std::make_move_iterator(routines_.end()));
     routines_.swap(kept);
     kept.clear();
 }
@@ -522,7 +537,7 @@ void World::RunInvokes() {
     }
     invokes_.resize(kept);
     for (InvokeEntry& e : due)
-        if (e.owner.get()) e.fn();  // fires on a disabled component too, never on a destroyed one
+        if (e.owner.get()) e.fn(); // fires on a disabled component too, never on a destroyed one
     due.clear();
 }
 
@@ -568,7 +583,7 @@ void World::RunStarts() {
         for (Component* c : queue) {
             c->flags_ &= ~Component::kInStartQueue;
             if (c->flags_ & (Component::kDestroyed | Component::kStarted)) continue;
-            if (!c->isActiveAndEnabled()) continue;  // queued again when it is enabled
+            if (!c->isActiveAndEnabled()) continue; // queued again when it is enabled
             c->flags_ |= Component::kStarted;
             c->Start();
         }
@@ -577,15 +592,22 @@ void World::RunStarts() {
 }
 
 void World::RunList(std::vector<Component*>& list, uint32_t bit) {
-    size_t n = list.size();  // components added during the pass start next frame
+    size_t n = list.size(); // components added during the pass start next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!(c->flags_ & Component::kStarted) || !c->isActiveAndEnabled()) continue;
         switch (bit) {
-        case Component::kCbUpdate: c->Update(); break;
-        case Component::kCbFixedUpdate: c->FixedUpdate(); break;
-        case Component::kCbLateUpdate: c->LateUpdate(); break;
-        default: break;
+        case Component::kCbUpdate:
+            c->Update();
+            break;
+        case Component::kCbFixedUpdate:
+            c->FixedUpdate();
+            break;
+        case Component::kCbLateUpdate:
+            c->LateUpdate();
+            break;
+        default:
+            break;
         }
     }
 }
@@ -595,7 +617,7 @@ void World::Tick(float dt) {
     gCurrent = this;
     ticking_ = true;
     ++busy_;
-    if (!(dt >= 0.0f)) dt = 0.0f;  // NaN or negative from a broken clock
+    if (!(dt >= 0.0f)) dt = 0.0f; // NaN or negative from a broken clock
     ++frame_;
     unscaledDeltaTime_ = dt;
     unscaledTime_ += dt;
@@ -603,7 +625,8 @@ void World::Tick(float dt) {
     time_ += deltaTime_;
 
     RunStarts();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameBegin(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->FrameBegin(*this);
 
     fixedAccumulator_ += deltaTime_;
     int steps = 0;
@@ -611,13 +634,15 @@ void World::Tick(float dt) {
         inFixedStep_ = true;
         fixedTime_ += fixedDeltaTime_;
         RunList(fixedList_, Component::kCbFixedUpdate);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(*this, fixedDeltaTime_);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->PhysicsStep(*this, fixedDeltaTime_);
         inFixedStep_ = false;
         fixedAccumulator_ -= fixedDeltaTime_;
         ++steps;
     }
     // Past the cap the simulation drops the backlog instead of running away.
-    if (fixedAccumulator_ >= fixedDeltaTime_) fixedAccumulator_ = std::fmod(fixedAccumulator_, (double)fixedDeltaTime_);
+    if (fixedAccumulator_ >= fixedDeltaTime_)
+        fixedAccumulator_ = std::fmod(fixedAccumulator_, (double)fixedDeltaTime_);
 
     RunList(updateList_, Component::kCbUpdate);
     RunRoutines();
@@ -639,13 +664,15 @@ void World::Tick(float dt) {
         delayedDestroys_.resize(kept);
     }
     RunList(lateList_, Component::kCbLateUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Render(*this);
 
     FlushDestroyed();
     --busy_;
     if (busy_ == 0) FreeGraveyard();
     ticking_ = false;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->FrameEnd(*this);
     gCurrent = savedCurrent ? savedCurrent : this;
 }
 

@@ -48,7 +48,7 @@ public:
 
 private:
     friend class World;
-    int registrations_ = 0;  // worlds it is registered in
+    int registrations_ = 0; // worlds it is registered in
 };
 
 class World {
@@ -163,16 +163,16 @@ private:
     std::vector<Component*> startQueue_;
     std::vector<Component*> updateList_, fixedList_, lateList_, pauseList_;
     std::vector<RoutineEntry> routines_;
-    std::vector<RoutineEntry> resuming_;  // the entries of the routine pass under way
+    std::vector<RoutineEntry> resuming_; // the entries of the routine pass under way
     std::vector<InvokeEntry> invokes_;
     std::vector<OperationEntry> operations_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<GameObject*> pendingObjects_;     // destroy at frame end
+    std::vector<GameObject*> pendingObjects_; // destroy at frame end
     std::vector<Component*> pendingComponents_;
-    std::vector<GameObject*> deadObjects_;        // memory freed after the lists are compacted
+    std::vector<GameObject*> deadObjects_; // memory freed after the lists are compacted
     std::vector<Component*> deadComponents_;
     std::vector<std::pair<const Template*, GameObject*>> prototypeObjects_;
-    std::vector<GameObject*> builtObjects_;     // created inside a template build; wake when it ends
+    std::vector<GameObject*> builtObjects_; // created inside a template build; wake when it ends
     // Working buffers of the frame's passes, kept so that a steady frame allocates nothing.
     std::vector<Component*> startBatch_;
     std::vector<RoutineEntry> routinesKept_;

@@ -86,7 +86,7 @@ private:
     Window* window_ = nullptr;
     bool pauseOnFocusLoss_ = true;
     bool background_ = false;
-    World* pumping_ = nullptr;   // the world of the FrameBegin that is pumping
+    World* pumping_ = nullptr; // the world of the FrameBegin that is pumping
     bool pumpEvents_ = true;
     bool quitRequested_ = false;
     struct DeviceState;

@@ -14,7 +14,9 @@ float Mathf::Round(float f) {
     return std::nearbyint(f);
 }
 
-int Mathf::RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+int Mathf::RoundToInt(float f) {
+    return static_cast<int>(std::nearbyint(f));
+}
 
 float Mathf::InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;

@@ -8,7 +8,8 @@ namespace engine {
 
 Matrix4x4 Matrix4x4::zero() {
     Matrix4x4 r;
-    for (float& v : r.m) v = 0.0f;
+    for (float& v : r.m)
+        v = 0.0f;
     return r;
 }
 
@@ -87,7 +88,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += at(row, k) * o.at(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += at(row, k) * o.at(k, c);
             r.at(row, c) = s;
         }
     return r;
@@ -113,14 +115,16 @@ Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
 }
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
             at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
 }
 
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;
     for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) r.at(row, c) = at(c, row);
+        for (int row = 0; row < 4; ++row)
+            r.at(row, c) = at(c, row);
     return r;
 }
 
@@ -164,7 +168,8 @@ Matrix4x4 Matrix4x4::inverse() const {
     Matrix4x4 r = zero();
     if (det == 0.0f) return r;
     float id = 1.0f / det;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * id;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] * id;
     return r;
 }
 

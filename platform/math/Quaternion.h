@@ -22,7 +22,9 @@ struct Quaternion {
     // The shortest rotation that turns direction from onto direction to.
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Angle in degrees between two rotations, 0 ... 180.
     static float Angle(Quaternion a, Quaternion b);
     // Normalized linear blend along the shorter arc, t clamped to 0 ... 1.

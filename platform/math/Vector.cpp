@@ -3,9 +3,13 @@
 
 namespace engine {
 
-Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
-Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
     float la = a.magnitude(), lb = b.magnitude();
@@ -57,7 +61,9 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sq);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
     float sq = v.sqrMagnitude();

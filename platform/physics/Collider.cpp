@@ -18,7 +18,9 @@ uint64_t gNextColliderIndex = 1;
 
 Collider::Collider() : creationIndex_(gNextColliderIndex++) {}
 
-Collider::~Collider() { detail::PhysicsAccess::UnregisterCollider(this); }
+Collider::~Collider() {
+    detail::PhysicsAccess::UnregisterCollider(this);
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
@@ -41,21 +43,43 @@ Rigidbody* Collider::attachedRigidbody() const {
     return detail::EnabledBodyAbove(gameObject());
 }
 
-void Collider::MarkShapeDirty() { detail::PhysicsAccess::ColliderChanged(this); }
+void Collider::MarkShapeDirty() {
+    detail::PhysicsAccess::ColliderChanged(this);
+}
 
-void Collider::OnEnable() { detail::PhysicsAccess::RegisterCollider(this); }
-void Collider::OnDisable() { detail::PhysicsAccess::UnregisterCollider(this); }
-void Collider::OnDestroy() { detail::PhysicsAccess::UnregisterCollider(this); }
+void Collider::OnEnable() {
+    detail::PhysicsAccess::RegisterCollider(this);
+}
+void Collider::OnDisable() {
+    detail::PhysicsAccess::UnregisterCollider(this);
+}
+void Collider::OnDestroy() {
+    detail::PhysicsAccess::UnregisterCollider(this);
+}
 
 namespace detail {
 
-PhysicsImpl* PhysicsAccess::ImplOf(PhysicsWorld* w) { return w ? &w->impl() : nullptr; }
-btCollisionShape* PhysicsAccess::ShapeOf(Collider* c, Vector3 scale) { return c->CreateShape(scale); }
-Vector3 PhysicsAccess::CenterOf(const Collider* c) { return c->ShapeCenter(); }
-float PhysicsAccess::VolumeOf(const Collider* c, Vector3 scale) { return c->Volume(scale); }
-bool PhysicsAccess::ConcaveOf(const Collider* c) { return c->IsConcave(); }
-Actor* PhysicsAccess::ActorOf(const Collider* c) { return c->actor_; }
-uint64_t PhysicsAccess::IndexOf(const Collider* c) { return c->creationIndex_; }
+PhysicsImpl* PhysicsAccess::ImplOf(PhysicsWorld* w) {
+    return w ? &w->impl() : nullptr;
+}
+btCollisionShape* PhysicsAccess::ShapeOf(Collider* c, Vector3 scale) {
+    return c->CreateShape(scale);
+}
+Vector3 PhysicsAccess::CenterOf(const Collider* c) {
+    return c->ShapeCenter();
+}
+float PhysicsAccess::VolumeOf(const Collider* c, Vector3 scale) {
+    return c->Volume(scale);
+}
+bool PhysicsAccess::ConcaveOf(const Collider* c) {
+    return c->IsConcave();
+}
+Actor* PhysicsAccess::ActorOf(const Collider* c) {
+    return c->actor_;
+}
+uint64_t PhysicsAccess::IndexOf(const Collider* c) {
+    return c->creationIndex_;
+}
 
 Collider* PhysicsAccess::ColliderOfChild(const Actor* a, int child) {
     if (a->kind != ActorKind::Body) return a->single;
@@ -98,8 +122,11 @@ void PhysicsAccess::ColliderChanged(Collider* c) {
     PhysicsImpl& impl = c->world_->impl();
     bool isTrigger = std::find(impl.triggers.begin(), impl.triggers.end(), c) != impl.triggers.end();
     if (isTrigger != c->isTrigger_) {
-        if (c->isTrigger_) impl.triggers.push_back(c);
-        else impl.triggers.erase(std::remove(impl.triggers.begin(), impl.triggers.end(), c), impl.triggers.end());
+        if (c->isTrigger_)
+            impl.triggers.push_back(c);
+        else
+            impl.triggers.erase(std::remove(impl.triggers.begin(), impl.triggers.end(), c),
+                                impl.triggers.end());
         DropPairsOf(impl, c);
     }
     if (!c->pendingResolve_) {
@@ -138,8 +165,9 @@ void PhysicsAccess::Resolve(PhysicsImpl& impl, Collider* c) {
             return;
         }
         Detach(impl, c);
-        auto pos = std::lower_bound(body->colliders.begin(), body->colliders.end(), c,
-                                    [](const Collider* x, const Collider* y) { return x->creationIndex_ < y->creationIndex_; });
+        auto pos = std::lower_bound(
+            body->colliders.begin(), body->colliders.end(), c,
+            [](const Collider* x, const Collider* y) { return x->creationIndex_ < y->creationIndex_; });
         body->colliders.insert(pos, c);
         c->actor_ = body;
         impl.MarkDirty(body);
@@ -171,7 +199,7 @@ void PhysicsAccess::BuildSingle(PhysicsImpl& impl, Actor* a) {
     delete c->shape_;
     c->shape_ = nullptr;
     c->shape_ = c->CreateShape(AbsScale(a->owner->lossyScale()));
-    if (!c->shape_) return;  // nothing to collide with yet (an empty mesh or heightfield)
+    if (!c->shape_) return; // nothing to collide with yet (an empty mesh or heightfield)
     a->object->setCollisionShape(c->shape_);
     a->object->setWorldTransform(a->FrameFromTransforms());
     a->object->setInterpolationWorldTransform(a->object->getWorldTransform());
@@ -181,7 +209,8 @@ void PhysicsAccess::BuildSingle(PhysicsImpl& impl, Actor* a) {
     int layer = a->owner->layer();
     a->group = 1u << layer;
     if (a->kind == ActorKind::Trigger) {
-        a->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        a->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
         // Triggers find their contacts by query; no broadphase pairs are needed.
         a->mask = 0;
     } else {

@@ -24,7 +24,7 @@ class PhysicsWorld;
 namespace detail {
 struct Actor;
 struct PhysicsAccess;
-}
+} // namespace detail
 
 class Collider : public Component {
 public:
@@ -70,11 +70,11 @@ private:
     float friction_ = 0.6f;
     float bounciness_ = 0.0f;
     uint64_t creationIndex_ = 0;
-    PhysicsWorld* world_ = nullptr;       // set while registered
-    detail::Actor* actor_ = nullptr;      // the Bullet object it is part of
-    btCollisionShape* shape_ = nullptr;   // owned; rebuilt with its actor
-    int childIndex_ = -1;                 // index in the actor's compound
-    uint32_t childStamp_ = 0;             // pose versions between the collider and its body
+    PhysicsWorld* world_ = nullptr;     // set while registered
+    detail::Actor* actor_ = nullptr;    // the Bullet object it is part of
+    btCollisionShape* shape_ = nullptr; // owned; rebuilt with its actor
+    int childIndex_ = -1;               // index in the actor's compound
+    uint32_t childStamp_ = 0;           // pose versions between the collider and its body
     bool pendingResolve_ = false;
 };
 

@@ -42,9 +42,13 @@ btMatrix3x3 JointBasis(Vector3 axis, Vector3 secondary) {
 }
 } // namespace
 
-ConfigurableJoint::~ConfigurableJoint() { detail::PhysicsAccess::UnregisterJoint(this); }
+ConfigurableJoint::~ConfigurableJoint() {
+    detail::PhysicsAccess::UnregisterJoint(this);
+}
 
-Rigidbody* ConfigurableJoint::connectedBody() const { return connectedBody_.get(); }
+Rigidbody* ConfigurableJoint::connectedBody() const {
+    return connectedBody_.get();
+}
 
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
     if (body == connectedBody_.get() && (body != nullptr) == hadConnectedBody_) return;
@@ -108,7 +112,8 @@ void ConfigurableJoint::SetAngularZLimit(SoftJointLimit l) {
 }
 void ConfigurableJoint::SetTargetRotation(Quaternion q) {
     q = q.normalized();
-    if (q.x == targetRotation_.x && q.y == targetRotation_.y && q.z == targetRotation_.z && q.w == targetRotation_.w)
+    if (q.x == targetRotation_.x && q.y == targetRotation_.y && q.z == targetRotation_.z &&
+        q.w == targetRotation_.w)
         return;
     targetRotation_ = q;
     MarkLimits();
@@ -151,8 +156,12 @@ void ConfigurableJoint::OnEnable() {
     rebuild_ = true;
     detail::PhysicsAccess::RegisterJoint(this);
 }
-void ConfigurableJoint::OnDisable() { detail::PhysicsAccess::UnregisterJoint(this); }
-void ConfigurableJoint::OnDestroy() { detail::PhysicsAccess::UnregisterJoint(this); }
+void ConfigurableJoint::OnDisable() {
+    detail::PhysicsAccess::UnregisterJoint(this);
+}
+void ConfigurableJoint::OnDestroy() {
+    detail::PhysicsAccess::UnregisterJoint(this);
+}
 
 namespace detail {
 
@@ -230,7 +239,7 @@ public:
 
 private:
     static constexpr float kNoCap = 3.0e38f;
-    float cap_[3] = {-1.0f, -1.0f, -1.0f};  // negative: uncapped
+    float cap_[3] = {-1.0f, -1.0f, -1.0f}; // negative: uncapped
 };
 
 struct Frames {
@@ -245,9 +254,10 @@ Frames ComputeFrames(ConfigurableJoint* j, const Actor* own, const Actor* conn, 
     Frames f;
     f.b.setBasis(basis);
     f.b.setOrigin(ToBt(ownInv * (anchorWorld - ot->position()) - own->com));
-    Vector3 connWorld = j->autoConfigureConnectedAnchor()
-                            ? anchorWorld
-                            : (conn ? conn->owner->TransformPoint(j->connectedAnchor()) : j->connectedAnchor());
+    Vector3 connWorld =
+        j->autoConfigureConnectedAnchor()
+            ? anchorWorld
+            : (conn ? conn->owner->TransformPoint(j->connectedAnchor()) : j->connectedAnchor());
     btMatrix3x3 restBasis(ToBt(rest));
     f.a.setBasis(restBasis * basis);
     if (conn) {
@@ -262,9 +272,15 @@ Frames ComputeFrames(ConfigurableJoint* j, const Actor* own, const Actor* conn, 
 void ApplyLimits(ConfigurableJoint* j, btGeneric6DofSpring2Constraint* c) {
     auto set = [c](int dof, ConfigurableJointMotion m, float lo, float hi) {
         switch (m) {
-        case ConfigurableJointMotion::Locked: c->setLimit(dof, 0, 0); break;
-        case ConfigurableJointMotion::Limited: c->setLimit(dof, lo, hi); break;
-        case ConfigurableJointMotion::Free: c->setLimit(dof, 1, -1); break;
+        case ConfigurableJointMotion::Locked:
+            c->setLimit(dof, 0, 0);
+            break;
+        case ConfigurableJointMotion::Limited:
+            c->setLimit(dof, lo, hi);
+            break;
+        case ConfigurableJointMotion::Free:
+            c->setLimit(dof, 1, -1);
+            break;
         }
     };
     float l = std::fabs(j->linearLimit().limit);
@@ -283,7 +299,8 @@ void ApplyLimits(ConfigurableJoint* j, btGeneric6DofSpring2Constraint* c) {
     c->setBounce(3, j->lowAngularXLimit().bounciness);
     c->setBounce(4, j->angularYLimit().bounciness);
     c->setBounce(5, j->angularZLimit().bounciness);
-    for (int i = 0; i < 3; ++i) c->setBounce(i, j->linearLimit().bounciness);
+    for (int i = 0; i < 3; ++i)
+        c->setBounce(i, j->linearLimit().bounciness);
 
     btVector3 target(0, 0, 0);
     btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(j->targetRotation())), target);
@@ -306,7 +323,8 @@ void PhysicsAccess::SyncJoints(PhysicsImpl& impl) {
         Actor* oa = own ? ActorOf(own) : nullptr;
         Rigidbody* conn = j->connectedBody_.get();
         Actor* ca = conn ? ActorOf(conn) : nullptr;
-        bool want = j->isActiveAndEnabled() && oa && oa->inWorld && (!j->hadConnectedBody_ || (ca && ca->inWorld));
+        bool want =
+            j->isActiveAndEnabled() && oa && oa->inWorld && (!j->hadConnectedBody_ || (ca && ca->inWorld));
         if (want && ca == oa) want = false;
         // Two bodies that do not move on their own need no constraint (a mounted implement still
         // being blended in kinematically, say).
@@ -317,8 +335,9 @@ void PhysicsAccess::SyncJoints(PhysicsImpl& impl) {
         }
         btRigidBody* rbO = oa->rigid();
         btRigidBody* rbC = ca ? ca->rigid() : nullptr;
-        if (j->constraint_ && (j->rebuild_ || rbO != j->builtOwn_ || rbC != j->builtConnected_ ||
-                               oa->version != j->builtOwnVersion_ || (ca && ca->version != j->builtConnectedVersion_)))
+        if (j->constraint_ &&
+            (j->rebuild_ || rbO != j->builtOwn_ || rbC != j->builtConnected_ ||
+             oa->version != j->builtOwnVersion_ || (ca && ca->version != j->builtConnectedVersion_)))
             DropConstraint(impl, j);
         if (!j->constraint_) {
             if (!j->hasRest_) {
@@ -328,7 +347,8 @@ void PhysicsAccess::SyncJoints(PhysicsImpl& impl) {
             }
             Frames f = ComputeFrames(j, oa, ca, j->restRelative_);
             btGeneric6DofSpring2Constraint* c;
-            if (rbC) c = new CappedDriveConstraint(*rbC, *rbO, f.a, f.b, RO_XYZ);
+            if (rbC)
+                c = new CappedDriveConstraint(*rbC, *rbO, f.a, f.b, RO_XYZ);
             else {
                 c = new CappedDriveConstraint(*rbO, f.b, RO_XYZ);
                 c->setFrames(f.a, f.b);

@@ -4,9 +4,9 @@
 //
 // Joint frame: X along axis, Y along secondaryAxis (made perpendicular; when the two are parallel the
 // first of local forward, right, up that is well away from the axis is used, so axis (0, 1, 0) with the
-// default secondary axis gives Y forward and Z right), Z = X x Y, all in the own object's local frame. Each of the three linear
-// and three angular degrees of freedom is Locked, Limited or Free. Angles are measured from the
-// relative pose the two bodies had when the joint was connected (enabled, or connectedBody changed),
+// default secondary axis gives Y forward and Z right), Z = X x Y, all in the own object's local frame. Each
+// of the three linear and three angular degrees of freedom is Locked, Limited or Free. Angles are measured
+// from the relative pose the two bodies had when the joint was connected (enabled, or connectedBody changed),
 // as Euler angles about X, then Y, then Z of the joint frame; positive angles follow
 // Quaternion::AngleAxis about the joint axes (the own body turning relative to the connected one).
 // Angular X has separate low/high limits (-180 ... 180); Y and Z are symmetric (0 ... 90 for Y, because
@@ -158,10 +158,10 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     btGeneric6DofSpring2Constraint* constraint_ = nullptr;
-    btRigidBody* builtOwn_ = nullptr;        // the bodies the constraint was built with
+    btRigidBody* builtOwn_ = nullptr; // the bodies the constraint was built with
     btRigidBody* builtConnected_ = nullptr;
     uint32_t builtOwnVersion_ = 0, builtConnectedVersion_ = 0;
-    Quaternion restRelative_{};              // connected^-1 * own at connection time
+    Quaternion restRelative_{}; // connected^-1 * own at connection time
     bool hasRest_ = false;
     bool rebuild_ = true, framesDirty_ = true, limitsDirty_ = true;
 };

@@ -45,7 +45,10 @@ public:
 protected:
     btCollisionShape* CreateShape(Vector3 scale) override;
     Vector3 ShapeCenter() const override;
-    float Volume(Vector3 scale) const override { (void)scale; return 0.0f; }
+    float Volume(Vector3 scale) const override {
+        (void)scale;
+        return 0.0f;
+    }
     bool IsConcave() const override { return true; }
 
 private:

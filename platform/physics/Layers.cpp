@@ -9,21 +9,52 @@ namespace engine {
 
 namespace {
 constexpr std::string_view kNames[Layers::Count] = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "terrain", "vehicle", "implement", "player", "trigger", "", "", "",
-    "", "", "", "", "", "", "", "",
-    "", "", "", "", "", "", "", "",
+    "Default",
+    "TransparentFX",
+    "Ignore Raycast",
+    "",
+    "Water",
+    "UI",
+    "",
+    "",
+    "terrain",
+    "vehicle",
+    "implement",
+    "player",
+    "trigger",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
 };
 
 // Every layer collides with every layer until told otherwise.
 constexpr std::array<uint32_t, Layers::Count> AllCollide() {
     std::array<uint32_t, Layers::Count> m{};
-    for (uint32_t& row : m) row = 0xFFFFFFFFu;
+    for (uint32_t& row : m)
+        row = 0xFFFFFFFFu;
     return m;
 }
-std::array<uint32_t, Layers::Count> gMatrix = AllCollide();  // constant-initialised
+std::array<uint32_t, Layers::Count> gMatrix = AllCollide(); // constant-initialised
 uint32_t gVersion = 1;
-bool Valid(int layer) { return layer >= 0 && layer < Layers::Count; }
+bool Valid(int layer) {
+    return layer >= 0 && layer < Layers::Count;
+}
 } // namespace
 
 int Layers::NameToLayer(std::string_view name) {
@@ -33,7 +64,9 @@ int Layers::NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string_view Layers::LayerToName(int layer) { return Valid(layer) ? kNames[layer] : std::string_view{}; }
+std::string_view Layers::LayerToName(int layer) {
+    return Valid(layer) ? kNames[layer] : std::string_view{};
+}
 
 uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
@@ -72,6 +105,8 @@ void Layers::ResetCollisionMatrix() {
     ++gVersion;
 }
 
-uint32_t Layers::matrixVersion() { return gVersion; }
+uint32_t Layers::matrixVersion() {
+    return gVersion;
+}
 
 } // namespace engine

@@ -11,16 +11,16 @@ namespace engine {
 struct Layers {
     static constexpr int Count = 32;
     // Fixed layer numbers; content refers to them by name through NameToLayer.
-    static constexpr int Default = 0;        // "Default"
-    static constexpr int TransparentFX = 1;  // "TransparentFX"
-    static constexpr int IgnoreRaycast = 2;  // "Ignore Raycast": left out of the default ray mask
-    static constexpr int Water = 4;          // "Water"
-    static constexpr int UI = 5;             // "UI"
-    static constexpr int Terrain = 8;        // "terrain": the terrain's heightfield
-    static constexpr int Vehicle = 9;        // "vehicle"
-    static constexpr int Implement = 10;     // "implement"
-    static constexpr int Player = 11;        // "player"
-    static constexpr int Trigger = 12;       // "trigger"
+    static constexpr int Default = 0;       // "Default"
+    static constexpr int TransparentFX = 1; // "TransparentFX"
+    static constexpr int IgnoreRaycast = 2; // "Ignore Raycast": left out of the default ray mask
+    static constexpr int Water = 4;         // "Water"
+    static constexpr int UI = 5;            // "UI"
+    static constexpr int Terrain = 8;       // "terrain": the terrain's heightfield
+    static constexpr int Vehicle = 9;       // "vehicle"
+    static constexpr int Implement = 10;    // "implement"
+    static constexpr int Player = 11;       // "player"
+    static constexpr int Trigger = 12;      // "trigger"
 
     // The layer with this exact name, or -1 (also for the empty name).
     static int NameToLayer(std::string_view name);

@@ -28,10 +28,10 @@ private:
     friend struct detail::PhysicsAccess;
     std::vector<Vector3> positions_;
     std::vector<uint32_t> indices_;
-    std::vector<float> packedPositions_;     // what Bullet reads, kept alive with the shape
+    std::vector<float> packedPositions_; // what Bullet reads, kept alive with the shape
     std::vector<int> packedIndices_;
     bool convex_ = false;
-    bool forcedConvex_ = false;              // set by the world when a dynamic body carries it
+    bool forcedConvex_ = false; // set by the world when a dynamic body carries it
 };
 
 } // namespace engine

@@ -7,28 +7,35 @@
 
 namespace engine {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                      bool includeTriggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                      uint32_t layerMask, bool includeTriggers) {
     PhysicsWorld* w = PhysicsWorld::Current();
     return w && w->Raycast(origin, direction, maxDistance, hit, layerMask, includeTriggers);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask, bool includeTriggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                      bool includeTriggers) {
     RaycastHit hit;
     return Raycast(origin, direction, maxDistance, hit, layerMask, includeTriggers);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, uint32_t layerMask, bool includeTriggers) {
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
+                                              bool includeTriggers) {
     std::vector<Collider*> out;
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->OverlapSphere(center, radius, layerMask, includeTriggers, out);
+    if (PhysicsWorld* w = PhysicsWorld::Current())
+        w->OverlapSphere(center, radius, layerMask, includeTriggers, out);
     return out;
 }
 
-int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int capacity, uint32_t layerMask,
-                                   bool includeTriggers) {
+int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int capacity,
+                                   uint32_t layerMask, bool includeTriggers) {
     PhysicsWorld* w = PhysicsWorld::Current();
     return w && results ? w->OverlapSphere(center, radius, results, capacity, layerMask, includeTriggers) : 0;
 }

@@ -23,7 +23,7 @@ struct RaycastHit {
 
 struct Physics {
     static constexpr uint32_t AllLayers = 0xFFFFFFFFu;
-    static constexpr uint32_t DefaultRaycastLayers = ~(1u << 2);  // all but "Ignore Raycast"
+    static constexpr uint32_t DefaultRaycastLayers = ~(1u << 2); // all but "Ignore Raycast"
 
     // The nearest hit along direction (need not be unit length) within maxDistance metres on the
     // layers in layerMask. Triggers are skipped unless includeTriggers. A ray starting inside a shape

@@ -36,8 +36,12 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep) {
 // Bullet's heap goes through operator new like the rest of the program, so whatever watches the heap
 // (the allocation counts of the frame bench and tests, a replacement allocator) sees physics too. Set
 // once, before the first Bullet object exists: a block must be freed by the allocator that made it.
-void* BulletAllocate(size_t n) { return ::operator new(n); }
-void BulletFree(void* p) { ::operator delete(p); }
+void* BulletAllocate(size_t n) {
+    return ::operator new(n);
+}
+void BulletFree(void* p) {
+    ::operator delete(p);
+}
 
 std::unique_ptr<detail::PhysicsImpl> NewImpl(PhysicsWorld* owner) {
     static const bool routed = [] {
@@ -74,7 +78,9 @@ PhysicsWorld* PhysicsWorld::Current() {
     return w ? Of(*w) : nullptr;
 }
 
-Vector3 PhysicsWorld::gravity() const { return detail::FromBt(impl_->world.getGravity()); }
+Vector3 PhysicsWorld::gravity() const {
+    return detail::FromBt(impl_->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vector3 g) {
     impl_->world.setGravity(detail::ToBt(g));
@@ -114,7 +120,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     Vector3 p, n;
     float d = 0;
     Collider* c = nullptr;
-    if (!detail::RayTest(*impl_, origin, direction, maxDistance, layerMask, includeTriggers, nullptr, p, n, d, c))
+    if (!detail::RayTest(*impl_, origin, direction, maxDistance, layerMask, includeTriggers, nullptr, p, n, d,
+                         c))
         return false;
     hit.point = p;
     hit.normal = n;
@@ -128,8 +135,8 @@ void PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMas
     detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers, out);
 }
 
-int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** results, int capacity, uint32_t layerMask,
-                                bool includeTriggers) {
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** results, int capacity,
+                                uint32_t layerMask, bool includeTriggers) {
     std::vector<Collider*>& found = impl_->queryColliders;
     detail::OverlapSphereInto(*impl_, center, radius, layerMask, includeTriggers, found);
     const int n = std::min(static_cast<int>(found.size()), std::max(capacity, 0));
@@ -185,15 +192,20 @@ PhysicsImpl::~PhysicsImpl() = default;
 
 void PhysicsImpl::Teardown() {
     // Components outlive the world in some teardown orders: leave them inert, not dangling.
-    for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(joints)) PhysicsAccess::UnregisterJoint(j);
-    for (WheelPhysics* w : std::vector<WheelPhysics*>(wheels)) PhysicsAccess::UnregisterWheel(w);
+    for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(joints))
+        PhysicsAccess::UnregisterJoint(j);
+    for (WheelPhysics* w : std::vector<WheelPhysics*>(wheels))
+        PhysicsAccess::UnregisterWheel(w);
     for (Actor* a : std::vector<Actor*>(actors))
         if (a->kind != ActorKind::Body) PhysicsAccess::UnregisterCollider(a->single);
     for (Actor* a : std::vector<Actor*>(actors))
         if (a->kind == ActorKind::Body)
-            for (Collider* c : std::vector<Collider*>(a->colliders)) PhysicsAccess::UnregisterCollider(c);
-    for (Collider* c : std::vector<Collider*>(pendingResolve)) PhysicsAccess::UnregisterCollider(c);
-    for (Rigidbody* b : std::vector<Rigidbody*>(bodies)) PhysicsAccess::UnregisterBody(b);
+            for (Collider* c : std::vector<Collider*>(a->colliders))
+                PhysicsAccess::UnregisterCollider(c);
+    for (Collider* c : std::vector<Collider*>(pendingResolve))
+        PhysicsAccess::UnregisterCollider(c);
+    for (Rigidbody* b : std::vector<Rigidbody*>(bodies))
+        PhysicsAccess::UnregisterBody(b);
 }
 
 void PhysicsImpl::MarkDirty(Actor* a) {
@@ -204,8 +216,10 @@ void PhysicsImpl::MarkDirty(Actor* a) {
 
 void PhysicsImpl::DestroyActor(Actor* a) {
     if (a->inWorld) {
-        if (btRigidBody* rb = a->rigid()) world.removeRigidBody(rb);
-        else world.removeCollisionObject(a->object);
+        if (btRigidBody* rb = a->rigid())
+            world.removeRigidBody(rb);
+        else
+            world.removeCollisionObject(a->object);
     }
     if (btRigidBody* rb = a->rigid()) PhysicsAccess::DropConstraintsOf(*this, rb);
     delete a->object;
@@ -219,13 +233,15 @@ void PhysicsImpl::DestroyActor(Actor* a) {
 void PhysicsImpl::Sync(bool forStep) {
     if (layerVersion != Layers::matrixVersion()) {
         layerVersion = Layers::matrixVersion();
-        for (Actor* a : actors) MarkDirty(a);
+        for (Actor* a : actors)
+            MarkDirty(a);
     }
     // Resolving may queue more colliders; take the list as it stands.
     while (!pendingResolve.empty()) {
         std::vector<Collider*>& list = resolveBatch;
         list.swap(pendingResolve);
-        for (Collider* c : list) PhysicsAccess::Resolve(*this, c);
+        for (Collider* c : list)
+            PhysicsAccess::Resolve(*this, c);
         list.clear();
     }
     if (!dirtyActors.empty()) {
@@ -250,8 +266,8 @@ void PhysicsImpl::Sync(bool forStep) {
 
 // ---- queries ---------------------------------------------------------------------------------
 
-void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask, bool includeTriggers,
-                       std::vector<Collider*>& out) {
+void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask,
+                       bool includeTriggers, std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0.0f)) return;
     impl.Sync();
@@ -286,8 +302,9 @@ btScalar ColliderRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& 
     if (!c) return m_closestHitFraction;
     if ((layerMask & (1u << c->gameObject()->layer())) == 0) return m_closestHitFraction;
     if (c->isTrigger() && !includeTriggers) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     // A ray that starts inside a solid shape does not hit it: Bullet reports such a ray as a hit at
     // its very start (spheres) or where it leaves.
     if (n.dot(to - from) > 0) return m_closestHitFraction;
@@ -328,7 +345,8 @@ namespace {
 // each query. Here each child of a body is tested on its own with the pooled convex algorithms, and
 // the child's index names the collider directly.
 struct TouchResult : btManifoldResult {
-    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b) {}
     void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
         // Touching counts; Bullet also reports points a little apart, within its breaking threshold.
         if (depth <= 1e-4f) touching = true;
@@ -351,7 +369,8 @@ struct ContactQuery : btBroadphaseAabbCallback {
         if (!a) return true;
         if (a->kind == ActorKind::Trigger && !includeTriggers) return true;
         if (bodiesOnly && a->kind == ActorKind::Static) return true;
-        btCollisionObjectWrapper q(nullptr, query->getCollisionShape(), query, query->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper q(nullptr, query->getCollisionShape(), query, query->getWorldTransform(), -1,
+                                   -1);
         const btCollisionShape* shape = obj->getCollisionShape();
         if (a->kind == ActorKind::Body && shape->isCompound()) {
             auto* compound = static_cast<const btCompoundShape*>(shape);
@@ -383,7 +402,8 @@ struct ContactQuery : btBroadphaseAabbCallback {
     void Add(Collider* c) { out.push_back(c); }
 
     bool Touches(const btCollisionObjectWrapper& q, const btCollisionObjectWrapper& other) {
-        btCollisionAlgorithm* algorithm = impl.dispatcher.findAlgorithm(&q, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        btCollisionAlgorithm* algorithm =
+            impl.dispatcher.findAlgorithm(&q, &other, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
         if (!algorithm) return false;
         TouchResult result(&q, &other);
         result.m_closestPointDistanceThreshold = 0;
@@ -422,9 +442,15 @@ void CallOn(GameObject* o, TriggerCall call, Collider* other) {
     for (Component* c = o->firstComponent(); c; c = GameObject::NextComponent(c)) {
         if (c->isDestroyed() || !c->enabled()) continue;
         switch (call) {
-        case TriggerCall::Enter: c->OnTriggerEnter(other); break;
-        case TriggerCall::Stay: c->OnTriggerStay(other); break;
-        case TriggerCall::Exit: c->OnTriggerExit(other); break;
+        case TriggerCall::Enter:
+            c->OnTriggerEnter(other);
+            break;
+        case TriggerCall::Stay:
+            c->OnTriggerStay(other);
+            break;
+        case TriggerCall::Exit:
+            c->OnTriggerExit(other);
+            break;
         }
     }
 }
@@ -444,8 +470,10 @@ void PhysicsAccess::DropPairsOf(PhysicsImpl& impl, const Collider* c) {
     for (auto it = impl.pairs.begin(); it != impl.pairs.end();) {
         Collider* a = it->second.trigger.get();
         Collider* b = it->second.other.get();
-        if (a == c || b == c || !a || !b) it = impl.pairs.erase(it);
-        else ++it;
+        if (a == c || b == c || !a || !b)
+            it = impl.pairs.erase(it);
+        else
+            ++it;
     }
 }
 

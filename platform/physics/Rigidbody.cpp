@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 uint64_t gNextBodyIndex = 1;
-btRigidBody* RigidOf(detail::Actor* a) { return a ? a->rigid() : nullptr; }
+btRigidBody* RigidOf(detail::Actor* a) {
+    return a ? a->rigid() : nullptr;
+}
 
 // Impulses act at once, so the body must already have its mass and shape.
 void SyncFor(PhysicsWorld* w, ForceMode mode) {
@@ -33,7 +35,9 @@ float BulletDamping(float drag, float dt) {
 
 Rigidbody::Rigidbody() : creationIndex_(gNextBodyIndex++) {}
 
-Rigidbody::~Rigidbody() { detail::PhysicsAccess::UnregisterBody(this); }
+Rigidbody::~Rigidbody() {
+    detail::PhysicsAccess::UnregisterBody(this);
+}
 
 void Rigidbody::SetMass(float kg) {
     mass_ = kg > 1e-7f ? kg : 1e-7f;
@@ -71,11 +75,16 @@ void Rigidbody::SetConstraints(uint32_t flags) {
     }
 }
 void Rigidbody::SetFreezeRotation(bool freeze) {
-    SetConstraints(freeze ? (constraints_ | FreezeRotation) : (constraints_ & ~static_cast<uint32_t>(FreezeRotation)));
+    SetConstraints(freeze ? (constraints_ | FreezeRotation)
+                          : (constraints_ & ~static_cast<uint32_t>(FreezeRotation)));
 }
 
-void Rigidbody::SetSolverIterations(int n) { solverIterations_ = n < 1 ? 1 : n; }
-void Rigidbody::SetSolverVelocityIterations(int n) { solverVelocityIterations_ = n < 1 ? 1 : n; }
+void Rigidbody::SetSolverIterations(int n) {
+    solverIterations_ = n < 1 ? 1 : n;
+}
+void Rigidbody::SetSolverVelocityIterations(int n) {
+    solverVelocityIterations_ = n < 1 ? 1 : n;
+}
 
 Vector3 Rigidbody::velocity() const {
     btRigidBody* rb = RigidOf(actor_);
@@ -111,14 +120,24 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (!rb || isKinematic_) return;
     btVector3 v = detail::ToBt(f);
     switch (mode) {
-    case ForceMode::Force: rb->applyCentralForce(v); break;
-    case ForceMode::Acceleration: rb->applyCentralForce(v * mass_); break;
-    case ForceMode::Impulse: rb->applyCentralImpulse(v); break;
-    case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + v); break;
+    case ForceMode::Force:
+        rb->applyCentralForce(v);
+        break;
+    case ForceMode::Acceleration:
+        rb->applyCentralForce(v * mass_);
+        break;
+    case ForceMode::Impulse:
+        rb->applyCentralImpulse(v);
+        break;
+    case ForceMode::VelocityChange:
+        rb->setLinearVelocity(rb->getLinearVelocity() + v);
+        break;
     }
     rb->activate();
 }
-void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(transform()->TransformDirection(f), mode); }
+void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
+    AddForce(transform()->TransformDirection(f), mode);
+}
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
     SyncFor(world_, mode);
     btRigidBody* rb = RigidOf(actor_);
@@ -126,10 +145,18 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
     btVector3 rel = detail::ToBt(p) - rb->getCenterOfMassPosition();
     btVector3 v = detail::ToBt(f);
     switch (mode) {
-    case ForceMode::Force: rb->applyForce(v, rel); break;
-    case ForceMode::Acceleration: rb->applyForce(v * mass_, rel); break;
-    case ForceMode::Impulse: rb->applyImpulse(v, rel); break;
-    case ForceMode::VelocityChange: rb->applyImpulse(v * mass_, rel); break;
+    case ForceMode::Force:
+        rb->applyForce(v, rel);
+        break;
+    case ForceMode::Acceleration:
+        rb->applyForce(v * mass_, rel);
+        break;
+    case ForceMode::Impulse:
+        rb->applyImpulse(v, rel);
+        break;
+    case ForceMode::VelocityChange:
+        rb->applyImpulse(v * mass_, rel);
+        break;
     }
     rb->activate();
 }
@@ -139,17 +166,25 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (!rb || isKinematic_) return;
     btVector3 v = detail::ToBt(t);
     switch (mode) {
-    case ForceMode::Force: rb->applyTorque(v); break;
+    case ForceMode::Force:
+        rb->applyTorque(v);
+        break;
     case ForceMode::Acceleration:
         rb->applyTorque(rb->getInvInertiaTensorWorld().inverse() * v);
         break;
-    case ForceMode::Impulse: rb->applyTorqueImpulse(v); break;
-    case ForceMode::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + v); break;
+    case ForceMode::Impulse:
+        rb->applyTorqueImpulse(v);
+        break;
+    case ForceMode::VelocityChange:
+        rb->setAngularVelocity(rb->getAngularVelocity() + v);
+        break;
     }
     rb->activate();
 }
 
-Vector3 Rigidbody::centerOfMass() const { return actor_ && !customCenterOfMass_ ? actor_->com : centerOfMass_; }
+Vector3 Rigidbody::centerOfMass() const {
+    return actor_ && !customCenterOfMass_ ? actor_->com : centerOfMass_;
+}
 void Rigidbody::SetCenterOfMass(Vector3 local) {
     centerOfMass_ = local;
     customCenterOfMass_ = true;
@@ -164,14 +199,24 @@ Vector3 Rigidbody::worldCenterOfMass() const {
     return t->position() + t->rotation() * centerOfMass();
 }
 
-Vector3 Rigidbody::position() const { return hasPose_ ? currentPosition_ : transform()->position(); }
-Quaternion Rigidbody::rotation() const { return hasPose_ ? currentRotation_ : transform()->rotation(); }
+Vector3 Rigidbody::position() const {
+    return hasPose_ ? currentPosition_ : transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return hasPose_ ? currentRotation_ : transform()->rotation();
+}
 Vector3 Rigidbody::InterpolatedPosition(float a) const {
     return Vector3::Lerp(previousPosition_, position(), a);
 }
-Quaternion Rigidbody::InterpolatedRotation(float a) const { return Quaternion::Slerp(previousRotation_, rotation(), a); }
-void Rigidbody::MovePosition(Vector3 p) { transform()->SetPosition(p); }
-void Rigidbody::MoveRotation(Quaternion q) { transform()->SetRotation(q); }
+Quaternion Rigidbody::InterpolatedRotation(float a) const {
+    return Quaternion::Slerp(previousRotation_, rotation(), a);
+}
+void Rigidbody::MovePosition(Vector3 p) {
+    transform()->SetPosition(p);
+}
+void Rigidbody::MoveRotation(Quaternion q) {
+    transform()->SetRotation(q);
+}
 
 bool Rigidbody::IsSleeping() const {
     btRigidBody* rb = RigidOf(actor_);
@@ -189,13 +234,21 @@ void Rigidbody::WakeUp() {
     if (btRigidBody* rb = RigidOf(actor_)) rb->activate(true);
 }
 
-void Rigidbody::OnEnable() { detail::PhysicsAccess::RegisterBody(this); }
-void Rigidbody::OnDisable() { detail::PhysicsAccess::UnregisterBody(this); }
-void Rigidbody::OnDestroy() { detail::PhysicsAccess::UnregisterBody(this); }
+void Rigidbody::OnEnable() {
+    detail::PhysicsAccess::RegisterBody(this);
+}
+void Rigidbody::OnDisable() {
+    detail::PhysicsAccess::UnregisterBody(this);
+}
+void Rigidbody::OnDestroy() {
+    detail::PhysicsAccess::UnregisterBody(this);
+}
 
 namespace detail {
 
-Actor* PhysicsAccess::ActorOf(const Rigidbody* b) { return b->actor_; }
+Actor* PhysicsAccess::ActorOf(const Rigidbody* b) {
+    return b->actor_;
+}
 
 void PhysicsAccess::RegisterBody(Rigidbody* b) {
     if (b->world_) return;
@@ -221,7 +274,8 @@ void PhysicsAccess::RegisterBody(Rigidbody* b) {
     impl.MarkDirty(a);
     ++impl.topologyVersion;
     // Colliders below now belong to this body (those already registered elsewhere move over).
-    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>()) ColliderChanged(c);
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
+        ColliderChanged(c);
 }
 
 void PhysicsAccess::UnregisterBody(Rigidbody* b) {
@@ -258,7 +312,8 @@ btMatrix3x3 ChildInertia(btCollisionShape* shape, float m, const btTransform& lo
     // Parallel axes: m (|o|^2 E - o o^T).
     btScalar oo = o.dot(o);
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) i[row][col] += m * ((row == col ? oo : 0) - o[row] * o[col]);
+        for (int col = 0; col < 3; ++col)
+            i[row][col] += m * ((row == col ? oo : 0) - o[row] * o[col]);
     return i;
 }
 } // namespace
@@ -280,8 +335,8 @@ void PhysicsAccess::BuildBody(PhysicsImpl& impl, Actor* a) {
     struct Child {
         Collider* c;
         btCollisionShape* shape;
-        Vector3 pos;      // owner frame
-        Quaternion rot;   // owner frame
+        Vector3 pos;    // owner frame
+        Quaternion rot; // owner frame
         float volume;
     };
     std::vector<Child> children;
@@ -309,7 +364,8 @@ void PhysicsAccess::BuildBody(PhysicsImpl& impl, Actor* a) {
         children.push_back(ch);
         c->childStamp_ = ChainStamp(c->gameObject(), owner);
     }
-    a->com = b->customCenterOfMass_ ? b->centerOfMass_ : (totalVolume > 0 ? weighted / totalVolume : Vector3::zero());
+    a->com = b->customCenterOfMass_ ? b->centerOfMass_
+                                    : (totalVolume > 0 ? weighted / totalVolume : Vector3::zero());
 
     btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
     float friction = 0.6f, restitution = 0.0f;
@@ -331,7 +387,8 @@ void PhysicsAccess::BuildBody(PhysicsImpl& impl, Actor* a) {
         // The compound's children are addressed by index in queries: keep a->colliders in that order.
         std::vector<Collider*> ordered;
         ordered.reserve(children.size());
-        for (Child& ch : children) ordered.push_back(ch.c);
+        for (Child& ch : children)
+            ordered.push_back(ch.c);
         for (Collider* c : a->colliders)
             if (!c->shape_) ordered.push_back(c);
         a->colliders.swap(ordered);
@@ -341,12 +398,14 @@ void PhysicsAccess::BuildBody(PhysicsImpl& impl, Actor* a) {
     }
     btVector3 diag(inertia[0][0], inertia[1][1], inertia[2][2]);
     if (children.empty() || diag.length2() <= 0) {
-        float k = b->mass_ / 6.0f;  // a unit cube
+        float k = b->mass_ / 6.0f; // a unit cube
         diag = btVector3(k, k, k);
     }
-    for (int i = 0; i < 3; ++i) diag[i] = std::max(diag[i], b->mass_ * 1e-4f);
+    for (int i = 0; i < 3; ++i)
+        diag[i] = std::max(diag[i], b->mass_ * 1e-4f);
 
-    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = rb->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (a->kinematic) {
         rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb->setMassProps(0, btVector3(0, 0, 0));
@@ -360,7 +419,8 @@ void PhysicsAccess::BuildBody(PhysicsImpl& impl, Actor* a) {
         rb->activate(true);
     }
     int rbFlags = rb->getFlags();
-    rb->setFlags(b->useGravity_ ? (rbFlags & ~BT_DISABLE_WORLD_GRAVITY) : (rbFlags | BT_DISABLE_WORLD_GRAVITY));
+    rb->setFlags(b->useGravity_ ? (rbFlags & ~BT_DISABLE_WORLD_GRAVITY)
+                                : (rbFlags | BT_DISABLE_WORLD_GRAVITY));
     rb->setFriction(friction);
     rb->setRestitution(restitution);
     b->SetConstraints(b->constraints_);
@@ -368,7 +428,7 @@ void PhysicsAccess::BuildBody(PhysicsImpl& impl, Actor* a) {
     rb->setWorldTransform(t);
     rb->setInterpolationWorldTransform(t);
     rb->setCenterOfMassTransform(t);
-    rb->updateInertiaTensor();   // the world inertia follows the pose just set
+    rb->updateInertiaTensor(); // the world inertia follows the pose just set
     a->poseStamp = ChainStamp(a->owner, nullptr);
     if (!b->hasPose_) {
         b->currentPosition_ = b->previousPosition_ = owner->position();

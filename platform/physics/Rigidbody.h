@@ -27,13 +27,13 @@ class PhysicsWorld;
 namespace detail {
 struct Actor;
 struct PhysicsAccess;
-}
+} // namespace detail
 
 enum class ForceMode {
-    Force,           // newtons, over the next step
-    Acceleration,    // m/s^2 over the next step, whatever the mass
-    Impulse,         // newton-seconds, at once
-    VelocityChange,  // m/s, at once, whatever the mass
+    Force,          // newtons, over the next step
+    Acceleration,   // m/s^2 over the next step, whatever the mass
+    Impulse,        // newton-seconds, at once
+    VelocityChange, // m/s, at once, whatever the mass
 };
 
 // Axes the simulation may not move or turn the body along (world axes), as bit flags.
@@ -81,7 +81,7 @@ public:
 
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);
-    Vector3 angularVelocity() const;   // radians per second
+    Vector3 angularVelocity() const; // radians per second
     void SetAngularVelocity(Vector3 w);
     // Velocity of a world point moving with the body.
     Vector3 GetPointVelocity(Vector3 worldPoint) const;

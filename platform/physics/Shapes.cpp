@@ -18,7 +18,9 @@
 namespace engine {
 
 namespace {
-float MaxAxis(Vector3 s) { return std::max(s.x, std::max(s.y, s.z)); }
+float MaxAxis(Vector3 s) {
+    return std::max(s.x, std::max(s.y, s.z));
+}
 constexpr float kMinSize = 1e-4f;
 
 // A triangle mesh shape that owns the index and vertex description it reads, so deleting the shape
@@ -41,8 +43,8 @@ void BoxCollider::SetSize(Vector3 size) {
 }
 btCollisionShape* BoxCollider::CreateShape(Vector3 s) {
     Vector3 half = Vector3::Scale(size_, s) * 0.5f;
-    auto* shape = new btBoxShape(btVector3(std::max(half.x, kMinSize), std::max(half.y, kMinSize),
-                                           std::max(half.z, kMinSize)));
+    auto* shape = new btBoxShape(
+        btVector3(std::max(half.x, kMinSize), std::max(half.y, kMinSize), std::max(half.z, kMinSize)));
     // Keep the rounded edges small next to the box, so thin boards stay boards.
     float smallest = std::min(half.x, std::min(half.y, half.z));
     shape->setMargin(std::min(0.04f, std::max(smallest * 0.2f, 0.001f)));
@@ -87,9 +89,12 @@ btCollisionShape* CapsuleCollider::CreateShape(Vector3 s) {
     float r = std::max(radius_ * across, kMinSize);
     float cylinder = std::max(height_ * along - 2.0f * r, 0.0f);
     switch (direction_) {
-    case 0: return new btCapsuleShapeX(r, cylinder);
-    case 2: return new btCapsuleShapeZ(r, cylinder);
-    default: return new btCapsuleShape(r, cylinder);
+    case 0:
+        return new btCapsuleShapeX(r, cylinder);
+    case 2:
+        return new btCapsuleShapeZ(r, cylinder);
+    default:
+        return new btCapsuleShape(r, cylinder);
     }
 }
 float CapsuleCollider::Volume(Vector3 s) const {
@@ -129,13 +134,16 @@ void MeshCollider::SetConvex(bool convex) {
     MarkShapeDirty();
 }
 
-bool MeshCollider::IsConcave() const { return !convex_ && !forcedConvex_; }
+bool MeshCollider::IsConcave() const {
+    return !convex_ && !forcedConvex_;
+}
 
 btCollisionShape* MeshCollider::CreateShape(Vector3 s) {
     if (positions_.empty()) return nullptr;
     if (convex_ || forcedConvex_ || indices_.empty()) {
         auto* hull = new btConvexHullShape();
-        for (const Vector3& p : positions_) hull->addPoint(detail::ToBt(Vector3::Scale(p, s)), false);
+        for (const Vector3& p : positions_)
+            hull->addPoint(detail::ToBt(Vector3::Scale(p, s)), false);
         hull->recalcLocalAabb();
         // Bullet grows hulls by their margin; keep that below a centimetre.
         hull->setMargin(0.005f);
@@ -188,7 +196,8 @@ public:
         const int cs = m_vboundsChunkSize;
         if (m_vboundsGrid.size() == 0 || cs <= 0) return;
         const int cx0 = std::max(0, (x0 - 1) / cs), cz0 = std::max(0, (z0 - 1) / cs);
-        const int cx1 = std::min(m_vboundsGridWidth - 1, x1 / cs), cz1 = std::min(m_vboundsGridLength - 1, z1 / cs);
+        const int cx1 = std::min(m_vboundsGridWidth - 1, x1 / cs),
+                  cz1 = std::min(m_vboundsGridLength - 1, z1 / cs);
         for (int cz = cz0; cz <= cz1; ++cz)
             for (int cx = cx0; cx <= cx1; ++cx) {
                 const int sx0 = cx * cs, sz0 = cz * cs;
@@ -264,7 +273,8 @@ void HeightfieldCollider::SetHeightsRegion(int x, int z, int w, int h, const std
     bool outside = false;
     for (int sz = z0; sz < z1; ++sz)
         for (int sx = x0; sx < x1; ++sx) {
-            float v = block[static_cast<size_t>(sz - z) * static_cast<size_t>(w) + static_cast<size_t>(sx - x)];
+            float v =
+                block[static_cast<size_t>(sz - z) * static_cast<size_t>(w) + static_cast<size_t>(sx - x)];
             if (!std::isfinite(v)) v = 0.0f;
             heights_[static_cast<size_t>(sz) * static_cast<size_t>(samplesX_) + static_cast<size_t>(sx)] = v;
             outside = outside || v < minHeight_ || v > maxHeight_;
@@ -288,8 +298,8 @@ Vector3 HeightfieldCollider::ShapeCenter() const {
 btCollisionShape* HeightfieldCollider::CreateShape(Vector3 s) {
     if (heights_.empty()) return nullptr;
     ++shapeBuilds_;
-    auto* shape = new EditableHeightfieldShape(samplesX_, samplesZ_, heights_.data(), 1.0f, minHeight_, maxHeight_,
-                                               1, PHY_FLOAT, true);
+    auto* shape = new EditableHeightfieldShape(samplesX_, samplesZ_, heights_.data(), 1.0f, minHeight_,
+                                               maxHeight_, 1, PHY_FLOAT, true);
     shape->setLocalScaling(btVector3(size_.x / static_cast<float>(samplesX_ - 1) * s.x, s.y,
                                      size_.z / static_cast<float>(samplesZ_ - 1) * s.z));
     shape->setMargin(0.01f);
@@ -307,7 +317,9 @@ float HeightfieldCollider::HeightAt(float localX, float localZ) const {
     int x0 = std::min(static_cast<int>(gx), samplesX_ - 2);
     int z0 = std::min(static_cast<int>(gz), samplesZ_ - 2);
     float fx = gx - static_cast<float>(x0), fz = gz - static_cast<float>(z0);
-    auto h = [&](int x, int z) { return heights_[static_cast<size_t>(z) * static_cast<size_t>(samplesX_) + static_cast<size_t>(x)]; };
+    auto h = [&](int x, int z) {
+        return heights_[static_cast<size_t>(z) * static_cast<size_t>(samplesX_) + static_cast<size_t>(x)];
+    };
     // Triangles share the diagonal (x0, z0) - (x0 + 1, z0 + 1).
     float h00 = h(x0, z0), h11 = h(x0 + 1, z0 + 1);
     if (fx >= fz) return h00 + (h(x0 + 1, z0) - h00) * fx + (h11 - h(x0 + 1, z0)) * fz;

@@ -29,23 +29,37 @@ constexpr float kHoldShare = 0.2f;
 float WheelFrictionCurve::Evaluate(float slip) const {
     slip = std::fabs(slip);
     float value;
-    if (slip <= extremumSlip) value = extremumValue;
-    else if (slip >= asymptoteSlip || asymptoteSlip <= extremumSlip) value = asymptoteValue;
-    else value = extremumValue + (asymptoteValue - extremumValue) * (slip - extremumSlip) / (asymptoteSlip - extremumSlip);
+    if (slip <= extremumSlip)
+        value = extremumValue;
+    else if (slip >= asymptoteSlip || asymptoteSlip <= extremumSlip)
+        value = asymptoteValue;
+    else
+        value = extremumValue +
+                (asymptoteValue - extremumValue) * (slip - extremumSlip) / (asymptoteSlip - extremumSlip);
     return std::max(0.0f, value * stiffness);
 }
 
-Collider* WheelPhysics::groundCollider() const { return groundCollider_.get(); }
+Collider* WheelPhysics::groundCollider() const {
+    return groundCollider_.get();
+}
 
-WheelPhysics::~WheelPhysics() { detail::PhysicsAccess::UnregisterWheel(this); }
+WheelPhysics::~WheelPhysics() {
+    detail::PhysicsAccess::UnregisterWheel(this);
+}
 
 Rigidbody* WheelPhysics::attachedRigidbody() const {
     return detail::EnabledBodyAbove(gameObject());
 }
 
-void WheelPhysics::OnEnable() { detail::PhysicsAccess::RegisterWheel(this); }
-void WheelPhysics::OnDisable() { detail::PhysicsAccess::UnregisterWheel(this); }
-void WheelPhysics::OnDestroy() { detail::PhysicsAccess::UnregisterWheel(this); }
+void WheelPhysics::OnEnable() {
+    detail::PhysicsAccess::RegisterWheel(this);
+}
+void WheelPhysics::OnDisable() {
+    detail::PhysicsAccess::UnregisterWheel(this);
+}
+void WheelPhysics::OnDestroy() {
+    detail::PhysicsAccess::UnregisterWheel(this);
+}
 
 namespace detail {
 
@@ -112,8 +126,10 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
                 if (const Actor* ga = ActorOf(g))
                     if (ga->kind == ActorKind::Body && ga->inWorld)
                         groundMoves = ga->kinematic ? ga->kinematicMoved : ga->object->isActive();
-            if (inputsChanged || groundMoves || std::fabs(w->MotorTorque) > 1e-3f) rb->activate();
-            else continue;
+            if (inputsChanged || groundMoves || std::fabs(w->MotorTorque) > 1e-3f)
+                rb->activate();
+            else
+                continue;
         }
 
         Vector3 mount = t->position();
@@ -126,8 +142,8 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         Collider* hitCollider = nullptr;
         const Actor* hitActor = nullptr;
         uint32_t mask = Layers::CollisionMask(w->gameObject()->layer()) & w->groundLayers;
-        bool hit = RayTest(impl, mount, down, travel + radius, mask, false, rb, point, normal, distance, hitCollider,
-                           &hitActor);
+        bool hit = RayTest(impl, mount, down, travel + radius, mask, false, rb, point, normal, distance,
+                           hitCollider, &hitActor);
         w->grounded_ = hit;
         w->groundCollider_.Reset(hitCollider);
         if (!hit) {
@@ -166,7 +182,8 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
 
         // Suspension: spring on the compression, damper on the closing speed, a hard stop below.
         float closing = -vRel.dot(n);
-        float force = w->suspensionSpring * (w->compression_ + 4.0f * bottomedBy) + w->suspensionDamper * closing;
+        float force =
+            w->suspensionSpring * (w->compression_ + 4.0f * bottomedBy) + w->suspensionDamper * closing;
         force = std::max(force, 0.0f);
         w->suspensionForce_ = force;
         rb->applyForce(n * force, p - rb->getCenterOfMassPosition());
@@ -176,7 +193,8 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         }
 
         // Tyre directions on the ground plane.
-        Vector3 heading = rotation * (Quaternion::AngleAxis(w->SteerAngle, Vector3::up()) * Vector3::forward());
+        Vector3 heading =
+            rotation * (Quaternion::AngleAxis(w->SteerAngle, Vector3::up()) * Vector3::forward());
         btVector3 f = ToBt(heading);
         f -= n * f.dot(n);
         if (f.length2() < 1e-8f) continue;
@@ -211,7 +229,8 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
         float gripF = w->forwardFriction.Evaluate(w->forwardSlip_) * load * dt;
         float gripS = w->sidewaysFriction.Evaluate(w->sidewaysSlip_) * load * dt;
         float motor = w->MotorTorque / radius * dt;
-        float brake = (std::max(w->BrakeTorque, 0.0f) / radius + std::max(w->rollingResistance, 0.0f) * force) * dt;
+        float brake =
+            (std::max(w->BrakeTorque, 0.0f) / radius + std::max(w->rollingResistance, 0.0f) * force) * dt;
         float lo = std::max(motor - brake, -gripF), hi = std::min(motor + brake, gripF);
         if (lo > hi) lo = hi = (motor > 0 ? gripF : -gripF);
 
@@ -252,7 +271,8 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
     while (begin < solves.size()) {
         size_t end = begin;
         btRigidBody* rb = solves[begin].rb;
-        while (end < solves.size() && solves[end].rb == rb) ++end;
+        while (end < solves.size() && solves[end].rb == rb)
+            ++end;
         btVector3 lin = rb->getLinearVelocity() + rb->getTotalForce() * rb->getInvMass() * dt;
         btVector3 ang = rb->getAngularVelocity() + rb->getInvInertiaTensorWorld() * rb->getTotalTorque() * dt;
         const btScalar invMass = rb->getInvMass();
@@ -274,7 +294,8 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             ws.groundF = ws.holdF;
             ws.groundS = ws.holdS;
             if (ws.moving) {
-                btVector3 g = ws.moving->getVelocityInLocalPoint(ws.contact - ws.moving->getCenterOfMassPosition());
+                btVector3 g =
+                    ws.moving->getVelocityInLocalPoint(ws.contact - ws.moving->getCenterOfMassPosition());
                 ws.groundF += g.dot(ws.fwd);
                 ws.groundS += g.dot(ws.side);
             }
@@ -287,12 +308,14 @@ void PhysicsAccess::SolveWheels(PhysicsImpl& impl, float dt) {
             for (size_t i = begin; i < end; ++i) {
                 WheelSolve& ws = solves[i];
                 if (ws.loF < ws.hiF && ws.denomF > 0) {
-                    float next = Mathf::Clamp(ws.accF - speed(ws.fwd, ws.rxF, ws.groundF) / ws.denomF, ws.loF, ws.hiF);
+                    float next =
+                        Mathf::Clamp(ws.accF - speed(ws.fwd, ws.rxF, ws.groundF) / ws.denomF, ws.loF, ws.hiF);
                     push(ws.fwd, ws.angF, next - ws.accF);
                     ws.accF = next;
                 }
                 if (ws.denomS > 0) {
-                    float next = Mathf::Clamp(ws.accS - speed(ws.side, ws.rxS, ws.groundS) / ws.denomS, -ws.gripS, ws.gripS);
+                    float next = Mathf::Clamp(ws.accS - speed(ws.side, ws.rxS, ws.groundS) / ws.denomS,
+                                              -ws.gripS, ws.gripS);
                     push(ws.side, ws.angS, next - ws.accS);
                     ws.accS = next;
                 }

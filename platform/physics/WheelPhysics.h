@@ -58,17 +58,17 @@ public:
     ~WheelPhysics() override;
 
     // Inputs, used on the next physics step. Radius may change at run time (a sinking wheel).
-    float Radius = 0.5f;         // metres
-    float MotorTorque = 0.0f;    // N m, positive drives forward
-    float BrakeTorque = 0.0f;    // N m, >= 0
-    float SteerAngle = 0.0f;     // degrees about the wheel's up axis, positive turns right
-    float MaxLoad = 100000.0f;   // newtons; caps the load used for grip
+    float Radius = 0.5f;       // metres
+    float MotorTorque = 0.0f;  // N m, positive drives forward
+    float BrakeTorque = 0.0f;  // N m, >= 0
+    float SteerAngle = 0.0f;   // degrees about the wheel's up axis, positive turns right
+    float MaxLoad = 100000.0f; // newtons; caps the load used for grip
 
-    float mass = 50.0f;                  // kilograms, the wheel's own spin inertia (0.5 m r^2)
-    float suspensionDistance = 0.3f;     // metres of travel below the mount point
-    float suspensionSpring = 35000.0f;   // N/m
-    float suspensionDamper = 4500.0f;    // N s/m
-    float rollingResistance = 0.0f;      // fraction of the load that opposes rolling
+    float mass = 50.0f;                // kilograms, the wheel's own spin inertia (0.5 m r^2)
+    float suspensionDistance = 0.3f;   // metres of travel below the mount point
+    float suspensionSpring = 35000.0f; // N/m
+    float suspensionDamper = 4500.0f;  // N s/m
+    float rollingResistance = 0.0f;    // fraction of the load that opposes rolling
     // Layers the wheel can stand on, on top of the collision matrix. A walking character is no ground:
     // a spring sized for tonnes would throw it across the field, so the player's layer is left out.
     uint32_t groundLayers = ~(1u << Layers::Player);
@@ -76,20 +76,20 @@ public:
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 
     // Results of the latest physics step.
-    float RPM() const { return rpm_; }                 // signed, positive rolling forward
+    float RPM() const { return rpm_; } // signed, positive rolling forward
     bool IsGrounded() const { return grounded_; }
     // Wheel centre, world; before the first step it hangs at full extension below the mount.
     Vector3 WheelPosition() const { return position_; }
-    Vector3 PreviousWheelPosition() const { return previousPosition_; }  // one step earlier
-    float suspensionForce() const { return suspensionForce_; }   // newtons
-    float compression() const { return compression_; }           // metres, 0 = fully extended
+    Vector3 PreviousWheelPosition() const { return previousPosition_; } // one step earlier
+    float suspensionForce() const { return suspensionForce_; }          // newtons
+    float compression() const { return compression_; }                  // metres, 0 = fully extended
     // Metres from the mount down its -up axis to the wheel centre (WheelPosition lies there).
     float centerDistance() const { return centerDistance_; }
     // The contact of the latest step's ground ray, valid while IsGrounded(): for code that needs to know
     // what the wheel stands on (a second ray would find the same).
     Vector3 groundPoint() const { return groundPoint_; }
     Vector3 groundNormal() const { return groundNormal_; }
-    Collider* groundCollider() const;  // what the wheel stands on, or null
+    Collider* groundCollider() const; // what the wheel stands on, or null
     float forwardSlip() const { return forwardSlip_; }
     float sidewaysSlip() const { return sidewaysSlip_; }
     Rigidbody* attachedRigidbody() const;
@@ -102,14 +102,14 @@ private:
     friend struct detail::PhysicsAccess;
     PhysicsWorld* world_ = nullptr;
     float rpm_ = 0.0f;
-    float spin_ = 0.0f;           // radians per second
+    float spin_ = 0.0f; // radians per second
     bool grounded_ = false;
     bool slipping_ = false;
     Vector3 position_{0, 0, 0};
     Vector3 previousPosition_{0, 0, 0};
     float suspensionForce_ = 0.0f;
     float compression_ = 0.0f;
-    float centerDistance_ = 0.0f;  // mount to wheel centre along -up
+    float centerDistance_ = 0.0f; // mount to wheel centre along -up
     Vector3 groundPoint_{0, 0, 0};
     Vector3 groundNormal_{0, 1, 0};
     Handle<Collider> groundCollider_;
@@ -118,7 +118,7 @@ private:
     // Where a braked, standing tyre holds the ground (see kHold* in the source), world.
     bool holding_ = false;
     Vector3 holdPoint_{0, 0, 0};
-    Handle<Rigidbody> body_;      // the body found for the topology below
+    Handle<Rigidbody> body_; // the body found for the topology below
     uint32_t bodyTopology_ = 0;
     // Inputs as last applied; a change wakes a sleeping body.
     float lastMotor_ = 0.0f, lastBrake_ = 0.0f, lastSteer_ = 0.0f, lastRadius_ = 0.0f;

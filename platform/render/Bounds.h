@@ -7,16 +7,22 @@ namespace engine {
 
 struct Bounds {
     Vector3 center{0, 0, 0};
-    Vector3 extents{0, 0, 0};  // half size
+    Vector3 extents{0, 0, 0}; // half size
 
     Bounds() = default;
     Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
     Vector3 size() const { return extents * 2.0f; }
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
-    void SetMinMax(Vector3 mn, Vector3 mx) { center = (mn + mx) * 0.5f; extents = (mx - mn) * 0.5f; }
+    void SetMinMax(Vector3 mn, Vector3 mx) {
+        center = (mn + mx) * 0.5f;
+        extents = (mx - mn) * 0.5f;
+    }
     void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
-    void Encapsulate(const Bounds& b) { Encapsulate(b.min()); Encapsulate(b.max()); }
+    void Encapsulate(const Bounds& b) {
+        Encapsulate(b.min());
+        Encapsulate(b.max());
+    }
     bool Contains(Vector3 p) const {
         const Vector3 a = min(), b = max();
         return p.x >= a.x && p.y >= a.y && p.z >= a.z && p.x <= b.x && p.y <= b.y && p.z <= b.z;
@@ -33,4 +39,4 @@ struct Bounds {
     Bounds Transformed(const Matrix4x4& m) const;
 };
 
-}  // namespace engine
+} // namespace engine

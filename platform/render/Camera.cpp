@@ -11,8 +11,14 @@
 namespace engine {
 
 namespace {
-detail::LiveList<Camera>& Cameras() { static detail::LiveList<Camera> l; return l; }
-detail::LiveList<Light>& Lights() { static detail::LiveList<Light> l; return l; }
+detail::LiveList<Camera>& Cameras() {
+    static detail::LiveList<Camera> l;
+    return l;
+}
+detail::LiveList<Light>& Lights() {
+    static detail::LiveList<Light> l;
+    return l;
+}
 
 // The camera's viewport in screen pixels.
 Rect PixelRect(const Rect& normalised) {
@@ -20,7 +26,7 @@ Rect PixelRect(const Rect& normalised) {
     const float sw = static_cast<float>(o.screenWidth()), sh = static_cast<float>(o.screenHeight());
     return {normalised.x * sw, normalised.y * sh, normalised.width * sw, normalised.height * sh};
 }
-}  // namespace
+} // namespace
 
 Camera* Camera::main() {
     Camera* best = nullptr;
@@ -31,10 +37,18 @@ Camera* Camera::main() {
     return best;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Cameras().items; }
-Camera::~Camera() { Cameras().Remove(this); }
-void Camera::OnEnable() { Cameras().Add(this); }
-void Camera::OnDisable() { Cameras().Remove(this); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Cameras().items;
+}
+Camera::~Camera() {
+    Cameras().Remove(this);
+}
+void Camera::OnEnable() {
+    Cameras().Add(this);
+}
+void Camera::OnDisable() {
+    Cameras().Remove(this);
+}
 
 float Camera::aspect() const {
     const Overlay2D& o = Overlay2D::Get();
@@ -71,12 +85,18 @@ void Camera::ScreenPointToRay(Vector2 s, Vector3* origin, Vector3* direction) co
     if (origin) *origin = tr->position() + d * (nearClipPlane / dirCam.z);
 }
 
-const std::vector<Light*>& Light::allLights() { return Lights().items; }
+const std::vector<Light*>& Light::allLights() {
+    return Lights().items;
+}
 Light::~Light() {
     Lights().Remove(this);
     if (RenderSettings::sun == this) RenderSettings::sun = nullptr;
 }
-void Light::OnEnable() { Lights().Add(this); }
-void Light::OnDisable() { Lights().Remove(this); }
+void Light::OnEnable() {
+    Lights().Add(this);
+}
+void Light::OnDisable() {
+    Lights().Remove(this);
+}
 
-}  // namespace engine
+} // namespace engine

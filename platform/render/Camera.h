@@ -15,18 +15,18 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;     // vertical, degrees
-    float nearClipPlane = 0.3f;    // metres
-    float farClipPlane = 1000.0f;  // metres
+    float fieldOfView = 60.0f;    // vertical, degrees
+    float nearClipPlane = 0.3f;   // metres
+    float farClipPlane = 1000.0f; // metres
     float depth = 0.0f;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-    Rect rect{0, 0, 1, 1};         // normalised viewport
-    uint32_t cullingMask = 0xFFFFFFFFu;   // physics/scene layers drawn
+    Rect rect{0, 0, 1, 1};              // normalised viewport
+    uint32_t cullingMask = 0xFFFFFFFFu; // physics/scene layers drawn
 
     // The enabled camera tagged "MainCamera", else the enabled camera of lowest depth; null if none.
     static Camera* main();
-    static const std::vector<Camera*>& allCameras();   // enabled, on active objects
+    static const std::vector<Camera*>& allCameras(); // enabled, on active objects
 
     float aspect() const;
     Matrix4x4 worldToCameraMatrix() const;
@@ -49,9 +49,9 @@ public:
     LightType type = LightType::Directional;
     Color color = Color::white();
     float intensity = 1.0f;
-    float range = 10.0f;        // metres (point, spot)
-    float spotAngle = 30.0f;    // full cone angle, degrees
-    LightShadows shadows = LightShadows::None;   // only the sun casts shadows
+    float range = 10.0f;                       // metres (point, spot)
+    float spotAngle = 30.0f;                   // full cone angle, degrees
+    LightShadows shadows = LightShadows::None; // only the sun casts shadows
     float shadowStrength = 1.0f;
 
     static const std::vector<Light*>& allLights();
@@ -60,4 +60,4 @@ public:
     void OnDisable() override;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,4 +13,4 @@ class Window;
 // Null (with *error set) when the window has no context or the context is not OpenGL ES 3.0.
 std::unique_ptr<RenderBackend> CreateGLBackend(Window& window, std::string* error);
 
-}  // namespace engine
+} // namespace engine

@@ -14,8 +14,8 @@ void Gradient::SetKeys(std::vector<GradientColorKey> c, std::vector<GradientAlph
 }
 
 namespace {
-template <class Key, class Get, class T> T Sample(const std::vector<Key>& keys, float t, bool fixed, Get get, T none,
-                                                   T (*lerp)(T, T, float)) {
+template <class Key, class Get, class T>
+T Sample(const std::vector<Key>& keys, float t, bool fixed, Get get, T none, T (*lerp)(T, T, float)) {
     if (keys.empty()) return none;
     if (t <= keys.front().time) return get(keys.front());
     for (size_t i = 1; i < keys.size(); ++i) {
@@ -28,15 +28,21 @@ template <class Key, class Get, class T> T Sample(const std::vector<Key>& keys, 
     }
     return get(keys.back());
 }
-float LerpF(float a, float b, float t) { return a + (b - a) * t; }
-Color LerpC(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
-}  // namespace
+float LerpF(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Color LerpC(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
+} // namespace
 
 Color Gradient::Evaluate(float t) const {
     const bool fixed = mode == Mode::Fixed;
-    Color c = Sample(colorKeys_, t, fixed, [](const GradientColorKey& k) { return k.color; }, Color::white(), &LerpC);
-    c.a = Sample(alphaKeys_, t, fixed, [](const GradientAlphaKey& k) { return k.alpha; }, 1.0f, &LerpF);
+    Color c = Sample(
+        colorKeys_, t, fixed, [](const GradientColorKey& k) { return k.color; }, Color::white(), &LerpC);
+    c.a = Sample(
+        alphaKeys_, t, fixed, [](const GradientAlphaKey& k) { return k.alpha; }, 1.0f, &LerpF);
     return c;
 }
 
-}  // namespace engine
+} // namespace engine

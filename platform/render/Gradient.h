@@ -6,8 +6,14 @@
 
 namespace engine {
 
-struct GradientColorKey { Color color; float time = 0; };
-struct GradientAlphaKey { float alpha = 1; float time = 0; };
+struct GradientColorKey {
+    Color color;
+    float time = 0;
+};
+struct GradientAlphaKey {
+    float alpha = 1;
+    float time = 0;
+};
 
 class Gradient {
 public:
@@ -26,4 +32,4 @@ private:
     std::vector<GradientAlphaKey> alphaKeys_;
 };
 
-}  // namespace engine
+} // namespace engine

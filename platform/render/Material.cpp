@@ -25,7 +25,9 @@ Material& Material::operator=(const Material& o) {
     return *this;
 }
 
-Material::~Material() { ResourceIds::Release(id_); }
+Material::~Material() {
+    ResourceIds::Release(id_);
+}
 
 std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
     auto m = std::make_shared<Material>(Shader::Find(shaderName));
@@ -153,6 +155,8 @@ std::shared_ptr<Texture2D> Material::GetTextureShared(std::string_view n) const 
     const Property* p = Find(n);
     return p && p->type == PropertyType::Texture ? p->texture : nullptr;
 }
-bool Material::HasProperty(std::string_view n) const { return Find(n) != nullptr; }
+bool Material::HasProperty(std::string_view n) const {
+    return Find(n) != nullptr;
+}
 
-}  // namespace engine
+} // namespace engine

@@ -39,7 +39,7 @@ public:
         NameId id = 0; // name, interned
         PropertyType type = PropertyType::Float;
         float f = 0;
-        Vector4 v{0, 0, 0, 0};             // colours are stored as (r, g, b, a)
+        Vector4 v{0, 0, 0, 0}; // colours are stored as (r, g, b, a)
         std::shared_ptr<Texture2D> texture;
     };
 
@@ -55,13 +55,13 @@ public:
     void SetShader(const Shader* s);
 
     void SetFloat(std::string_view name, float value);
-    float GetFloat(std::string_view name) const;          // 0 when unset
+    float GetFloat(std::string_view name) const; // 0 when unset
     void SetColor(std::string_view name, Color value);
-    Color GetColor(std::string_view name) const;          // white when unset
+    Color GetColor(std::string_view name) const; // white when unset
     void SetVector(std::string_view name, Vector4 value);
-    Vector4 GetVector(std::string_view name) const;       // zero when unset
+    Vector4 GetVector(std::string_view name) const; // zero when unset
     void SetTexture(std::string_view name, std::shared_ptr<Texture2D> texture);
-    Texture2D* GetTexture(std::string_view name) const;   // null when unset
+    Texture2D* GetTexture(std::string_view name) const; // null when unset
     std::shared_ptr<Texture2D> GetTextureShared(std::string_view name) const;
     bool HasProperty(std::string_view name) const;
     // The same by a resolved name.
@@ -106,4 +106,4 @@ private:
     uint32_t version_ = 1, layoutVersion_ = 1;
 };
 
-}  // namespace engine
+} // namespace engine

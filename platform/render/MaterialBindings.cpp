@@ -8,8 +8,9 @@ Vector4 MaterialUniform::DefaultFor(const std::string& name) {
     return name == "_Color" ? Vector4{1, 1, 1, 1} : Vector4{0, 0, 0, 0};
 }
 
-const std::vector<MaterialBindingCache::Binding>& MaterialBindingCache::Resolve(
-    uint32_t program, const std::vector<MaterialUniform>& uniforms, const Material& m) {
+const std::vector<MaterialBindingCache::Binding>&
+MaterialBindingCache::Resolve(uint32_t program, const std::vector<MaterialUniform>& uniforms,
+                              const Material& m) {
     std::vector<PerProgram>& list = entries_[m.id()];
     PerProgram* slot = nullptr;
     for (PerProgram& p : list)
@@ -50,4 +51,4 @@ const Texture2D* MaterialBindingCache::TextureOf(const Material& m, const Bindin
     return m.properties()[static_cast<size_t>(b.property)].texture.get();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -24,9 +24,9 @@ struct MaterialUniform {
     enum class Kind : uint8_t { Float, Vec2, Vec3, Vec4, Texture };
     std::string name;
     Kind kind = Kind::Float;
-    int location = -1;     // the backend's
-    int unit = -1;         // textures: the texture unit it samples
-    Vector4 fallback{0, 0, 0, 0};   // value when the material has no such property (see DefaultFor)
+    int location = -1;            // the backend's
+    int unit = -1;                // textures: the texture unit it samples
+    Vector4 fallback{0, 0, 0, 0}; // value when the material has no such property (see DefaultFor)
 
     // "_Color" reads white when unset, everything else zero.
     static Vector4 DefaultFor(const std::string& name);
@@ -35,7 +35,10 @@ struct MaterialUniform {
 class MaterialBindingCache {
 public:
     // property -1: the material has no such property; the uniform gets its default.
-    struct Binding { int uniform; int property; };
+    struct Binding {
+        int uniform;
+        int property;
+    };
 
     // The bindings of this material with this program (program: the backend's key, unique while the
     // cache lives; uniforms: that program's list, the same every call).
@@ -53,9 +56,13 @@ public:
     uint64_t resolutions() const { return resolutions_; }
 
 private:
-    struct PerProgram { uint32_t program; uint32_t layout; std::vector<Binding> bindings; };
+    struct PerProgram {
+        uint32_t program;
+        uint32_t layout;
+        std::vector<Binding> bindings;
+    };
     std::unordered_map<ResourceId, std::vector<PerProgram>> entries_;
     uint64_t resolutions_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

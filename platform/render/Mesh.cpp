@@ -26,21 +26,31 @@ Mesh::Mesh(const Mesh& o)
       colors_(o.colors_), submeshes_(o.submeshes_), bounds_(o.bounds_), vertexMin_(o.vertexMin_),
       vertexMax_(o.vertexMax_), boundsFitVertices_(o.boundsFitVertices_) {}
 
-Mesh::~Mesh() { ResourceIds::Release(id_); }
+Mesh::~Mesh() {
+    ResourceIds::Release(id_);
+}
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
     const bool resized = v.size() != vertices_.size();
     vertices_ = std::move(v);
     RecalculateBounds();
-    if (resized) MarkIndicesChanged();
-    else MarkChanged();
+    if (resized)
+        MarkIndicesChanged();
+    else
+        MarkChanged();
 }
-void Mesh::SetNormals(std::vector<Vector3> n) { normals_ = std::move(n); MarkChanged(); }
+void Mesh::SetNormals(std::vector<Vector3> n) {
+    normals_ = std::move(n);
+    MarkChanged();
+}
 void Mesh::SetUVs(int channel, std::vector<Vector2> uv) {
     (channel == 0 ? uv_ : uv2_) = std::move(uv);
     MarkChanged();
 }
-void Mesh::SetColors(std::vector<Color> c) { colors_ = std::move(c); MarkChanged(); }
+void Mesh::SetColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    MarkChanged();
+}
 
 void Mesh::CopyVertices(std::span<const Vector3> v) {
     const bool resized = v.size() != vertices_.size();
@@ -91,7 +101,8 @@ void Mesh::SetTriangles(std::vector<uint32_t> tris, int submesh) {
         Log::Error(Str("Mesh '", name, "': triangle index out of range; triangles dropped"));
         std::vector<uint32_t> kept;
         for (size_t i = 0; i + 2 < tris.size(); i += 3)
-            if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n) kept.insert(kept.end(), {tris[i], tris[i + 1], tris[i + 2]});
+            if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
+                kept.insert(kept.end(), {tris[i], tris[i + 1], tris[i + 2]});
         tris = std::move(kept);
     }
     submeshes_[submesh] = std::move(tris);
@@ -106,13 +117,15 @@ const std::vector<uint32_t>& Mesh::GetTriangles(int submesh) const {
 
 std::vector<uint32_t> Mesh::triangles() const {
     std::vector<uint32_t> all;
-    for (const auto& s : submeshes_) all.insert(all.end(), s.begin(), s.end());
+    for (const auto& s : submeshes_)
+        all.insert(all.end(), s.begin(), s.end());
     return all;
 }
 
 int Mesh::indexCount() const {
     size_t n = 0;
-    for (const auto& s : submeshes_) n += s.size();
+    for (const auto& s : submeshes_)
+        n += s.size();
     return static_cast<int>(n);
 }
 
@@ -121,7 +134,10 @@ void Mesh::RecalculateBounds() {
     boundsFitVertices_ = true;
     if (vertices_.empty()) return;
     Vector3 mn = vertices_[0], mx = vertices_[0];
-    for (const Vector3& v : vertices_) { mn = Vector3::Min(mn, v); mx = Vector3::Max(mx, v); }
+    for (const Vector3& v : vertices_) {
+        mn = Vector3::Min(mn, v);
+        mx = Vector3::Max(mx, v);
+    }
     vertexMin_ = mn;
     vertexMax_ = mx;
     bounds_.SetMinMax(mn, mx);
@@ -134,7 +150,9 @@ void Mesh::RecalculateNormals() {
             const Vector3 a = vertices_[s[i]], b = vertices_[s[i + 1]], c = vertices_[s[i + 2]];
             // Left-handed, clockwise front faces: (b - a) x (c - a) points out.
             const Vector3 f = Vector3::Cross(b - a, c - a);
-            n[s[i]] += f; n[s[i + 1]] += f; n[s[i + 2]] += f;
+            n[s[i]] += f;
+            n[s[i + 1]] += f;
+            n[s[i + 2]] += f;
         }
     for (Vector3& v : n) {
         const float m = v.magnitude();
@@ -146,7 +164,11 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::Clear() {
     // Cleared, not freed: a mesh rebuilt every frame keeps its buffers.
-    vertices_.clear(); normals_.clear(); uv_.clear(); uv2_.clear(); colors_.clear();
+    vertices_.clear();
+    normals_.clear();
+    uv_.clear();
+    uv2_.clear();
+    colors_.clear();
     submeshes_.resize(1);
     submeshes_[0].clear();
     bounds_ = Bounds();
@@ -162,21 +184,26 @@ void Mesh::Append(const Mesh& o, const Matrix4x4& m, bool asNewSubmesh) {
     auto pad2 = [&](std::vector<Vector2>& dst, const std::vector<Vector2>& src) {
         if (dst.empty() && src.empty()) return;
         dst.resize(base, Vector2{0, 0});
-        if (src.size() == n) dst.insert(dst.end(), src.begin(), src.end());
-        else dst.resize(base + n, Vector2{0, 0});
+        if (src.size() == n)
+            dst.insert(dst.end(), src.begin(), src.end());
+        else
+            dst.resize(base + n, Vector2{0, 0});
     };
     Matrix4x4 normalM = m.inverse().transpose();
-    for (const Vector3& v : o.vertices_) vertices_.push_back(m.MultiplyPoint3x4(v));
+    for (const Vector3& v : o.vertices_)
+        vertices_.push_back(m.MultiplyPoint3x4(v));
     if (!normals_.empty() || !o.normals_.empty()) {
         normals_.resize(base, Vector3::up());
         for (size_t i = 0; i < n; ++i)
-            normals_.push_back(i < o.normals_.size() ? normalM.MultiplyVector(o.normals_[i]).normalized() : Vector3::up());
+            normals_.push_back(i < o.normals_.size() ? normalM.MultiplyVector(o.normals_[i]).normalized()
+                                                     : Vector3::up());
     }
     pad2(uv_, o.uv_);
     pad2(uv2_, o.uv2_);
     if (!colors_.empty() || !o.colors_.empty()) {
         colors_.resize(base, Color::white());
-        for (size_t i = 0; i < n; ++i) colors_.push_back(i < o.colors_.size() ? o.colors_[i] : Color::white());
+        for (size_t i = 0; i < n; ++i)
+            colors_.push_back(i < o.colors_.size() ? o.colors_[i] : Color::white());
     }
     const bool replaceEmpty = !hadVerts && subMeshCount() == 1 && submeshes_[0].empty();
     for (int s = 0; s < o.subMeshCount(); ++s) {
@@ -185,7 +212,8 @@ void Mesh::Append(const Mesh& o, const Matrix4x4& m, bool asNewSubmesh) {
             if (!(replaceEmpty && s == 0)) submeshes_.emplace_back();
             target = submeshes_.size() - 1;
         }
-        for (uint32_t i : o.submeshes_[s]) submeshes_[target].push_back(i + base);
+        for (uint32_t i : o.submeshes_[s])
+            submeshes_[target].push_back(i + base);
     }
     if (!boundsFitVertices_ || !hadVerts) {
         RecalculateBounds();
@@ -202,8 +230,8 @@ void Mesh::Append(const Mesh& o, const Matrix4x4& m, bool asNewSubmesh) {
 namespace Meshes {
 
 namespace {
-void AddQuad(std::vector<Vector3>& v, std::vector<Vector3>& n, std::vector<Vector2>& uv, std::vector<uint32_t>& t,
-             Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal) {
+void AddQuad(std::vector<Vector3>& v, std::vector<Vector3>& n, std::vector<Vector2>& uv,
+             std::vector<uint32_t>& t, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal) {
     // Corners in order around the face such that (b - a) x (c - a) points along the normal: clockwise
     // as seen from outside, which is the front-face winding of this left-handed world.
     const uint32_t base = static_cast<uint32_t>(v.size());
@@ -212,8 +240,8 @@ void AddQuad(std::vector<Vector3>& v, std::vector<Vector3>& n, std::vector<Vecto
     uv.insert(uv.end(), {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}});
     t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
-std::shared_ptr<Mesh> Make(const char* name, std::vector<Vector3> v, std::vector<Vector3> n, std::vector<Vector2> uv,
-                           std::vector<uint32_t> t) {
+std::shared_ptr<Mesh> Make(const char* name, std::vector<Vector3> v, std::vector<Vector3> n,
+                           std::vector<Vector2> uv, std::vector<uint32_t> t) {
     auto m = std::make_shared<Mesh>(name);
     m->SetVertices(std::move(v));
     m->SetNormals(std::move(n));
@@ -221,7 +249,7 @@ std::shared_ptr<Mesh> Make(const char* name, std::vector<Vector3> v, std::vector
     m->SetTriangles(std::move(t));
     return m;
 }
-}  // namespace
+} // namespace
 
 std::shared_ptr<Mesh> Box(Vector3 s) {
     const Vector3 h = s * 0.5f;
@@ -230,16 +258,20 @@ std::shared_ptr<Mesh> Box(Vector3 s) {
     std::vector<uint32_t> t;
     // Each face: corners ordered so that AddQuad's winding faces outwards.
     AddQuad(v, n, uv, t, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {0, 0, 1});
-    AddQuad(v, n, uv, t, {h.x, -h.y, -h.z}, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {0, 0, -1});
+    AddQuad(v, n, uv, t, {h.x, -h.y, -h.z}, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z},
+            {0, 0, -1});
     AddQuad(v, n, uv, t, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {1, 0, 0});
-    AddQuad(v, n, uv, t, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-1, 0, 0});
+    AddQuad(v, n, uv, t, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z},
+            {-1, 0, 0});
     AddQuad(v, n, uv, t, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, {0, 1, 0});
-    AddQuad(v, n, uv, t, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {0, -1, 0});
+    AddQuad(v, n, uv, t, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z},
+            {0, -1, 0});
     return Make("Box", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
 std::shared_ptr<Mesh> Plane(float sx, float sz, int cx, int cz) {
-    cx = std::max(cx, 1); cz = std::max(cz, 1);
+    cx = std::max(cx, 1);
+    cz = std::max(cz, 1);
     std::vector<Vector3> v, n;
     std::vector<Vector2> uv;
     std::vector<uint32_t> t;
@@ -267,8 +299,12 @@ std::shared_ptr<Mesh> Cylinder(float r, float hgt, int seg) {
     for (int i = 0; i <= seg; ++i) {
         const float a = Mathf::PI * 2 * i / seg;
         const Vector3 d{std::cos(a), 0, std::sin(a)};
-        v.push_back({d.x * r, -h, d.z * r}); n.push_back(d); uv.push_back({float(i) / seg, 0});
-        v.push_back({d.x * r, h, d.z * r}); n.push_back(d); uv.push_back({float(i) / seg, 1});
+        v.push_back({d.x * r, -h, d.z * r});
+        n.push_back(d);
+        uv.push_back({float(i) / seg, 0});
+        v.push_back({d.x * r, h, d.z * r});
+        n.push_back(d);
+        uv.push_back({float(i) / seg, 1});
     }
     for (int i = 0; i < seg; ++i) {
         const uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
@@ -278,23 +314,29 @@ std::shared_ptr<Mesh> Cylinder(float r, float hgt, int seg) {
         const float y = cap ? h : -h;
         const Vector3 nn = cap ? Vector3::up() : Vector3::down();
         const uint32_t centre = static_cast<uint32_t>(v.size());
-        v.push_back({0, y, 0}); n.push_back(nn); uv.push_back({0.5f, 0.5f});
+        v.push_back({0, y, 0});
+        n.push_back(nn);
+        uv.push_back({0.5f, 0.5f});
         for (int i = 0; i <= seg; ++i) {
             const float a = Mathf::PI * 2 * i / seg;
-            v.push_back({std::cos(a) * r, y, std::sin(a) * r}); n.push_back(nn);
+            v.push_back({std::cos(a) * r, y, std::sin(a) * r});
+            n.push_back(nn);
             uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
         }
         for (int i = 0; i < seg; ++i) {
             const uint32_t a = centre + 1 + i, b = a + 1;
-            if (cap) t.insert(t.end(), {centre, b, a});
-            else t.insert(t.end(), {centre, a, b});
+            if (cap)
+                t.insert(t.end(), {centre, b, a});
+            else
+                t.insert(t.end(), {centre, a, b});
         }
     }
     return Make("Cylinder", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
 std::shared_ptr<Mesh> Sphere(float r, int seg, int rings) {
-    seg = std::max(seg, 3); rings = std::max(rings, 2);
+    seg = std::max(seg, 3);
+    rings = std::max(rings, 2);
     std::vector<Vector3> v, n;
     std::vector<Vector2> uv;
     std::vector<uint32_t> t;
@@ -303,7 +345,9 @@ std::shared_ptr<Mesh> Sphere(float r, int seg, int rings) {
         for (int i = 0; i <= seg; ++i) {
             const float th = Mathf::PI * 2 * i / seg;
             const Vector3 d{std::sin(phi) * std::cos(th), -std::cos(phi), std::sin(phi) * std::sin(th)};
-            v.push_back(d * r); n.push_back(d); uv.push_back({float(i) / seg, float(j) / rings});
+            v.push_back(d * r);
+            n.push_back(d);
+            uv.push_back({float(i) / seg, float(j) / rings});
         }
     }
     for (int j = 0; j < rings; ++j)
@@ -324,5 +368,5 @@ std::shared_ptr<Mesh> CrossQuads(float w, float h) {
     return Make("CrossQuads", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
-}  // namespace Meshes
-}  // namespace engine
+} // namespace Meshes
+} // namespace engine

@@ -22,7 +22,7 @@ class Mesh {
 public:
     Mesh() = default;
     explicit Mesh(std::string name) : name(std::move(name)) {}
-    Mesh(const Mesh& other);             // copies the CPU data; the copy uploads on its own
+    Mesh(const Mesh& other); // copies the CPU data; the copy uploads on its own
     Mesh& operator=(const Mesh&) = delete;
     ~Mesh();
 
@@ -37,7 +37,7 @@ public:
 
     void SetVertices(std::vector<Vector3> v);
     void SetNormals(std::vector<Vector3> n);
-    void SetUVs(int channel, std::vector<Vector2> uv);   // channel 0 or 1
+    void SetUVs(int channel, std::vector<Vector2> uv); // channel 0 or 1
     void SetColors(std::vector<Color> c);
     // Copy-in forms for a mesh rebuilt every frame (particle quads): the mesh keeps its buffers, so a
     // rebuild with no more vertices than a frame before allocates nothing.
@@ -85,7 +85,10 @@ private:
     // centre and extents; unused after SetBounds (Append then refits over every vertex).
     Vector3 vertexMin_{0, 0, 0}, vertexMax_{0, 0, 0};
     bool boundsFitVertices_ = true;
-    void MarkIndicesChanged() { ++indexVersion_; MarkChanged(); }
+    void MarkIndicesChanged() {
+        ++indexVersion_;
+        MarkChanged();
+    }
     ResourceId id_ = ResourceIds::Next();
     uint32_t version_ = 1, indexVersion_ = 1;
 };
@@ -93,11 +96,11 @@ private:
 // Small procedural shapes for content and the demo. Each returns a fresh mesh with normals and uvs.
 namespace Meshes {
 std::shared_ptr<Mesh> Box(Vector3 size);
-std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 16);   // axis along Y
-std::shared_ptr<Mesh> Plane(float sizeX, float sizeZ, int cellsX = 1, int cellsZ = 1);  // in XZ, facing +Y
+std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 16);         // axis along Y
+std::shared_ptr<Mesh> Plane(float sizeX, float sizeZ, int cellsX = 1, int cellsZ = 1); // in XZ, facing +Y
 std::shared_ptr<Mesh> Sphere(float radius, int segments = 16, int rings = 12);
 // Two crossed vertical quads, like a plant billboard (base at the origin).
 std::shared_ptr<Mesh> CrossQuads(float width, float height);
-}  // namespace Meshes
+} // namespace Meshes
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,10 @@ public:
     bool isNull() const override { return true; }
     void RenderFrame(const FrameData& frame, FrameStats& stats) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
-    void OnResize(int w, int h) override { width_ = w; height_ = h; }
+    void OnResize(int w, int h) override {
+        width_ = w;
+        height_ = h;
+    }
 
 protected:
     void SendTexture(const Texture2D&, const UploadRecord&, bool) override {}
@@ -26,7 +29,7 @@ private:
     bool haveFrame_ = false;
     Color lastBackground_;
     std::vector<Quad2D> lastQuads_;
-    std::vector<const Texture2D*> textures_;   // this frame's, kept for its storage
+    std::vector<const Texture2D*> textures_; // this frame's, kept for its storage
 };
 
-}  // namespace engine
+} // namespace engine

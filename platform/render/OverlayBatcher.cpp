@@ -13,11 +13,14 @@ void OverlayBatcher::Build(const std::vector<Quad2D>& quads) {
     float* out = vertices_.data();
     int vertex = 0;
     for (const Quad2D& q : quads) {
-        if (batches_.empty() || batches_.back().texture != q.texture) batches_.push_back({q.texture, vertex, 0});
+        if (batches_.empty() || batches_.back().texture != q.texture)
+            batches_.push_back({q.texture, vertex, 0});
         const float cx = q.x + q.w * 0.5f, cy = q.y + q.h * 0.5f;
         const float a = q.rotationDeg * Mathf::Deg2Rad, ca = std::cos(a), sa = std::sin(a);
-        const float corners[4][4] = {{-0.5f, -0.5f, q.u0, q.v0}, {0.5f, -0.5f, q.u1, q.v0},
-                                     {0.5f, 0.5f, q.u1, q.v1}, {-0.5f, 0.5f, q.u0, q.v1}};
+        const float corners[4][4] = {{-0.5f, -0.5f, q.u0, q.v0},
+                                     {0.5f, -0.5f, q.u1, q.v0},
+                                     {0.5f, 0.5f, q.u1, q.v1},
+                                     {-0.5f, 0.5f, q.u0, q.v1}};
         static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
         for (int k : kOrder) {
             const float lx = corners[k][0] * q.w, ly = corners[k][1] * q.h;
@@ -35,4 +38,4 @@ void OverlayBatcher::Build(const std::vector<Quad2D>& quads) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,7 @@ class OverlayBatcher {
 public:
     static constexpr int kFloatsPerVertex = 8;
     struct Batch {
-        const Texture2D* texture;   // null: plain colour
+        const Texture2D* texture; // null: plain colour
         int firstVertex, vertexCount;
     };
     void Build(const std::vector<Quad2D>& quads);
@@ -25,4 +25,4 @@ private:
     std::vector<Batch> batches_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -12,22 +12,34 @@
 namespace engine {
 
 namespace {
-detail::LiveList<ParticleSystem>& Systems() { static detail::LiveList<ParticleSystem> l; return l; }
+detail::LiveList<ParticleSystem>& Systems() {
+    static detail::LiveList<ParticleSystem> l;
+    return l;
+}
 float NextUnit(uint32_t& s) {
     s = s * 1664525u + 1013904223u;
     return (s >> 8) * (1.0f / 16777216.0f);
 }
-}  // namespace
+} // namespace
 
 ParticleSystem::ParticleSystem() : mesh_(std::make_unique<Mesh>("Particles")) {}
-ParticleSystem::~ParticleSystem() { Systems().Remove(this); }
+ParticleSystem::~ParticleSystem() {
+    Systems().Remove(this);
+}
 
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
-void ParticleSystem::Play() { playing_ = true; }
-void ParticleSystem::Stop() { playing_ = false; }
-void ParticleSystem::Clear() { particles_.clear(); meshDirty_ = true; }
+void ParticleSystem::Play() {
+    playing_ = true;
+}
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
+void ParticleSystem::Clear() {
+    particles_.clear();
+    meshDirty_ = true;
+}
 
 void ParticleSystem::Update() {
     World* w = World::Current();
@@ -50,8 +62,10 @@ void ParticleSystem::Simulate(float dt) {
         const float t = p.age / p.lifetime;
         p.size = startSize * (1.0f + (endSizeFactor - 1.0f) * t);
         Color c = startColor;
-        if (useColorOverLifetime) c = c * colorOverLifetime.Evaluate(t);
-        else c.a *= 1.0f - t;   // fade out
+        if (useColorOverLifetime)
+            c = c * colorOverLifetime.Evaluate(t);
+        else
+            c.a *= 1.0f - t; // fade out
         p.color = c;
         ++i;
     }
@@ -101,8 +115,14 @@ Mesh* ParticleSystem::mesh() {
     return mesh_.get();
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::all() { return Systems().items; }
-void ParticleSystem::OnEnable() { Systems().Add(this); }
-void ParticleSystem::OnDisable() { Systems().Remove(this); }
+const std::vector<ParticleSystem*>& ParticleSystem::all() {
+    return Systems().items;
+}
+void ParticleSystem::OnEnable() {
+    Systems().Add(this);
+}
+void ParticleSystem::OnDisable() {
+    Systems().Remove(this);
+}
 
-}  // namespace engine
+} // namespace engine

@@ -22,26 +22,30 @@ public:
     ~ParticleSystem() override;
 
     Color startColor{0.3f, 0.3f, 0.3f, 0.6f};
-    float startSize = 0.4f;          // metres
-    float endSizeFactor = 3.0f;      // size at the end of life relative to the start
-    float startLifetime = 1.5f;      // seconds
-    float startSpeed = 1.5f;         // metres per second
-    float emissionRate = 20.0f;      // particles per second
-    float coneAngle = 15.0f;         // degrees around the emit axis
-    float gravityModifier = -0.1f;   // negative rises (warm smoke)
+    float startSize = 0.4f;        // metres
+    float endSizeFactor = 3.0f;    // size at the end of life relative to the start
+    float startLifetime = 1.5f;    // seconds
+    float startSpeed = 1.5f;       // metres per second
+    float emissionRate = 20.0f;    // particles per second
+    float coneAngle = 15.0f;       // degrees around the emit axis
+    float gravityModifier = -0.1f; // negative rises (warm smoke)
     int maxParticles = 200;
     bool playOnAwake = true;
     bool useColorOverLifetime = false;
-    Gradient colorOverLifetime;      // multiplies startColor when used
-    std::shared_ptr<Material> material;   // null = the default particle material
+    Gradient colorOverLifetime;         // multiplies startColor when used
+    std::shared_ptr<Material> material; // null = the default particle material
 
     void Play();
-    void Stop();        // stops emitting; live particles finish their life
+    void Stop(); // stops emitting; live particles finish their life
     void Clear();
     bool isPlaying() const { return playing_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
-    struct Particle { Vector3 position, velocity; float age, lifetime, size; Color color; };
+    struct Particle {
+        Vector3 position, velocity;
+        float age, lifetime, size;
+        Color color;
+    };
     const std::vector<Particle>& particles() const { return particles_; }
     // Advances the simulation by dt seconds (Update calls it with the frame's scaled time).
     void Simulate(float dt);
@@ -70,4 +74,4 @@ private:
     uint32_t seed_ = 12345;
 };
 
-}  // namespace engine
+} // namespace engine

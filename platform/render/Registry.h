@@ -16,4 +16,4 @@ template <class T> struct LiveList {
     }
 };
 
-}  // namespace engine::detail
+} // namespace engine::detail

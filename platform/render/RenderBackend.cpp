@@ -7,8 +7,12 @@
 
 namespace engine {
 
-RenderBackend::RenderBackend() { ResourceIds::AddListener(this); }
-RenderBackend::~RenderBackend() { ResourceIds::RemoveListener(this); }
+RenderBackend::RenderBackend() {
+    ResourceIds::AddListener(this);
+}
+RenderBackend::~RenderBackend() {
+    ResourceIds::RemoveListener(this);
+}
 
 void RenderBackend::FreeReleased() {
     for (ResourceId id : released_) {
@@ -42,7 +46,10 @@ void RenderBackend::PrepareTexture(const Texture2D& t, FrameStats& stats) {
         r.texture = &t;
         r.full = u.full;
         r.mipmaps = u.full && u.updateMipmaps;
-        r.x = x; r.y = y; r.w = w; r.h = h;
+        r.x = x;
+        r.y = y;
+        r.w = w;
+        r.h = h;
         r.bytes = static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h) * texel;
         SendTexture(t, r, newStorage);
         uploads_.push_back(r);
@@ -50,9 +57,11 @@ void RenderBackend::PrepareTexture(const Texture2D& t, FrameStats& stats) {
         stats.textureBytesUploaded += r.bytes;
     };
     // Blocks apart stay apart: two painted corners are two small uploads, not the map between them.
-    if (u.full) send(0, 0, t.width(), t.height());
+    if (u.full)
+        send(0, 0, t.width(), t.height());
     else
-        for (int i = 0; i < u.rectCount; ++i) send(u.rects[i].x, u.rects[i].y, u.rects[i].w, u.rects[i].h);
+        for (int i = 0; i < u.rectCount; ++i)
+            send(u.rects[i].x, u.rects[i].y, u.rects[i].w, u.rects[i].h);
     sent.version = t.version();
     sent.storage = t.storageVersion();
 }
@@ -87,7 +96,8 @@ void RenderBackend::PrepareInstances(const InstancedRenderer& r, FrameStats& sta
         if (n > 0) send(0, n, false);
         return;
     }
-    for (int i = 0; i < c.rangeCount; ++i) send(c.ranges[i].begin, c.ranges[i].end - c.ranges[i].begin, false);
+    for (int i = 0; i < c.rangeCount; ++i)
+        send(c.ranges[i].begin, c.ranges[i].end - c.ranges[i].begin, false);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -24,22 +24,22 @@ class Material;
 struct Quad2D;
 
 struct LightData {
-    int type = 0;              // 0 directional, 1 point, 2 spot
+    int type = 0; // 0 directional, 1 point, 2 spot
     Vector3 position, direction;
-    Color color;               // times intensity
+    Color color; // times intensity
     float range = 10, spotCos = 0.9f;
 };
 
 struct ViewPass {
     CameraView camera;
-    int x = 0, y = 0, width = 0, height = 0;   // viewport in render-target pixels
+    int x = 0, y = 0, width = 0, height = 0; // viewport in render-target pixels
     bool clearColor = true, clearDepth = true;
     Color background;
     const Material* sky = nullptr;
     std::vector<DrawItem> opaque, transparent;
     std::vector<DrawItem> shadowCasters;
     bool shadows = false;
-    Matrix4x4 shadowMatrix;    // world -> sun clip space
+    Matrix4x4 shadowMatrix; // world -> sun clip space
 };
 
 struct FrameData {
@@ -48,12 +48,12 @@ struct FrameData {
     std::vector<ViewPass> views;
     bool haveSun = false;
     LightData sun;
-    std::vector<LightData> lamps;  // at most kMaxLamps
+    std::vector<LightData> lamps; // at most kMaxLamps
     static constexpr int kMaxLamps = 4;
     Color ambient;
     bool fog = false;
     Color fogColor;
-    Vector4 fogParams;         // (mode, density, start, end)
+    Vector4 fogParams; // (mode, density, start, end)
     const Texture2D* reflection = nullptr;
     float reflectionIntensity = 1;
     const std::vector<Quad2D>* overlay = nullptr;
@@ -62,18 +62,18 @@ struct FrameData {
 };
 
 struct FrameStats {
-    int drawCalls = 0;          // including shadow and overlay draws
+    int drawCalls = 0; // including shadow and overlay draws
     int shadowDrawCalls = 0;
-    int instances = 0;          // copies drawn by instanced calls
+    int instances = 0; // copies drawn by instanced calls
     int64_t triangles = 0;
     int textureUploads = 0;
     uint64_t textureBytesUploaded = 0;
     int meshUploads = 0;
-    int instanceUploads = 0;              // instance-buffer writes (one per run of changed slots)
-    uint64_t instanceBytesUploaded = 0;   // 32 bytes a record
-    double submitMilliseconds = 0;   // CPU time collecting and submitting the frame (up to the present)
-    double collectMilliseconds = 0;  // the part of it spent collecting, culling and sorting
-    double presentMilliseconds = 0;  // copying to the window and swapping (waits for the GPU)
+    int instanceUploads = 0;            // instance-buffer writes (one per run of changed slots)
+    uint64_t instanceBytesUploaded = 0; // 32 bytes a record
+    double submitMilliseconds = 0;      // CPU time collecting and submitting the frame (up to the present)
+    double collectMilliseconds = 0;     // the part of it spent collecting, culling and sorting
+    double presentMilliseconds = 0;     // copying to the window and swapping (waits for the GPU)
 };
 
 // One texture upload as a backend performed it.
@@ -90,7 +90,7 @@ struct InstanceUploadRecord {
     const InstancedRenderer* renderer = nullptr;
     int first = 0, count = 0;
     bool grown = false;
-    int capacity = 0;          // records the buffer holds after the write
+    int capacity = 0; // records the buffer holds after the write
 };
 
 class RenderBackend : private ResourceReleaseListener {
@@ -105,7 +105,10 @@ public:
     // The last frame's pixels, RGBA8, rows bottom to top.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     virtual void Present() {}
-    virtual void OnResize(int w, int h) { (void)w; (void)h; }
+    virtual void OnResize(int w, int h) {
+        (void)w;
+        (void)h;
+    }
 
     // Uploads made during the last frame (tests check the changed-block upload).
     const std::vector<UploadRecord>& lastUploads() const { return uploads_; }
@@ -133,11 +136,16 @@ protected:
 
 private:
     void OnResourceReleased(ResourceId id) override { released_.push_back(id); }
-    struct SentTexture { uint32_t version = 0, storage = 0; };
+    struct SentTexture {
+        uint32_t version = 0, storage = 0;
+    };
     std::unordered_map<ResourceId, SentTexture> sentTextures_;
-    struct SentInstances { uint32_t version = 0; int capacity = 0; };
+    struct SentInstances {
+        uint32_t version = 0;
+        int capacity = 0;
+    };
     std::unordered_map<ResourceId, SentInstances> sentInstances_;
     std::vector<ResourceId> released_;
 };
 
-}  // namespace engine
+} // namespace engine

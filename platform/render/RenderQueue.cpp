@@ -7,12 +7,21 @@
 namespace engine {
 
 namespace {
-detail::LiveList<Renderable>& Renderables() { static detail::LiveList<Renderable> l; return l; }
-}  // namespace
+detail::LiveList<Renderable>& Renderables() {
+    static detail::LiveList<Renderable> l;
+    return l;
+}
+} // namespace
 
-Renderable::Renderable() { Renderables().Add(this); }
-Renderable::~Renderable() { Renderables().Remove(this); }
-const std::vector<Renderable*>& Renderable::all() { return Renderables().items; }
+Renderable::Renderable() {
+    Renderables().Add(this);
+}
+Renderable::~Renderable() {
+    Renderables().Remove(this);
+}
+const std::vector<Renderable*>& Renderable::all() {
+    return Renderables().items;
+}
 
 Frustum Frustum::FromMatrix(const Matrix4x4& m) {
     // Gribb-Hartmann: planes from the rows of the clip matrix (GL clip space, z in -w ... w).
@@ -34,11 +43,12 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
 
 bool Frustum::Intersects(const Bounds& b) const {
     for (const Vector4& p : planes) {
-        const float r = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+        const float r =
+            std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
         const float d = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
         if (d + r < 0) return false;
     }
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

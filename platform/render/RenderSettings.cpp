@@ -37,4 +37,4 @@ void QualitySettings::Reset() {
     vSyncCount = 1;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -15,12 +15,15 @@ State& S() {
     static State* s = new State;
     return *s;
 }
-}  // namespace
+} // namespace
 
-ResourceId ResourceIds::Next() { return ++S().next; }
+ResourceId ResourceIds::Next() {
+    return ++S().next;
+}
 
 void ResourceIds::Release(ResourceId id) {
-    for (ResourceReleaseListener* l : S().listeners) l->OnResourceReleased(id);
+    for (ResourceReleaseListener* l : S().listeners)
+        l->OnResourceReleased(id);
 }
 
 void ResourceIds::AddListener(ResourceReleaseListener* l) {
@@ -33,4 +36,4 @@ void ResourceIds::RemoveListener(ResourceReleaseListener* l) {
     v.erase(std::remove(v.begin(), v.end(), l), v.end());
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,4 +23,4 @@ struct ResourceIds {
     static void RemoveListener(ResourceReleaseListener* l);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -24,4 +24,4 @@ struct Screen {
     static void SetFullScreen(bool on);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -36,7 +36,7 @@ public:
     const std::string& name() const { return name_; }
     const std::string& vertexFile() const { return vertexFile_; }
     const std::string& fragmentFile() const { return fragmentFile_; }
-    int defaultRenderQueue() const { return renderQueue_; }   // 2000 opaque, 3000 and up blended
+    int defaultRenderQueue() const { return renderQueue_; } // 2000 opaque, 3000 and up blended
     bool isSky() const { return sky_; }
 
     Shader(std::string name, std::string vert, std::string frag, int renderQueue = 2000, bool sky = false)
@@ -55,4 +55,4 @@ const char* ShaderSource(std::string_view fileName);
 std::string ExpandShaderSource(std::string_view fileName, std::string* error = nullptr);
 std::vector<std::string> ShaderFileNames();
 
-}  // namespace engine
+} // namespace engine

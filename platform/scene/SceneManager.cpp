@@ -39,7 +39,9 @@ SceneManager::~SceneManager() {
     if (current == this) current = nullptr;
 }
 
-SceneManager* SceneManager::Current() { return current; }
+SceneManager* SceneManager::Current() {
+    return current;
+}
 
 int SceneManager::Register(std::string name, SceneBuilder build) {
     auto& list = List();
@@ -52,7 +54,9 @@ int SceneManager::Register(std::string name, SceneBuilder build) {
     return int(list.size() - 1);
 }
 
-int SceneManager::sceneCount() { return int(List().size()); }
+int SceneManager::sceneCount() {
+    return int(List().size());
+}
 
 std::string SceneManager::GetSceneName(int index) {
     if (index < 0 || index >= sceneCount()) return {};
@@ -72,7 +76,9 @@ void SceneManager::ResetForTesting() {
     StartupHook() = nullptr;
 }
 
-void SceneManager::SetStartupHook(std::function<void()> hook) { StartupHook() = std::move(hook); }
+void SceneManager::SetStartupHook(std::function<void()> hook) {
+    StartupHook() = std::move(hook);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::Enqueue(int index, bool finishNow) {
     auto op = std::make_shared<AsyncOperation>();
@@ -120,7 +126,8 @@ bool SceneManager::LoadScene(int index) {
     if (op->failed()) return false;
     // Between frames nothing is running: finish every queued load now, this one last.
     if (!current->InFrame())
-        while (!op->isDone() && !current->loads_.empty()) current->Advance(true);
+        while (!op->isDone() && !current->loads_.empty())
+            current->Advance(true);
     return true;
 }
 
@@ -133,9 +140,13 @@ bool SceneManager::LoadScene(std::string_view name) {
     return LoadScene(index);
 }
 
-bool SceneManager::isLoading() { return current && !current->loads_.empty(); }
+bool SceneManager::isLoading() {
+    return current && !current->loads_.empty();
+}
 
-Scene* SceneManager::GetActiveScene() { return current ? current->world_.activeScene() : nullptr; }
+Scene* SceneManager::GetActiveScene() {
+    return current ? current->world_.activeScene() : nullptr;
+}
 
 std::string SceneManager::activeSceneName() {
     Scene* s = GetActiveScene();
@@ -144,7 +155,9 @@ std::string SceneManager::activeSceneName() {
 
 // The world counts a frame as it begins, so a count past the last frame end means one is under way
 // (first-frame calls included, which run before any system hears of the frame).
-bool SceneManager::InFrame() const { return world_.frameCount() != lastFrameEnded_; }
+bool SceneManager::InFrame() const {
+    return world_.frameCount() != lastFrameEnded_;
+}
 
 void SceneManager::FrameEnd(World&) {
     lastFrameEnded_ = world_.frameCount();
@@ -201,7 +214,8 @@ void SceneManager::Activate(Load& load) {
         if (s && s.get() != next && s->isLive()) old.push_back(s.get());
     // The new scene is active before it wakes, so objects its creation calls make land in it.
     world_.SetActiveScene(next);
-    for (Scene* s : old) world_.UnloadScene(s);
+    for (Scene* s : old)
+        world_.UnloadScene(s);
     world_.SetActiveScene(next);
     world_.ActivateScene(next);
     load.op->progress_ = 1.0f;

@@ -50,7 +50,7 @@ using SceneBuilder = std::function<void(SceneBuildContext&)>;
 // A scene load in flight.
 class AsyncOperation {
 public:
-    float progress() const { return progress_; }   // 0 ... 0.9 building, 1 once active
+    float progress() const { return progress_; } // 0 ... 0.9 building, 1 once active
     bool isDone() const { return done_; }
     // Cleared: the load stops at 0.9 and activates once it is set again.
     bool allowSceneActivation = true;
@@ -81,8 +81,8 @@ public:
     // first index and takes the new builder.
     static int Register(std::string name, SceneBuilder build);
     static int sceneCount();
-    static std::string GetSceneName(int index);          // "" when out of range
-    static int GetSceneIndex(std::string_view name);     // -1 when not in the list
+    static std::string GetSceneName(int index);      // "" when out of range
+    static int GetSceneIndex(std::string_view name); // -1 when not in the list
     // Forgets the list and lets the start-up hook run again (tests).
     static void ResetForTesting();
 
@@ -114,7 +114,7 @@ private:
         bool started = false;
         bool built = false;
         size_t unitsDone = 0;
-        bool finishNow = false;   // run every remaining unit in one go
+        bool finishNow = false; // run every remaining unit in one go
     };
     std::shared_ptr<AsyncOperation> Enqueue(int index, bool finishNow);
     // One unit of work of the front load, or all of them.

@@ -13,17 +13,22 @@
 namespace engine {
 
 namespace {
-detail::LiveList<Terrain>& Terrains() { static detail::LiveList<Terrain> l; return l; }
-}  // namespace
+detail::LiveList<Terrain>& Terrains() {
+    static detail::LiveList<Terrain> l;
+    return l;
+}
+} // namespace
 
 struct Terrain::Chunk {
-    int x0 = 0, z0 = 0, w = 0, h = 0;   // grid cells
+    int x0 = 0, z0 = 0, w = 0, h = 0; // grid cells
     Bounds localBounds;
-    std::unique_ptr<Mesh> lods[Terrain::kLodLevels];   // built on first use
+    std::unique_ptr<Mesh> lods[Terrain::kLodLevels]; // built on first use
 };
 
 Terrain::Terrain() = default;
-Terrain::~Terrain() { Terrains().Remove(this); }
+Terrain::~Terrain() {
+    Terrains().Remove(this);
+}
 
 void Terrain::SetTerrainData(std::shared_ptr<TerrainData> d) {
     data_ = std::move(d);
@@ -45,12 +50,15 @@ void Terrain::SyncMaterial() {
         if (material_->GetTexture(name) != data_->alphamapTexture(k).get())
             material_->SetTexture(name, data_->alphamapTexture(k));
     }
-    if (!material_->GetTexture("_detailMap1")) material_->SetTexture("_detailMap1", data_->alphamapTexture(3));
+    if (!material_->GetTexture("_detailMap1"))
+        material_->SetTexture("_detailMap1", data_->alphamapTexture(3));
     const Vector3 s = data_->size();
     material_->SetVector("_TerrainSize", {s.x, s.y, s.z, 0});
 }
 
-Vector3 Terrain::GetPosition() const { return transform()->position(); }
+Vector3 Terrain::GetPosition() const {
+    return transform()->position();
+}
 
 float Terrain::SampleHeight(Vector3 p) const {
     if (!data_) return 0;
@@ -64,9 +72,13 @@ Vector3 Terrain::SampleNormal(Vector3 p) const {
     return data_->GetInterpolatedNormal((p.x - t.x) / s.x, (p.z - t.z) / s.z);
 }
 
-const std::vector<Terrain*>& Terrain::activeTerrains() { return Terrains().items; }
+const std::vector<Terrain*>& Terrain::activeTerrains() {
+    return Terrains().items;
+}
 
-void Terrain::Awake() { SyncMaterial(); }
+void Terrain::Awake() {
+    SyncMaterial();
+}
 
 void Terrain::OnEnable() {
     Terrains().Add(this);
@@ -79,7 +91,9 @@ void Terrain::OnDisable() {
     renderEnabled = false;
 }
 
-void Terrain::LateUpdate() { CheckHeights(); }
+void Terrain::LateUpdate() {
+    CheckHeights();
+}
 
 void Terrain::CheckHeights() {
     if (!data_ || data_->heightsVersion() == notifiedVersion_) return;
@@ -87,9 +101,11 @@ void Terrain::CheckHeights() {
     notifiedVersion_ = data_->heightsVersion();
     if (onHeightsRegionChanged) {
         const int n = data_->heightmapResolution();
-        if (c.full) onHeightsRegionChanged(*this, HeightRect{0, 0, n, n});
+        if (c.full)
+            onHeightsRegionChanged(*this, HeightRect{0, 0, n, n});
         else
-            for (int i = 0; i < c.rectCount; ++i) onHeightsRegionChanged(*this, c.rects[i]);
+            for (int i = 0; i < c.rectCount; ++i)
+                onHeightsRegionChanged(*this, c.rects[i]);
     }
     if (onHeightsChanged) onHeightsChanged(*this);
 }
@@ -100,9 +116,10 @@ namespace {
 // samples either side of its own.
 bool Touches(int x0, int z0, int x1, int z1, const HeightRect& r) {
     constexpr int kReach = 2;
-    return r.x - kReach <= x1 && x0 <= r.x + r.w - 1 + kReach && r.z - kReach <= z1 && z0 <= r.z + r.h - 1 + kReach;
+    return r.x - kReach <= x1 && x0 <= r.x + r.w - 1 + kReach && r.z - kReach <= z1 &&
+           z0 <= r.z + r.h - 1 + kReach;
 }
-}  // namespace
+} // namespace
 
 Bounds Terrain::ChunkBounds(const Chunk& c) const {
     const int cells = data_->heightmapResolution() - 1;
@@ -210,7 +227,8 @@ void Terrain::BuildChunkMesh(Chunk& c, int level, Mesh& mesh, bool withTopology)
         return static_cast<uint32_t>(v.size() - 1);
     };
     for (int j = 0; j < nz; ++j)
-        for (int i = 0; i < nx; ++i) add(c.x0 + xs[i], c.z0 + zs[j], 0);
+        for (int i = 0; i < nx; ++i)
+            add(c.x0 + xs[i], c.z0 + zs[j], 0);
     if (withTopology)
         for (int j = 0; j + 1 < nz; ++j)
             for (int i = 0; i + 1 < nx; ++i) {
@@ -221,10 +239,14 @@ void Terrain::BuildChunkMesh(Chunk& c, int level, Mesh& mesh, bool withTopology)
     const float drop = 0.5f + 0.5f * stride * std::max(cx, cz);
     std::vector<uint32_t>& ring = sc.ring;
     ring.clear();
-    for (int i = 0; i < nx; ++i) ring.push_back(i);
-    for (int j = 1; j < nz; ++j) ring.push_back(j * nx + nx - 1);
-    for (int i = nx - 2; i >= 0; --i) ring.push_back((nz - 1) * nx + i);
-    for (int j = nz - 2; j >= 1; --j) ring.push_back(j * nx);
+    for (int i = 0; i < nx; ++i)
+        ring.push_back(i);
+    for (int j = 1; j < nz; ++j)
+        ring.push_back(j * nx + nx - 1);
+    for (int i = nx - 2; i >= 0; --i)
+        ring.push_back((nz - 1) * nx + i);
+    for (int j = nz - 2; j >= 1; --j)
+        ring.push_back(j * nx);
     ring.push_back(0);
     std::vector<uint32_t>& dropped = sc.dropped;
     dropped.clear();
@@ -257,10 +279,12 @@ int Terrain::LodFor(const Bounds& worldBounds, Vector3 eye) const {
     if (lodDistance <= 0) return 0;
     // Distance from the eye to the nearest point of the chunk.
     const Vector3 mn = worldBounds.min(), mx = worldBounds.max();
-    const Vector3 q{std::clamp(eye.x, mn.x, mx.x), std::clamp(eye.y, mn.y, mx.y), std::clamp(eye.z, mn.z, mx.z)};
+    const Vector3 q{std::clamp(eye.x, mn.x, mx.x), std::clamp(eye.y, mn.y, mx.y),
+                    std::clamp(eye.z, mn.z, mx.z)};
     const float d = (q - eye).magnitude();
     int level = 0;
-    for (float limit = lodDistance; d >= limit && level + 1 < kLodLevels; limit *= 2) ++level;
+    for (float limit = lodDistance; d >= limit && level + 1 < kLodLevels; limit *= 2)
+        ++level;
     return level;
 }
 
@@ -273,7 +297,7 @@ void Terrain::CollectDrawItems(const CameraView& view, std::vector<DrawItem>& ou
     for (const auto& c : chunks_) {
         Bounds b = c->localBounds;
         b.center += p;
-        b.extents.y += 0.5f;   // room for the skirt
+        b.extents.y += 0.5f; // room for the skirt
         if (!view.frustum.Intersects(b)) continue;
         DrawItem d;
         d.mesh = &ChunkMesh(*c, LodFor(b, view.position));
@@ -288,4 +312,4 @@ void Terrain::CollectShadowCasters(const CameraView& view, std::vector<DrawItem>
     if (castShadows) CollectDrawItems(view, out);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -99,4 +99,4 @@ private:
     ChunkScratch scratch_;
 };
 
-}  // namespace engine
+} // namespace engine

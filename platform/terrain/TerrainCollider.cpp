@@ -29,10 +29,11 @@ void Refresh(Terrain& t, const HeightRect& r) {
         return;
     }
     std::vector<float> block = d.GetHeights(r.x, r.z, r.w, r.h);
-    for (float& h : block) h *= size.y;
+    for (float& h : block)
+        h *= size.y;
     c->SetHeightsRegion(r.x, r.z, r.w, r.h, block);
 }
-}  // namespace
+} // namespace
 
 void AttachTerrainCollider(Terrain& terrain) {
     terrain.onHeightsRegionChanged = Refresh;
@@ -42,4 +43,4 @@ void AttachTerrainCollider(Terrain& terrain) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

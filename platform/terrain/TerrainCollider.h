@@ -12,4 +12,4 @@ class Terrain;
 // new resolution or size sets the whole field. Runs the hook at once when the terrain already has data.
 void AttachTerrainCollider(Terrain& terrain);
 
-}  // namespace engine
+} // namespace engine

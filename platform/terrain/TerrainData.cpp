@@ -22,7 +22,7 @@ Cell CellAt(float u, float v, int resolution) {
     const int z0 = std::min(static_cast<int>(fz), resolution - 2);
     return {x0, z0, fx - x0, fz - z0};
 }
-}  // namespace
+} // namespace
 
 TerrainData::TerrainData() {
     SetHeightmapResolution(33);
@@ -45,7 +45,7 @@ void TerrainData::SetSize(Vector3 s) {
 void TerrainData::RecordAll() {
     ++heightsVersion_;
     fullUpTo_ = heightsVersion_;
-    editCount_ = 0;   // nobody needs the blocks before a change of everything
+    editCount_ = 0; // nobody needs the blocks before a change of everything
 }
 
 void TerrainData::RecordEdit(HeightRect r) {
@@ -58,7 +58,8 @@ void TerrainData::RecordEdit(HeightRect r) {
         const int x1 = std::max(a.x + a.w, b.x + b.w), z1 = std::max(a.z + a.h, b.z + b.h);
         a = {x0, z0, x1 - x0, z1 - z0};
         edits_[0].upTo = edits_[1].upTo;
-        for (int i = 2; i < editCount_; ++i) edits_[i - 1] = edits_[i];
+        for (int i = 2; i < editCount_; ++i)
+            edits_[i - 1] = edits_[i];
         --editCount_;
     }
     edits_[editCount_++] = {heightsVersion_, r};
@@ -99,8 +100,7 @@ void TerrainData::SetHeights(int x, int z, int w, int h, const std::vector<float
     const int x1 = std::min(x + w, resolution_), z1 = std::min(z + h, resolution_);
     if (x1 <= x0 || z1 <= z0) return;
     for (int cz = z0; cz < z1; ++cz)
-        for (int cx = x0; cx < x1; ++cx)
-        {
+        for (int cx = x0; cx < x1; ++cx) {
             const float n = v[static_cast<size_t>(cz - z) * w + (cx - x)];
             // NaN would poison the mesh and the collider: it reads as the lowest height.
             heights_[static_cast<size_t>(cz) * resolution_ + cx] = n > 0.0f ? std::min(n, 1.0f) : 0.0f;
@@ -136,14 +136,17 @@ Vector3 TerrainData::GetInterpolatedNormal(float u, float v) const {
     };
     const auto [x0, z0, tx, tz] = CellAt(u, v, resolution_);
     const auto a = slope(x0, z0), b = slope(x0 + 1, z0), c = slope(x0, z0 + 1), d = slope(x0 + 1, z0 + 1);
-    const float sx = (a.first * (1 - tx) + b.first * tx) * (1 - tz) + (c.first * (1 - tx) + d.first * tx) * tz;
-    const float sz = (a.second * (1 - tx) + b.second * tx) * (1 - tz) + (c.second * (1 - tx) + d.second * tx) * tz;
+    const float sx =
+        (a.first * (1 - tx) + b.first * tx) * (1 - tz) + (c.first * (1 - tx) + d.first * tx) * tz;
+    const float sz =
+        (a.second * (1 - tx) + b.second * tx) * (1 - tz) + (c.second * (1 - tx) + d.second * tx) * tz;
     return Vector3{-sx, 1.0f, -sz}.normalized();
 }
 
 std::vector<float> TerrainData::GetHeightsMetres() const {
     std::vector<float> out(heights_.size());
-    for (size_t i = 0; i < heights_.size(); ++i) out[i] = heights_[i] * size_.y;
+    for (size_t i = 0; i < heights_.size(); ++i)
+        out[i] = heights_[i] * size_.y;
     return out;
 }
 
@@ -157,7 +160,8 @@ void TerrainData::SetAlphamapResolution(int texels) {
     // Layer 0 everywhere, written in place (the textures start cleared).
     uint8_t* first = control_[0]->data32();
     const size_t bytes = static_cast<size_t>(alphaRes_) * alphaRes_ * 4;
-    for (size_t i = 0; i < bytes; i += 4) first[i] = 255;
+    for (size_t i = 0; i < bytes; i += 4)
+        first[i] = 255;
 }
 
 std::vector<float> TerrainData::GetAlphamaps(int x, int z, int w, int h) const {
@@ -171,7 +175,8 @@ std::vector<float> TerrainData::GetAlphamaps(int x, int z, int w, int h) const {
                 const int cx = std::clamp(x + i, 0, alphaRes_ - 1), cz = std::clamp(z + j, 0, alphaRes_ - 1);
                 const uint8_t* p = px + (static_cast<size_t>(cz) * alphaRes_ + cx) * 4;
                 float* o = &out[(static_cast<size_t>(j) * w + i) * kLayers + k * 4];
-                for (int c = 0; c < 4; ++c) o[c] = p[c] / 255.0f;
+                for (int c = 0; c < 4; ++c)
+                    o[c] = p[c] / 255.0f;
             }
     }
     return out;
@@ -207,4 +212,4 @@ void TerrainData::SetAlphamaps(int x, int z, int w, int h, const std::vector<flo
     }
 }
 
-}  // namespace engine
+} // namespace engine

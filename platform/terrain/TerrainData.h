@@ -88,7 +88,10 @@ private:
     uint32_t heightsVersion_ = 1;
     // Edits oldest first; edit i covers the versions after edit i-1 up to upTo. fullFrom: every
     // version up to it counts as a change of everything.
-    struct HeightEdit { uint32_t upTo; HeightRect rect; };
+    struct HeightEdit {
+        uint32_t upTo;
+        HeightRect rect;
+    };
     void RecordEdit(HeightRect r);
     void RecordAll();
     std::array<HeightEdit, HeightChanges::kKept> edits_{};
@@ -96,4 +99,4 @@ private:
     uint32_t fullUpTo_ = 1;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -26,7 +26,8 @@ float Joystick::Snap(float value, bool horizontalAxis) const {
     if (axisOptions == AxisOptions::Both) {
         // Within 22.5 degrees of the other axis, this one reads nothing.
         float angle = Vector3::Angle({input_.x, input_.y, 0}, {0, 1, 0});
-        bool nearOtherAxis = horizontalAxis ? (angle < 22.5f || angle > 157.5f) : (angle > 67.5f && angle < 112.5f);
+        bool nearOtherAxis =
+            horizontalAxis ? (angle < 22.5f || angle > 157.5f) : (angle > 67.5f && angle < 112.5f);
         if (nearOtherAxis) return 0;
     }
     return value > 0 ? 1.0f : -1.0f;

@@ -191,7 +191,8 @@ void KeyBindings::Process(float dt) {
                 Slider* s = o->GetComponent<Slider>();
                 if (s && Input::GetKey(b.keys[0]) && o->activeInHierarchy() && !TimeStands()) {
                     float lo = s->minValue(), hi = s->maxValue();
-                    b.accumulated = Mathf::Clamp(b.accumulated + b.direction * b.rate * (hi - lo) * dt, lo, hi);
+                    b.accumulated =
+                        Mathf::Clamp(b.accumulated + b.direction * b.rate * (hi - lo) * dt, lo, hi);
                     s->SetValue(b.accumulated);
                 }
                 if (!Input::GetKey(b.keys[0]) || !o->activeInHierarchy()) {

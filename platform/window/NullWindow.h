@@ -26,12 +26,18 @@ public:
     void QueueCloseRequest();
 
 private:
-    struct Resize { int w, h; };
-    struct Focus { bool on; };
-    struct Minimize { bool on; };
+    struct Resize {
+        int w, h;
+    };
+    struct Focus {
+        bool on;
+    };
+    struct Minimize {
+        bool on;
+    };
     struct Close {};
     using Pending = std::variant<WindowEvent, Resize, Focus, Minimize, Close>;
     std::vector<Pending> queue_, delivering_;
 };
 
-}  // namespace engine
+} // namespace engine

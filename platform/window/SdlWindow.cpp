@@ -20,7 +20,7 @@ public:
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (SDL_WasInit(0) == 0) SDL_Quit();   // last subsystem gone: release SDL's own state too
+        if (SDL_WasInit(0) == 0) SDL_Quit(); // last subsystem gone: release SDL's own state too
     }
 
     bool Init(const WindowOptions& o, std::string* error) {
@@ -42,8 +42,8 @@ public:
         title_ = o.title;
         windowedW_ = std::max(o.width, 1);
         windowedH_ = std::max(o.height, 1);
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                   flags);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                   o.height, flags);
         if (!window_) {
             *error = Str("SDL window: ", SDL_GetError());
             return false;
@@ -104,13 +104,16 @@ public:
 
     void PumpEvents() override {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) Translate(ev);
+        while (SDL_PollEvent(&ev))
+            Translate(ev);
     }
 
 private:
     void PixelSize(int& w, int& h) const {
-        if (context_) SDL_GL_GetDrawableSize(window_, &w, &h);
-        else SDL_GetWindowSize(window_, &w, &h);
+        if (context_)
+            SDL_GL_GetDrawableSize(window_, &w, &h);
+        else
+            SDL_GetWindowSize(window_, &w, &h);
     }
 
     // Mouse positions come in window units, top-left, y down.
@@ -146,35 +149,47 @@ private:
                 DeliverResize(pw, ph);
                 break;
             }
-            case SDL_WINDOWEVENT_FOCUS_GAINED: DeliverFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: DeliverFocus(false); break;
-            case SDL_WINDOWEVENT_MINIMIZED: DeliverMinimized(true); break;
-            case SDL_WINDOWEVENT_RESTORED: DeliverMinimized(false); break;
-            default: break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                DeliverFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                DeliverFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                DeliverMinimized(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                DeliverMinimized(false);
+                break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touch screens also send a synthetic mouse; their fingers arrive on their own.
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-            DeliverInput(WindowEvent::Pointer(ev.type == SDL_MOUSEBUTTONDOWN ? K::PointerDown : K::PointerUp, D::Mouse,
-                                               0, FromWindowUnits(ev.button.x, ev.button.y)));
+            DeliverInput(WindowEvent::Pointer(ev.type == SDL_MOUSEBUTTONDOWN ? K::PointerDown : K::PointerUp,
+                                              D::Mouse, 0, FromWindowUnits(ev.button.x, ev.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-            DeliverInput(WindowEvent::Pointer(K::PointerMove, D::Mouse, 0, FromWindowUnits(ev.motion.x, ev.motion.y)));
+            DeliverInput(
+                WindowEvent::Pointer(K::PointerMove, D::Mouse, 0, FromWindowUnits(ev.motion.x, ev.motion.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Touch positions are normalised to the window, top-left, y down.
             const Vector2 p{ev.tfinger.x * width(), (1.0f - ev.tfinger.y) * height()};
-            const K k = ev.type == SDL_FINGERDOWN ? K::PointerDown : ev.type == SDL_FINGERUP ? K::PointerUp : K::PointerMove;
+            const K k = ev.type == SDL_FINGERDOWN ? K::PointerDown
+                        : ev.type == SDL_FINGERUP ? K::PointerUp
+                                                  : K::PointerMove;
             DeliverInput(WindowEvent::Pointer(k, D::Touch, static_cast<int64_t>(ev.tfinger.fingerId), p));
             break;
         }
         case SDL_KEYDOWN:
-            if (ev.key.repeat) break;   // a held key is one press
+            if (ev.key.repeat) break; // a held key is one press
             DeliverInput(WindowEvent::Key(true, SDL_GetKeyName(ev.key.keysym.sym)));
             break;
         case SDL_KEYUP:
@@ -190,7 +205,7 @@ private:
     int windowedW_ = 1, windowedH_ = 1; // window units, for leaving full screen
 };
 
-}  // namespace
+} // namespace
 
 bool Window::IsKeyName(std::string_view keyName) {
     return !keyName.empty() && SDL_GetScancodeFromName(std::string(keyName).c_str()) != SDL_SCANCODE_UNKNOWN;
@@ -203,4 +218,4 @@ std::unique_ptr<Window> Window::CreateSdl(const WindowOptions& o, std::string* e
     return w;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 
 Window::~Window() = default;
 
-std::unique_ptr<Window> Window::CreateNull(const WindowOptions& o) { return std::make_unique<NullWindow>(o); }
+std::unique_ptr<Window> Window::CreateNull(const WindowOptions& o) {
+    return std::make_unique<NullWindow>(o);
+}
 
 void Window::AddListener(WindowListener* l) {
     FARM_EXPECT_OR_RETURN_VOID(l, "Window::AddListener of no listener");
@@ -46,7 +48,9 @@ bool Window::SetIcon(int w, int h, std::span<const uint8_t> rgba) {
     return true;
 }
 
-void Window::DeliverInput(const WindowEvent& e) { Each([&](WindowListener& l) { l.OnWindowInput(e); }); }
+void Window::DeliverInput(const WindowEvent& e) {
+    Each([&](WindowListener& l) { l.OnWindowInput(e); });
+}
 
 void Window::DeliverResize(int w, int h) {
     w = std::max(w, 1);
@@ -73,7 +77,9 @@ void Window::DeliverCloseRequest() {
     Each([&](WindowListener& l) { l.OnWindowCloseRequested(); });
 }
 
-void Window::DeliverDestroyed() { Each([&](WindowListener& l) { l.OnWindowDestroyed(); }); }
+void Window::DeliverDestroyed() {
+    Each([&](WindowListener& l) { l.OnWindowDestroyed(); });
+}
 
 Vector2 WindowToPixels(float x, float y, int windowW, int windowH, int pixelW, int pixelH) {
     const float sx = windowW > 0 ? static_cast<float>(pixelW) / windowW : 1.0f;
@@ -82,4 +88,4 @@ Vector2 WindowToPixels(float x, float y, int windowW, int windowH, int pixelW, i
     return {x * sx, (h - y) * sy};
 }
 
-}  // namespace engine
+} // namespace engine

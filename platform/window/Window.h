@@ -19,10 +19,10 @@
 namespace engine {
 
 struct WindowOptions {
-    int width = 1280, height = 720;   // requested size in window units (pixels on most screens)
+    int width = 1280, height = 720; // requested size in window units (pixels on most screens)
     bool fullscreen = false;
     bool vsync = true;
-    bool glContext = true;            // real form: make an OpenGL ES 3.0 context (off for event-only tests)
+    bool glContext = true; // real form: make an OpenGL ES 3.0 context (off for event-only tests)
     std::string title = "Farm Days";
 };
 
@@ -31,7 +31,10 @@ public:
     virtual ~WindowListener() = default;
     virtual void OnWindowInput(const WindowEvent& e) { (void)e; }
     // The drawable size changed, in pixels.
-    virtual void OnWindowResized(int width, int height) { (void)width; (void)height; }
+    virtual void OnWindowResized(int width, int height) {
+        (void)width;
+        (void)height;
+    }
     virtual void OnWindowFocus(bool focused) { (void)focused; }
     virtual void OnWindowMinimized(bool minimized) { (void)minimized; }
     // The user closed the window (or the system asked the application to quit).
@@ -121,4 +124,4 @@ private:
 // Window units to the engine's pixels: origin bottom-left, y up, scaled by the drawable's density.
 Vector2 WindowToPixels(float x, float y, int windowW, int windowH, int pixelW, int pixelH);
 
-}  // namespace engine
+} // namespace engine

@@ -13,9 +13,9 @@ struct WindowEvent {
     enum class Device : uint8_t { Mouse, Touch };
     Kind kind = Kind::PointerMove;
     Device device = Device::Mouse;
-    int64_t pointerId = 0;      // the touch device's finger id (0 for the mouse's left button)
-    Vector2 position;           // pixels
-    std::string key;            // key events: the name as SDL spells it ("Up", "W", "Escape")
+    int64_t pointerId = 0; // the touch device's finger id (0 for the mouse's left button)
+    Vector2 position;      // pixels
+    std::string key;       // key events: the name as SDL spells it ("Up", "W", "Escape")
 
     static WindowEvent Pointer(Kind k, Device d, int64_t id, Vector2 p) {
         WindowEvent e;
@@ -33,4 +33,4 @@ struct WindowEvent {
     }
 };
 
-}  // namespace engine
+} // namespace engine

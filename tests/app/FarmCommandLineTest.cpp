@@ -7,10 +7,12 @@ namespace {
 
 TEST(FarmCommandLine, HeadlessCoreDemoRunsTheFramesAskedFor) {
     TempFolder dir;
-    FarmResult r = RunFarm("--headless --scene core-demo --frames 130 --data-dir " + Quote(dir.path().string()));
+    FarmResult r =
+        RunFarm("--headless --scene core-demo --frames 130 --data-dir " + Quote(dir.path().string()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("beacon: game second 2,"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("beacon: game second 3,"), std::string::npos) << "130 frames are 2.17 s\n" << r.output;
+    EXPECT_EQ(r.output.find("beacon: game second 3,"), std::string::npos) << "130 frames are 2.17 s\n"
+                                                                          << r.output;
     EXPECT_NE(r.output.find("ran 130 frames"), std::string::npos) << r.output;
 }
 
@@ -31,7 +33,8 @@ TEST(FarmCommandLine, TheStepLengthSetsGameTime) {
     TempFolder dir;
     // 40 frames of 0.05 s are 2 game seconds.
     // By index: the core demo is scene 4, after the menu, the two missions and the farm.
-    FarmResult r = RunFarm("--headless --scene 4 --frames 41 --dt 0.05 --data-dir " + Quote(dir.path().string()));
+    FarmResult r =
+        RunFarm("--headless --scene 4 --frames 41 --dt 0.05 --data-dir " + Quote(dir.path().string()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("beacon: game second 2,"), std::string::npos) << r.output;
 }
@@ -65,7 +68,8 @@ TEST(FarmCommandLine, BadOptionsStopWithAMessageNamingThem) {
     };
     TempFolder dir;
     for (const Case& c : cases) {
-        FarmResult r = RunFarm(std::string("--headless --frames 1 --data-dir ") + Quote(dir.path().string()) + " " + c.args);
+        FarmResult r = RunFarm(std::string("--headless --frames 1 --data-dir ") + Quote(dir.path().string()) +
+                               " " + c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
     }

@@ -153,8 +153,9 @@ TEST_F(FarmField, APloughedBandFollowsThePathOnTheFieldAndNowhereElse) {
 
 // The saved field-state image read back by an independent decoder: one JSON line from the checker.
 json CheckFieldPng(const std::string& png, int x0, int x1, int z0, int z1) {
-    const std::string cmd = std::string("python3 ") + FIELD_PNG_CHECK + " " + Quote(png) + " " + std::to_string(x0) +
-                            " " + std::to_string(x1) + " " + std::to_string(z0) + " " + std::to_string(z1);
+    const std::string cmd = std::string("python3 ") + FIELD_PNG_CHECK + " " + Quote(png) + " " +
+                            std::to_string(x0) + " " + std::to_string(x1) + " " + std::to_string(z0) + " " +
+                            std::to_string(z1);
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
     std::string out;
     char buffer[512];
@@ -191,7 +192,8 @@ TEST_F(FarmField, ThePloughedBandIsSavedAndComesBackAfterARestart) {
     EXPECT_EQ(found["offMask"], 0) << "no paint off the field mask";
     EXPECT_EQ(found["field"], before["field"]["fieldTexels"]);
 
-    FarmResult again = Play("frames 3\nprobe 50 -40\nprobe 56 -40\n" + D("restarted") + "quit\n", "again.txt");
+    FarmResult again =
+        Play("frames 3\nprobe 50 -40\nprobe 56 -40\n" + D("restarted") + "quit\n", "again.txt");
     ASSERT_EQ(again.exitCode, 0) << again.output;
     const json restarted = Dump("restarted");
     ASSERT_TRUE(restarted.is_object()) << again.output;

@@ -18,7 +18,8 @@ protected:
     // A headless farm run that dumps its state, bounded in time so a read that blocks fails the test.
     FarmResult Play(const std::string& extra = "") {
         std::string script = dir.Write("look.txt", "frames 3\ndump " + dir / "d.json" + "\n");
-        return RunFarm("--headless --scene Farming --data-dir " + Quote(data()) + " --script " + Quote(script) + " " + extra,
+        return RunFarm("--headless --scene Farming --data-dir " + Quote(data()) + " --script " +
+                           Quote(script) + " " + extra,
                        "timeout 120");
     }
     // The farm playing a script of the test's own (its dumps go beside it).

@@ -9,8 +9,8 @@ class FarmScript : public ::testing::Test {
 protected:
     FarmResult Play(const std::string& script, const std::string& extra = "") {
         std::string path = dir.Write("play.txt", script);
-        return RunFarm("--headless --scene core-demo --data-dir " + Quote(dir.path().string()) + " --script " +
-                       Quote(path) + " " + extra);
+        return RunFarm("--headless --scene core-demo --data-dir " + Quote(dir.path().string()) +
+                       " --script " + Quote(path) + " " + extra);
     }
     TempFolder dir;
 };
@@ -18,9 +18,12 @@ protected:
 TEST_F(FarmScript, DumpsTellSceneFramesAndTime) {
     FarmResult r = Play("# two snapshots a game second apart\n"
                         "frames 10\n"
-                        "dump " + dir / "a.json" + "\n"
-                        "wait 1\n"
-                        "dump \"" + dir / "b.json" + "\"\n",
+                        "dump " +
+                            dir / "a.json" +
+                            "\n"
+                            "wait 1\n"
+                            "dump \"" +
+                            dir / "b.json" + "\"\n",
                         "--dt 0.05");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto a = ReadJson(dir / "a.json");
@@ -99,7 +102,8 @@ TEST_F(FarmScript, ProbesOutsideAFieldSceneReportThePointAlone) {
     const nlohmann::json& field = a["field"];
     EXPECT_TRUE(field["terrain"].is_null());
     EXPECT_EQ(field["fieldTexels"], 0);
-    EXPECT_EQ(field["painted"], (nlohmann::json{{"plow", 0}, {"cultivator", 0}, {"sow", 0}, {"plantedRow", 0}}));
+    EXPECT_EQ(field["painted"],
+              (nlohmann::json{{"plow", 0}, {"cultivator", 0}, {"sow", 0}, {"plantedRow", 0}}));
     ASSERT_EQ(field["probes"].size(), 1u);
     const nlohmann::json& probe = field["probes"][0];
     EXPECT_EQ(probe["point"], nlohmann::json::array({3.0, 0.0, -4.5}));
@@ -139,8 +143,8 @@ TEST_F(FarmScript, LanguageComesFromTheEnvironmentUnlessTheOptionSaysOtherwise) 
     std::string script = dir.Write("lang.txt", "dump " + dir / "lang.json" + "\n");
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "lang.json");
-        FarmResult r = RunFarm("--headless --scene core-demo --data-dir " + Quote(dir.path().string()) + " --script " +
-                                   Quote(script) + " " + c.option,
+        FarmResult r = RunFarm("--headless --scene core-demo --data-dir " + Quote(dir.path().string()) +
+                                   " --script " + Quote(script) + " " + c.option,
                                std::string("env ") + c.env);
         ASSERT_EQ(r.exitCode, 0) << c.env << " " << c.option << "\n" << r.output;
         EXPECT_EQ(ReadJson(dir / "lang.json")["language"], c.language) << c.env << " " << c.option;

@@ -18,9 +18,9 @@ inline const ColourTest kRedPaint = [](const uint8_t* c) { return c[0] > 110 && 
 
 struct Region {
     const char* what;
-    double x0, y0, x1, y1;     // share of the picture's width and height, from the top left
+    double x0, y0, x1, y1; // share of the picture's width and height, from the top left
     const ColourTest* colour;
-    double atLeast;            // a share above it; negative: the colour below -atLeast (a control patch)
+    double atLeast; // a share above it; negative: the colour below -atLeast (a control patch)
 };
 
 struct Shot {
@@ -34,7 +34,8 @@ inline void PlayShot(const Shot& shot) {
     TempFolder dir;
     dir.Write("preferences.txt", "Hours=12\nMinutes=0\n");
     const std::string png = dir / (std::string(shot.name) + ".png");
-    FarmResult r = PlayFarmInWindow(dir, shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
+    FarmResult r =
+        PlayFarmInWindow(dir, shot.script + "screenshot " + png + "\ndump " + dir / "shot.json" + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     KeepScreenshot(png, std::string(shot.name) + ".png");
     Picture p;

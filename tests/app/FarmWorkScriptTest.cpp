@@ -427,12 +427,14 @@ TEST_F(FarmWork, TheDumpsUnitSectionsFollowHitchAndWork) {
 
     const json working = Named(Dump("working")["vehicles"], "SmallTractor");
     EXPECT_EQ(working["arms"]["lowered"], true);
-    EXPECT_LT(working["arms"]["rotationAmount"].get<double>(), hitched["arms"]["rotationAmount"].get<double>())
+    EXPECT_LT(working["arms"]["rotationAmount"].get<double>(),
+              hitched["arms"]["rotationAmount"].get<double>())
         << "a tractor lowers its arms by turning them down";
     EXPECT_GT(working["drive"]["verticalInput"].get<double>(), 0.0);
     EXPECT_GT(working["drive"]["currentTorque"].get<double>(), 0.0);
     EXPECT_EQ(working["drive"]["isBrake"], false);
-    EXPECT_LE(working["drive"]["currentMagnitude"].get<double>(), working["maxMagnitude"].get<double>() + 1e-4);
+    EXPECT_LE(working["drive"]["currentMagnitude"].get<double>(),
+              working["maxMagnitude"].get<double>() + 1e-4);
     EXPECT_LT(working["presentation"]["colorCode"].get<double>(), 1.0) << "the smoke darkens under load";
     EXPECT_GT(working["presentation"]["loadVolume"].get<double>(), 0.0);
 }

@@ -44,9 +44,7 @@ protected:
         EXPECT_TRUE(DecodePng(png, p)) << r.output;
         return p;
     }
-    static void ExpectNotFlat(const Picture& p) {
-        EXPECT_GT(DistinctColours(p), 200u) << "a flat picture";
-    }
+    static void ExpectNotFlat(const Picture& p) { EXPECT_GT(DistinctColours(p), 200u) << "a flat picture"; }
     TempFolder dir;
 };
 

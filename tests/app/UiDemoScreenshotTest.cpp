@@ -18,7 +18,7 @@ using namespace farmtest;
 namespace {
 
 struct UiPicture : Picture {
-    const uint8_t* At(int x, int yUp) const {  // y measured up from the bottom, like the UI
+    const uint8_t* At(int x, int yUp) const { // y measured up from the bottom, like the UI
         return &rgba[(size_t(height - 1 - yUp) * size_t(width) + size_t(x)) * 4];
     }
 };
@@ -28,7 +28,7 @@ int Difference(const uint8_t* a, const uint8_t* b) {
 }
 
 struct Box {
-    int x0, y0, x1, y1;  // pixels, y up, half-open
+    int x0, y0, x1, y1; // pixels, y up, half-open
 };
 
 Box Clip(const UiPicture& p, float x, float y, float w, float h) {
@@ -55,7 +55,8 @@ std::vector<uint8_t> Background(const UiPicture& p, Box b) {
 double InkShare(const UiPicture& p, Box b, const std::vector<uint8_t>& background) {
     int ink = 0, all = 0;
     for (int y = b.y0; y < b.y1; ++y)
-        for (int x = b.x0; x < b.x1; ++x, ++all) ink += Difference(p.At(x, y), background.data()) > 90;
+        for (int x = b.x0; x < b.x1; ++x, ++all)
+            ink += Difference(p.At(x, y), background.data()) > 90;
     return all ? double(ink) / all : 0.0;
 }
 
@@ -64,8 +65,8 @@ double InkShare(const UiPicture& p, Box b, const std::vector<uint8_t>& backgroun
 TEST(UiDemoWindow, RealTimeRunEndsWithAScreenshotOfTheAskedSize) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     TempFolder dir;
-    FarmResult r = RunFarm("--scene ui-demo --frames 10 --size 800x450 --data-dir " + Quote(dir.path().string()) +
-                               " --screenshot " + Quote(dir / "end.png"),
+    FarmResult r = RunFarm("--scene ui-demo --frames 10 --size 800x450 --data-dir " +
+                               Quote(dir.path().string()) + " --screenshot " + Quote(dir / "end.png"),
                            kXvfb);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("ran 10 frames"), std::string::npos) << r.output;
@@ -102,13 +103,15 @@ TEST_F(UiDemoScreenshot, ShowsTheWholeUiNotABlankFrame) {
     EXPECT_EQ(picture.height, 720);
     std::set<uint32_t> colours;
     for (size_t i = 0; i < picture.rgba.size(); i += 4)
-        colours.insert(uint32_t(picture.rgba[i]) << 16 | uint32_t(picture.rgba[i + 1]) << 8 | picture.rgba[i + 2]);
+        colours.insert(uint32_t(picture.rgba[i]) << 16 | uint32_t(picture.rgba[i + 1]) << 8 |
+                       picture.rgba[i + 2]);
     EXPECT_GT(colours.size(), 200u) << "antialiased text and several widgets make many colours";
 }
 
 TEST_F(UiDemoScreenshot, EveryLabelHasTextInItsRectangle) {
-    for (const char* name : {"titleLabel", "turkishLabel", "turkishLettersLabel", "tapCountLabel", "valueLabel",
-                             "speedLabel", "accelerateLabel", "joystickLabel", "richLabel", "plainText"}) {
+    for (const char* name :
+         {"titleLabel", "turkishLabel", "turkishLettersLabel", "tapCountLabel", "valueLabel", "speedLabel",
+          "accelerateLabel", "joystickLabel", "richLabel", "plainText"}) {
         ASSERT_TRUE(ui.contains(name)) << name;
         Box b = BoxOf(name);
         double share = InkShare(picture, b, Background(picture, b));
@@ -137,16 +140,18 @@ TEST_F(UiDemoScreenshot, TurkishSampleIsDrawnWithAllItsLetters) {
     engine::Rect local{-screenW / scale / 2, -screenH / scale / 2, screenW / scale, screenH / scale};
     std::vector<engine::PlacedGlyph> glyphs = engine::LayoutText(sample, settings, local);
     size_t letters = 0;
-    for (char32_t c : engine::Utf8::Decode(sample)) letters += c != U' ';
+    for (char32_t c : engine::Utf8::Decode(sample))
+        letters += c != U' ';
     ASSERT_EQ(glyphs.size(), letters);
 
     auto color = ui["turkishLabel"]["color"];
-    const uint8_t labelColour[3] = {uint8_t(float(color[0]) * 255 + 0.5f), uint8_t(float(color[1]) * 255 + 0.5f),
+    const uint8_t labelColour[3] = {uint8_t(float(color[0]) * 255 + 0.5f),
+                                    uint8_t(float(color[1]) * 255 + 0.5f),
                                     uint8_t(float(color[2]) * 255 + 0.5f)};
     std::vector<uint8_t> background = Background(picture, BoxOf("turkishLabel"));
     for (const engine::PlacedGlyph& g : glyphs) {
-        Box b = Clip(picture, float(rect[0]) + (g.x - local.x) * scale, float(rect[1]) + (g.y - local.y) * scale,
-                     g.w * scale, g.h * scale);
+        Box b = Clip(picture, float(rect[0]) + (g.x - local.x) * scale,
+                     float(rect[1]) + (g.y - local.y) * scale, g.w * scale, g.h * scale);
         int solid = 0, ink = 0;
         for (int y = b.y0; y < b.y1; ++y)
             for (int x = b.x0; x < b.x1; ++x) {
@@ -154,7 +159,8 @@ TEST_F(UiDemoScreenshot, TurkishSampleIsDrawnWithAllItsLetters) {
                 ink += Difference(picture.At(x, y), background.data()) > 90;
             }
         std::string letter = engine::Utf8::Encode(g.character);
-        EXPECT_GT(solid, 0) << "'" << letter << "' is not drawn in the label's colour where the layout puts it";
+        EXPECT_GT(solid, 0) << "'" << letter
+                            << "' is not drawn in the label's colour where the layout puts it";
         EXPECT_GT(ink, (b.x1 - b.x0) * (b.y1 - b.y0) / 10) << "'" << letter << "' is missing";
     }
 }

@@ -18,13 +18,16 @@ protected:
 
 TEST_F(UiDemoScript, TapsAndDragsReachTheControlsAndShowInTheDump) {
     FarmResult r = Play("frames 2\n"
-                        "dump " + dir / "before.json" + "\n"
+                        "dump " +
+                        dir / "before.json" +
+                        "\n"
                         "tap tapButton\n"
                         "tap tapButton\n"
                         "tap tapButton\n"
                         "slider demoSlider 0.75\n"
                         "slider speedSlider 4\n"
-                        "dump " + dir / "after.json" + "\n");
+                        "dump " +
+                        dir / "after.json" + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto before = Ui("before.json");
     auto after = Ui("after.json");
@@ -54,12 +57,17 @@ TEST_F(UiDemoScript, TapsAndDragsReachTheControlsAndShowInTheDump) {
 TEST_F(UiDemoScript, ReleasingTheDriveSliderSpringsItBackUnlessLeftAtFull) {
     FarmResult r = Play("frames 2\n"
                         "slider accelerateSlider 0.6\n"
-                        "dump " + dir / "released.json" + "\n"
+                        "dump " +
+                        dir / "released.json" +
+                        "\n"
                         "wait 3\n"
-                        "dump " + dir / "later.json" + "\n"
+                        "dump " +
+                        dir / "later.json" +
+                        "\n"
                         "slider accelerateSlider 1\n"
                         "wait 1\n"
-                        "dump " + dir / "full.json" + "\n");
+                        "dump " +
+                        dir / "full.json" + "\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     double released = Ui("released.json")["accelerateSlider"]["value"];
     EXPECT_GT(released, 0.3) << "the drag put it near 0.6 before springing started";
@@ -76,7 +84,8 @@ TEST_F(UiDemoScript, ControlsAFingerCannotReachFailTheScriptNamingTheLine) {
     };
     const Case cases[] = {
         {"hidden", "frames 1\ntap hiddenButton\n", "play.txt:2: cannot touch 'hiddenButton': it is hidden"},
-        {"covered", "tap coveredButton\n", "play.txt:1: cannot touch 'coveredButton': covered by 'coverPanel'"},
+        {"covered", "tap coveredButton\n",
+         "play.txt:1: cannot touch 'coveredButton': covered by 'coverPanel'"},
         {"no such object", "frames 1\n\nslider noSlider 1\n", "play.txt:3: unknown object 'noSlider'"},
         {"not a slider", "slider tapButton 1\n", "play.txt:1: 'tapButton' is not a slider"},
     };
@@ -84,7 +93,8 @@ TEST_F(UiDemoScript, ControlsAFingerCannotReachFailTheScriptNamingTheLine) {
         FarmResult r = Play(c.script + "dump " + dir / "never.json" + "\n");
         EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << "\n" << r.output;
-        EXPECT_FALSE(std::filesystem::exists(dir / "never.json")) << c.what << ": the script stops at the failure";
+        EXPECT_FALSE(std::filesystem::exists(dir / "never.json"))
+            << c.what << ": the script stops at the failure";
     }
 }
 

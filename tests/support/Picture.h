@@ -17,8 +17,10 @@ namespace farmtest {
 
 struct Picture {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // top row first, as PNG stores it
-    const uint8_t* At(int x, int yDown) const { return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4]; }
+    std::vector<uint8_t> rgba; // top row first, as PNG stores it
+    const uint8_t* At(int x, int yDown) const {
+        return &rgba[(size_t(yDown) * size_t(width) + size_t(x)) * 4];
+    }
 };
 
 inline bool DecodePng(const std::string& path, Picture& out) {
@@ -41,7 +43,8 @@ inline bool DecodePng(const std::string& path, Picture& out) {
 }
 
 // Share of the pixels in a box (fractions of the picture, y down) that pass a test.
-template <class Test> double Share(const Picture& p, double x0, double y0, double x1, double y1, const Test& test) {
+template <class Test>
+double Share(const Picture& p, double x0, double y0, double x1, double y1, const Test& test) {
     int hits = 0, all = 0;
     for (int y = int(y0 * p.height); y < int(y1 * p.height); ++y)
         for (int x = int(x0 * p.width); x < int(x1 * p.width); ++x, ++all)
@@ -66,7 +69,8 @@ inline void KeepScreenshot(const std::string& png, const std::string& name) {
     const char* keep = std::getenv("FARM_KEEP_SCREENSHOTS");
     if (!keep) return;
     std::filesystem::create_directories(keep);
-    std::filesystem::copy_file(png, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace farmtest

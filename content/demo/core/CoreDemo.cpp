@@ -21,7 +21,8 @@ public:
         StartRoutine(ticker);
     }
     void Update() override {
-        if (Transform* arm = transform()->GetChild(0)) arm->Rotate(Vector3::up(), 90.0f * Time::deltaTime(), Space::Self);
+        if (Transform* arm = transform()->GetChild(0))
+            arm->Rotate(Vector3::up(), 90.0f * Time::deltaTime(), Space::Self);
     }
 
 private:
@@ -30,8 +31,8 @@ private:
             co_await WaitSeconds{1.0f};
             Transform* arm = transform()->GetChild(0);
             Vector3 tip = arm ? arm->TransformPoint(Vector3::forward()) : Vector3::zero();
-            Log::Info(Str("beacon: game second ", second, ", frame ", Time::frameCount(), ", arm tip at (", tip.x, ", ",
-                          tip.z, ")"));
+            Log::Info(Str("beacon: game second ", second, ", frame ", Time::frameCount(), ", arm tip at (",
+                          tip.x, ", ", tip.z, ")"));
         }
     }
 };

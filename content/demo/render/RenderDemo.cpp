@@ -26,7 +26,9 @@ namespace {
 class Turntable : public Component {
 public:
     float degreesPerSecond = 30.0f;
-    void Update() override { transform()->Rotate(Vector3::up(), degreesPerSecond * Time::deltaTime(), Space::World); }
+    void Update() override {
+        transform()->Rotate(Vector3::up(), degreesPerSecond * Time::deltaTime(), Space::World);
+    }
 };
 
 constexpr float kTerrainSize = 128.0f;
@@ -43,7 +45,8 @@ std::shared_ptr<TerrainData> MakeTerrainData() {
     std::vector<float> h(static_cast<size_t>(kHeightSamples) * kHeightSamples);
     for (int z = 0; z < kHeightSamples; ++z)
         for (int x = 0; x < kHeightSamples; ++x) {
-            const float mx = x * kTerrainSize / (kHeightSamples - 1), mz = z * kTerrainSize / (kHeightSamples - 1);
+            const float mx = x * kTerrainSize / (kHeightSamples - 1),
+                        mz = z * kTerrainSize / (kHeightSamples - 1);
             // A round hill behind the pedestal and a gentle swell across the ground.
             const float dx = mx - 112.0f, dz = mz - 118.0f;
             const float hill = std::exp(-(dx * dx + dz * dz) / (2 * 14.0f * 14.0f));
@@ -57,7 +60,8 @@ std::shared_ptr<TerrainData> MakeTerrainData() {
     std::vector<float> w(static_cast<size_t>(kAlphaRes) * kAlphaRes * TerrainData::kLayers, 0.0f);
     for (int z = 0; z < kAlphaRes; ++z)
         for (int x = 0; x < kAlphaRes; ++x) {
-            const float mx = (x + 0.5f) * kTerrainSize / kAlphaRes - 64.0f, mz = (z + 0.5f) * kTerrainSize / kAlphaRes - 64.0f;
+            const float mx = (x + 0.5f) * kTerrainSize / kAlphaRes - 64.0f,
+                        mz = (z + 0.5f) * kTerrainSize / kAlphaRes - 64.0f;
             const float r = std::sqrt(mx * mx + mz * mz);
             const float soil = Mathf::Clamp01(1.0f - std::fabs(r - 5.5f) / 2.0f);
             float* t = &w[(static_cast<size_t>(z) * kAlphaRes + x) * TerrainData::kLayers];
@@ -108,7 +112,7 @@ GameObject* MakeMeshObject(const char* name, std::shared_ptr<Mesh> mesh, std::sh
     return o;
 }
 
-}  // namespace
+} // namespace
 
 void BuildRenderDemo() {
     // Sky and scene-wide light.
@@ -164,7 +168,7 @@ void BuildRenderDemo() {
     auto paint = Material::Create("Custom/VehicleShader");
     paint->SetColor({0.8f, 0.12f, 0.08f, 1});
     paint->SetFloat("_Glossiness", 0.6f);
-    paint->SetVector("RDT", {0.1f, 0.35f, 0, 0});   // (wear, dirt)
+    paint->SetVector("RDT", {0.1f, 0.35f, 0, 0}); // (wear, dirt)
     GameObject* box = MakeMeshObject("LitBox", Meshes::Box({2.0f, 1.6f, 3.0f}), paint);
     box->SetParent(pedestal, false);
     box->SetLocalPosition({0.0f, 1.3f, 0.0f});
@@ -208,4 +212,4 @@ void BuildRenderDemo() {
         }
 }
 
-}  // namespace demo
+} // namespace demo

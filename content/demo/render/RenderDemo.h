@@ -7,4 +7,4 @@ namespace demo {
 // Builds the scene into the current creation scene and sets the scene-wide render settings.
 void BuildRenderDemo();
 
-}  // namespace demo
+} // namespace demo

@@ -27,12 +27,22 @@ class WheelPhysics;
 
 namespace engine::detail {
 
-inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+inline btVector3 ToBt(Vector3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.x(), q.y(), q.z(), q.w());
+}
 // Sizes follow the magnitude of a (lossy) scale: a mirrored object collides like the original.
-inline Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+inline Vector3 AbsScale(Vector3 s) {
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
 
 // A hash of the local poses from t up to (not including) stop; null stop runs to the root. It changes
 // whenever a pose on the chain is written with a different value, which is how the world notices
@@ -47,9 +57,16 @@ inline uint32_t ChainStamp(const Transform* t, const Transform* stop) {
     for (; t && t != stop; t = t->parent()) {
         Vector3 p = t->localPosition(), s = t->localScale();
         Quaternion q = t->localRotation();
-        mix(p.x); mix(p.y); mix(p.z);
-        mix(q.x); mix(q.y); mix(q.z); mix(q.w);
-        mix(s.x); mix(s.y); mix(s.z);
+        mix(p.x);
+        mix(p.y);
+        mix(p.z);
+        mix(q.x);
+        mix(q.y);
+        mix(q.z);
+        mix(q.w);
+        mix(s.x);
+        mix(s.y);
+        mix(s.z);
         h = (h ^ 0x9e3779b9u) * 16777619u;
     }
     return h;
@@ -61,27 +78,29 @@ enum class ActorKind : uint8_t { Body, Static, Trigger };
 // trigger collider.
 struct Actor {
     ActorKind kind = ActorKind::Static;
-    btCollisionObject* object = nullptr;  // btRigidBody for bodies
-    btCompoundShape* compound = nullptr;  // bodies only
+    btCollisionObject* object = nullptr; // btRigidBody for bodies
+    btCompoundShape* compound = nullptr; // bodies only
     Rigidbody* body = nullptr;
-    Collider* single = nullptr;           // static and trigger actors
-    std::vector<Collider*> colliders;     // bodies: solid colliders in creation order
+    Collider* single = nullptr;       // static and trigger actors
+    std::vector<Collider*> colliders; // bodies: solid colliders in creation order
     GameObject* owner = nullptr;
-    Vector3 com{0, 0, 0};                 // bodies: centre of mass in the owner's (unscaled) frame
+    Vector3 com{0, 0, 0}; // bodies: centre of mass in the owner's (unscaled) frame
     uint32_t poseStamp = 0;
-    uint32_t version = 1;                 // moves on with every rebuild
+    uint32_t version = 1; // moves on with every rebuild
     uint32_t group = 0, mask = 0;
     bool dirty = false;
     bool inWorld = false;
     bool kinematic = false;
-    float appliedDt = 0.0f;               // damping was computed for this step length
+    float appliedDt = 0.0f; // damping was computed for this step length
     // Kinematic bodies are solved from where they start the step, moving with the velocity that takes
     // them to their new pose by its end (else whatever is jointed to them runs a step ahead).
     btTransform kinematicStart;
     btTransform kinematicEnd;
     bool kinematicMoved = false;
 
-    btRigidBody* rigid() const { return kind == ActorKind::Body ? static_cast<btRigidBody*>(object) : nullptr; }
+    btRigidBody* rigid() const {
+        return kind == ActorKind::Body ? static_cast<btRigidBody*>(object) : nullptr;
+    }
     // Centre-of-mass frame of a body (or the collider frame of a single actor) from the transforms.
     btTransform FrameFromTransforms() const;
 };
@@ -103,8 +122,8 @@ struct MovingPairFilter : btOverlapFilterCallback {
 struct WheelSolve {
     WheelPhysics* wheel;
     btRigidBody* rb;
-    uint64_t bodyIndex;  // the body's creation index: the solve order must not depend on addresses
-    btVector3 contact;   // world
+    uint64_t bodyIndex; // the body's creation index: the solve order must not depend on addresses
+    btVector3 contact;  // world
     btVector3 fwd, side;
     btRigidBody* ground; // dynamic ground body (takes the reaction), or null
     btRigidBody* moving; // any ground body whose motion the tyre follows, or null
@@ -112,7 +131,7 @@ struct WheelSolve {
     float loF, hiF, gripS;
     float accF, accS;
     float gripF;
-    size_t order;        // registration order, to keep the solve deterministic
+    size_t order; // registration order, to keep the solve deterministic
     // Constant over the solve: r x d and the angular response to a unit impulse along d, and the
     // ground's own speed along d (a moving platform).
     btVector3 rxF, rxS, angF, angS;
@@ -148,7 +167,7 @@ struct PhysicsImpl {
     MovingPairFilter pairFilter;
     btEmptyShape emptyShape;
 
-    std::vector<Actor*> actors;            // all, in creation order
+    std::vector<Actor*> actors; // all, in creation order
     std::vector<Actor*> dirtyActors;
     std::vector<Collider*> pendingResolve;
     std::vector<Rigidbody*> bodies;
@@ -157,23 +176,23 @@ struct PhysicsImpl {
     std::vector<Collider*> triggers;       // registered trigger colliders
     std::map<uint64_t, TriggerPair> pairs; // by (lower creation index, higher) for a stable call order
     uint32_t layerVersion = 0;
-    uint32_t topologyVersion = 1;          // moves on when bodies or colliders come and go
+    uint32_t topologyVersion = 1; // moves on when bodies or colliders come and go
     uint64_t step = 0;
     float dt = 0.02f;
-    bool jointsDirty = true;               // a joint or a body it uses changed since the last joint pass
+    bool jointsDirty = true; // a joint or a body it uses changed since the last joint pass
 
     // Scratch, kept so that steps and queries do not allocate once they reach their working sizes.
-    std::vector<Collider*> scratchColliders;   // trigger contacts
-    std::vector<Collider*> queryColliders;     // overlap queries
+    std::vector<Collider*> scratchColliders; // trigger contacts
+    std::vector<Collider*> queryColliders;   // overlap queries
     std::vector<WheelSolve> wheelSolves;
-    std::vector<TriggerEvent> triggerEvents;   // the calls may query physics but never step it
+    std::vector<TriggerEvent> triggerEvents; // the calls may query physics but never step it
     std::vector<Collider*> resolveBatch;
     std::vector<Actor*> rebuildBatch;
 
     // Structural changes, before any step or query; joints are visited only when something changed
     // or for a step (so queries stay cheap).
     void Sync(bool forStep = false);
-    void Teardown();                       // leaves every registered component inert
+    void Teardown(); // leaves every registered component inert
     void DestroyActor(Actor* a);
     void MarkDirty(Actor* a);
 };
@@ -250,8 +269,8 @@ bool RayTest(PhysicsImpl& impl, Vector3 origin, Vector3 direction, float maxDist
              float& distance, Collider*& collider, const Actor** actor = nullptr);
 
 // Colliders touching or inside a sphere, in creation order, into out (cleared first).
-void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask, bool includeTriggers,
-                       std::vector<Collider*>& out);
+void OverlapSphereInto(PhysicsImpl& impl, Vector3 center, float radius, uint32_t layerMask,
+                       bool includeTriggers, std::vector<Collider*>& out);
 
 // Colliders overlapping a query object, appended to out (unsorted, no duplicates).
 void ContactColliders(PhysicsImpl& impl, btCollisionObject* query, uint32_t layerMask, bool includeTriggers,

@@ -59,4 +59,4 @@ void GLOverlayPass::Draw(const std::vector<Quad2D>& quads, int width, int height
     glEnable(GL_DEPTH_TEST);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -25,7 +25,7 @@ public:
 private:
     OverlayBatcher batcher_;
     GLuint vao_ = 0, vbo_ = 0;
-    size_t capacity_ = 0;   // bytes the buffer holds
+    size_t capacity_ = 0; // bytes the buffer holds
 };
 
-}  // namespace engine
+} // namespace engine

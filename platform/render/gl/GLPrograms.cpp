@@ -36,19 +36,32 @@ std::string WithDefines(const std::string& src, bool instanced) {
 
 GLint* FrameSlot(GLFrameUniforms& u, const std::string& n) {
     static const std::pair<const char*, GLint GLFrameUniforms::*> kSlots[] = {
-        {"u_viewProj", &GLFrameUniforms::viewProj}, {"u_view", &GLFrameUniforms::view},
-        {"u_cameraPos", &GLFrameUniforms::cameraPos}, {"u_sunDir", &GLFrameUniforms::sunDir},
-        {"u_sunColor", &GLFrameUniforms::sunColor}, {"u_ambient", &GLFrameUniforms::ambient},
-        {"u_fogColor", &GLFrameUniforms::fogColor}, {"u_fogParams", &GLFrameUniforms::fogParams},
-        {"u_time", &GLFrameUniforms::time}, {"u_reflectionIntensity", &GLFrameUniforms::reflectionIntensity},
-        {"u_camRight", &GLFrameUniforms::camRight}, {"u_camUp", &GLFrameUniforms::camUp},
-        {"u_lampCount", &GLFrameUniforms::lampCount}, {"u_lampPos", &GLFrameUniforms::lampPos},
-        {"u_lampColor", &GLFrameUniforms::lampColor}, {"u_lampDir", &GLFrameUniforms::lampDir},
-        {"u_lampParams", &GLFrameUniforms::lampParams}, {"u_shadowOn", &GLFrameUniforms::shadowOn},
-        {"u_shadowMatrix", &GLFrameUniforms::shadowMatrix}, {"u_reflection", &GLFrameUniforms::reflection},
-        {"u_model", &GLFrameUniforms::model}, {"u_normalMatrix", &GLFrameUniforms::normalMatrix},
-        {"u_invViewProj", &GLFrameUniforms::invViewProj}, {"u_screen", &GLFrameUniforms::screen},
-        {"u_useTexture", &GLFrameUniforms::useTexture}, {"u_qualityTier", &GLFrameUniforms::qualityTier},
+        {"u_viewProj", &GLFrameUniforms::viewProj},
+        {"u_view", &GLFrameUniforms::view},
+        {"u_cameraPos", &GLFrameUniforms::cameraPos},
+        {"u_sunDir", &GLFrameUniforms::sunDir},
+        {"u_sunColor", &GLFrameUniforms::sunColor},
+        {"u_ambient", &GLFrameUniforms::ambient},
+        {"u_fogColor", &GLFrameUniforms::fogColor},
+        {"u_fogParams", &GLFrameUniforms::fogParams},
+        {"u_time", &GLFrameUniforms::time},
+        {"u_reflectionIntensity", &GLFrameUniforms::reflectionIntensity},
+        {"u_camRight", &GLFrameUniforms::camRight},
+        {"u_camUp", &GLFrameUniforms::camUp},
+        {"u_lampCount", &GLFrameUniforms::lampCount},
+        {"u_lampPos", &GLFrameUniforms::lampPos},
+        {"u_lampColor", &GLFrameUniforms::lampColor},
+        {"u_lampDir", &GLFrameUniforms::lampDir},
+        {"u_lampParams", &GLFrameUniforms::lampParams},
+        {"u_shadowOn", &GLFrameUniforms::shadowOn},
+        {"u_shadowMatrix", &GLFrameUniforms::shadowMatrix},
+        {"u_reflection", &GLFrameUniforms::reflection},
+        {"u_model", &GLFrameUniforms::model},
+        {"u_normalMatrix", &GLFrameUniforms::normalMatrix},
+        {"u_invViewProj", &GLFrameUniforms::invViewProj},
+        {"u_screen", &GLFrameUniforms::screen},
+        {"u_useTexture", &GLFrameUniforms::useTexture},
+        {"u_qualityTier", &GLFrameUniforms::qualityTier},
     };
     for (const auto& [name, member] : kSlots)
         if (n == name) return &(u.*member);
@@ -57,26 +70,46 @@ GLint* FrameSlot(GLFrameUniforms& u, const std::string& n) {
 
 bool MaterialKind(GLenum type, MaterialUniform::Kind& kind) {
     switch (type) {
-        case GL_FLOAT: kind = MaterialUniform::Kind::Float; return true;
-        case GL_FLOAT_VEC2: kind = MaterialUniform::Kind::Vec2; return true;
-        case GL_FLOAT_VEC3: kind = MaterialUniform::Kind::Vec3; return true;
-        case GL_FLOAT_VEC4: kind = MaterialUniform::Kind::Vec4; return true;
-        case GL_SAMPLER_2D: kind = MaterialUniform::Kind::Texture; return true;
-        default: return false;
+    case GL_FLOAT:
+        kind = MaterialUniform::Kind::Float;
+        return true;
+    case GL_FLOAT_VEC2:
+        kind = MaterialUniform::Kind::Vec2;
+        return true;
+    case GL_FLOAT_VEC3:
+        kind = MaterialUniform::Kind::Vec3;
+        return true;
+    case GL_FLOAT_VEC4:
+        kind = MaterialUniform::Kind::Vec4;
+        return true;
+    case GL_SAMPLER_2D:
+        kind = MaterialUniform::Kind::Texture;
+        return true;
+    default:
+        return false;
     }
 }
 
 void SetValue(const MaterialUniform& u, const Vector4& v) {
     switch (u.kind) {
-        case MaterialUniform::Kind::Float: glUniform1f(u.location, v.x); break;
-        case MaterialUniform::Kind::Vec2: glUniform2f(u.location, v.x, v.y); break;
-        case MaterialUniform::Kind::Vec3: glUniform3f(u.location, v.x, v.y, v.z); break;
-        case MaterialUniform::Kind::Vec4: glUniform4f(u.location, v.x, v.y, v.z, v.w); break;
-        default: break;
+    case MaterialUniform::Kind::Float:
+        glUniform1f(u.location, v.x);
+        break;
+    case MaterialUniform::Kind::Vec2:
+        glUniform2f(u.location, v.x, v.y);
+        break;
+    case MaterialUniform::Kind::Vec3:
+        glUniform3f(u.location, v.x, v.y, v.z);
+        break;
+    case MaterialUniform::Kind::Vec4:
+        glUniform4f(u.location, v.x, v.y, v.z, v.w);
+        break;
+    default:
+        break;
     }
 }
 
-}  // namespace
+} // namespace
 
 GLProgram* GLPrograms::Get(const Shader* s, bool instanced) {
     const auto key = std::make_pair(s, instanced);
@@ -149,8 +182,10 @@ void GLPrograms::BindMaterial(const GLProgram& p, const Material* m, GLTextureBi
     // Programs are shared between materials, so every material uniform is set each time.
     if (!m) {
         for (const MaterialUniform& u : p.material) {
-            if (u.kind == MaterialUniform::Kind::Texture) textures.BindTexture(u.unit, nullptr);
-            else SetValue(u, u.fallback);
+            if (u.kind == MaterialUniform::Kind::Texture)
+                textures.BindTexture(u.unit, nullptr);
+            else
+                SetValue(u, u.fallback);
         }
         return;
     }
@@ -171,4 +206,4 @@ void GLPrograms::FreeAll() {
     cache_.Clear();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -28,9 +28,9 @@ struct GLFrameUniforms {
 
 struct GLProgram {
     GLuint id = 0;
-    uint32_t key = 0;                          // this program's key in the binding cache
+    uint32_t key = 0; // this program's key in the binding cache
     GLFrameUniforms u;
-    std::vector<MaterialUniform> material;     // material uniforms, textures with their units
+    std::vector<MaterialUniform> material; // material uniforms, textures with their units
 };
 
 // Binds a texture (null: the white stand-in) to a unit; the backend uploads what is due first.
@@ -66,4 +66,4 @@ private:
     uint32_t nextKey_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

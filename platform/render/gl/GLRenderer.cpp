@@ -53,7 +53,7 @@ bool GLRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     rgba.resize(static_cast<size_t>(w) * h * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());   // GL rows are bottom first too
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data()); // GL rows are bottom first too
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -62,7 +62,7 @@ void GLRenderer::RenderFrame(const FrameData& fr, FrameStats& stats) {
     stats_ = &stats;
     frame_ = &fr;
     EnsureTargets(fr);
-    glFrontFace(GL_CW);   // clockwise front faces in this left-handed world
+    glFrontFace(GL_CW); // clockwise front faces in this left-handed world
     for (const ViewPass& v : fr.views) {
         if (v.shadows) ShadowPass(v);
         MainPass(v);
@@ -169,4 +169,4 @@ std::unique_ptr<RenderBackend> CreateGLBackend(Window& window, std::string* erro
     return b;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -61,4 +61,4 @@ private:
     int sceneW_ = 0, sceneH_ = 0, finalW_ = 0, finalH_ = 0, shadowRes_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -28,7 +28,8 @@ const GLMesh& GLResources::Mesh(const engine::Mesh& m, FrameStats& stats) {
         const Vector2 uv = i < m.uv().size() ? m.uv()[i] : Vector2{0, 0};
         const Vector2 uv2 = i < m.uv2().size() ? m.uv2()[i] : Vector2{0, 0};
         const Color c = i < m.colors().size() ? m.colors()[i] : Color::white();
-        const float v[kFloatsPerVertex] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, uv2.x, uv2.y, c.r, c.g, c.b, c.a};
+        const float v[kFloatsPerVertex] = {p.x,  p.y,   p.z,   nn.x, nn.y, nn.z, uv.x,
+                                           uv.y, uv2.x, uv2.y, c.r,  c.g,  c.b,  c.a};
         std::memcpy(d, v, sizeof v);
     }
     glBindVertexArray(g.vao);
@@ -45,7 +46,8 @@ const GLMesh& GLResources::Mesh(const engine::Mesh& m, FrameStats& stats) {
         g.ranges.clear();
         for (int s = 0; s < m.subMeshCount(); ++s) {
             const auto& t = m.GetTriangles(s);
-            g.ranges.emplace_back(static_cast<uint32_t>(indexScratch_.size()), static_cast<uint32_t>(t.size()));
+            g.ranges.emplace_back(static_cast<uint32_t>(indexScratch_.size()),
+                                  static_cast<uint32_t>(t.size()));
             indexScratch_.insert(indexScratch_.end(), t.begin(), t.end());
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -55,7 +57,8 @@ const GLMesh& GLResources::Mesh(const engine::Mesh& m, FrameStats& stats) {
         size_t off = 0;
         for (int a = 0; a < 5; ++a) {
             glEnableVertexAttribArray(a);
-            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off * sizeof(float)));
+            glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(off * sizeof(float)));
             off += sizes[a];
         }
         g.indexVersion = m.indexVersion();
@@ -75,7 +78,8 @@ void GLResources::SendTexture(const Texture2D& t, const UploadRecord& r, bool ne
     const bool red = t.format() == TextureFormat::RFloat;
     const GLenum type = isFloat ? GL_FLOAT : GL_UNSIGNED_BYTE;
     const GLenum layout = red ? GL_RED : GL_RGBA;
-    const void* base = isFloat ? static_cast<const void*>(t.dataFloat()) : static_cast<const void*>(t.data32());
+    const void* base =
+        isFloat ? static_cast<const void*>(t.dataFloat()) : static_cast<const void*>(t.data32());
     const bool wantMips = t.mipmaps() && !isFloat;
     if (newStorage || r.full) {
         // Half floats keep the rotation mask's degrees (multiples of 11.25 up to 180 are exact in them)
@@ -94,8 +98,10 @@ void GLResources::SendTexture(const Texture2D& t, const UploadRecord& r, bool ne
     }
     const bool point = t.filterMode == FilterMode::Point;
     const bool tri = t.filterMode == FilterMode::Trilinear && wantMips;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    point ? GL_NEAREST : (wantMips ? (tri ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST) : GL_LINEAR));
+    glTexParameteri(
+        GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+        point ? GL_NEAREST
+              : (wantMips ? (tri ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST) : GL_LINEAR));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = t.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -135,7 +141,8 @@ void GLResources::BindInstances(const InstancedRenderer& r) {
     glVertexAttribPointer(6, 4, GL_SHORT, GL_TRUE, kStride, at(offsetof(InstanceRecord, rotation)));
     glEnableVertexAttribArray(7);
     glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(InstanceRecord, scale)));
-    for (int a = 5; a <= 7; ++a) glVertexAttribDivisor(a, 1);
+    for (int a = 5; a <= 7; ++a)
+        glVertexAttribDivisor(a, 1);
 }
 
 void GLResources::UnbindInstances() {
@@ -166,11 +173,13 @@ void GLResources::FreeAll() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    for (auto& [id, t] : textures_) glDeleteTextures(1, &t);
-    for (auto& [id, i] : instances_) glDeleteBuffers(1, &i.vbo);
+    for (auto& [id, t] : textures_)
+        glDeleteTextures(1, &t);
+    for (auto& [id, i] : instances_)
+        glDeleteBuffers(1, &i.vbo);
     meshes_.clear();
     textures_.clear();
     instances_.clear();
 }
 
-}  // namespace engine
+} // namespace engine

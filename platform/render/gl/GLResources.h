@@ -23,7 +23,7 @@ struct GLMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint32_t version = 0, indexVersion = 0;
     size_t vertexBytes = 0;
-    std::vector<std::pair<uint32_t, uint32_t>> ranges;   // (first index, count) per submesh
+    std::vector<std::pair<uint32_t, uint32_t>> ranges; // (first index, count) per submesh
 };
 
 class GLResources {
@@ -53,7 +53,10 @@ public:
     static constexpr int kFloatsPerVertex = 3 + 3 + 2 + 2 + 4;
 
 private:
-    struct GLInstances { GLuint vbo = 0; size_t capacityBytes = 0; };
+    struct GLInstances {
+        GLuint vbo = 0;
+        size_t capacityBytes = 0;
+    };
     std::unordered_map<ResourceId, GLMesh> meshes_;
     std::unordered_map<ResourceId, GLuint> textures_;
     std::unordered_map<ResourceId, GLInstances> instances_;
@@ -62,4 +65,4 @@ private:
     std::vector<uint32_t> indexScratch_;
 };
 
-}  // namespace engine
+} // namespace engine

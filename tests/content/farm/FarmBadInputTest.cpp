@@ -14,7 +14,8 @@ class FarmBadInput : public ::testing::Test {
 protected:
     FarmResult Run(const std::string& extra) {
         std::string script = dir.Write("look.txt", "frames 3\ndump " + dir / "d.json" + "\n");
-        return RunFarm("--headless --scene Farming --data-dir " + Quote(dir.path().string()) + " --script " + Quote(script) + " " + extra);
+        return RunFarm("--headless --scene Farming --data-dir " + Quote(dir.path().string()) + " --script " +
+                       Quote(script) + " " + extra);
     }
     TempFolder dir;
 };
@@ -59,7 +60,7 @@ TEST_F(FarmBadInput, DamagedPreferenceFileGivesDefaults) {
     struct Case {
         const char* what;
         std::string file;
-        double masterVolume;  // the sound level preference (default 5) over 10
+        double masterVolume; // the sound level preference (default 5) over 10
     };
     const Case cases[] = {
         {"a readable level is used", "soundLevel=8\n", 0.8},

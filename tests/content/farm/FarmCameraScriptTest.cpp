@@ -59,12 +59,12 @@ TEST_F(FarmCamera, OutdoorCameraEndsBehindTheTractorAfterEveryTurn) {
 
     struct Case {
         const char* dump;
-        double turnSign;  // of the heading change since the dump before: right is positive
+        double turnSign; // of the heading change since the dump before: right is positive
     };
     const Case cases[] = {
         {"right", 1.0},
         {"left", -1.0},
-        {"reverse", -1.0},  // rolling backwards with the wheels to the right swings the nose left
+        {"reverse", -1.0}, // rolling backwards with the wheels to the right swings the nose left
     };
     double lastYaw = entered["vehicles"][0]["yaw"].get<double>();
     for (const Case& c : cases) {
@@ -73,7 +73,7 @@ TEST_F(FarmCamera, OutdoorCameraEndsBehindTheTractorAfterEveryTurn) {
         ASSERT_TRUE(d.is_object());
         const json& tractor = d["vehicles"][0];
         ASSERT_TRUE(tractor["entered"].get<bool>());
-        EXPECT_GT(tractor["speed"].get<double>(), 1.0);  // still under way
+        EXPECT_GT(tractor["speed"].get<double>(), 1.0); // still under way
         const double yaw = tractor["yaw"].get<double>();
         EXPECT_GT(HeadingChange(lastYaw, yaw) * c.turnSign, 45.0);
         lastYaw = yaw;
@@ -83,8 +83,9 @@ TEST_F(FarmCamera, OutdoorCameraEndsBehindTheTractorAfterEveryTurn) {
         EXPECT_LT(std::fabs(HeadingChange(yaw, Heading(camera["forward"]))), 6.0);
         // ...from well behind it, not from its side or front.
         const double fx = std::sin(yaw / kDegrees), fz = std::cos(yaw / kDegrees);
-        const double ahead = (camera["position"][0].get<double>() - tractor["position"][0].get<double>()) * fx +
-                             (camera["position"][2].get<double>() - tractor["position"][2].get<double>()) * fz;
+        const double ahead =
+            (camera["position"][0].get<double>() - tractor["position"][0].get<double>()) * fx +
+            (camera["position"][2].get<double>() - tractor["position"][2].get<double>()) * fz;
         EXPECT_LT(ahead, -5.0);
     }
 }

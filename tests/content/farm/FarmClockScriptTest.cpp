@@ -14,7 +14,8 @@ class FarmClock : public FarmScript {};
 
 TEST_F(FarmClock, AdvancesAndIsRestoredFromThePreferencesInTheNextRun) {
     // A fresh farm opens at dawn; at 12 s a game minute, 25 s of play is two minutes.
-    FarmResult first = Play("frames 1\n" + D("start") + "wait 25\n" + "save\n" + D("saved") + "quit\n", "first.txt");
+    FarmResult first =
+        Play("frames 1\n" + D("start") + "wait 25\n" + "save\n" + D("saved") + "quit\n", "first.txt");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const nlohmann::json start = Dump("start")["clock"];
     ASSERT_TRUE(start.is_object()) << Dump("start").dump();

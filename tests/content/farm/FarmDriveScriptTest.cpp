@@ -17,18 +17,22 @@ TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     FarmResult r = Play("frames 2\n" + D("start") +
                         "tap enterTractorButton\n"
                         "slider accelerateSlider 1\n"
-                        "wait 6\n" + D("fullThrottle") +
+                        "wait 6\n" +
+                        D("fullThrottle") +
                         // Let go below full: the slider springs back and the tractor rolls to rest.
                         "slider accelerateSlider 0.5\n"
-                        "wait 8\n" + D("released") +
+                        "wait 8\n" +
+                        D("released") +
                         "slider accelerateSlider 1\n"
                         "keydown D\n"
                         "wait 3\n"
-                        "keyup D\n" + D("steered") +
+                        "keyup D\n" +
+                        D("steered") +
                         "slider accelerateSlider 0.5\n"
                         "wait 8\n"
                         "tap exitTractorButton\n"
-                        "frames 2\n" + D("left"));
+                        "frames 2\n" +
+                        D("left"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     // The scene starts on foot, beside the tractors, with the enter button offered.
@@ -67,7 +71,7 @@ TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     EXPECT_EQ(start["vehicles"][0]["dirt"], 0.0);
     EXPECT_NEAR(tractor["dirt"].get<double>(), travelled * 4e-7, 2e-6);
     EXPECT_LE(tractor["wear"].get<double>(), tractor["dirt"].get<double>() * 0.1 + 1e-6);
-    EXPECT_EQ(full["ui"]["accelerateSlider"]["value"], 1.0);  // released at full, it stays there
+    EXPECT_EQ(full["ui"]["accelerateSlider"]["value"], 1.0); // released at full, it stays there
     const int kph = static_cast<int>(tractor["kph"].get<double>());
     EXPECT_NEAR(kph, speed * 5.1, 1.5);
     char expected[16];
@@ -84,7 +88,7 @@ TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     EXPECT_LT(released["vehicles"][0]["speed"].get<double>(), 0.3);
     EXPECT_EQ(released["ui"]["kphText"]["text"], "00");
     const double restYaw = released["vehicles"][0]["yaw"].get<double>();
-    EXPECT_LT(std::fabs(HeadingChange(startYaw, restYaw)), 3.0);  // it drove straight
+    EXPECT_LT(std::fabs(HeadingChange(startYaw, restYaw)), 3.0); // it drove straight
 
     // Steering right while driving turns the tractor right (the heading grows).
     json steered = Dump("steered");
@@ -101,7 +105,8 @@ TEST_F(FarmDrive, EnterDriveStopSteerAndLeave) {
     EXPECT_FALSE(parked["entered"].get<bool>());
     EXPECT_LT(Horizontal(left["player"]["position"], parked["exitPoint"]), 0.3);
     EXPECT_NEAR(left["player"]["position"][1].get<double>(), parked["exitPoint"][1].get<double>(), 0.3);
-    EXPECT_NEAR(std::fabs(HeadingChange(left["player"]["yaw"].get<double>(), parked["yaw"].get<double>())), 0.0, 1.0);
+    EXPECT_NEAR(std::fabs(HeadingChange(left["player"]["yaw"].get<double>(), parked["yaw"].get<double>())),
+                0.0, 1.0);
     EXPECT_FALSE(left["ui"]["exitTractorButton"]["active"].get<bool>());
     EXPECT_FALSE(left["ui"]["vehicleControlPanel"]["active"].get<bool>());
     EXPECT_TRUE(left["ui"]["playerControlPanel"]["active"].get<bool>());
@@ -160,14 +165,16 @@ namespace {
 // On foot: the on-screen stick walks the farmer along his heading, and Space makes him jump.
 TEST_F(FarmDrive, StickWalksAndSpaceJumps) {
     FarmResult r = Play("frames 30\n" + D("standing") +
-                        "joystick 0 -1\n"  // backwards: the player starts facing the tractors
+                        "joystick 0 -1\n" // backwards: the player starts facing the tractors
                         "wait 1.5\n"
-                        "joystick 0 0\n" + D("walked") +
-                        "wait 1\n" + D("landed") +
+                        "joystick 0 0\n" +
+                        D("walked") + "wait 1\n" + D("landed") +
                         "key Space\n"
-                        "frames 12\n" + D("jumping"));
+                        "frames 12\n" +
+                        D("jumping"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    json standing = Dump("standing"), walked = Dump("walked"), landed = Dump("landed"), jumping = Dump("jumping");
+    json standing = Dump("standing"), walked = Dump("walked"), landed = Dump("landed"),
+         jumping = Dump("jumping");
     ASSERT_TRUE(standing.is_object()) << r.output;
     ASSERT_TRUE(standing["player"].is_object());
     const json& a = standing["player"]["position"];
@@ -177,7 +184,8 @@ TEST_F(FarmDrive, StickWalksAndSpaceJumps) {
     // Moved a couple of metres, straight back along the heading (forward is (sin yaw, cos yaw) in x, z).
     EXPECT_GT(std::hypot(dx, dz), 1.0);
     EXPECT_LT((dx * std::sin(yaw) + dz * std::cos(yaw)) / std::hypot(dx, dz), -0.95);
-    EXPECT_GT(jumping["player"]["position"][1].get<double>(), landed["player"]["position"][1].get<double>() + 0.2);
+    EXPECT_GT(jumping["player"]["position"][1].get<double>(),
+              landed["player"]["position"][1].get<double>() + 0.2);
 }
 
 } // namespace

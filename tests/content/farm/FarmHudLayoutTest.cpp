@@ -4,7 +4,6 @@
 // the game hides what lies under its boxes, and the F1 help draws over everything else.
 #include "tests/support/FarmSceneFixture.h"
 
-
 #include "game/farm/GameController.h"
 
 #include "platform/core/GameObject.h"

@@ -20,7 +20,9 @@ TEST_F(FarmPlay, WalkingIntoATractorWheelDoesNotThrowThePlayer) {
     // Walking pace is about 3.3 m/s; a metre of margin for the start and the contact.
     const double seconds = walked["time"]["seconds"].get<double>() - start["time"]["seconds"].get<double>();
     EXPECT_LT(Horizontal(start["player"]["position"], walked["player"]["position"]), 3.4 * seconds + 1.0);
-    EXPECT_LT(std::fabs(walked["player"]["position"][1].get<double>() - start["player"]["position"][1].get<double>()), 1.0);
+    EXPECT_LT(std::fabs(walked["player"]["position"][1].get<double>() -
+                        start["player"]["position"][1].get<double>()),
+              1.0);
 }
 
 // The physics wheels are rays, so the tyres carry guards of their own: walking side-on into the small
@@ -40,15 +42,18 @@ TEST_F(FarmPlay, APlayerWalkingIntoATyreStopsAtItsFace) {
 TEST_F(FarmPlay, KeysDoNothingBehindThePauseMenu) {
     FarmResult r = Play("frames 2\n"
                         "tap enterTractorButton\n"
-                        "wait 1\n" + D("driving") +
+                        "wait 1\n" +
+                        D("driving") +
                         "key Escape\n"
                         "keydown W\n"
                         "wait 1\n"
                         "keyup W\n"
                         "key Tab\n"
-                        "key E\n" + D("paused") +
+                        "key E\n" +
+                        D("paused") +
                         "key Escape\n"
-                        "wait 3\n" + D("resumed"));
+                        "wait 3\n" +
+                        D("resumed"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     json driving = Dump("driving"), paused = Dump("paused"), resumed = Dump("resumed");
     ASSERT_TRUE(driving.is_object() && paused.is_object() && resumed.is_object()) << r.output;
@@ -67,9 +72,11 @@ TEST_F(FarmPlay, KeysDoNothingBehindThePauseMenu) {
 // again once it lifts; the frame-rate read-out in the corner has settled on the fixed step's 60.
 TEST_F(FarmPlay, AHeldButtonTurnsTurquoiseUntilReleased) {
     FarmResult r = Play("wait 1\n"
-                        "press enterTractorButton\n" + D("held") +
+                        "press enterTractorButton\n" +
+                        D("held") +
                         "release enterTractorButton\n"
-                        "frames 1\n" + D("released"));
+                        "frames 1\n" +
+                        D("released"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     json held = Dump("held"), released = Dump("released");
     ASSERT_TRUE(held.is_object() && released.is_object()) << r.output;
@@ -86,14 +93,17 @@ TEST_F(FarmPlay, TheFarmHasAnEdgeNothingPasses) {
                         "tap enterTractorButton\n"
                         // Below the hills by the north fence: it is put back on the ground there.
                         "place SmallTractor 0 -40 225 0\n"
-                        "wait 1\n" + D("putBack") +
+                        "wait 1\n" +
+                        D("putBack") +
                         "slider accelerateSlider 1\n"
-                        "wait 12\n" + D("atFence") +
+                        "wait 12\n" +
+                        D("atFence") +
                         // Off the world's east edge, far below it.
                         "tap exitTractorButton\n"
                         "frames 2\n"
                         "place Player 300 -40 10 0\n"
-                        "wait 0.5\n" + D("caught"));
+                        "wait 0.5\n" +
+                        D("caught"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     json caught = Dump("caught"), putBack = Dump("putBack"), atFence = Dump("atFence");
     ASSERT_TRUE(caught.is_object() && putBack.is_object() && atFence.is_object()) << r.output;

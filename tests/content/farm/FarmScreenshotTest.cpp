@@ -11,9 +11,15 @@ using namespace farmtest;
 
 namespace {
 
-bool Red(const uint8_t* c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; }
-bool Tyre(const uint8_t* c) { return c[0] < 45 && c[1] < 45 && c[2] < 45; }
-bool SkyBlue(const uint8_t* c) { return c[2] > 170 && c[2] > c[0] + 30; }
+bool Red(const uint8_t* c) {
+    return c[0] > 150 && c[1] < 80 && c[2] < 80;
+}
+bool Tyre(const uint8_t* c) {
+    return c[0] < 45 && c[1] < 45 && c[2] < 45;
+}
+bool SkyBlue(const uint8_t* c) {
+    return c[2] > 170 && c[2] > c[0] + 30;
+}
 
 class FarmScreenshot : public ::testing::Test {
 protected:
@@ -22,7 +28,8 @@ protected:
     }
     // Runs the script in a window and returns the decoded picture it saved as `name`.
     // At midday unless told otherwise: the sky is blue and the sun high whatever hour the farm opens at.
-    Picture Shoot(const std::string& script, const std::string& name, const std::string& clock = "Hours=12\nMinutes=0\n") {
+    Picture Shoot(const std::string& script, const std::string& name,
+                  const std::string& clock = "Hours=12\nMinutes=0\n") {
         dir.Write("preferences.txt", clock);
         const std::string png = dir / name;
         FarmResult r = PlayFarmInWindow(dir, script + "screenshot " + png + "\n");

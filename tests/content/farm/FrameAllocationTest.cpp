@@ -40,13 +40,12 @@
 #include <string>
 #include <vector>
 
-
 using namespace engine;
 
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kCountedFrames = 300;
-constexpr uint64_t kAllowance = 8;  // two meetings of bodies in 300 frames; see the top of the file
+constexpr uint64_t kAllowance = 8; // two meetings of bodies in 300 frames; see the top of the file
 
 // The headless farm executable's world and systems, opened by its own code (`farm --headless`).
 class FarmFrames : public ::testing::Test {
@@ -70,12 +69,13 @@ protected:
         ScriptRunner runner;
         std::string error;
         ASSERT_TRUE(runner.LoadText(script, "frames", &error)) << error;
-        while (runner.BeforeFrame(world, kDt)) world.Tick(kDt);
+        while (runner.BeforeFrame(world, kDt))
+            world.Tick(kDt);
         ASSERT_FALSE(runner.failed()) << runner.error();
     }
     // The small tractor out on the bare field, standing, with room for its circle (and for the straight
     // run after it) clear of the field's edges and the fences.
-    void ToTheField(Vector3 at, float yaw) {
+    void ToTheField() {
         GameObject* tractor = GameObject::Find("SmallTractor");
         ASSERT_NE(tractor, nullptr);
         tractor->root()->SetPositionAndRotation({45, 4.05f, 0}, Quaternion::Euler(0, 90, 0));
@@ -87,7 +87,8 @@ protected:
     }
     uint64_t CountFrames(int frames) {
         return countingheap::AllocationsDuring([&] {
-            for (int i = 0; i < frames; ++i) world.Tick(kDt);
+            for (int i = 0; i < frames; ++i)
+                world.Tick(kDt);
         });
     }
 
@@ -133,10 +134,10 @@ TEST_F(FarmFrames, SteadyFramesOnFootAndDrivingAllocateNothing) {
         SCOPED_TRACE(p.what);
         Play(p.script);
         if (p.toTheField) {
-            ToTheField({45, 4.05f, -45}, 0);
+            ToTheField();
             continue;
         }
-        CountFrames(120);  // warm-up
+        CountFrames(120); // warm-up
         EXPECT_LE(CountFrames(kCountedFrames), kAllowance);
         EXPECT_EQ(gc->isWalking, p.walking);
     }
@@ -188,7 +189,7 @@ TEST_F(FarmFrames, SteadyFramesWithFingersRestingOnTheControlsAllocateNothing) {
     SCOPED_TRACE("driving, fingers on the throttle and the steering");
     // Out on the bare field: at full throttle the steering's lock is short and the circle wide.
     Play("tap tractorChangeButton\nframes 2\n");
-    ToTheField({60, 4.05f, 20}, 180);
+    ToTheField();
     ASSERT_FALSE(gc->isWalking);
     struct Hold {
         const char* what;

@@ -95,9 +95,12 @@ TEST_P(StaticParts, WhatTheGameHoldsStillDrawsAndANewColourReachesThePaint) {
     driver.Step(2);
     if (auto* tc = root->GetComponent<TractorController>()) {
         for (const Wheels& w : tc->wheels)
-            if (w.wheel) EXPECT_NE(w.wheel->gameObject()->GetComponent<MeshRenderer>(), nullptr) << "a wheel";
-        if (tc->steeringWheel)
+            if (w.wheel) {
+                EXPECT_NE(w.wheel->gameObject()->GetComponent<MeshRenderer>(), nullptr) << "a wheel";
+            }
+        if (tc->steeringWheel) {
             EXPECT_NE(tc->steeringWheel->gameObject()->GetComponent<MeshRenderer>(), nullptr);
+        }
         for (const auto& lamp : tc->lightsSellfulum)
             EXPECT_TRUE(lamp) << "a lamp";
         for (const auto& lamp : tc->brakeLights)

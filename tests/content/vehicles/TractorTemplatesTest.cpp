@@ -21,13 +21,17 @@ using namespace engine;
 
 namespace {
 
-float Heading(Vector3 forward) { return std::atan2(forward.x, forward.z) * Mathf::Rad2Deg; }
+float Heading(Vector3 forward) {
+    return std::atan2(forward.x, forward.z) * Mathf::Rad2Deg;
+}
 
 struct TemplateCase {
     const char* name;
     const Template& (*get)();
 };
-void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TractorCameraRig : public ::testing::TestWithParam<TemplateCase> {
 protected:
@@ -59,7 +63,7 @@ TEST_P(TractorCameraRig, OutdoorCameraSwingsBehindTheTractorWhereverItPoints) {
         driver.Run(1.5f);
         EXPECT_LT(std::fabs(Mathf::WrapAngle180(Heading(camera->forward()) - yaw)), 3.0f);
         const Vector3 offset = camera->position() - root->position();
-        EXPECT_LT(Vector3::Dot(offset, root->forward()), -0.8f * restDistance);  // behind it, not beside
+        EXPECT_LT(Vector3::Dot(offset, root->forward()), -0.8f * restDistance); // behind it, not beside
     }
 }
 

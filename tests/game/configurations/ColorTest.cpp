@@ -13,7 +13,7 @@ namespace {
 
 const Vector4 kTemplateColor{0.5f, 0.5f, 0.5f, 1.0f};
 const Vector4 kRed{0.8f, 0.1f, 0.1f, 1.0f};
-const Vector4 kGreen{0.1f, 0.6f, 0.2f, 0.5f};  // alpha below 1: all four components travel
+const Vector4 kGreen{0.1f, 0.6f, 0.2f, 0.5f}; // alpha below 1: all four components travel
 const Vector4 kBlue{0.1f, 0.2f, 0.9f, 0.25f};
 
 // A body material shared by every vehicle of the template, as the template authors it.
@@ -27,9 +27,9 @@ std::shared_ptr<Material> BodyMaterial() {
 struct ColorVehicle {
     GameObject* root = nullptr;
     BaseColorConfiguration* colors = nullptr;
-    MeshRenderer* bonnet = nullptr;    // listed, one material
-    MeshRenderer* cab = nullptr;       // listed, two material slots (body paint, glass)
-    MeshRenderer* tyres = nullptr;     // not listed, but shares the body material
+    MeshRenderer* bonnet = nullptr; // listed, one material
+    MeshRenderer* cab = nullptr;    // listed, two material slots (body paint, glass)
+    MeshRenderer* tyres = nullptr;  // not listed, but shares the body material
 };
 
 ColorVehicle MakeColorVehicle(World& world, const std::shared_ptr<Material>& body,
@@ -106,13 +106,13 @@ TEST_F(VariantsFixture, TheColourGoesOnlyIntoTheListedRenderersOwnFirstMaterial)
 }
 
 TEST_F(VariantsFixture, TwoVehiclesOfOneTemplateWearDifferentColours) {
-    auto body = BodyMaterial();  // one material shared by both, as two instances of a template share it
+    auto body = BodyMaterial(); // one material shared by both, as two instances of a template share it
     auto glass = GlassMaterial();
     ColorVehicle first = MakeColorVehicle(*world, body, glass, 0);
     ColorVehicle second = MakeColorVehicle(*world, body, glass, 0);
     Step();
     first.colors->SetCurrentColorConfigurationIndex(1);
-    second.colors->SetCurrentColorConfigurationIndex(-1);  // back from the first: the last colour
+    second.colors->SetCurrentColorConfigurationIndex(-1); // back from the first: the last colour
 
     ExpectVector(first.bonnet->material()->GetVector("_BaseColor"), kGreen);
     ExpectVector(second.bonnet->material()->GetVector("_BaseColor"), kBlue);

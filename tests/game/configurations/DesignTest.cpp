@@ -48,13 +48,13 @@ DesignVehicle MakeDesignVehicle(World& world, int startIndex) {
 
 struct DesignCase {
     int index;
-    std::array<bool, 3> shown;  // a, b, c
+    std::array<bool, 3> shown; // a, b, c
 };
 
 const DesignCase kDesignCases[] = {
-    {0, {true, false, false}},   // c: only in design 1, shown there -> hidden
-    {1, {true, true, true}},     // a: last entry elsewhere is design 2's "hidden" -> shown
-    {2, {false, false, false}},  // b: last entry elsewhere is design 1's "shown" -> hidden
+    {0, {true, false, false}},  // c: only in design 1, shown there -> hidden
+    {1, {true, true, true}},    // a: last entry elsewhere is design 2's "hidden" -> shown
+    {2, {false, false, false}}, // b: last entry elsewhere is design 1's "shown" -> hidden
 };
 
 } // namespace
@@ -90,7 +90,7 @@ TEST_F(VariantsFixture, TheResultDependsOnlyOnTheCurrentDesignNotOnTheWayThere) 
         SCOPED_TRACE("from design " + std::to_string(from));
         DesignVehicle v = MakeDesignVehicle(*world, from);
         Step();
-        v.designs->SetCurrentDesignConfigurationIndex(from + 1);  // forward, wrapping from 2 to 0
+        v.designs->SetCurrentDesignConfigurationIndex(from + 1); // forward, wrapping from 2 to 0
         v.designs->SetCurrentDesignConfigurationIndex(2);
         EXPECT_EQ(v.Listed(), kDesignCases[2].shown);
         Destroy(v.root);
@@ -102,7 +102,7 @@ TEST_F(VariantsFixture, ADestroyedDesignNodeIsSkipped) {
     DesignVehicle v = MakeDesignVehicle(*world, 0);
     Step();
     Destroy(v.b);
-    Step();  // destruction lands at the end of the frame; the handle reads as null from then on
+    Step(); // destruction lands at the end of the frame; the handle reads as null from then on
     v.designs->SetCurrentDesignConfigurationIndex(1);
     EXPECT_TRUE(v.a->activeSelf());
     EXPECT_TRUE(v.c->activeSelf());

@@ -22,7 +22,7 @@ const MotorConfiguration kLarge{"XL 180", {}, 180, 5.5f, 7.0f, 0.6f, 2000.0f};
 struct MotorVehicle {
     GameObject* root = nullptr;
     MotorConfigurations* motors = nullptr;
-    TractorController* tractor = nullptr;   // null when built without a drive model
+    TractorController* tractor = nullptr; // null when built without a drive model
     std::vector<GameObject*> parts;
     bool PartShown(int i) const { return parts[static_cast<size_t>(i)]->activeSelf(); }
 };
@@ -37,7 +37,7 @@ MotorVehicle MakeMotorVehicle(World& world, std::vector<MotorConfiguration> vari
     v.root->SetTag("tractor");
     v.root->AddComponent<BoxCollider>();
     Rigidbody* body = v.root->AddComponent<Rigidbody>();
-    body->SetIsKinematic(true);  // it only has to hold still; the engine data is what is checked
+    body->SetIsKinematic(true); // it only has to hold still; the engine data is what is checked
     for (size_t i = 0; i < variants.size(); ++i) {
         GameObject* p = VariantsFixture::Node("engine" + std::to_string(i), v.root, true);
         variants[i].parts.Reset(p);
@@ -90,7 +90,8 @@ TEST_F(VariantsFixture, TheStoredVariantReachesTheDriveModelBeforeTheFirstFrame)
         // The motor component sits before the drive model on the object, so the drive model's own
         // start-up already finds the variant's brake for its parking hold.
         EXPECT_FLOAT_EQ(v.tractor->CurrentBrakeTorque(), variants[stored].brakeTorque);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(v.PartShown(i), i == stored) << "engine parts " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(v.PartShown(i), i == stored) << "engine parts " << i;
         Destroy(v.root);
         Step();
     }
@@ -108,8 +109,9 @@ TEST_F(VariantsFixture, ChangingTheVariantHandsItsValuesToTheDriveModelAtOnce) {
     for (const Change& c : changes) {
         SCOPED_TRACE("set " + std::to_string(c.set));
         v.motors->SetCurrentMotorConfigurationIndex(c.set);
-        ExpectDriveModelHas(*v.tractor, *c.expected);  // no frame in between
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(v.PartShown(i), i == c.shown) << "engine parts " << i;
+        ExpectDriveModelHas(*v.tractor, *c.expected); // no frame in between
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(v.PartShown(i), i == c.shown) << "engine parts " << i;
     }
 }
 

@@ -16,10 +16,10 @@ namespace {
 
 struct WrapCase {
     const char* label;
-    int count;      // number of variants listed
-    int start;      // index before the step
-    int set;        // value handed to the setter
-    int expected;   // index after it
+    int count;    // number of variants listed
+    int start;    // index before the step
+    int set;      // value handed to the setter
+    int expected; // index after it
 };
 
 const WrapCase kWrapCases[] = {
@@ -51,16 +51,24 @@ std::vector<Subject> Subjects() {
              c->motorConfiguration.resize(static_cast<size_t>(count));
              c->currentMotorConfigurationIndex = start;
          },
-         [](GameObject* o, int v) { o->GetComponent<MotorConfigurations>()->SetCurrentMotorConfigurationIndex(v); },
-         [](GameObject* o) { return o->GetComponent<MotorConfigurations>()->CurrentMotorConfigurationIndex(); }},
+         [](GameObject* o, int v) {
+             o->GetComponent<MotorConfigurations>()->SetCurrentMotorConfigurationIndex(v);
+         },
+         [](GameObject* o) {
+             return o->GetComponent<MotorConfigurations>()->CurrentMotorConfigurationIndex();
+         }},
         {"design",
          [](GameObject* o, int count, int start) {
              auto* c = o->AddComponent<DesignConfigurations>();
              c->designConfiguration.resize(static_cast<size_t>(count));
              c->currentDesignConfigurationIndex = start;
          },
-         [](GameObject* o, int v) { o->GetComponent<DesignConfigurations>()->SetCurrentDesignConfigurationIndex(v); },
-         [](GameObject* o) { return o->GetComponent<DesignConfigurations>()->CurrentDesignConfigurationIndex(); }},
+         [](GameObject* o, int v) {
+             o->GetComponent<DesignConfigurations>()->SetCurrentDesignConfigurationIndex(v);
+         },
+         [](GameObject* o) {
+             return o->GetComponent<DesignConfigurations>()->CurrentDesignConfigurationIndex();
+         }},
         {"colour",
          [](GameObject* o, int count, int start) {
              auto* c = o->AddComponent<BaseColorConfiguration>();
@@ -68,8 +76,12 @@ std::vector<Subject> Subjects() {
              c->color.assign(static_cast<size_t>(count), Vector4{1, 1, 1, 1});
              c->currentColorConfigurationIndex = start;
          },
-         [](GameObject* o, int v) { o->GetComponent<BaseColorConfiguration>()->SetCurrentColorConfigurationIndex(v); },
-         [](GameObject* o) { return o->GetComponent<BaseColorConfiguration>()->CurrentColorConfigurationIndex(); }},
+         [](GameObject* o, int v) {
+             o->GetComponent<BaseColorConfiguration>()->SetCurrentColorConfigurationIndex(v);
+         },
+         [](GameObject* o) {
+             return o->GetComponent<BaseColorConfiguration>()->CurrentColorConfigurationIndex();
+         }},
     };
 }
 
@@ -83,7 +95,7 @@ TEST_F(VariantsFixture, EveryIndexSetterWrapsAroundBothEnds) {
             GameObject* o = GameObject::Create("vehicle");
             s.add(o, c.count, c.start);
             world->EndBuild(o);
-            Step();  // the first frame applies the stored variant; stepping starts from there
+            Step(); // the first frame applies the stored variant; stepping starts from there
             ASSERT_EQ(s.get(o), c.start);
             s.set(o, c.set);
             EXPECT_EQ(s.get(o), c.expected);

@@ -25,7 +25,7 @@ protected:
     static constexpr float kTrackLength = 4.0f;
     static constexpr float kSprocketRadius = 0.35f;
     static constexpr float kWheelRadius = 0.3f;
-    static constexpr float kWheelZ1 = 1.2f;   // road wheel 1 ahead of wheel 0 (under the track's origin)
+    static constexpr float kWheelZ1 = 1.2f; // road wheel 1 ahead of wheel 0 (under the track's origin)
 
     // A carrier (no body) with one track and two road wheels on its right; its origin at `at`.
     // wheel1Raise lifts road wheel 1's mount above wheel 0's.
@@ -67,9 +67,11 @@ protected:
         Frame();
         const float inertia = 0.5f * wheels[0]->mass * kWheelRadius * kWheelRadius;
         const float rpms[2] = {rpm0, rpm1};
-        for (int i = 0; i < 2; ++i) wheels[i]->MotorTorque = rpms[i] * 2.0f * engine::Mathf::PI / 60.0f * inertia / kDt;
+        for (int i = 0; i < 2; ++i)
+            wheels[i]->MotorTorque = rpms[i] * 2.0f * engine::Mathf::PI / 60.0f * inertia / kDt;
         Frame();
-        for (WheelPhysics* w : wheels) w->MotorTorque = 0.0f;
+        for (WheelPhysics* w : wheels)
+            w->MotorTorque = 0.0f;
         carrier->SetPosition(at);
         Frame();
     }
@@ -177,9 +179,9 @@ TEST_F(CrawlerTrack, WithEveryRoadWheelInTheAirNothingTurnsButTheTrackIsStillPla
 TEST_F(CrawlerTrack, RidesAtRoadWheelZerosHeightSlopingTowardsRoadWheelOne) {
     struct Case {
         const char* what;
-        float step;          // a kerb under road wheel 1, metres
-        float wheel1Raise;   // road wheel 1's mount above wheel 0's
-        float rise;          // expected rise of the track over wheel 1's distance
+        float step;        // a kerb under road wheel 1, metres
+        float wheel1Raise; // road wheel 1's mount above wheel 0's
+        float rise;        // expected rise of the track over wheel 1's distance
     };
     const Case cases[] = {
         {"level ground", 0, 0, 0},
@@ -199,7 +201,8 @@ TEST_F(CrawlerTrack, RidesAtRoadWheelZerosHeightSlopingTowardsRoadWheelOne) {
         BuildCrawler({4, 0, 4}, 0, c.wheel1Raise);
         Frame(3);
         EXPECT_NEAR(cc->posDifference, -c.wheel1Raise, 1e-6f);
-        EXPECT_NEAR(trackObject->localPosition().y, kWheelRadius, 1e-3f) << "road wheel 0 stands on the ground";
+        EXPECT_NEAR(trackObject->localPosition().y, kWheelRadius, 1e-3f)
+            << "road wheel 0 stands on the ground";
         const Vector3 f = TrackForward();
         EXPECT_NEAR(f.y / f.z, c.rise / kWheelZ1, 1e-3f);
         EXPECT_NEAR(f.x, 0.0f, 1e-4f);

@@ -70,7 +70,7 @@ TEST_F(DirtAndWear, GrowsWithTheDistanceDrivenMuchFasterOnWorkedGround) {
         const char* what;
         Color ground;
         bool bodyOnRoot;
-        float dirt, wear;   // after 1000 m
+        float dirt, wear; // after 1000 m
     };
     const Case cases[] = {
         {"ploughed", kPloughed, false, 0.8f, 0.08f},
@@ -122,7 +122,7 @@ TEST_F(DirtAndWear, NeverGoesBeyondFullyDirtyAndNothingGrowsWhileStanding) {
     Frame(100);
     EXPECT_EQ(dirt->dirtState, 0.0f);
     EXPECT_EQ(dirt->wearState, 0.0f);
-    DriveFor(1500);   // dirt would reach 1.2
+    DriveFor(1500); // dirt would reach 1.2
     EXPECT_EQ(dirt->dirtState, 1.0f);
     EXPECT_NEAR(dirt->wearState, 0.12f, 1e-3f);
 }
@@ -171,7 +171,7 @@ TEST_F(DirtAndWear, OnlyVehiclePaintOnRenderersActiveAtStartGetsDirty) {
     MeshRenderer* hood = Part("Hood", {paint});
     MeshRenderer* track = Part("Track", {tread});
     MeshRenderer* window = Part("Window", {glass});
-    MeshRenderer* tyre = Part("Tyre", {glass, paint});   // rubber and a painted rim
+    MeshRenderer* tyre = Part("Tyre", {glass, paint}); // rubber and a painted rim
     MeshRenderer* hiddenCab = Part("OtherCab", {paint});
     hiddenCab->gameObject()->SetActive(false);
     MeshRenderer* switchedOff = Part("SwitchedOff", {paint});

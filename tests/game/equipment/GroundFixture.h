@@ -1,8 +1,8 @@
 #pragma once
 // Field ground on the real engine, headless: a 16 x 16 m terrain at the origin ("BaseTerrain", tagged
 // and layered "terrain", its top at y 0 as a box collider) with a 32 x 32 field-state texture (0.5 m a
-// texel; float, so a texel holds exactly the 0.5 a test puts in it) registered in TerrainDatas, unworked to begin with. Frames are one physics step (0.02 s) long,
-// so a frame's travel is a step's.
+// texel; float, so a texel holds exactly the 0.5 a test puts in it) registered in TerrainDatas, unworked to
+// begin with. Frames are one physics step (0.02 s) long, so a frame's travel is a step's.
 //
 // Wheels hang from hand-moved mounts without a body: their RPM is whatever a single spin-up step gave
 // them (a bodiless wheel keeps its spin), and their centres follow the mounts exactly.
@@ -69,7 +69,8 @@ protected:
 
     void Paint(engine::Color c) {
         for (int z = 0; z < kTexels; ++z)
-            for (int x = 0; x < kTexels; ++x) map->SetPixel(x, z, c);
+            for (int x = 0; x < kTexels; ++x)
+                map->SetPixel(x, z, c);
     }
 
     // A bodiless mount at (x, height, z) carrying a wheel. Below its smallest radius over the ground

@@ -50,8 +50,8 @@ TEST_F(WheelSinking, TargetsFollowTheFullRadius) {
     // off, at or below it 16 %. Never deeper than the clearance of what a vehicle carries: a wheel sunk
     // deeper let a working tractor's plough drag its lifted legs through the soil.
     const Case cases[] = {
-        {0.5f, 0.44f, 0.46f}, {0.3f, 0.24f, 0.26f}, {0.31f, 0.25f, 0.27f}, {0.25f, 0.2f, 0.21f}, {0.95f, 0.89f, 0.91f},
-        {0.72f, 0.66f, 0.68f},
+        {0.5f, 0.44f, 0.46f}, {0.3f, 0.24f, 0.26f},  {0.31f, 0.25f, 0.27f},
+        {0.25f, 0.2f, 0.21f}, {0.95f, 0.89f, 0.91f}, {0.72f, 0.66f, 0.68f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
@@ -92,7 +92,7 @@ TEST_F(WheelSinking, RemovesItselfWithoutALiveTerrainOrWhenSwitchedOff) {
         // Once removed it stays removed, even with a terrain registered again.
         if (!c.kept) {
             EXPECT_FLOAT_EQ(wheel->Radius, 0.5f) << "a removed component never sinks its wheel";
-            BuildTerrain();   // a live terrain, registered afresh
+            BuildTerrain(); // a live terrain, registered afresh
             Paint(kPloughed);
             Frame(5);
             EXPECT_EQ(mount->GetComponent<WheelColliderExtension>(), nullptr);
@@ -110,10 +110,10 @@ TEST_F(WheelSinking, SinksWithTheTurningPaceCappedAtAHundredRpm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rpm);
         SinkingWheel(0.5f);
-        SpinTo(wheel, c.rpm);   // on unworked ground the full-size wheel stays as it is
+        SpinTo(wheel, c.rpm); // on unworked ground the full-size wheel stays as it is
         EXPECT_FLOAT_EQ(wheel->Radius, 0.5f);
         Paint(kPloughed);
-        Frame(4);               // 0.08 s: not yet down to 0.44 even at the fastest
+        Frame(4); // 0.08 s: not yet down to 0.44 even at the fastest
         EXPECT_NEAR(wheel->Radius, 0.5f - c.perSecond * 0.08f, 1e-4f);
         EXPECT_FLOAT_EQ(wheel->MaxLoad, kLoad) << "the load rating changes only at the target";
         Paint(kUnworked);
@@ -126,10 +126,10 @@ TEST_F(WheelSinking, StopsExactlyAtThePloughTargetWithTheSunkLoadRating) {
     SinkingWheel(0.5f);
     SpinTo(wheel, 100);
     Paint(kPloughed);
-    Frame(4);    // 0.056 off, not yet at the target
+    Frame(4); // 0.056 off, not yet at the target
     EXPECT_NEAR(wheel->Radius, 0.444f, 1e-5f);
     EXPECT_FLOAT_EQ(wheel->MaxLoad, kLoad);
-    Frame();     // 0.1 s would take 0.07 off: it lands on the target on the 5th step
+    Frame(); // 0.1 s would take 0.07 off: it lands on the target on the 5th step
     EXPECT_FLOAT_EQ(wheel->Radius, 0.44f);
     EXPECT_FLOAT_EQ(wheel->MaxLoad, kLoad * 0.86f);
     Frame(10);
@@ -177,8 +177,8 @@ TEST_F(WheelSinking, AStandingWheelKeepsItsRadius) {
 
 TEST_F(WheelSinking, RecoversByTheDistanceTravelledCappedAtSeventyASecond) {
     struct Case {
-        float perStep;   // metres the wheel travels in one step
-        float growth;    // radius gained in that step
+        float perStep; // metres the wheel travels in one step
+        float growth;  // radius gained in that step
     };
     const Case cases[] = {{0.05f, 15 * 0.05f * 0.02f}, {0.2f, 15 * 0.2f * 0.02f}, {6.0f, 70 * 0.02f}};
     for (const Case& c : cases) {
@@ -255,7 +255,7 @@ TEST_F(WheelSinking, OnlyFieldTexelsAboveHalfAlphaCountAsWorked) {
     struct Case {
         const char* what;
         Color texel;
-        float after;   // radius after 0.04 s at 100 rpm from full size
+        float after; // radius after 0.04 s at 100 rpm from full size
     };
     const Case cases[] = {
         {"ploughed", kPloughed, 0.472f},

@@ -118,8 +118,8 @@ TEST_F(DayNight, StartShowsTheSceneTimeOnBothLabelsAndInDayTime) {
 
 TEST_F(DayNight, AMinutePassesAfterTheMultipliersSecondsAndTheRestIsDropped) {
     StartAt(12, 0);
-    dn->SetTimeMultiplier(0.25f);  // 15 frames of 1/60 s, give or take rounding
-    int frames = 1;                // the start frame already counted
+    dn->SetTimeMultiplier(0.25f); // 15 frames of 1/60 s, give or take rounding
+    int frames = 1;               // the start frame already counted
     while (dn->Minutes() == 0 && frames < 100) {
         Frame();
         ++frames;
@@ -144,13 +144,12 @@ TEST_F(DayNight, OneTickCarriesAndTurnsTheSun) {
         int hour, minute;
         int toHour, toMinute, toDays;
         const char* label;
-        float sun;  // degrees after the tick
+        float sun; // degrees after the tick
     } cases[] = {
-        {12, 0, 12, 1, 0, "12:01", -5.8f},   // (720 - 300) x 0.2 - 90, one step on
-        {4, 59, 5, 0, 0, "05:00", -89.8f},   // night -90, then the first step of the day
-        {19, 59, 20, 0, 0, "20:00", 89.8f},  // hour 20 holds where 19:59 left it
-        {20, 59, 21, 0, 0, "21:00", -90.0f},
-        {23, 59, 0, 0, 1, "00:00", -90.0f},
+        {12, 0, 12, 1, 0, "12:01", -5.8f},  // (720 - 300) x 0.2 - 90, one step on
+        {4, 59, 5, 0, 0, "05:00", -89.8f},  // night -90, then the first step of the day
+        {19, 59, 20, 0, 0, "20:00", 89.8f}, // hour 20 holds where 19:59 left it
+        {20, 59, 21, 0, 0, "21:00", -90.0f}, {23, 59, 0, 0, 1, "00:00", -90.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -200,7 +199,7 @@ TEST_F(DayNight, SixtyOrMoreMinutesAddExactlyOneHour) {
 }
 
 TEST_F(DayNight, NothingAdvancesWhilePaused) {
-    StartAt(20, 0);  // the night blends are running
+    StartAt(20, 0); // the night blends are running
     Frame(30);
     const float blend = Blend();
     const Color ambient = RenderSettings::ambientSkyColor;
@@ -249,7 +248,8 @@ TEST_F(DayNight, StartInsideAPhaseSettlesItsLighting) {
         EXPECT_EQ(RenderSettings::ambientSkyColor, Color(c.ambientId, 0, 0, 1));
         EXPECT_EQ(sun->color, Color(c.sunId, 0, 0, 1));
         EXPECT_EQ(Reflection(), c.reflection);
-        EXPECT_EQ(RenderSettings::fogColor, c.night ? Color(0.1f, 0.1f, 0.1f, 1) : Color(0.54f, 0.54f, 0.54f, 1));
+        EXPECT_EQ(RenderSettings::fogColor,
+                  c.night ? Color(0.1f, 0.1f, 0.1f, 1) : Color(0.54f, 0.54f, 0.54f, 1));
         EXPECT_EQ(gc->isNight, c.night);
         EXPECT_NEAR(dn->RotationOfSunLight(), c.sunAngle, 1e-3f);
         // A start in a transition hour also runs that hour's blends.
@@ -279,7 +279,7 @@ TEST_F(DayNight, TransitionHoursBlendSkyAndLightOverTheirSeconds) {
         Reset();
         StartAt(c.hour - 1, 59);
         gc->SetIsNight(!c.night);
-        dn->SetTimeMultiplier(1000.0f);  // the clock stays in the hour while the blends run
+        dn->SetTimeMultiplier(1000.0f); // the clock stays in the hour while the blends run
         dn->SetHours(c.hour);
         EXPECT_EQ(gc->isNight, c.night);
         EXPECT_EQ(SkyTex("_Tex"), c.from);
@@ -329,7 +329,7 @@ TEST_F(DayNight, ANewBlendReplacesOneStillRunning) {
     dn->SetHours(19);
     Frame(60);
     dn->SetHours(20);
-    Frame(60 * 12);  // the 10 s sunset blend would have ended and set "_Tex" to the sunset sky by now
+    Frame(60 * 12); // the 10 s sunset blend would have ended and set "_Tex" to the sunset sky by now
     EXPECT_EQ(SkyTex("_Tex"), "sunset");
     EXPECT_EQ(SkyTex("_Tex2"), "night");
     EXPECT_NEAR(Blend(), 12.0f / 30.0f, 0.02f);
@@ -405,7 +405,7 @@ TEST_F(DayNight, ASaveWritesTheClockInOneReplace) {
 TEST_F(DayNight, MissingOrImpossibleStoredValuesGiveTheDefaults) {
     struct Case {
         const char* name;
-        int minutes, hours, days;  // -1000: not stored
+        int minutes, hours, days; // -1000: not stored
         int toMinutes, toHours, toDays;
     } cases[] = {
         {"nothing stored", -1000, -1000, -1000, 15, 9, 0},

@@ -148,46 +148,52 @@ protected:
 
         accelerate = UIFactory::CreateSlider(vehiclePanel, "accelerateSlider", {1, 0}, {-150, 300}, {80, 400},
                                              -0.2f, 1.0f, 0.0f, true);
-        steering = UIFactory::CreateSlider(vehiclePanel, "steeringSlider", {0, 0}, {350, 150}, {500, 80}, -1.0f,
-                                           1.0f, 0.0f, false);
+        steering = UIFactory::CreateSlider(vehiclePanel, "steeringSlider", {0, 0}, {350, 150}, {500, 80},
+                                           -1.0f, 1.0f, 0.0f, false);
         GameController* g = gc;
         accelerate->onValueChanged.AddListener([g](float) { g->AccelerateSlider(); });
         steering->onValueChanged.AddListener([g](float) { g->SteerSlider(); });
         gc->accelerateSlider.Reset(accelerate);
         gc->steeringSlider.Reset(steering);
-        gc->kphText.Reset(UIFactory::CreateText(vehiclePanel, "kphText", "00", {0.5f, 1}, {0, -60}, {200, 80}));
-        gc->activeImplementIndexText.Reset(
-            UIFactory::CreateText(vehiclePanel, "activeImplementIndexText", "", {0.5f, 1}, {0, -140}, {200, 80}));
+        gc->kphText.Reset(
+            UIFactory::CreateText(vehiclePanel, "kphText", "00", {0.5f, 1}, {0, -60}, {200, 80}));
+        gc->activeImplementIndexText.Reset(UIFactory::CreateText(vehiclePanel, "activeImplementIndexText", "",
+                                                                 {0.5f, 1}, {0, -140}, {200, 80}));
         exitButton = UIFactory::CreateButton(vehiclePanel, "exitTractorButton", "Exit", {1, 1}, {-100, -100},
-                                             {150, 100})->gameObject();
+                                             {150, 100})
+                         ->gameObject();
         gc->exitTractorButton.Reset(exitButton);
-        changeButton = UIFactory::CreateButton(root, "changeTractorButton", "Tab", {1, 1}, {-100, -250},
-                                               {150, 100})->gameObject();
-        secondChangeButton = UIFactory::CreateButton(root, "tractorChangeButton", "Tab", {1, 1}, {-100, -400},
-                                                     {150, 100})->gameObject();
+        changeButton =
+            UIFactory::CreateButton(root, "changeTractorButton", "Tab", {1, 1}, {-100, -250}, {150, 100})
+                ->gameObject();
+        secondChangeButton =
+            UIFactory::CreateButton(root, "tractorChangeButton", "Tab", {1, 1}, {-100, -400}, {150, 100})
+                ->gameObject();
         gc->changeTractorButton.Reset(changeButton);
         gc->tractorChangeButton.Reset(secondChangeButton);
 
         joystick = UIFactory::CreateJoystick(walkPanel, "playerMoveJoyStick", {0, 0}, {250, 250}, 300);
         gc->playerMoveJoyStick.Reset(joystick);
-        jumpButton = UIFactory::CreateButton(walkPanel, "PlayerJump", "Jump", {1, 0}, {-150, 150}, {200, 200});
+        jumpButton =
+            UIFactory::CreateButton(walkPanel, "PlayerJump", "Jump", {1, 0}, {-150, 150}, {200, 200});
         enterButton = UIFactory::CreateButton(walkPanel, "enterTractorButton", "Enter", {1, 1}, {-100, -100},
-                                              {150, 100})->gameObject();
+                                              {150, 100})
+                          ->gameObject();
         gc->enterTractorButton.Reset(enterButton);
 
-        fillGroup = UIFactory::CreateRect(vehiclePanel, "fillVolumeBar", {0, 1}, {200, -60}, {300, 40})
-                        ->gameObject();
+        fillGroup =
+            UIFactory::CreateRect(vehiclePanel, "fillVolumeBar", {0, 1}, {200, -60}, {300, 40})->gameObject();
         gc->fillVolumeBar.Reset(fillGroup);
-        gc->volumePercentageBar.Reset(UIFactory::CreateRect(fillGroup, "volumePercentageBar", {0, 0.5f}, {0, 0},
-                                                        {300, 40}));
+        gc->volumePercentageBar.Reset(
+            UIFactory::CreateRect(fillGroup, "volumePercentageBar", {0, 0.5f}, {0, 0}, {300, 40}));
         gc->volumePercentageText.Reset(
             UIFactory::CreateText(fillGroup, "volumePercentageText", "%0", {0.5f, 0.5f}, {0, 0}, {300, 40}));
-        gc->cropIcon.Reset(UIFactory::CreateImage(vehiclePanel, "cropIcon", {0, 1}, {400, -60}, {60, 60},
-                                              Color::white()));
-        gc->seedIcon.Reset(UIFactory::CreateImage(vehiclePanel, "seedIcon", {0, 1}, {470, -60}, {60, 60},
-                                              Color::white()));
-        gc->workIcon.Reset(UIFactory::CreateImage(vehiclePanel, "workIcon", {0, 1}, {540, -60}, {60, 60},
-                                              Color::white()));
+        gc->cropIcon.Reset(
+            UIFactory::CreateImage(vehiclePanel, "cropIcon", {0, 1}, {400, -60}, {60, 60}, Color::white()));
+        gc->seedIcon.Reset(
+            UIFactory::CreateImage(vehiclePanel, "seedIcon", {0, 1}, {470, -60}, {60, 60}, Color::white()));
+        gc->workIcon.Reset(
+            UIFactory::CreateImage(vehiclePanel, "workIcon", {0, 1}, {540, -60}, {60, 60}, Color::white()));
 
         pauseMenu = UIFactory::CreatePanel(root, "pauseMenu", {0, 0, 0, 0.6f})->gameObject();
         pauseMenu->SetActive(false);
@@ -253,7 +259,8 @@ protected:
     // Enters vehicle `index` from walking by stepping through the vehicle change.
     void DriveVehicle(int index) {
         gc->ChangeTractor();
-        for (int i = 0; i < index; ++i) gc->ChangeTractor();
+        for (int i = 0; i < index; ++i)
+            gc->ChangeTractor();
         Frame();
     }
 
@@ -283,7 +290,7 @@ protected:
     engine::SystemRegistration uiJoined{*world, ui};
     engine::ManualDriver driver{*world, 1.0f / 60.0f};
     engine::Template playerTemplate;
-    std::filesystem::path preferencesDir;  // set by UseFreshPreferences
+    std::filesystem::path preferencesDir; // set by UseFreshPreferences
 
     engine::Scene* scene = nullptr;
     engine::GameObject* spawnPoint = nullptr;

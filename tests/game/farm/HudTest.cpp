@@ -40,8 +40,9 @@ TEST_F(HudFixture, LoadBarScalesAndShowsThePercentage) {
         float scale;
         const char* label;
     };
-    for (Case c : {Case{30, 120, 0.25f, "%25"}, Case{60, 120, 0.5f, "%50"}, Case{0, 500, 0.0f, "%0"},
-                   Case{120, 120, 1.0f, "%100"}, Case{1, 3, 1.0f / 3.0f, "%33"}, Case{2, 3, 2.0f / 3.0f, "%67"}}) {
+    for (Case c :
+         {Case{30, 120, 0.25f, "%25"}, Case{60, 120, 0.5f, "%50"}, Case{0, 500, 0.0f, "%0"},
+          Case{120, 120, 1.0f, "%100"}, Case{1, 3, 1.0f / 3.0f, "%33"}, Case{2, 3, 2.0f / 3.0f, "%67"}}) {
         SCOPED_TRACE(c.label);
         gc->UpdateFillVolume(c.fill, c.capacity);
         EXPECT_FLOAT_EQ(gc->volumePercentageBar->transform()->localScale().x, c.scale);
@@ -85,7 +86,8 @@ TEST_F(HudFixture, SeedIconIsIndexedByCropValueAndIgnoresZero) {
         int index;
         const char* shown;
     };
-    for (Case c : {Case{0, "start"}, Case{1, "wheat"}, Case{3, "maize"}, Case{0, "maize"}, Case{5, "silage"}}) {
+    for (Case c :
+         {Case{0, "start"}, Case{1, "wheat"}, Case{3, "maize"}, Case{0, "maize"}, Case{5, "silage"}}) {
         gc->UpdateSeedIcon(c.index);
         EXPECT_EQ(Shown(gc->seedIcon), c.shown) << c.index;
     }

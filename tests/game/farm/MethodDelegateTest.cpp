@@ -10,7 +10,7 @@
 namespace {
 
 struct Hitch : engine::Component {
-    static inline int calls = 0;  // every Attach of any Hitch, readable after the target is gone
+    static inline int calls = 0; // every Attach of any Hitch, readable after the target is gone
     int attached = 0;
     void Attach() {
         ++attached;
@@ -67,7 +67,7 @@ TEST_F(DelegateFixture, AnOfferWhoseTargetIsGoneDoesNothing) {
     MethodDelegate offer(a, &Hitch::Attach);
     engine::DestroyImmediate(a->gameObject());
     const int before = Hitch::calls;
-    offer.Invoke();  // would touch freed memory if it followed the pointer
+    offer.Invoke(); // would touch freed memory if it followed the pointer
     EXPECT_EQ(Hitch::calls, before) << "the operation ran on a destroyed target";
 }
 
@@ -88,7 +88,8 @@ TEST_F(DelegateFixture, AStaleOfferNeverEqualsAnOfferToANewTargetAtTheSameAddres
     const void* freed = a;
     engine::DestroyImmediate(a->gameObject());
     Hitch* fresh = nullptr;
-    for (int i = 0; i < 64 && fresh != freed; ++i) fresh = engine::GameObject::Create("again")->AddComponent<Hitch>();
+    for (int i = 0; i < 64 && fresh != freed; ++i)
+        fresh = engine::GameObject::Create("again")->AddComponent<Hitch>();
     RecordProperty("freedAddressReused", fresh == freed ? "yes" : "no");
     EXPECT_FALSE(stale == MethodDelegate(fresh, &Hitch::Attach));
     EXPECT_FALSE(MethodDelegate(fresh, &Hitch::Attach) == stale);

@@ -12,7 +12,9 @@ using engine::Vector3;
 
 namespace {
 
-float Yaw(const engine::Transform* t) { return t->eulerAngles().y; }
+float Yaw(const engine::Transform* t) {
+    return t->eulerAngles().y;
+}
 
 class PlayerFixture : public FarmFixture {
 protected:
@@ -32,7 +34,7 @@ protected:
 TEST_F(PlayerFixture, CameraSeesAsFarAsTheViewDistanceSetting) {
     UseFreshPreferences("scenecontroller_view");
     struct Case {
-        int stored;  // -1: nothing stored
+        int stored; // -1: nothing stored
         float farClip;
     };
     for (Case c : {Case{-1, 700.0f}, Case{3, 300.0f}, Case{10, 1000.0f}}) {
@@ -50,16 +52,13 @@ TEST_F(PlayerFixture, AnyDeflectionPushesWithTheSameForce) {
         const char* what;
         Vector2 stick;
         float speed;
-        Vector2 direction;  // expected (right, forward) unit direction; zero: no push
+        Vector2 direction; // expected (right, forward) unit direction; zero: no push
     };
     const float d = std::sqrt(0.5f);
     const std::vector<Case> cases = {
-        {"full forward", {0, 1}, 12, {0, 1}},
-        {"a little forward", {0, 0.15f}, 12, {0, 1}},
-        {"half right", {0.5f, 0}, 12, {1, 0}},
-        {"diagonal, small", {-0.2f, 0.2f}, 12, {-d, d}},
-        {"diagonal, full", {-0.7f, 0.7f}, 12, {-d, d}},
-        {"centred", {0, 0}, 12, {0, 0}},
+        {"full forward", {0, 1}, 12, {0, 1}},           {"a little forward", {0, 0.15f}, 12, {0, 1}},
+        {"half right", {0.5f, 0}, 12, {1, 0}},          {"diagonal, small", {-0.2f, 0.2f}, 12, {-d, d}},
+        {"diagonal, full", {-0.7f, 0.7f}, 12, {-d, d}}, {"centred", {0, 0}, 12, {0, 0}},
         {"standing character", {0, 1}, 0, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -110,7 +109,7 @@ TEST_F(PlayerFixture, SpeedIsCappedAtTenAlsoWhenFalling) {
     // The cap acts before the step's gravity, so a falling body may carry one step of gravity more.
     EXPECT_LE(fastest, 10.0f + 9.81f * 0.02f + 1e-3f);
     EXPECT_GT(fastest, 9.9f);
-    EXPECT_GT(Player()->transform()->position().y, 100.0f);  // free fall would be 44 m lower
+    EXPECT_GT(Player()->transform()->position().y, 100.0f); // free fall would be 44 m lower
 }
 
 // A heavy body that hits the character and then stops (a tractor braking as it touches a person)
@@ -120,7 +119,8 @@ TEST_F(PlayerFixture, AHitFromAHeavyBodyShovesNoFasterThanAStumble) {
         const char* what;
         Vector3 direction;
     };
-    for (const Case c : {Case{"from behind", {0, 0, 1}}, Case{"from the side", {-1, 0, 0}}, Case{"from below", {0, 1, 0}}}) {
+    for (const Case c :
+         {Case{"from behind", {0, 0, 1}}, Case{"from the side", {-1, 0, 0}}, Case{"from below", {0, 1, 0}}}) {
         SCOPED_TRACE(c.what);
         Reset();
         Build({});
@@ -154,7 +154,7 @@ TEST_F(PlayerFixture, AHitFromAHeavyBodyShovesNoFasterThanAStumble) {
 
 TEST_F(PlayerFixture, JumpOnlyFromTheGroundAndOncePerLanding) {
     Build({});
-    Frame(90);  // settle on the ground
+    Frame(90); // settle on the ground
     ASSERT_TRUE(Player()->isGrounded);
 
     Body()->SetVelocity({2, -0.5f, 0});
@@ -168,7 +168,7 @@ TEST_F(PlayerFixture, JumpOnlyFromTheGroundAndOncePerLanding) {
     EXPECT_EQ(Body()->velocity(), Vector3(2, 1, 0));
 
     Body()->SetVelocity({0, 5, 0});
-    Frame(6);  // airborne
+    Frame(6); // airborne
     EXPECT_FALSE(Player()->isGrounded);
     const Vector3 airborne = Body()->velocity();
     gc->PlayerJump();
@@ -203,7 +203,7 @@ TEST_F(PlayerFixture, TouchLookUsesTheFirstFingerOffTheControls) {
     struct Case {
         const char* what;
         std::vector<Finger> fingers;
-        float turn;  // pixels of horizontal movement that turn the view
+        float turn; // pixels of horizontal movement that turn the view
     };
     const std::vector<Case> cases = {
         {"one finger on the free screen", {{false, {30, 0}}}, 30},
@@ -231,7 +231,8 @@ TEST_F(PlayerFixture, TouchLookUsesTheFirstFingerOffTheControls) {
         Frame();
         const float turned = engine::Mathf::DeltaAngle(before, Yaw(Player()->transform()));
         EXPECT_NEAR(turned, c.turn * 10.0f / 60.0f, 1e-3f);
-        for (size_t i = 0; i < c.fingers.size(); ++i) engine::Input::InjectFingerUp(static_cast<int>(i));
+        for (size_t i = 0; i < c.fingers.size(); ++i)
+            engine::Input::InjectFingerUp(static_cast<int>(i));
         Frame();
     }
 }
@@ -245,7 +246,8 @@ TEST_F(PlayerFixture, VerticalDragTiltsTheCameraWithoutLimit) {
     // Outside a frame the scaled frame time is the last frame's.
     const float step = engine::Time::deltaTime() * 30 * -10;
     EXPECT_NEAR(engine::Mathf::WrapAngle180(camera->localEulerAngles().x), step, 1e-3f);
-    for (int i = 0; i < 200; ++i) Player()->RotateCam(touch);
+    for (int i = 0; i < 200; ++i)
+        Player()->RotateCam(touch);
     // Far past straight up: the tilt keeps going.
     EXPECT_NEAR(Quaternion::Angle(camera->localRotation(), Quaternion::Euler(201 * step, 0, 0)), 0.0f, 0.05f);
 }
@@ -298,7 +300,7 @@ TEST_F(PlayerFixture, LeavingPlacesAFreshCharacterUprightAtTheExitPoint) {
         const char* what;
         Vector3 tractorEuler;
         Vector3 exitEuler;
-        float yaw;  // expected heading; NaN: compare with the exit point's own turn about the vertical
+        float yaw; // expected heading; NaN: compare with the exit point's own turn about the vertical
     };
     const std::vector<Case> cases = {
         {"level", {0, 0, 0}, {0, 40, 0}, 40},
@@ -312,7 +314,7 @@ TEST_F(PlayerFixture, LeavingPlacesAFreshCharacterUprightAtTheExitPoint) {
         Build({{{0, 1, 2}, {1, 1, 1}, c.exitEuler}});
         tractors[0]->transform()->SetRotation(Quaternion::Euler(c.tractorEuler));
         Frame();
-        gc->PlayerFlasLight();  // the old character's state must not carry over
+        gc->PlayerFlasLight(); // the old character's state must not carry over
         gc->ChangeTractor();
         Frame();
         engine::Transform* exit = tractors[0]->exitPoint.get();
@@ -349,7 +351,7 @@ TEST_F(PlayerFixture, AfterLeavingTheSearchCorrectsTheEnterButton) {
     Frame();
     gc->ChangeTractor();
     Frame();
-    tractors[0]->exitPoint->SetLocalPosition({0, 0, -10});  // far from the vehicle's collider
+    tractors[0]->exitPoint->SetLocalPosition({0, 0, -10}); // far from the vehicle's collider
     gc->ExitTractor();
     EXPECT_TRUE(enterButton->activeSelf());
     Frame();

@@ -13,9 +13,13 @@ using engine::Vector3;
 namespace {
 
 // One frame of the accelerate spring-back at 60 frames a second, as the controller computes it.
-float AccelerateStep(float v) { return v + (0.0f - v) * engine::Mathf::Clamp01(2.0f * (1.0f / 60.0f)); }
+float AccelerateStep(float v) {
+    return v + (0.0f - v) * engine::Mathf::Clamp01(2.0f * (1.0f / 60.0f));
+}
 
-float ExpectedInput(float slider) { return slider > 0 ? slider : slider * 5.0f; }
+float ExpectedInput(float slider) {
+    return slider > 0 ? slider : slider * 5.0f;
+}
 
 } // namespace
 
@@ -27,7 +31,8 @@ TEST_F(FarmFixture, CreationPlacesThePlayerAtTheSpawnPointAndCollectsTaggedVehic
     EXPECT_EQ(Player()->transform()->position(), spawnPoint->position());
     EXPECT_LT(engine::Quaternion::Angle(Player()->transform()->rotation(), spawnPoint->rotation()), 0.01f);
     ASSERT_EQ(gc->tractorController.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(gc->tractorController[i].get(), tractors[i]) << i;
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(gc->tractorController[i].get(), tractors[i]) << i;
 }
 
 TEST_F(FarmFixture, StartShowsTheChangeButtonsOnlyWhenThereAreVehicles) {
@@ -39,7 +44,8 @@ TEST_F(FarmFixture, StartShowsTheChangeButtonsOnlyWhenThereAreVehicles) {
         SCOPED_TRACE(c.vehicles);
         Reset();
         std::vector<TractorSpec> specs(static_cast<size_t>(c.vehicles));
-        for (size_t i = 0; i < specs.size(); ++i) specs[i].position = {static_cast<float>(10 * i), 1, 10};
+        for (size_t i = 0; i < specs.size(); ++i)
+            specs[i].position = {static_cast<float>(10 * i), 1, 10};
         Build(specs);
         Frame();
         EXPECT_EQ(changeButton->activeSelf(), c.shown);
@@ -65,7 +71,7 @@ TEST_F(FarmFixture, TimeRunsFromTheStartOnlyOnTheFarm) {
 TEST_F(FarmFixture, StartSetsTheMasterVolumeFromTheSoundLevel) {
     UseFreshPreferences("scenecontroller_prefs");
     struct Case {
-        int stored;  // -1: no stored value
+        int stored; // -1: no stored value
         float volume;
     };
     for (Case c : {Case{-1, 0.5f}, Case{8, 0.8f}, Case{0, 0.0f}}) {
@@ -92,8 +98,8 @@ TEST_F(FarmFixture, AccelerateSliderSpringsBackUnlessReleasedAtFullForward) {
         float released;
         bool springs;
     };
-    for (Case c : {Case{1.0f, false}, Case{0.999f, true}, Case{0.5f, true}, Case{-0.2f, true},
-                   Case{0.005f, true}}) {
+    for (Case c :
+         {Case{1.0f, false}, Case{0.999f, true}, Case{0.5f, true}, Case{-0.2f, true}, Case{0.005f, true}}) {
         SCOPED_TRACE(c.released);
         gc->AccelerateSliderDown();
         accelerate->SetValue(c.released);
@@ -135,7 +141,8 @@ TEST_F(FarmFixture, TheReverseSideOfTheAccelerateSliderIsAmplifiedFiveTimes) {
         float slider;
         float input;
     };
-    for (Case c : {Case{-0.2f, -1.0f}, Case{-0.1f, -0.5f}, Case{0.0f, 0.0f}, Case{0.3f, 0.3f}, Case{1.0f, 1.0f}}) {
+    for (Case c :
+         {Case{-0.2f, -1.0f}, Case{-0.1f, -0.5f}, Case{0.0f, 0.0f}, Case{0.3f, 0.3f}, Case{1.0f, 1.0f}}) {
         SCOPED_TRACE(c.slider);
         accelerate->SetValue(0.7f);
         accelerate->SetValue(c.slider);
@@ -186,7 +193,7 @@ TEST_F(FarmFixture, SteeringSpringsBackAtRateThreeAndTheVehicleFollowsWithRateFo
         ASSERT_NEAR(v->HorizontalInput(), h, 1e-6f) << frames;
     }
     EXPECT_EQ(steering->value(), 0.0f);
-    EXPECT_GT(std::fabs(v->HorizontalInput()), 0.0f);  // the lag trails the snap
+    EXPECT_GT(std::fabs(v->HorizontalInput()), 0.0f); // the lag trails the snap
     Frame(300);
     EXPECT_NEAR(v->HorizontalInput(), 0.0f, 1e-4f);
 }
@@ -244,11 +251,12 @@ TEST_F(FarmFixture, VehicleChangeWalksThroughTheListAndWrapsToTheFirst) {
 
     auto entered = [&] {
         std::vector<bool> e;
-        for (TractorController* t : tractors) e.push_back(t->isEntered);
+        for (TractorController* t : tractors)
+            e.push_back(t->isEntered);
         return e;
     };
 
-    gc->ChangeTractor();  // from walking: always the first vehicle
+    gc->ChangeTractor(); // from walking: always the first vehicle
     Frame();
     EXPECT_FALSE(gc->isWalking);
     EXPECT_FALSE(walker);
@@ -282,7 +290,7 @@ TEST_F(FarmFixture, WithASingleVehicleChangingLeavesAndReentersIt) {
     gc->ChangeTractor();
     EXPECT_EQ(gc->activeVehicleNumber, 0);
     EXPECT_TRUE(tractors[0]->isEntered);
-    EXPECT_EQ(tractors[0]->VerticalInput(), 0.0f);  // it was parked in between
+    EXPECT_EQ(tractors[0]->VerticalInput(), 0.0f); // it was parked in between
 }
 
 TEST_F(FarmFixture, VehicleChangeWithoutVehiclesDoesNothing) {
@@ -314,7 +322,7 @@ TEST_F(FarmFixture, NearestVehicleSearch) {
         const char* what;
         std::vector<TractorSpec> vehicles;
         bool untaggedBlockerNearby;
-        int expected;  // index into the vehicles, -1 none
+        int expected; // index into the vehicles, -1 none
     };
     const std::vector<Case> cases = {
         {"equidistant: the first returned wins", {{{2, 1, 0}}, {{-2, 1, 0}}}, false, 0},
@@ -442,18 +450,18 @@ TEST_F(FarmFixture, NightReachesTheDrivenVehiclesLampsOnEverySet) {
     lamp1->SetActive(false);
     Frame();
 
-    gc->SetIsNight(true);  // walking: nobody is told
+    gc->SetIsNight(true); // walking: nobody is told
     EXPECT_TRUE(gc->IsNight());
     EXPECT_FALSE(lamp0->activeSelf());
 
-    DriveVehicle(0);  // a vehicle reads the night state itself when entered
+    DriveVehicle(0); // a vehicle reads the night state itself when entered
     EXPECT_TRUE(lamp0->activeSelf());
     lamp0->SetActive(false);
-    gc->SetIsNight(true);  // same value again still reaches the lamps
+    gc->SetIsNight(true); // same value again still reaches the lamps
     EXPECT_TRUE(lamp0->activeSelf());
     gc->SetIsNight(false);
     EXPECT_FALSE(lamp0->activeSelf());
-    EXPECT_FALSE(lamp1->activeSelf());  // only the driven vehicle's lamps
+    EXPECT_FALSE(lamp1->activeSelf()); // only the driven vehicle's lamps
     gc->SetIsNight(true);
     EXPECT_FALSE(lamp1->activeSelf());
 }

@@ -320,7 +320,9 @@ TEST_F(WorkControls, TheWorkButtonLowersTheMountOrSwitchesTheTrailedImplement) {
         EXPECT_TRUE(gc->workButtonChecked);
         EXPECT_EQ(gc->workIcon->color(), CustomColors::orange);
         EXPECT_EQ(tractor->backBottomArmLower, c.lowered);
-        if (c.object0 != &seeder) { EXPECT_EQ(c.object0->ic->isActive, c.lowered); }
+        if (c.object0 != &seeder) {
+            EXPECT_EQ(c.object0->ic->isActive, c.lowered);
+        }
         EXPECT_EQ(seeder.ic->isActive, c.seederWorks);
 
         gc->WorkButton();

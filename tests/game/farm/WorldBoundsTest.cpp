@@ -28,7 +28,7 @@ TEST_F(WorldBoundsFixture, WhatFallsThroughComesBackOnTheGroundInside) {
     struct Case {
         const char* what;
         Vector3 placed;
-        Vector3 expected;  // where it should be just after the next physics step; y: on the ground
+        Vector3 expected; // where it should be just after the next physics step; y: on the ground
         bool moved;
     };
     const Case cases[] = {

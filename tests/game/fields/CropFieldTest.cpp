@@ -439,7 +439,9 @@ TEST_F(CropFieldTest, RecordsAndObjectsShowAlikeThroughTheSameHistory) {
                     crops->SetCrops(x, z, Block(1, 1, 1.0f), CropType::barley);
                 else
                     crops->CreateCropObject(x, z, static_cast<float>(op.value), CropType::barley);
-                if (x == early) ASSERT_NE(crops->CropObjectAt(early, z), nullptr);
+                if (x == early) {
+                    ASSERT_NE(crops->CropObjectAt(early, z), nullptr);
+                }
             }
         }
         const int lateBatch = crops->chunks().BatchOf(late, z),

@@ -76,7 +76,7 @@ struct FieldFixture : ::testing::Test {
     std::shared_ptr<Texture2D> rotationMask;
     std::vector<LogEntry> warnings;
     int listener = 0;
-    float slope = 0.1f; // normalised height gained across the terrain along x
+    float slope = 0.1f;                               // normalised height gained across the terrain along x
     TextureFormat maskFormat = TextureFormat::RFloat; // the rotation mask's, as the farm makes it
 
     FieldFixture() {

@@ -183,7 +183,8 @@ TEST(Parallelogram, HugeCoordinatesWrapInsteadOfFaulting) {
     };
     for (const int32_t o : {0, big, -big}) {
         for (const Case& c : {Case{2, 2, true}, Case{0, 0, true}, Case{5, 2, false}, Case{2, -1, false}}) {
-            EXPECT_EQ(MathUtil::IsPointInParallelogram(o, o, o, o + 4, o + 4, o, o + c.px, o + c.py), c.inside)
+            EXPECT_EQ(MathUtil::IsPointInParallelogram(o, o, o, o + 4, o + 4, o, o + c.px, o + c.py),
+                      c.inside)
                 << "offset " << o << ", point (" << c.px << ", " << c.py << ")";
         }
     }

@@ -26,8 +26,8 @@ constexpr const char* kMissing = "Button or its label component was not found on
 // A button "b" in the middle of the screen, assembled part by part so a case can leave parts out.
 struct Parts {
     bool button = true;
-    bool icon = false;       // an image as the first child
-    bool caption = true;     // a rich text label after the icon (if any)
+    bool icon = false;         // an image as the first child
+    bool caption = true;       // a rich text label after the icon (if any)
     bool plainCaption = false; // a plain UIText instead
     bool iconLast = false;     // an image after the caption instead (a work button's layout)
 };
@@ -56,8 +56,11 @@ protected:
             icon = UIFactory::CreateImage(object, "icon", {0, 0.5f}, {60, 0}, {80, 80}, kIcon);
             icon->SetSprite(ProceduralSprites::Circle());
         }
-        if (p.caption) caption = UIFactory::CreateLabel(object, "caption", "Go", {0.5f, 0.5f}, {40, 0}, {240, 100}, 40, kCaption);
-        if (p.plainCaption) UIFactory::CreateText(object, "caption", "Go", {0.5f, 0.5f}, {40, 0}, {240, 100}, 40, kCaption);
+        if (p.caption)
+            caption = UIFactory::CreateLabel(object, "caption", "Go", {0.5f, 0.5f}, {40, 0}, {240, 100}, 40,
+                                             kCaption);
+        if (p.plainCaption)
+            UIFactory::CreateText(object, "caption", "Go", {0.5f, 0.5f}, {40, 0}, {240, 100}, 40, kCaption);
         if (p.iconLast) {
             icon = UIFactory::CreateImage(object, "icon", {0, 0.5f}, {60, 0}, {80, 80}, kIcon);
             icon->SetSprite(ProceduralSprites::Circle());
@@ -90,7 +93,9 @@ struct Kind {
     const char* name;
     bool icon;
 };
-void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const Kind& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class BothKinds : public ButtonFeedback, public ::testing::WithParamInterface<Kind> {
 protected:
@@ -174,14 +179,18 @@ TEST_P(BothKinds, HiddenWhileHeldComesBackInItsOwnLook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BothKinds, ::testing::Values(Kind{"icon", true}, Kind{"text", false}),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The caption is the first rich label found, deeper ones and later ones are read-outs of their own.
 TEST_F(ButtonFeedback, OnlyTheFirstLabelBelowTheButtonTurns) {
     Build({.caption = false});
-    GameObject* frame = UIFactory::CreateRect(object, "frame", {0.5f, 0.5f}, {0, 0}, {400, 120})->gameObject();
+    GameObject* frame =
+        UIFactory::CreateRect(object, "frame", {0.5f, 0.5f}, {0, 0}, {400, 120})->gameObject();
     caption = UIFactory::CreateLabel(frame, "caption", "Go", {0.5f, 0.5f}, {0, 0}, {240, 100}, 40, kCaption);
-    TextLabel* readOut = UIFactory::CreateLabel(object, "index", "1/2", {1, 0.5f}, {-40, 0}, {80, 60}, 30, kOther);
+    TextLabel* readOut =
+        UIFactory::CreateLabel(object, "index", "1/2", {1, 0.5f}, {-40, 0}, {80, 60}, 30, kOther);
     object->AddComponent<ButtonTextColorChanger>();
     Frame();
     Down(Centre());
@@ -196,7 +205,9 @@ struct MissingCase {
     Parts parts;
     bool iconComponent; // ButtonColorChange, else ButtonTextColorChanger
 };
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class MissingParts : public ButtonFeedback, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -222,12 +233,15 @@ TEST_P(MissingParts, LogOnceAndNeverChangeColour) {
             graphics.push_back(g);
             before.push_back(g->color());
         }
-        for (GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject()) pending.push_back(c);
+        for (GameObject* c = o->FirstChildObject(); c; c = c->NextSiblingObject())
+            pending.push_back(c);
     }
     Down(Centre());
-    for (size_t i = 0; i < graphics.size(); ++i) EXPECT_EQ(graphics[i]->color(), before[i]) << graphics[i]->name();
+    for (size_t i = 0; i < graphics.size(); ++i)
+        EXPECT_EQ(graphics[i]->color(), before[i]) << graphics[i]->name();
     Up();
-    for (size_t i = 0; i < graphics.size(); ++i) EXPECT_EQ(graphics[i]->color(), before[i]) << graphics[i]->name();
+    for (size_t i = 0; i < graphics.size(); ++i)
+        EXPECT_EQ(graphics[i]->color(), before[i]) << graphics[i]->name();
     if (icon) {
         EXPECT_EQ(icon->sprite(), ProceduralSprites::Circle());
     }
@@ -236,15 +250,17 @@ TEST_P(MissingParts, LogOnceAndNeverChangeColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingParts,
-    ::testing::Values(MissingCase{"icon button without a button", {.button = false, .icon = true}, true},
-                      MissingCase{"icon button without children", {.caption = false}, true},
-                      MissingCase{"icon button whose first child is its caption", {.iconLast = true}, true},
-                      MissingCase{"text button without a button", {.button = false}, false},
-                      MissingCase{"text button without a caption", {.caption = false}, false},
-                      MissingCase{"text button with a plain caption", {.caption = false, .plainCaption = true}, false}),
+    ::testing::Values(
+        MissingCase{"icon button without a button", {.button = false, .icon = true}, true},
+        MissingCase{"icon button without children", {.caption = false}, true},
+        MissingCase{"icon button whose first child is its caption", {.iconLast = true}, true},
+        MissingCase{"text button without a button", {.button = false}, false},
+        MissingCase{"text button without a caption", {.caption = false}, false},
+        MissingCase{"text button with a plain caption", {.caption = false, .plainCaption = true}, false}),
     [](const ::testing::TestParamInfo<MissingCase>& info) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p) name += (*p == ' ') ? '_' : *p;
+        for (const char* p = info.param.what; *p; ++p)
+            name += (*p == ' ') ? '_' : *p;
         return name;
     });
 

@@ -28,7 +28,9 @@ protected:
         counter = o->AddComponent<FpsCounter>();
     }
     // The average after n frames of dt from the start of 1: rate - (rate - 1) * 0.9^n.
-    static float Expected(int n, float dt) { return 1 / dt - (1 / dt - 1) * std::pow(0.9f, static_cast<float>(n)); }
+    static float Expected(int n, float dt) {
+        return 1 / dt - (1 / dt - 1) * std::pow(0.9f, static_cast<float>(n));
+    }
 
     std::unique_ptr<World> world = std::make_unique<World>();
     TextLabel* label = nullptr;

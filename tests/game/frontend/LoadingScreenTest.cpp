@@ -57,10 +57,12 @@ protected:
         Log::ClearRecent();
         SceneManager::Register("Start", [this](SceneBuildContext&) { BuildStart(); });
         SceneManager::Register("Heavy", [](SceneBuildContext& ctx) {
-            for (int i = 0; i < 4; ++i) ctx.AddStep([] { GameObject::Create("HeavyThing"); });
+            for (int i = 0; i < 4; ++i)
+                ctx.AddStep([] { GameObject::Create("HeavyThing"); });
         });
         SceneManager::Register("Slow", [](SceneBuildContext& ctx) {
-            for (int i = 0; i < 30; ++i) ctx.AddStep([] {});
+            for (int i = 0; i < 30; ++i)
+                ctx.AddStep([] {});
         });
         ASSERT_TRUE(SceneManager::LoadScene(0));
         driver.Step();
@@ -125,7 +127,8 @@ TEST_F(LoadingScreenFixture, LoadPastFourSecondsGoesStraightToTheLongWaitText) {
         driver.Step();
     }
     ASSERT_EQ(SceneManager::activeSceneName(), "Slow");
-    const std::vector<std::string> expected = {std::string(TextKeys::loading), std::string(TextKeys::loadingLongWait)};
+    const std::vector<std::string> expected = {std::string(TextKeys::loading),
+                                               std::string(TextKeys::loadingLongWait)};
     EXPECT_EQ(shown, expected) << "the four seconds count from the start of the load";
 }
 

@@ -22,7 +22,9 @@ struct ParseCase {
     const char* text;
     Entries expected;
 };
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ParseINI : public ::testing::TestWithParam<ParseCase> {};
 
@@ -42,20 +44,22 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"remark line is no entry", "; remark", {}},
         ParseCase{"remark with equals sign is an entry", "; remark = x", {{"; remark", "x"}}},
         ParseCase{"empty text kept", "abc=", {{"abc", ""}}},
-        ParseCase{"empty key kept", "=abc", {{"", "abc"}}},
-        ParseCase{"equals sign alone", " = ", {{"", ""}}},
+        ParseCase{"empty key kept", "=abc", {{"", "abc"}}}, ParseCase{"equals sign alone", " = ", {{"", ""}}},
         ParseCase{"empty and blank lines", "\n\n   \n\t\na=1\n\n", {{"a", "1"}}},
         ParseCase{"no final line feed", "a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
         ParseCase{"empty text", "", {}},
         ParseCase{"lone carriage returns do not end lines", "a=1\rb=2", {{"a", "1\rb"}}},
         ParseCase{"first of a repeated key wins", "k=first\nk=second\n", {{"k", "first"}}},
         ParseCase{"byte order mark skipped", "\xEF\xBB\xBFtext_Select=Buy", {{"text_Select", "Buy"}}},
-        ParseCase{"letter case tells keys apart", "Key=upper\nkey=lower", {{"Key", "upper"}, {"key", "lower"}}},
-        ParseCase{"UTF-8 texts untouched", "text_Plow=Pulluk\ntext_Quit=Çıkış İğüşö",
+        ParseCase{
+            "letter case tells keys apart", "Key=upper\nkey=lower", {{"Key", "upper"}, {"key", "lower"}}},
+        ParseCase{"UTF-8 texts untouched",
+                  "text_Plow=Pulluk\ntext_Quit=Çıkış İğüşö",
                   {{"text_Plow", "Pulluk"}, {"text_Quit", "Çıkış İğüşö"}}}));
 
 TEST(ParseINILineEnds, CrLfParsesLikeLf) {
-    const std::string lf = "; header\nalpha = one\n\nbeta=two=three\n[Section]\nempty=\n  gamma =  three words \n";
+    const std::string lf =
+        "; header\nalpha = one\n\nbeta=two=three\n[Section]\nempty=\n  gamma =  three words \n";
     std::string crlf;
     for (char c : lf) {
         if (c == '\n') crlf += '\r';
@@ -63,7 +67,8 @@ TEST(ParseINILineEnds, CrLfParsesLikeLf) {
     }
     StringTable fromLf = LocalizeText::ParseINI(lf);
     EXPECT_EQ(Sorted(LocalizeText::ParseINI(crlf)), Sorted(fromLf));
-    EXPECT_EQ(Sorted(fromLf), (Entries{{"alpha", "one"}, {"beta", "two"}, {"empty", ""}, {"gamma", "three words"}}));
+    EXPECT_EQ(Sorted(fromLf),
+              (Entries{{"alpha", "one"}, {"beta", "two"}, {"empty", ""}, {"gamma", "three words"}}));
 }
 
 using Lookup = LocalizeFixture;
@@ -92,16 +97,20 @@ TEST_F(Lookup, WithoutATableEveryKeyShowsAsItself) {
 }
 
 struct LanguageCase {
-    const char* language;  // what the device reports (the --lang option's form)
+    const char* language; // what the device reports (the --lang option's form)
     const char* suffix;
     const char* greeting;
 };
-void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.language;
+}
 
 class LoadTable : public LocalizeFixture, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(LoadTable, PicksTheTableOfTheDeviceLanguage) {
-    UseResources({{"lang-en", "greeting=Hello\n"}, {"lang-tr", "greeting=Merhaba\n"}, {"lang-de", "greeting=Hallo\n"}});
+    UseResources({{"lang-en", "greeting=Hello\n"},
+                  {"lang-tr", "greeting=Merhaba\n"},
+                  {"lang-de", "greeting=Hallo\n"}});
     engine::Device::SetLanguageOverride(GetParam().language);
 
     LocalizeText::GetTextFile();
@@ -121,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, LoadTable,
                                            LanguageCase{"C", "-en", "Hello"}));
 
 TEST_F(Lookup, MissingTableLogsItsPathAndLeavesKeys) {
-    UseResources({{"lang-en", "greeting=Hello\n"}});  // English only: the Turkish table is missing
+    UseResources({{"lang-en", "greeting=Hello\n"}}); // English only: the Turkish table is missing
     engine::Device::SetLanguageOverride("tr");
 
     LocalizeText::GetTextFile();

@@ -54,12 +54,13 @@ protected:
         engine::PreferenceStore::Open((dir_ / "preferences.txt").string());
 
         LocalizeText::ResetForTesting();
-        LocalizeText::keyValuePairs = LocalizeText::ParseINI("text_VeryLow=Çok Düşük\ntext_Low=Düşük\n"
-                                                             "text_Medium=Orta\ntext_High=Yüksek\n"
-                                                             "text_VeryHigh=Çok Yüksek\ntext_On=Açık\n"
-                                                             "text_Off=Kapalı\n"
-                                                             "text_settingNotSaved=Ayar kaydedilemedi\n"
-                                                             "text_websiteNotOpened=Web sayfası açılamadı:\n");
+        LocalizeText::keyValuePairs =
+            LocalizeText::ParseINI("text_VeryLow=Çok Düşük\ntext_Low=Düşük\n"
+                                   "text_Medium=Orta\ntext_High=Yüksek\n"
+                                   "text_VeryHigh=Çok Yüksek\ntext_On=Açık\n"
+                                   "text_Off=Kapalı\n"
+                                   "text_settingNotSaved=Ayar kaydedilemedi\n"
+                                   "text_websiteNotOpened=Web sayfası açılamadı:\n");
         listener_ = engine::Log::AddListener([this](const engine::LogEntry& e) {
             constexpr std::string_view kToast = "Toast: ";
             if (std::string_view(e.message).starts_with(kToast))

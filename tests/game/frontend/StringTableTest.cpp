@@ -19,8 +19,8 @@ namespace {
 const char* const kLanguages[] = {"lang-en", "lang-tr"};
 
 std::string ReadShipped(std::string_view name) {
-    std::optional<std::string> text =
-        engine::FileSystem::ReadText(std::string(FARM_TEST_RESOURCES) + "/stringtable/" + std::string(name) + ".ini");
+    std::optional<std::string> text = engine::FileSystem::ReadText(
+        std::string(FARM_TEST_RESOURCES) + "/stringtable/" + std::string(name) + ".ini");
     return text.value_or("");
 }
 
@@ -90,9 +90,10 @@ TEST(ShippedTables, HoldEveryKeyTheGameUses) {
             EXPECT_TRUE(table.contains(key)) << key;
     }
     // The keys the store, the loading screen and the settings ask for by name.
-    for (std::string_view key : {"text_Select", "text_purchaseSuccesfull", "text_purchaseFailure", "text_loading",
-                                 "text_loadingPleaseWait", "text_loadingLongWait", "text_VeryLow", "text_Low",
-                                 "text_Medium", "text_High", "text_VeryHigh", "text_On", "text_Off"})
+    for (std::string_view key :
+         {"text_Select", "text_purchaseSuccesfull", "text_purchaseFailure", "text_loading",
+          "text_loadingPleaseWait", "text_loadingLongWait", "text_VeryLow", "text_Low", "text_Medium",
+          "text_High", "text_VeryHigh", "text_On", "text_Off"})
         EXPECT_NE(std::find(TextKeys::all.begin(), TextKeys::all.end(), key), TextKeys::all.end()) << key;
 }
 

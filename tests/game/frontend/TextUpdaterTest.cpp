@@ -35,13 +35,15 @@ struct LabelCase {
     const char* what;
     const char* objectName;
     Kind kind;
-    bool plain;  // the object has a UIText
-    bool rich;   // the object has a TextLabel
+    bool plain; // the object has a UIText
+    bool rich;  // the object has a TextLabel
     const char* plainAfter;
     const char* richAfter;
     bool setupError;
 };
-void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LabelKinds : public TextUpdaterFixture, public ::testing::WithParamInterface<LabelCase> {};
 
@@ -70,17 +72,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LabelCase{"plain text", "text_Quit", Kind::text, true, false, "Quit", "", false},
         LabelCase{"rich label", "text_Quit", Kind::textLabel, false, true, "", "Quit", false},
-        LabelCase{"plain chosen beside a rich one", "text_Quit", Kind::text, true, true, "Quit", kUntouched, false},
-        LabelCase{"rich chosen beside a plain one", "text_Quit", Kind::textLabel, true, true, kUntouched, "Quit",
+        LabelCase{"plain chosen beside a rich one", "text_Quit", Kind::text, true, true, "Quit", kUntouched,
                   false},
+        LabelCase{"rich chosen beside a plain one", "text_Quit", Kind::textLabel, true, true, kUntouched,
+                  "Quit", false},
         LabelCase{"unknown kind 2 leaves labels", "text_Quit", static_cast<Kind>(2), true, true, kUntouched,
                   kUntouched, false},
         LabelCase{"unknown kind -1 leaves labels", "text_Quit", static_cast<Kind>(-1), true, true, kUntouched,
                   kUntouched, false},
         LabelCase{"name that is no key shows itself", "Score", Kind::text, true, false, "Score", "", false},
         LabelCase{"empty text is shown empty", "text_Blank", Kind::textLabel, false, true, "", "", false},
-        LabelCase{"missing label kind is reported, other kind untouched", "text_Quit", Kind::text, false, true, "",
-                  kUntouched, true}));
+        LabelCase{"missing label kind is reported, other kind untouched", "text_Quit", Kind::text, false,
+                  true, "", kUntouched, true}));
 
 TEST_F(TextUpdaterFixture, TranslatesBeforeTheFirstFrameWithTheTableOfThatMoment) {
     // Objects of the first scene are created before the start-up hook installs the table; the label must

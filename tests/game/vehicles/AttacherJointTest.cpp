@@ -177,7 +177,8 @@ TEST_F(AttacherJointTest, ATrailerCoupledElsewhereIsNotOffered) {
     Towed right = Behind(implement, "right", 0.6f);
     right.ic->SetIsAttached(true); // already hangs on something else
     Search();
-    EXPECT_EQ(implement.aj->readyObjectToAttach.get(), left.hitch) << "the free one, though earlier in the query";
+    EXPECT_EQ(implement.aj->readyObjectToAttach.get(), left.hitch)
+        << "the free one, though earlier in the query";
 }
 
 TEST_F(AttacherJointTest, TriggerHitchPointsAreFoundToo) {

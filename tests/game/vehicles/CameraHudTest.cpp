@@ -16,7 +16,9 @@
 using namespace engine;
 
 namespace {
-float Yaw(GameObject* cam) { return Mathf::WrapAngle180(cam->localEulerAngles().y); }
+float Yaw(GameObject* cam) {
+    return Mathf::WrapAngle180(cam->localEulerAngles().y);
+}
 } // namespace
 
 struct VehicleCameraHudTest : VehicleFixture {
@@ -37,7 +39,9 @@ struct VehicleCameraHudTest : VehicleFixture {
         Input::Reset();
         Overlay2D::Get().Clear();
     }
-    Vector2 ButtonCentre() const { return RectTransform::LayoutOf(button->gameObject()).ScreenRect().center(); }
+    Vector2 ButtonCentre() const {
+        return RectTransform::LayoutOf(button->gameObject()).ScreenRect().center();
+    }
     float Distance() const { return Vector3::Distance(outdoorCam->position(), cameraTarget->position()); }
     // A finger pressed at start, then dragged right by 10 pixels a frame.
     void DragFrom(Vector2 start, int finger, int frames) {
@@ -56,7 +60,7 @@ TEST_F(VehicleCameraHudTest, DragStartingOnAHudControlLeavesTheCameraAlone) {
     tc->EnterTractor();
     Step();
     float yaw = Yaw(outdoorCam);
-    DragFrom(ButtonCentre(), 0, 6);  // 60 px stays on the 300 px button
+    DragFrom(ButtonCentre(), 0, 6); // 60 px stays on the 300 px button
     EXPECT_NEAR(Yaw(outdoorCam), yaw, 1e-3f);
     Input::InjectFingerUp(0);
     Step();
@@ -71,9 +75,9 @@ TEST_F(VehicleCameraHudTest, SecondFingerOffTheHudStillTurnsTheCamera) {
     tc->EnterTractor();
     Step();
     float yaw = Yaw(outdoorCam);
-    Input::InjectFingerDown(0, ButtonCentre());  // holding a control
+    Input::InjectFingerDown(0, ButtonCentre()); // holding a control
     Step();
     DragFrom({1500, 800}, 1, 6);
     EXPECT_GT(std::fabs(Mathf::WrapAngle180(Yaw(outdoorCam) - yaw)), 1.0f);
-    EXPECT_NEAR(Distance(), CameraRestDistance(), 0.05f);  // a one-finger turn, not a pinch
+    EXPECT_NEAR(Distance(), CameraRestDistance(), 0.05f); // a one-finger turn, not a pinch
 }

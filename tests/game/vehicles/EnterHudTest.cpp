@@ -46,7 +46,8 @@ TEST_F(EnterHudTest, HarvesterWithoutHeaderShowsItsTankAndATractorHidesTheBar) {
         VehicleType type;
         bool barShown;
     };
-    const Case cases[] = {{VehicleType::CombineHarvester, true}, {VehicleType::Tractor, false},
+    const Case cases[] = {{VehicleType::CombineHarvester, true},
+                          {VehicleType::Tractor, false},
                           {VehicleType::ForageHarvester, false}};
     Ground();
     Build();

@@ -13,7 +13,7 @@ using namespace engine;
 
 struct PartsTest : ::testing::Test {
     World world;
-    ManualDriver driver{world, 0.1f};  // frame time 0.1 s for round numbers
+    ManualDriver driver{world, 0.1f}; // frame time 0.1 s for round numbers
     GameObject* At(const char* name, Vector3 p) {
         GameObject* o = GameObject::Create(name);
         o->SetPosition(p);
@@ -31,7 +31,7 @@ TEST_F(PartsTest, LinkageAimsAtItsTargetAndStretchesFromItsFirstLength) {
     link._mainFrame.Reset(frame);
     link.scaleZ = true;
     link.UpdateParts();
-    EXPECT_FLOAT_EQ(link._distance, 2.0f);  // the first measurement is the rest length
+    EXPECT_FLOAT_EQ(link._distance, 2.0f); // the first measurement is the rest length
     EXPECT_NEAR(ram->localScale().z, 1.0f, 1e-5f);
 
     eye->SetPosition({0, 3, 0});
@@ -70,7 +70,7 @@ TEST_F(PartsTest, SpinningPartIgnoresTheSlideAndSlidingPartPingPongs) {
     AnimationNodes spin;
     spin._part.Reset(fan);
     spin.rotating = true;
-    spin.transLoop = true;  // ignored while rotating
+    spin.transLoop = true; // ignored while rotating
     spin.rotSpeed = 100.0f;
     spin.rotAxis = {0, 1, 0};
     spin.endStrans = {5, 0, 0};
@@ -93,7 +93,8 @@ TEST_F(PartsTest, SpinningPartIgnoresTheSlideAndSlidingPartPingPongs) {
         slide.UpdatePart();
         EXPECT_NEAR(piston->localPosition().y, e, 1e-4f);
     }
-    for (int i = 0; i < 7; ++i) slide.UpdatePart();  // time 1.0 at the next update
+    for (int i = 0; i < 7; ++i)
+        slide.UpdatePart(); // time 1.0 at the next update
     slide.UpdatePart();
     EXPECT_NEAR(piston->localPosition().y, 1.0f, 1e-4f);
     slide.UpdatePart();

@@ -15,8 +15,12 @@ using namespace engine;
 
 namespace {
 
-float Pitch(GameObject* cam) { return Mathf::WrapAngle180(cam->localEulerAngles().x); }
-float Yaw(GameObject* cam) { return Mathf::WrapAngle180(cam->localEulerAngles().y); }
+float Pitch(GameObject* cam) {
+    return Mathf::WrapAngle180(cam->localEulerAngles().x);
+}
+float Yaw(GameObject* cam) {
+    return Mathf::WrapAngle180(cam->localEulerAngles().y);
+}
 
 Touch Drag(Vector2 delta, TouchPhase phase = TouchPhase::Moved, int finger = 0) {
     return Touch{finger, phase, {500, 500}, delta};
@@ -36,11 +40,11 @@ struct VehicleCameraTest : VehicleFixture {
 TEST_F(VehicleCameraTest, OutdoorPitchStaysInItsBandAndOnlyComesBackFromOutside) {
     struct Case {
         float start;
-        float dy;  // pixels; a downward drag (negative) pitches the camera up
+        float dy; // pixels; a downward drag (negative) pitches the camera up
         bool moves;
     };
     const Case cases[] = {
-        {30.0f, -30.0f, true},  {30.0f, 30.0f, true},   {79.0f, -30.0f, true},  // inside the band
+        {30.0f, -30.0f, true},  {30.0f, 30.0f, true},   {79.0f, -30.0f, true}, // inside the band
         {85.0f, -30.0f, false}, {85.0f, 30.0f, true},                          // above 80 only down
         {-15.0f, 30.0f, false}, {-15.0f, -30.0f, true},                        // below -10 only up
     };
@@ -55,17 +59,18 @@ TEST_F(VehicleCameraTest, OutdoorPitchStaysInItsBandAndOnlyComesBackFromOutside)
         EXPECT_FLOAT_EQ(tc->vehicleCameras().PitchStep(), dt * c.dy * -6.0f);
         float expected = c.moves ? c.start + tc->vehicleCameras().PitchStep() : c.start;
         EXPECT_NEAR(Pitch(outdoorCam), expected, 1e-2f);
-        EXPECT_NEAR(Distance(), CameraRestDistance(), 1e-3f);  // an orbit keeps the distance
+        EXPECT_NEAR(Distance(), CameraRestDistance(), 1e-3f); // an orbit keeps the distance
     }
 }
 
 TEST_F(VehicleCameraTest, RepeatedUpwardDragsStopPastEightyDegrees) {
     Build();
     tc->EnterTractor();
-    for (int i = 0; i < 200; ++i) tc->CameraControlAndZoom(Drag({0, -60}));
+    for (int i = 0; i < 200; ++i)
+        tc->CameraControlAndZoom(Drag({0, -60}));
     float pitch = Pitch(outdoorCam);
     EXPECT_GE(pitch, 80.0f);
-    EXPECT_LT(pitch, 80.0f + 6.0f + 1e-3f);  // at most one step beyond the band
+    EXPECT_LT(pitch, 80.0f + 6.0f + 1e-3f); // at most one step beyond the band
 }
 
 TEST_F(VehicleCameraTest, SidewaysDragOrbitsAroundTheTargetOnlyWhileMoving) {
@@ -86,10 +91,10 @@ TEST_F(VehicleCameraTest, PinchZoomRespectsTheDistanceLimits) {
         int direction; // expected change of the camera's local z: -1 back, +1 in, 0 none
     };
     const Case cases[] = {
-        {8.0f, true, -1}, {8.0f, false, +1},    // between the limits both ways work
-        {3.0f, true, -1}, {3.0f, false, 0},     // too close: only backing off
-        {13.0f, false, +1}, {13.0f, true, 0},   // too far: only coming in
-        {4.0f, true, 0}, {12.0f, false, 0},     // exactly on a limit counts as outside the band
+        {8.0f, true, -1},   {8.0f, false, +1}, // between the limits both ways work
+        {3.0f, true, -1},   {3.0f, false, 0},  // too close: only backing off
+        {13.0f, false, +1}, {13.0f, true, 0},  // too far: only coming in
+        {4.0f, true, 0},    {12.0f, false, 0}, // exactly on a limit counts as outside the band
     };
     Build();
     tc->EnterTractor();
@@ -125,8 +130,8 @@ TEST_F(VehicleCameraTest, CollisionPushRespectsTheMinimumDistanceAndIgnoredColli
     const Case cases[] = {
         {"Untagged", 8.0f, true},
         {"ignoreCollision", 8.0f, false},
-        {"Untagged", 4.0f, false},  // at the minimum
-        {"Untagged", 3.0f, false},  // inside it
+        {"Untagged", 4.0f, false}, // at the minimum
+        {"Untagged", 3.0f, false}, // inside it
     };
     Build();
     tc->EnterTractor();
@@ -160,7 +165,7 @@ TEST_F(VehicleCameraTest, SceneryInsideTheCameraTriggerPushesTheCameraInUpToTheM
         Build();
         Float();
         tc->EnterTractor();
-        Seconds(1);  // the camera target catches up with the lifted vehicle
+        Seconds(1); // the camera target catches up with the lifted vehicle
         ASSERT_NEAR(Distance(), CameraRestDistance(), 0.05f);
         auto* trigger = outdoorCam->AddComponent<SphereCollider>();
         trigger->SetIsTrigger(true);
@@ -171,7 +176,7 @@ TEST_F(VehicleCameraTest, SceneryInsideTheCameraTriggerPushesTheCameraInUpToTheM
         wall->SetTag(tag);
         wall->SetPosition(outdoorCam->position() + Vector3{0, 1, 1});
         wall->AddComponent<BoxCollider>()->SetSize({6, 2, 10});
-        auto* wallBody = wall->AddComponent<Rigidbody>();  // a loose crate stack, floating like the vehicle
+        auto* wallBody = wall->AddComponent<Rigidbody>(); // a loose crate stack, floating like the vehicle
         wallBody->SetUseGravity(false);
         wallBody->SetMass(1000);
         Seconds(2);
@@ -179,7 +184,7 @@ TEST_F(VehicleCameraTest, SceneryInsideTheCameraTriggerPushesTheCameraInUpToTheM
             EXPECT_NEAR(Distance(), CameraRestDistance(), 0.05f);
         } else {
             EXPECT_LE(Distance(), 4.0f + 1e-3f);
-            EXPECT_GT(Distance(), 4.0f - 0.3f);  // stops within one push of the minimum
+            EXPECT_GT(Distance(), 4.0f - 0.3f); // stops within one push of the minimum
         }
         tc->ExitTractor();
         Destroy(wall);
@@ -229,14 +234,16 @@ TEST_F(VehicleCameraTest, SwitchingCamerasRestoresTheirRestPoses) {
 
 TEST_F(VehicleCameraTest, FarClipComesFromTheViewDistanceSetting) {
     Build();
-    EXPECT_FLOAT_EQ(outdoorCam->GetComponent<Camera>()->farClipPlane, 700.0f);  // default 7 x 100
+    EXPECT_FLOAT_EQ(outdoorCam->GetComponent<Camera>()->farClipPlane, 700.0f); // default 7 x 100
     EXPECT_FLOAT_EQ(indoorCam->GetComponent<Camera>()->farClipPlane, 700.0f);
 }
 
 namespace {
 
 // Heading about the vertical axis in degrees, 0 along +Z and 90 along +X.
-float Heading(Vector3 forward) { return std::atan2(forward.x, forward.z) * Mathf::Rad2Deg; }
+float Heading(Vector3 forward) {
+    return std::atan2(forward.x, forward.z) * Mathf::Rad2Deg;
+}
 
 } // namespace
 
@@ -247,7 +254,7 @@ TEST_F(VehicleCameraTest, OutdoorCameraEndsBehindTheVehicleAfterATurn) {
         const char* name;
         float throttle;
         float steering;
-        float turnSign;  // expected sign of the heading change
+        float turnSign; // expected sign of the heading change
     };
     const Case cases[] = {
         {"left", 1.0f, -1.0f, -1.0f},
@@ -266,18 +273,18 @@ TEST_F(VehicleCameraTest, OutdoorCameraEndsBehindTheVehicleAfterATurn) {
         Seconds(4);
         tc->SetHorizontalInput(0);
         Seconds(1.5f);
-        ASSERT_GT(std::fabs(ForwardSpeed()), 0.5f);  // still driving: the camera has to keep up
+        ASSERT_GT(std::fabs(ForwardSpeed()), 0.5f); // still driving: the camera has to keep up
         const float turned = Mathf::WrapAngle180(Heading(root->forward()) - startHeading);
         ASSERT_GT(turned * c.turnSign, 45.0f);
 
         const Vector3 camForward = outdoorCam->forward();
         EXPECT_LT(std::fabs(Mathf::WrapAngle180(Heading(camForward) - Heading(root->forward()))), 8.0f);
         const Vector3 offset = outdoorCam->position() - root->position();
-        EXPECT_LT(Vector3::Dot(offset, root->forward()), 0.8f * cameraRest.z);  // well behind it
+        EXPECT_LT(Vector3::Dot(offset, root->forward()), 0.8f * cameraRest.z); // well behind it
         EXPECT_NEAR(Distance(), CameraRestDistance(), 0.5f);
 
         tc->ExitTractor();
-        Destroy(cameraTarget);  // it left the vehicle at start-up
+        Destroy(cameraTarget); // it left the vehicle at start-up
         Destroy(root);
         Destroy(ground);
         wheelPhysics.clear();

@@ -14,7 +14,9 @@
 using namespace engine;
 
 namespace {
-Color Emission(MeshRenderer* r) { return r->material()->GetColor("_Emission"); }
+Color Emission(MeshRenderer* r) {
+    return r->material()->GetColor("_Emission");
+}
 } // namespace
 
 TEST_F(VehicleFixture, MotorDataComesFromTheSelectedVariant) {
@@ -29,7 +31,8 @@ TEST_F(VehicleFixture, MotorDataComesFromTheSelectedVariant) {
     EXPECT_FLOAT_EQ(tc->drive().MinMagnitude(), -2.5f);
     EXPECT_FLOAT_EQ(tc->drive().BrakeTorque(), 3500.0f);
     // Until the player gets in, the driven wheels stand on the start-up hold.
-    for (WheelPhysics* w : wheelPhysics) EXPECT_FLOAT_EQ(w->BrakeTorque, 1000.0f);
+    for (WheelPhysics* w : wheelPhysics)
+        EXPECT_FLOAT_EQ(w->BrakeTorque, 1000.0f);
 }
 
 struct RampCase {
@@ -40,7 +43,7 @@ struct RampCase {
 TEST_F(VehicleFixture, TorqueRampsAtTheMotorsRateAndStopsAtTheCapOfTheThrottle) {
     const RampCase cases[] = {{1.0f, 20000.0f}, {0.5f, 10000.0f}, {-1.0f, -15000.0f}, {-0.5f, -7500.0f}};
     Ground();
-    Build();  // hp 100, 5000 per second
+    Build(); // hp 100, 5000 per second
     for (const RampCase& c : cases) {
         SCOPED_TRACE("throttle " + std::to_string(c.throttle));
         tc->ExitTractor();
@@ -49,7 +52,7 @@ TEST_F(VehicleFixture, TorqueRampsAtTheMotorsRateAndStopsAtTheCapOfTheThrottle) 
         tc->EnterTractor();
         tc->SetVerticalInput(c.throttle);
         Step();
-        EXPECT_NEAR(tc->CurrentTorque(), c.throttle * 5000.0f / 60.0f, 1.0f);  // one frame of ramp
+        EXPECT_NEAR(tc->CurrentTorque(), c.throttle * 5000.0f / 60.0f, 1.0f); // one frame of ramp
         float furthest = 0;
         for (int i = 0; i < 5 * 60; ++i) {
             Step();
@@ -91,8 +94,9 @@ TEST_F(VehicleFixture, ReleasedThrottleDropsTheTorqueInTheSameFrameAndHoldsByThe
         Step();
         EXPECT_EQ(tc->CurrentTorque(), 0.0f);
         EXPECT_FLOAT_EQ(tc->CurrentBrakeTorque(), c.brake);
-        Step(3);  // a physics step hands it to the driven wheels
-        for (WheelPhysics* w : wheelPhysics) EXPECT_FLOAT_EQ(w->BrakeTorque, c.brake);
+        Step(3); // a physics step hands it to the driven wheels
+        for (WheelPhysics* w : wheelPhysics)
+            EXPECT_FLOAT_EQ(w->BrakeTorque, c.brake);
     }
 }
 
@@ -103,7 +107,7 @@ TEST_F(VehicleFixture, ReleasedThrottleBringsTheVehicleToRestAndParksIt) {
     tc->SetVerticalInput(1.0f);
     Seconds(6);
     EXPECT_GT(ForwardSpeed(), 3.0f);
-    EXPECT_LE(ForwardSpeed(), 4.0f + 0.05f);  // the variant's top speed
+    EXPECT_LE(ForwardSpeed(), 4.0f + 0.05f); // the variant's top speed
     tc->SetVerticalInput(0.0f);
     Seconds(8);
     EXPECT_LT(body->velocity().magnitude(), 0.05f);
@@ -114,7 +118,7 @@ TEST_F(VehicleFixture, ReleasedThrottleBringsTheVehicleToRestAndParksIt) {
 
 TEST_F(VehicleFixture, ReverseIsCappedByTheReverseSpeedFactor) {
     Ground();
-    Build();  // minMagnitude -2
+    Build(); // minMagnitude -2
     tc->EnterTractor();
     tc->SetVerticalInput(-1.0f);
     float fastest = 0;
@@ -131,7 +135,9 @@ struct OpposeCase {
     float travelThrottle;
     float opposingThrottle;
 };
-void PrintTo(const OpposeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpposeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrakingAgainstTravel : public VehicleFixture, public ::testing::WithParamInterface<OpposeCase> {};
 
@@ -164,7 +170,8 @@ TEST_P(BrakingAgainstTravel, BrakesWithFullTorqueAndPullsTheMotorTorqueOverAtThe
         EXPECT_NEAR(tc->CurrentTorque(), before - travel * 3000.0f / 60.0f, 0.05f);
     }
     Step(3);
-    for (WheelPhysics* w : wheelPhysics) EXPECT_FLOAT_EQ(w->BrakeTorque, 3000.0f);
+    for (WheelPhysics* w : wheelPhysics)
+        EXPECT_FLOAT_EQ(w->BrakeTorque, 3000.0f);
 
     // Braking lasts until the vehicle no longer rolls the old way faster than 0.08 m/s.
     int frames = 0;
@@ -193,11 +200,11 @@ TEST_F(VehicleFixture, SpeedReadOutIsTruncatedAfterTheDisplayFactor) {
         float kph;
     };
     const Case cases[] = {
-        {{0, 0, 3.99f}, 20.0f},   // 20.349
-        {{0, 0, 1.0f}, 5.0f},     // 5.1
-        {{0, 0, 0.19f}, 0.0f},    // 0.969
-        {{0, 0, -3.99f}, 20.0f},  // backwards: the speed, not the signed forward part
-        {{3.0f, 0, 0}, 15.0f},    // sideways 15.3
+        {{0, 0, 3.99f}, 20.0f},  // 20.349
+        {{0, 0, 1.0f}, 5.0f},    // 5.1
+        {{0, 0, 0.19f}, 0.0f},   // 0.969
+        {{0, 0, -3.99f}, 20.0f}, // backwards: the speed, not the signed forward part
+        {{3.0f, 0, 0}, 15.0f},   // sideways 15.3
     };
     Build(Motor(100, 5000.0f, 10.0f, -10.0f, 3000.0f));
     Float();
@@ -219,7 +226,7 @@ TEST_F(VehicleFixture, SteeringLockShrinksToThreeQuartersAtTheMotorsTopSpeed) {
     const Case cases[] = {{0.0f, 0.0f}, {1.0f, 5.0f}, {2.0f, 10.0f}};
     Build(Motor(100, 5000.0f, 10.0f, -10.0f, 3000.0f));
     Float();
-    tc->maxMagnitude = 20.0f;  // a lowered or raised working cap does not change the steering
+    tc->maxMagnitude = 20.0f; // a lowered or raised working cap does not change the steering
     tc->EnterTractor();
     tc->SetVerticalInput(1.0f);
     for (float steering : {1.0f, -0.5f}) {
@@ -232,7 +239,7 @@ TEST_F(VehicleFixture, SteeringLockShrinksToThreeQuartersAtTheMotorsTopSpeed) {
             float factor = 1.0f - c.kph / (4.0f * 5.1f * 10.0f);
             EXPECT_NEAR(wheelPhysics[0]->SteerAngle, steering * 30.0f * factor, 1e-3f);
             EXPECT_NEAR(wheelPhysics[1]->SteerAngle, steering * 30.0f * factor, 1e-3f);
-            EXPECT_FLOAT_EQ(wheelPhysics[2]->SteerAngle, 0.0f);  // rear wheels do not steer
+            EXPECT_FLOAT_EQ(wheelPhysics[2]->SteerAngle, 0.0f); // rear wheels do not steer
         }
     }
 }
@@ -261,8 +268,9 @@ TEST_F(VehicleFixture, AtSpeedTheSteeringLockKeepsTheTurnWithinWhatTheVehicleCan
             EXPECT_FLOAT_EQ(wheelPhysics[2]->SteerAngle, 0.0f);
             const float radius =
                 3.0f / std::tan(std::fabs(wheelPhysics[0]->SteerAngle) * engine::Mathf::Deg2Rad);
-            if (std::fabs(c.speed) >= 5.0f && steering == 1.0f)
+            if (std::fabs(c.speed) >= 5.0f && steering == 1.0f) {
                 EXPECT_NEAR(c.speed * c.speed / radius, 3.0f, 0.01f);
+            }
         }
     }
 }
@@ -300,7 +308,9 @@ struct DividerCase {
     std::vector<bool> driven;
     int divider;
 };
-void PrintTo(const DividerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DividerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TorqueDivider : public VehicleFixture, public ::testing::WithParamInterface<DividerCase> {};
 
@@ -327,13 +337,13 @@ TEST_P(TorqueDivider, FollowsTheLayoutNotTheNumberOfDrivenWheels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, TorqueDivider,
-    ::testing::Values(DividerCase{"Tricycle", SteeringType::Tricycle, {false, false, true, true}, 2},
-                      DividerCase{"Articulated", SteeringType::Articulated, {true, true, true, true}, 4},
-                      DividerCase{"TwoWheelDrive", SteeringType::TwoWheelDrive, {false, false, true, true}, 2},
-                      DividerCase{"FourWheelDrive", SteeringType::FourWheelDrive, {true, true, true, true}, 4},
-                      DividerCase{"FourWheelDriveTwoDriven", SteeringType::FourWheelDrive,
-                                  {false, false, true, true}, 4},
-                      DividerCase{"Crawler", SteeringType::Crawler, {true, true, true, true}, 8}),
+    ::testing::Values(
+        DividerCase{"Tricycle", SteeringType::Tricycle, {false, false, true, true}, 2},
+        DividerCase{"Articulated", SteeringType::Articulated, {true, true, true, true}, 4},
+        DividerCase{"TwoWheelDrive", SteeringType::TwoWheelDrive, {false, false, true, true}, 2},
+        DividerCase{"FourWheelDrive", SteeringType::FourWheelDrive, {true, true, true, true}, 4},
+        DividerCase{"FourWheelDriveTwoDriven", SteeringType::FourWheelDrive, {false, false, true, true}, 4},
+        DividerCase{"Crawler", SteeringType::Crawler, {true, true, true, true}, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VehicleFixture, LeavingCapsTheSpeedAndParksTheWheels) {
@@ -364,7 +374,8 @@ TEST_F(VehicleFixture, LeavingCapsTheSpeedAndParksTheWheels) {
         }
         // Parked, the vehicle does no drive work any more: the wheels keep their parking values.
         Step(10);
-        for (WheelPhysics* w : wheelPhysics) EXPECT_FLOAT_EQ(w->BrakeTorque, 3000.0f);
+        for (WheelPhysics* w : wheelPhysics)
+            EXPECT_FLOAT_EQ(w->BrakeTorque, 3000.0f);
         body->SetVelocity({0, 0, 0});
         Seconds(1);
     }
@@ -399,6 +410,6 @@ TEST_F(VehicleFixture, ArticulatedFrameTurnsByTheSteeringInputWithoutSpeedReduct
     Step(3);
     Vector3 e = joint->targetRotation().eulerAngles();
     EXPECT_NEAR(Mathf::WrapAngle180(e.y), -15.0f, 1e-3f);
-    EXPECT_NEAR(Mathf::WrapAngle180(e.x), 5.0f, 1e-3f);  // the other axes are kept
+    EXPECT_NEAR(Mathf::WrapAngle180(e.x), 5.0f, 1e-3f); // the other axes are kept
     EXPECT_NEAR(Mathf::WrapAngle180(e.z), 0.0f, 1e-3f);
 }

@@ -17,19 +17,21 @@ std::shared_ptr<engine::AudioClip> VehicleFixture::Clip(float seconds) {
     return engine::AudioClip::FromFloat(samples, 1, 8000);
 }
 
-engine::GameObject* VehicleFixture::Child(engine::GameObject* parent, const char* name, engine::Vector3 local) {
+engine::GameObject* VehicleFixture::Child(engine::GameObject* parent, const char* name,
+                                          engine::Vector3 local) {
     engine::GameObject* o = engine::GameObject::Create(name);
     o->SetParent(parent, false);
     o->SetLocalPosition(local);
     return o;
 }
 
-void VehicleFixture::Build(MotorConfiguration m, SteeringType layout, std::vector<bool> driven, engine::Vector3 position) {
+void VehicleFixture::Build(MotorConfiguration m, SteeringType layout, std::vector<bool> driven,
+                           engine::Vector3 position) {
     using namespace engine;
     root = GameObject::Create("vehicle");
     root->SetTag("tractor");
     root->SetPosition(position);
-    root->SetActive(false);  // configured first, as a template is, then woken
+    root->SetActive(false); // configured first, as a template is, then woken
     auto* box = root->AddComponent<BoxCollider>();
     box->SetSize({2.2f, 1.0f, 4.0f});
     box->SetCenter({0, 1.2f, 0});
@@ -112,7 +114,7 @@ void VehicleFixture::Build(MotorConfiguration m, SteeringType layout, std::vecto
 
     BeforeStartUp();
     root->SetActive(true);
-    Step();  // start-up
+    Step(); // start-up
 }
 
 void VehicleFixture::Float() {
@@ -120,4 +122,3 @@ void VehicleFixture::Float() {
     root->SetPosition({0, 50, 0});
     body->SetVelocity({0, 0, 0});
 }
-

@@ -30,7 +30,7 @@ struct VehicleFixture : ::testing::Test {
     engine::Rigidbody* body = nullptr;
     TractorController* tc = nullptr;
     MotorConfigurations* motor = nullptr;
-    std::vector<engine::WheelPhysics*> wheelPhysics;  // front left, front right, rear left, rear right
+    std::vector<engine::WheelPhysics*> wheelPhysics; // front left, front right, rear left, rear right
     engine::GameObject* outdoorCam = nullptr;
     engine::GameObject* indoorCam = nullptr;
     engine::GameObject* cameraTarget = nullptr;
@@ -53,7 +53,8 @@ struct VehicleFixture : ::testing::Test {
 
     engine::GameObject* Ground();
     static std::shared_ptr<engine::AudioClip> Clip(float seconds);
-    engine::GameObject* Child(engine::GameObject* parent, const char* name, engine::Vector3 local = {0, 0, 0});
+    engine::GameObject* Child(engine::GameObject* parent, const char* name,
+                              engine::Vector3 local = {0, 0, 0});
     // The fixture's one motor variant. The default minMagnitude is negative: the reverse cap times the
     // (negative) throttle comes out positive.
     static MotorConfiguration Motor(int hp = 100, float accelerateSpeed = 5000.0f, float maxMagnitude = 4.0f,

@@ -344,7 +344,8 @@ TEST(VehicleAttachedIndex, WrapsAroundTheHitchedObjects) {
     const Case cases[] = {{2, 3, 0}, {2, 2, 0}, {2, -1, 1}, {2, 1, 1}, {0, 5, 0}, {0, -1, 0}};
     for (const Case& c : cases) {
         tc->attachedObjects.clear();
-        for (int i = 0; i < c.count; ++i) tc->attachedObjects.push_back(Handle(GameObject::Create("hitch")));
+        for (int i = 0; i < c.count; ++i)
+            tc->attachedObjects.push_back(Handle(GameObject::Create("hitch")));
         tc->SetActiveAttachedObject(c.value);
         EXPECT_EQ(tc->ActiveAttachedObject(), c.expected) << c.count << " " << c.value;
     }

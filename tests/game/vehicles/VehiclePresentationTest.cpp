@@ -10,7 +10,9 @@
 using namespace engine;
 
 namespace {
-float YawOf(GameObject* o) { return Mathf::WrapAngle180(o->localEulerAngles().y); }
+float YawOf(GameObject* o) {
+    return Mathf::WrapAngle180(o->localEulerAngles().y);
+}
 } // namespace
 
 TEST_F(VehicleFixture, ParkedVehicleShowsNoSmokeNoCamerasAndNoSound) {
@@ -34,7 +36,7 @@ TEST_F(VehicleFixture, EnteringStartsTheEngineThenTheRunningSounds) {
     EXPECT_TRUE(outdoorCam->activeSelf());
     EXPECT_TRUE(exhaust->activeSelf());
     Seconds(0.2f);
-    EXPECT_FALSE(idleSound->isPlaying());  // not over the start sound
+    EXPECT_FALSE(idleSound->isPlaying()); // not over the start sound
     Seconds(0.5f);
     EXPECT_TRUE(idleSound->isPlaying());
     EXPECT_TRUE(loadSound->isPlaying());
@@ -62,19 +64,19 @@ TEST_F(VehicleFixture, LeavingDuringTheStartSoundCancelsTheRunningSounds) {
 
 TEST_F(VehicleFixture, EngineSoundFollowsTheSpeedUnderTheCap) {
     struct Case {
-        float speed;  // set on the body; the cap is 4 m/s
+        float speed; // set on the body; the cap is 4 m/s
         float idleVolume, idlePitch, loadVolume;
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 1.0f, 0.0f},  // standstill
+        {0.0f, 1.0f, 1.0f, 0.0f}, // standstill
         {2.0f, 0.5f, 1.5f, 0.5f},
-        {4.0f, 0.0f, 2.0f, 1.0f},  // at the cap
-        {8.0f, 0.0f, 2.0f, 1.0f},  // beyond it the cap holds the body back
+        {4.0f, 0.0f, 2.0f, 1.0f}, // at the cap
+        {8.0f, 0.0f, 2.0f, 1.0f}, // beyond it the cap holds the body back
     };
     Build();
     Float();
     tc->EnterTractor();
-    tc->SetVerticalInput(1.0f);  // keeps the cap at the full top speed
+    tc->SetVerticalInput(1.0f); // keeps the cap at the full top speed
     for (const Case& c : cases) {
         SCOPED_TRACE("speed " + std::to_string(c.speed));
         body->SetVelocity({0, 0, c.speed});
@@ -87,15 +89,14 @@ TEST_F(VehicleFixture, EngineSoundFollowsTheSpeedUnderTheCap) {
 
 TEST_F(VehicleFixture, ExhaustSmokeDarkensWithTheTorque) {
     struct Case {
-        float torqueShare;  // of maxTorque
+        float torqueShare; // of maxTorque
         float grey, alpha;
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 0.12f},          // white, at the opacity floor
-        {0.1f, 0.9f, 0.12f},          // still on the floor (0.1 / 1.5 < 0.12)
-        {0.5f, 0.5f, 1.0f / 3.0f},
-        {1.0f, 0.0f, 2.0f / 3.0f},    // black at two thirds
-        {-1.0f, 0.0f, 2.0f / 3.0f},   // reverse torque loads the engine the same
+        {0.0f, 1.0f, 0.12f},                                   // white, at the opacity floor
+        {0.1f, 0.9f, 0.12f},                                   // still on the floor (0.1 / 1.5 < 0.12)
+        {0.5f, 0.5f, 1.0f / 3.0f},  {1.0f, 0.0f, 2.0f / 3.0f}, // black at two thirds
+        {-1.0f, 0.0f, 2.0f / 3.0f},                            // reverse torque loads the engine the same
     };
     Ground();
     Build();
@@ -141,9 +142,10 @@ TEST_F(VehicleFixture, RevNeedleReachesItsMaximumAtTheSpeedCap) {
     for (const Case& c : cases) {
         body->SetVelocity({0, 0, c.speed});
         Step(1);
-        EXPECT_LT(Quaternion::Angle(needle->localRotation(), Quaternion::Euler(0, c.angle, 0)), 0.5f) << c.speed;
+        EXPECT_LT(Quaternion::Angle(needle->localRotation(), Quaternion::Euler(0, c.angle, 0)), 0.5f)
+            << c.speed;
     }
-    body->SetVelocity({0, 0, 6.0f});  // capped to 4 m/s: the full 270 degrees
+    body->SetVelocity({0, 0, 6.0f}); // capped to 4 m/s: the full 270 degrees
     Step(1);
     Vector3 along = needle->localRotation() * Vector3::forward();
     EXPECT_NEAR(along.x, std::sin(270.0f * Mathf::Deg2Rad), 0.01f);
@@ -180,7 +182,7 @@ TEST_F(VehicleFixture, ExhaustFlapOpensWithTheLoadAndClosesWhenLeft) {
     tc->SetVerticalInput(1.0f);
     Seconds(5);
     float full = flap->localEulerAngles().x;
-    EXPECT_NEAR(full, 60.0f, 2.5f + 1e-3f);  // clamped to its maximum
+    EXPECT_NEAR(full, 60.0f, 2.5f + 1e-3f); // clamped to its maximum
     EXPECT_LE(full, 60.0f + 1e-3f);
     tc->ExitTractor();
     Step(2);
@@ -220,6 +222,6 @@ TEST_F(VehicleFixture, MotorPartsMoveOnlyWhileDriven) {
     Step(30);
     EXPECT_LT(Quaternion::Angle(fan->localRotation(), Quaternion::identity()), 1e-3f);
     tc->EnterTractor();
-    Step(30);  // half a second at 90 degrees per second
+    Step(30); // half a second at 90 degrees per second
     EXPECT_NEAR(Mathf::WrapAngle180(fan->localEulerAngles().z), 45.0f, 0.5f);
 }

@@ -78,7 +78,8 @@ TEST_F(WheelsTest, SteeringRatioScalesThePhysicsWheel) {
     struct Case {
         float rotSpeed, steer, expected;
     };
-    const Case cases[] = {{1.0f, 20.0f, 20.0f}, {0.0f, 20.0f, 0.0f}, {-0.5f, 20.0f, -10.0f}, {1.2f, -10.0f, -12.0f}};
+    const Case cases[] = {
+        {1.0f, 20.0f, 20.0f}, {0.0f, 20.0f, 0.0f}, {-0.5f, 20.0f, -10.0f}, {1.2f, -10.0f, -12.0f}};
     for (const Case& c : cases) {
         w.rotSpeed = c.rotSpeed;
         w.UpdateWheel(c.steer, 0.0f, 0.0f, 0.0f);
@@ -91,9 +92,9 @@ TEST_F(WheelsTest, DriveNodeSteersVisuallyAndTheTyreKeepsOnlyItsSpin) {
     w.driveNode.Reset(pivot);
     w.rotSpeed = 0.5f;
     collider->SteerAngle = 3.0f;
-    tyre->SetLocalRotation(Quaternion::Euler(40, 25, 10));  // a spin plus stray turns
+    tyre->SetLocalRotation(Quaternion::Euler(40, 25, 10)); // a spin plus stray turns
     w.UpdateWheel(20.0f, 0.0f, 0.0f, 0.0f);
-    EXPECT_FLOAT_EQ(collider->SteerAngle, 3.0f);  // the physics wheel is left alone
+    EXPECT_FLOAT_EQ(collider->SteerAngle, 3.0f); // the physics wheel is left alone
     EXPECT_LT(Quaternion::Angle(pivot->localRotation(), Quaternion::Euler(0, 10, 0)), 1e-3f);
     Quaternion q = tyre->localRotation();
     EXPECT_FLOAT_EQ(q.y, 0.0f);
@@ -138,5 +139,5 @@ TEST_F(WheelsTest, MissingOptionalNodesAreSkipped) {
     EXPECT_FLOAT_EQ(collider->SteerAngle, 10.0f);
     EXPECT_FLOAT_EQ(collider->MotorTorque, 100.0f);
     Wheels empty;
-    empty.UpdateWheel(10.0f, 100.0f, 5.0f, 1.0f);  // nothing to write to: no crash
+    empty.UpdateWheel(10.0f, 100.0f, 5.0f, 1.0f); // nothing to write to: no crash
 }

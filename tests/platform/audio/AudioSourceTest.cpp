@@ -49,7 +49,8 @@ public:
     }
     void Play(uint32_t v, const AudioClip& clip, const VoiceParams& p, float offset) override {
         c.params[v] = p;
-        c.log.push_back("play " + std::to_string(v) + " " + clip.name() + " at " + std::to_string(int(offset * 1000 + 0.5f)));
+        c.log.push_back("play " + std::to_string(v) + " " + clip.name() + " at " +
+                        std::to_string(int(offset * 1000 + 0.5f)));
     }
     void Stop(uint32_t v) override { c.log.push_back("stop " + std::to_string(v)); }
     void Update(uint32_t v, const VoiceParams& p) override { c.params[v] = p; }
@@ -87,7 +88,10 @@ protected:
 };
 
 TEST_F(AudioSourceTest, PlaysForTheClipLengthDividedByPitch) {
-    struct Case { float pitch; int framesPlaying; };  // 1 s clip, 0.1 s frames
+    struct Case {
+        float pitch;
+        int framesPlaying;
+    }; // 1 s clip, 0.1 s frames
     for (Case c : {Case{1.0f, 9}, Case{2.0f, 4}, Case{0.5f, 19}}) {
         AudioSource* s = MakeSource(Silence(1.0f));
         s->SetPitch(c.pitch);
@@ -117,10 +121,10 @@ TEST_F(AudioSourceTest, PausedGameTimeDoesNotHoldTheSoundBack) {
 TEST_F(AudioSourceTest, PitchChangeMidPlayKeepsThePlaceInTheClip) {
     AudioSource* s = MakeSource(Silence(1.0f));
     s->Play();
-    driver.Step(5);                 // 0.5 s in
+    driver.Step(5); // 0.5 s in
     s->SetPitch(2.0f);
     EXPECT_NEAR(s->time(), 0.5f, 1e-4);
-    driver.Step(2);                 // 0.4 s of clip more
+    driver.Step(2); // 0.4 s of clip more
     EXPECT_NEAR(s->time(), 0.9f, 1e-4);
     EXPECT_TRUE(s->isPlaying());
     driver.Step(1);
@@ -131,11 +135,11 @@ TEST_F(AudioSourceTest, LoopingGoesOnAndEndingTheLoopFinishesTheCurrentPass) {
     AudioSource* s = MakeSource(Silence(0.5f));
     s->SetLoop(true);
     s->Play();
-    driver.Step(12);                // 1.2 s: two passes and a bit
+    driver.Step(12); // 1.2 s: two passes and a bit
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 0.2f, 1e-4);
     s->SetLoop(false);
-    driver.Step(2);                 // 0.4 s of the pass
+    driver.Step(2); // 0.4 s of the pass
     EXPECT_TRUE(s->isPlaying());
     driver.Step(1);
     EXPECT_FALSE(s->isPlaying());
@@ -179,7 +183,9 @@ TEST_F(AudioSourceTest, DeactivationStopsAndPlayOnAwakePlaysAgainOnReactivation)
 
 TEST_F(AudioSourceTest, VolumesAreClamped) {
     AudioSource* s = MakeSource(Silence(1.0f));
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (Case c : {Case{-1.0f, 0.0f}, Case{0.25f, 0.25f}, Case{3.0f, 1.0f}}) {
         s->SetVolume(c.in);
         EXPECT_FLOAT_EQ(s->volume(), c.out);
@@ -225,7 +231,7 @@ TEST_F(AudioSystemTest, VoicesFollowTheSourcesOncePerFrame) {
     ASSERT_EQ(calls.log, (std::vector<std::string>{"play 1 start at 100"}));
     driver.Step(2);
     EXPECT_EQ(calls.log.size(), 1u);
-    driver.Step();  // 0.4 s: the clip has ended
+    driver.Step(); // 0.4 s: the clip has ended
     EXPECT_EQ(calls.log.back(), "stop 1");
     driver.Step(3);
     EXPECT_EQ(calls.log.size(), 2u) << "an ended sound is stopped once";
@@ -259,7 +265,7 @@ TEST_F(AudioSystemTest, TheMasterVolumeIsTheListenersGainAndSpatialSourcesKeepTh
     EXPECT_FLOAT_EQ(p.position.x, 10.0f);
     EXPECT_FLOAT_EQ(p.position.z, -5.0f);
 
-    AudioListener::SetVolume(0.0f);   // pause menu
+    AudioListener::SetVolume(0.0f); // pause menu
     s->gameObject()->SetPosition(Vector3(0, 3, 0));
     s->mute = false;
     driver.Step();

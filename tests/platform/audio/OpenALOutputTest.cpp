@@ -33,7 +33,8 @@ ProbeRun RunProbe(const std::string& env, const std::string& args) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 512> buffer;
-    while (fgets(buffer.data(), int(buffer.size()), pipe)) run.output += buffer.data();
+    while (fgets(buffer.data(), int(buffer.size()), pipe))
+        run.output += buffer.data();
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -43,7 +44,8 @@ ProbeRun RunProbe(const std::string& env, const std::string& args) {
 double Frequency(const AudioClip& clip, double from, double to) {
     int ch = clip.channels();
     const auto& d = clip.data();
-    size_t a = size_t(from * clip.frequency()), b = std::min(size_t(to * clip.frequency()), size_t(clip.samples()));
+    size_t a = size_t(from * clip.frequency()),
+           b = std::min(size_t(to * clip.frequency()), size_t(clip.samples()));
     int crossings = 0;
     for (size_t i = a + 1; i < b; ++i)
         if (d[(i - 1) * size_t(ch)] < 0 && d[i * size_t(ch)] >= 0) ++crossings;
@@ -70,8 +72,9 @@ TEST(OpenALOutput, RenderedToneRisesWithPitch) {
     SystemRegistration joined(world, *system);
     ASSERT_STREQ(system->backendName(), "openal");
 
-    std::vector<float> tone(kRate);  // one second of 440 Hz: a whole number of periods, so it loops cleanly
-    for (int i = 0; i < kRate; ++i) tone[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 440.0 * i / kRate));
+    std::vector<float> tone(kRate); // one second of 440 Hz: a whole number of periods, so it loops cleanly
+    for (int i = 0; i < kRate; ++i)
+        tone[size_t(i)] = 0.5f * float(std::sin(2.0 * M_PI * 440.0 * i / kRate));
     auto* source = GameObject::Create("engine")->AddComponent<AudioSource>();
     source->SetClip(AudioClip::FromFloat(tone, 1, kRate, "tone"));
     source->SetLoop(true);

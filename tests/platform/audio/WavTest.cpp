@@ -15,9 +15,12 @@ void U16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(uint8_t(v >> 8));
 }
 void U32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
 }
-void Tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void Tag(std::vector<uint8_t>& b, const char* t) {
+    b.insert(b.end(), t, t + 4);
+}
 
 struct Fmt {
     uint16_t code = 1;
@@ -43,8 +46,9 @@ std::vector<uint8_t> FmtChunk(const Fmt& f) {
         U16(b, 22);
         U16(b, f.bits);
         U32(b, 0);
-        U16(b, f.code);  // first two bytes of the sub-format GUID
-        const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        U16(b, f.code); // first two bytes of the sub-format GUID
+        const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                  0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         b.insert(b.end(), rest, rest + 14);
     }
     return b;
@@ -61,7 +65,8 @@ std::vector<uint8_t> DataChunk(const std::vector<uint8_t>& payload, int declared
 std::vector<uint8_t> Riff(const std::vector<std::vector<uint8_t>>& chunks) {
     std::vector<uint8_t> body;
     Tag(body, "WAVE");
-    for (const auto& c : chunks) body.insert(body.end(), c.begin(), c.end());
+    for (const auto& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
     std::vector<uint8_t> b;
     Tag(b, "RIFF");
     U32(b, uint32_t(body.size()));
@@ -93,7 +98,8 @@ std::vector<uint8_t> DoubleBytes(std::initializer_list<double> values) {
 TEST(Wav, EncodeDecodeRoundTripKeepsSamplesAndFormat) {
     for (int channels : {1, 2}) {
         std::vector<int16_t> pcm;
-        for (int i = 0; i < 200; ++i) pcm.push_back(int16_t((i * 331) % 65536 - 32768));
+        for (int i = 0; i < 200; ++i)
+            pcm.push_back(int16_t((i * 331) % 65536 - 32768));
         auto clip = AudioClip::FromPcm16(pcm, channels, 22050, "tone");
         ASSERT_TRUE(clip);
         std::string error;
@@ -119,12 +125,23 @@ TEST(Wav, DecodesEverySampleFormatToSigned16) {
         {"8-bit is unsigned around 128", {1, 1, 8000, 8}, {0x80, 0xFF, 0x00}, {0, 32512, -32768}},
         {"16-bit little endian", {1, 1, 8000, 16}, {0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80}, {1, -1, -32768}},
         {"24-bit keeps the top bits", {1, 1, 8000, 24}, {0xAB, 0x34, 0x12, 0xFF, 0xFF, 0xFF}, {0x1234, -1}},
-        {"32-bit integer", {1, 1, 8000, 32}, {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x80}, {0x4000, -32768}},
-        {"float is scaled and clipped", {3, 1, 8000, 32}, FloatBytes({0.0f, 1.0f, -1.0f, 0.5f, 4.0f, -4.0f}),
+        {"32-bit integer",
+         {1, 1, 8000, 32},
+         {0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x80},
+         {0x4000, -32768}},
+        {"float is scaled and clipped",
+         {3, 1, 8000, 32},
+         FloatBytes({0.0f, 1.0f, -1.0f, 0.5f, 4.0f, -4.0f}),
          {0, 32767, -32767, 16384, 32767, -32767}},
         {"double", {3, 1, 8000, 64}, DoubleBytes({-0.5, 1.0}), {-16384, 32767}},
-        {"extensible header with a PCM sub-format", {1, 2, 8000, 16, -1, true}, {0x10, 0x00, 0x20, 0x00}, {16, 32}},
-        {"extensible header with a float sub-format", {3, 1, 8000, 32, -1, true}, FloatBytes({-1.0f}), {-32767}},
+        {"extensible header with a PCM sub-format",
+         {1, 2, 8000, 16, -1, true},
+         {0x10, 0x00, 0x20, 0x00},
+         {16, 32}},
+        {"extensible header with a float sub-format",
+         {3, 1, 8000, 32, -1, true},
+         FloatBytes({-1.0f}),
+         {-32767}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -155,7 +172,8 @@ TEST(Wav, RejectsBadFilesWithAReason) {
         {"three channels", Riff({FmtChunk({1, 3, 8000, 16}), DataChunk({0, 0, 0, 0, 0, 0})}), "channel"},
         {"no channels", Riff({FmtChunk({1, 0, 8000, 16}), DataChunk({})}), "channel"},
         {"zero sample rate", Riff({FmtChunk({1, 1, 0, 16}), DataChunk({0, 0})}), "sample rate"},
-        {"compressed (ADPCM)", Riff({FmtChunk({2, 1, 8000, 4, 256}), DataChunk({0, 0})}), "unsupported sample format"},
+        {"compressed (ADPCM)", Riff({FmtChunk({2, 1, 8000, 4, 256}), DataChunk({0, 0})}),
+         "unsupported sample format"},
         {"12-bit PCM", Riff({FmtChunk({1, 1, 8000, 12, 2}), DataChunk({0, 0})}), "unsupported sample format"},
         {"block size lies", Riff({FmtChunk({1, 2, 8000, 16, 2}), DataChunk({0, 0})}), "block size"},
     };
@@ -169,7 +187,7 @@ TEST(Wav, RejectsBadFilesWithAReason) {
 TEST(Wav, SkipsOtherChunksIncludingOddSizedOnes) {
     std::vector<uint8_t> list;
     Tag(list, "LIST");
-    U32(list, 3);  // odd: one pad byte follows
+    U32(list, 3); // odd: one pad byte follows
     list.insert(list.end(), {'a', 'b', 'c', 0});
     auto clip = AudioClip::FromWav(Riff({FmtChunk({1, 1, 8000, 16}), list, DataChunk({0x05, 0x00})}), "x");
     ASSERT_TRUE(clip);
@@ -177,7 +195,8 @@ TEST(Wav, SkipsOtherChunksIncludingOddSizedOnes) {
 }
 
 TEST(Wav, ACutOffRecordingGivesTheWholeFramesThatArePresent) {
-    // A recorder killed mid-write: the data size says more than the file holds, and the last frame is half there.
+    // A recorder killed mid-write: the data size says more than the file holds, and the last frame is half
+    // there.
     std::vector<uint8_t> payload = {1, 0, 2, 0, 3, 0, 4, 0, 5};
     for (int declared : {1000, 0}) {
         auto clip = AudioClip::FromWav(Riff({FmtChunk({1, 2, 8000, 16}), DataChunk(payload, declared)}), "x");

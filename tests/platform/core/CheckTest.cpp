@@ -84,9 +84,11 @@ TEST(CheckOrReturn, ReturnsOnEveryFailureAndLogsTheFirstWithFileAndLine) {
     ASSERT_EQ(capture.Count("Halve wants an even number"), 1);
     const LogEntry& e = capture.entries.back();
     EXPECT_EQ(e.level, LogLevel::Error);
-    EXPECT_NE(e.message.find("tests/platform/core/CheckTest.cpp:" + std::to_string(kGuardLine)), std::string::npos)
+    EXPECT_NE(e.message.find("tests/platform/core/CheckTest.cpp:" + std::to_string(kGuardLine)),
+              std::string::npos)
         << e.message;
-    EXPECT_EQ(e.message.find("/tests/"), std::string::npos) << "the path starts at the project root: " << e.message;
+    EXPECT_EQ(e.message.find("/tests/"), std::string::npos)
+        << "the path starts at the project root: " << e.message;
     EXPECT_NE(e.message.find("x % 2 == 0"), std::string::npos) << e.message;
 
     int stored = 0;
@@ -158,7 +160,8 @@ TEST_F(AssertDeathTest, FollowingADeadHandleNamesItsType) {
     Handle<Target> h(t);
     DestroyImmediate(t->gameObject());
     EXPECT_DEATH((void)h->enabled(), "Handle<[{}a-z: ]*Target>: the target is destroyed");
-    EXPECT_DEATH((void)*Handle<Target>(), "Handle<[{}a-z: ]*Target>: the target is destroyed or was never set");
+    EXPECT_DEATH((void)*Handle<Target>(),
+                 "Handle<[{}a-z: ]*Target>: the target is destroyed or was never set");
 }
 
 TEST_F(AssertDeathTest, AMissingRequiredComponentNamesTheObjectAndTheType) {

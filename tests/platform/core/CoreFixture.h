@@ -12,7 +12,7 @@
 #include <vector>
 
 struct CoreFixture : ::testing::Test {
-    std::vector<std::string> log;  // declared before the world: components still write to it while it goes
+    std::vector<std::string> log; // declared before the world: components still write to it while it goes
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     engine::ManualDriver driver{*world, 1.0f / 60.0f};
     void Step(int frames = 1) { driver.Step(frames); }

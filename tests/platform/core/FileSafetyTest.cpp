@@ -194,8 +194,9 @@ TEST_F(FileSafety, PreferencesThatCannotBeReadAreKeptAsideNotOverwritten) {
 
         EXPECT_TRUE(PreferenceStore::SetInt("soundLevel", 3));
         EXPECT_EQ(fs::symlink_status(kept[0].keptAs).type(), type) << "the kept one is left alone";
-        if (type == fs::file_type::regular)
+        if (type == fs::file_type::regular) {
             EXPECT_EQ(FileSystem::ReadText(kept[0].keptAs, 1 << 20).value_or(""), huge);
+        }
         PreferenceStore::Open(path);
         EXPECT_EQ(PreferenceStore::GetInt("soundLevel", 5), 3);
     }

@@ -13,7 +13,7 @@ struct Spawner : Recorder {
             spawned = true;
             auto* r = GameObject::Create("late")->AddComponent<Recorder>();
             r->log = log;
-            r->id = "late";  // set after Awake: Awake of a runtime component runs at once
+            r->id = "late"; // set after Awake: Awake of a runtime component runs at once
         }
     }
 };
@@ -25,7 +25,7 @@ struct Counter : Component {
 } // namespace
 
 TEST_F(CoreFixture, LifecycleOrderAcrossFrames) {
-    world->BeginBuild();  // as a template build does: fields are set before the component wakes
+    world->BeginBuild(); // as a template build does: fields are set before the component wakes
     GameObject* o = GameObject::Create("o");
     auto* r = o->AddComponent<Spawner>();
     r->log = &log;
@@ -44,7 +44,7 @@ TEST_F(CoreFixture, LifecycleOrderAcrossFrames) {
                                              "late.Update", "a.LateUpdate", "late.LateUpdate"}));
     log.clear();
     Destroy(o);
-    EXPECT_TRUE(log.empty());  // deferred to the end of the frame
+    EXPECT_TRUE(log.empty()); // deferred to the end of the frame
     Step();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "a.OnDisable");
@@ -54,17 +54,17 @@ TEST_F(CoreFixture, LifecycleOrderAcrossFrames) {
 TEST_F(CoreFixture, FixedStepsFollowScaledTimeWithACap) {
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     ManualDriver slow(*world, 0.05f);
-    slow.Step();            // first frame: Start only runs before steps, which now come: 0.05 -> 2 steps
+    slow.Step(); // first frame: Start only runs before steps, which now come: 0.05 -> 2 steps
     EXPECT_EQ(c->fixed, 2);
-    slow.Step();            // 0.01 left over + 0.05 -> 3 steps
+    slow.Step(); // 0.01 left over + 0.05 -> 3 steps
     EXPECT_EQ(c->fixed, 5);
     world->SetTimeScale(0);
     slow.Step(10);
     EXPECT_EQ(c->fixed, 5);
     EXPECT_EQ(Time::deltaTime(), 0.0f);
-    EXPECT_EQ(c->updates, 12);  // frames still run
+    EXPECT_EQ(c->updates, 12); // frames still run
     world->SetTimeScale(1);
-    world->Tick(5.0f);       // a stall: capped at 0.333 s of game time -> at most 8 steps
+    world->Tick(5.0f); // a stall: capped at 0.333 s of game time -> at most 8 steps
     EXPECT_EQ(c->fixed, 5 + 8);
     EXPECT_NEAR(Time::unscaledDeltaTime(), 5.0f, 1e-6f);
     EXPECT_NEAR(Time::deltaTime(), 0.3333333f, 1e-5f);
@@ -78,21 +78,22 @@ TEST_F(CoreFixture, DisabledAndInactiveComponents) {
     auto* r = child->AddComponent<Recorder>();
     r->log = &log;
     r->id = "r";
-    EXPECT_TRUE(log.empty());  // no Awake while the hierarchy is inactive
+    EXPECT_TRUE(log.empty()); // no Awake while the hierarchy is inactive
     EXPECT_EQ(parent->GetComponentInChildren<Recorder>(), nullptr);
     EXPECT_EQ(parent->GetComponentInChildren<Recorder>(true), r);
-    EXPECT_EQ(child->GetComponent<Recorder>(), r);  // on the object itself, whatever its state
+    EXPECT_EQ(child->GetComponent<Recorder>(), r); // on the object itself, whatever its state
     parent->SetActive(true);
     EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     log.clear();
     r->SetEnabled(false);
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable"}));  // no Start, no Update while disabled
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable"})); // no Start, no Update while disabled
     log.clear();
     r->SetEnabled(true);
     Step();
     // Second frame of the world: its first physics step comes now too.
-    EXPECT_EQ(log, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update",
+                                             "r.LateUpdate"}));
 }
 
 TEST_F(CoreFixture, HandlesReadNullOnceTheTargetIsDestroyed) {
@@ -102,7 +103,7 @@ TEST_F(CoreFixture, HandlesReadNullOnceTheTargetIsDestroyed) {
     Handle<Counter> hc(c);
     Handle<Transform> ht(o->transform());
     Destroy(c);
-    EXPECT_TRUE(hc);  // still there until the frame ends
+    EXPECT_TRUE(hc); // still there until the frame ends
     Step();
     EXPECT_FALSE(hc);
     EXPECT_TRUE(ho);

@@ -27,7 +27,7 @@ struct Stepper : Component {
     Routine OneShotThatReplacesItself() {
         log.push_back("run");
         co_await NextFrame{};
-        field = OneShotThatReplacesItself();  // drops its own frame while it runs: must be safe
+        field = OneShotThatReplacesItself(); // drops its own frame while it runs: must be safe
         log.push_back("replaced");
     }
 };
@@ -40,21 +40,21 @@ struct RoutineFixture : CoreFixture {
 
 TEST_F(RoutineFixture, StartingRunsToTheFirstWaitAtOnce) {
     s->field = s->WaitThenNote(0.5f);
-    EXPECT_TRUE(s->log.empty());  // created, not started
+    EXPECT_TRUE(s->log.empty()); // created, not started
     s->StartRoutine(s->field);
     EXPECT_EQ(s->log, (std::vector<std::string>{"begin"}));
     EXPECT_TRUE(s->field.IsRunning());
-    s->StartRoutine(s->field);  // already running: nothing happens
+    s->StartRoutine(s->field); // already running: nothing happens
     EXPECT_EQ(s->log.size(), 1u);
     ManualDriver tenths(*world, 0.1f);
-    tenths.Step(4);  // 0.4 s
+    tenths.Step(4); // 0.4 s
     EXPECT_EQ(s->log.size(), 1u);
-    tenths.Step();   // 0.5 s: the wait is over
+    tenths.Step(); // 0.5 s: the wait is over
     EXPECT_EQ(s->log.back(), "after wait");
     tenths.Step();
     EXPECT_EQ(s->log.back(), "after frame");
     EXPECT_TRUE(s->field.IsDone());
-    s->StartRoutine(s->field);  // an ended routine does not run again
+    s->StartRoutine(s->field); // an ended routine does not run again
     EXPECT_EQ(s->log.size(), 3u);
 }
 
@@ -76,8 +76,8 @@ TEST_F(RoutineFixture, StopThenStartResumesRightAfterTheWait) {
     s->StopRoutine(s->field);
     EXPECT_EQ(s->field.state(), Routine::State::Stopped);
     driver.Run(20.0f);
-    EXPECT_EQ(s->log.size(), 1u);  // stopped: the wait never ends by itself
-    s->StartRoutine(s->field);      // the rest of the wait is dropped
+    EXPECT_EQ(s->log.size(), 1u); // stopped: the wait never ends by itself
+    s->StartRoutine(s->field);    // the rest of the wait is dropped
     EXPECT_EQ(s->log, (std::vector<std::string>{"begin", "after wait"}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(RoutineFixture, ARoutineMayReplaceItselfInItsField) {
     s->StartRoutine(s->field);
     Step();
     EXPECT_EQ(s->log, (std::vector<std::string>{"run", "replaced"}));
-    EXPECT_EQ(s->field.state(), Routine::State::Created);  // the fresh instance waits to be started
+    EXPECT_EQ(s->field.state(), Routine::State::Created); // the fresh instance waits to be started
     s->StartRoutine(s->field);
     EXPECT_EQ(s->log.back(), "run");
 }
@@ -104,15 +104,15 @@ TEST_F(RoutineFixture, DeactivationEndsRoutinesDisablingDoesNot) {
     s->StartRoutine(r);
     s->SetEnabled(false);
     Step(3);
-    EXPECT_EQ(s->ticks, 4);  // a disabled component's routines go on
+    EXPECT_EQ(s->ticks, 4); // a disabled component's routines go on
     s->SetEnabled(true);
     o->SetActive(false);
     Step(3);
     EXPECT_EQ(s->ticks, 4);
     o->SetActive(true);
     Step(3);
-    EXPECT_EQ(s->ticks, 4);  // they do not come back by themselves
-    s->StartRoutine(r);      // but the kept routine can be started again
+    EXPECT_EQ(s->ticks, 4); // they do not come back by themselves
+    s->StartRoutine(r);     // but the kept routine can be started again
     EXPECT_EQ(s->ticks, 5);
 }
 
@@ -122,7 +122,7 @@ TEST_F(RoutineFixture, StartingOnAnInactiveObjectDoesNothingAndSaysSoOnce) {
     const int id = Log::AddListener([&](const LogEntry& e) {
         if (e.message.find("routine not started: 'o'") != std::string::npos) ++warnings;
     });
-    for (int frame = 0; frame < 3; ++frame) {  // a component retrying every frame
+    for (int frame = 0; frame < 3; ++frame) { // a component retrying every frame
         s->StartRoutine(s->CountFrames());
         Step();
     }
@@ -136,7 +136,7 @@ TEST_F(RoutineFixture, DestroyingTheOwnerEndsItsRoutines) {
     s->StartRoutine(r);
     Destroy(o);
     Step(3);
-    EXPECT_FALSE(r.IsRunning());  // the frame is kept alive by r, but nothing resumes it
+    EXPECT_FALSE(r.IsRunning()); // the frame is kept alive by r, but nothing resumes it
 }
 
 TEST_F(RoutineFixture, DelayedCallsByName) {
@@ -144,7 +144,7 @@ TEST_F(RoutineFixture, DelayedCallsByName) {
     s->RegisterOperation("Ping", [&] { ++calls; });
     s->Invoke("Ping", 0.5f);
     EXPECT_TRUE(s->IsInvoking("Ping"));
-    s->SetEnabled(false);  // still fires on a disabled component
+    s->SetEnabled(false); // still fires on a disabled component
     driver.Run(0.51f);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(s->IsInvoking("Ping"));
@@ -153,7 +153,7 @@ TEST_F(RoutineFixture, DelayedCallsByName) {
     driver.Run(1.0f);
     EXPECT_EQ(calls, 1);
     s->Invoke("Ping", 0.5f);
-    Destroy(o);  // never fires on a destroyed one
+    Destroy(o); // never fires on a destroyed one
     driver.Run(1.0f);
     EXPECT_EQ(calls, 1);
 }

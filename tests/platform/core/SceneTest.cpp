@@ -30,8 +30,8 @@ TEST_F(CoreFixture, TemplatesWakeOnlyOnceBuiltAndPlaced) {
     parent->SetPosition({100, 0, 0});
     GameObject* c = Instantiate(crate, {1, 2, 3}, Quaternion::Euler(0, 90, 0), parent);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->GetComponent<Marker>()->valueAtAwake, 7);  // the builder's values were set before Awake
-    EXPECT_EQ(c->position(), Vector3(1, 2, 3));             // the pose is the world pose, kept under the parent
+    EXPECT_EQ(c->GetComponent<Marker>()->valueAtAwake, 7); // the builder's values were set before Awake
+    EXPECT_EQ(c->position(), Vector3(1, 2, 3)); // the pose is the world pose, kept under the parent
     EXPECT_EQ(c->parent(), parent);
     EXPECT_EQ(c->transform()->Find("Lid")->position(), Vector3(1, 3, 3));
 }
@@ -39,13 +39,13 @@ TEST_F(CoreFixture, TemplatesWakeOnlyOnceBuiltAndPlaced) {
 TEST_F(CoreFixture, InspectingATemplateAddsNothingToTheScene) {
     Template crate("Crate", BuildCrate);
     size_t before = world->activeScene()->objectCount();
-    EXPECT_TRUE(crate.Has<Other>());  // found in the prototype's children
+    EXPECT_TRUE(crate.Has<Other>()); // found in the prototype's children
     EXPECT_EQ(crate.Inspect<Marker>()->value, 7);
-    EXPECT_EQ(crate.Inspect<Marker>()->valueAtAwake, -1);  // a prototype never wakes
+    EXPECT_EQ(crate.Inspect<Marker>()->valueAtAwake, -1); // a prototype never wakes
     EXPECT_EQ(world->activeScene()->objectCount(), before);
     EXPECT_EQ(GameObject::Find("Crate"), nullptr);
     EXPECT_EQ(GameObject::FindWithTag("crate"), nullptr);
-    EXPECT_EQ(crate.Prototype(), crate.Prototype());  // built once
+    EXPECT_EQ(crate.Prototype(), crate.Prototype()); // built once
 }
 
 TEST_F(CoreFixture, FindByNameAndTagSeesActiveObjectsInCreationOrder) {
@@ -61,7 +61,7 @@ TEST_F(CoreFixture, FindByNameAndTagSeesActiveObjectsInCreationOrder) {
     EXPECT_EQ(GameObject::Find("Tractor"), made[0]);
     made[0]->SetActive(false);
     EXPECT_EQ(GameObject::Find("Tractor"), made[2]);
-    EXPECT_EQ(GameObject::Find("tractor"), nullptr);  // names are case-sensitive
+    EXPECT_EQ(GameObject::Find("tractor"), nullptr); // names are case-sensitive
     EXPECT_EQ(GameObject::Find("never made"), nullptr);
     EXPECT_EQ(made[0]->tag(), "tractor");
     EXPECT_EQ(GameObject::Create("x")->tag(), "Untagged");
@@ -77,7 +77,7 @@ TEST_F(CoreFixture, ComponentLookupInChildrenIsDepthFirstSelfFirst) {
     b->SetParent(root);
     auto* mb = b->AddComponent<Marker>();
     auto* ma1 = a1->AddComponent<Marker>();
-    EXPECT_EQ(root->GetComponentInChildren<Marker>(), ma1);  // a's subtree comes before b
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), ma1); // a's subtree comes before b
     EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{ma1, mb}));
     auto* mr = root->AddComponent<Marker>();
     EXPECT_EQ(root->GetComponentInChildren<Marker>(), mr);
@@ -98,7 +98,7 @@ TEST_F(CoreFixture, ASceneBuiltAsideWakesWhenActivatedAndUnloadsWhole) {
     m->value = 3;
     world->SetBuildTarget(nullptr);
     EXPECT_EQ(m->valueAtAwake, -1);
-    EXPECT_EQ(GameObject::Find("new"), nullptr);  // not live yet
+    EXPECT_EQ(GameObject::Find("new"), nullptr); // not live yet
     world->ActivateScene(next);
     world->SetActiveScene(next);
     EXPECT_EQ(m->valueAtAwake, 3);
@@ -120,6 +120,6 @@ TEST_F(CoreFixture, AnUnloadedScenesPendingDestructionsAreForgotten) {
     world->ActivateScene(next);
     world->SetActiveScene(next);
     world->UnloadScene(old);
-    Step(2);  // under the sanitizer, a pending entry left behind reads freed memory here
+    Step(2); // under the sanitizer, a pending entry left behind reads freed memory here
     EXPECT_EQ(GameObject::Find("doomed"), nullptr);
 }

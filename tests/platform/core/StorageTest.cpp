@@ -15,8 +15,9 @@ namespace {
 struct TempDir : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("farm-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("farm-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         Log::ClearRecent();
@@ -28,7 +29,8 @@ struct TempDir : ::testing::Test {
     std::string File(const char* name) const { return (dir / name).string(); }
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
         return names;
     }
 };
@@ -44,17 +46,21 @@ TEST_F(TempDir, PreferencesSurviveAReopen) {
     EXPECT_TRUE(PreferenceStore::HasKey("soundLevel"));
     EXPECT_EQ(PreferenceStore::GetInt("soundLevel", 5), 3);
     EXPECT_EQ(PreferenceStore::GetInt("Minutes"), -42);
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"preferences.txt"}));  // no temporary left behind
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"preferences.txt"})); // no temporary left behind
 }
 
 TEST_F(TempDir, MissingOrCorruptPreferencesGiveDefaults) {
-    struct Case { const char* text; int expectedSound; bool warns; };
+    struct Case {
+        const char* text;
+        int expectedSound;
+        bool warns;
+    };
     const Case cases[] = {
         {"", 5, false},
         {"\x01\x02garbage\xff\xfe", 5, true},
         {"soundLevel=abc\n", 5, true},
-        {"soundLevel=99999999999\n", 5, true},          // out of range for an int
-        {"soundLevel=7\nbroken line\n", 7, true},        // what reads well is kept
+        {"soundLevel=99999999999\n", 5, true},    // out of range for an int
+        {"soundLevel=7\nbroken line\n", 7, true}, // what reads well is kept
         {"# farm preferences\nsoundLevel = 2\r\n", 2, false},
     };
     for (const Case& c : cases) {
@@ -66,7 +72,7 @@ TEST_F(TempDir, MissingOrCorruptPreferencesGiveDefaults) {
     }
     PreferenceStore::Open(File("never-written.txt"));
     EXPECT_EQ(PreferenceStore::GetInt("graphicProfile", 1), 1);
-    EXPECT_FALSE(FileSystem::Exists(File("never-written.txt")));  // reading does not create the file
+    EXPECT_FALSE(FileSystem::Exists(File("never-written.txt"))); // reading does not create the file
 }
 
 TEST_F(TempDir, UnstorableKeysAreRefused) {
@@ -80,12 +86,12 @@ TEST_F(TempDir, UnstorableKeysAreRefused) {
 TEST_F(TempDir, WritesAreWholeAndReplaceTheOldFile) {
     std::string path = File("sub/dir/field.png");
     std::vector<uint8_t> a(1000, 1), b(10, 2);
-    ASSERT_TRUE(FileSystem::WriteBytes(path, a));  // makes the folders
+    ASSERT_TRUE(FileSystem::WriteBytes(path, a)); // makes the folders
     ASSERT_TRUE(FileSystem::WriteBytes(path, b));
     EXPECT_EQ(*FileSystem::ReadBytes(path), b);
     EXPECT_FALSE(FileSystem::ReadText(File("missing")).has_value());
     ASSERT_TRUE(FileSystem::WriteText(File("blocker"), "x"));
-    EXPECT_FALSE(FileSystem::WriteText(File("blocker/inside.txt"), "y"));  // a file is in the way: reported
+    EXPECT_FALSE(FileSystem::WriteText(File("blocker/inside.txt"), "y")); // a file is in the way: reported
     EXPECT_TRUE(FileSystem::Delete(path));
     EXPECT_FALSE(FileSystem::Exists(path));
     EXPECT_EQ(FileSystem::Combine("a/", "b"), "a/b");
@@ -95,7 +101,7 @@ TEST_F(TempDir, WritesAreWholeAndReplaceTheOldFile) {
 TEST_F(TempDir, ResourcesStayInsideTheirFolder) {
     ApplicationPaths::SetResourcesFolder(dir.string());
     ASSERT_TRUE(FileSystem::WriteText(File("stringtable/lang-en.ini"), "a=b"));
-    EXPECT_EQ(Resources::LoadText("stringtable/lang-en").value_or(""), "a=b");  // found without its extension
+    EXPECT_EQ(Resources::LoadText("stringtable/lang-en").value_or(""), "a=b"); // found without its extension
     EXPECT_FALSE(Resources::FindPath("../etc/passwd").has_value());
     EXPECT_FALSE(Resources::FindPath("/etc/passwd").has_value());
 }
@@ -104,9 +110,11 @@ TEST(RandomNumbers, SeededSequencesRepeatAndStayInRange) {
     World w;
     Random::InitState(42);
     std::vector<float> first;
-    for (int i = 0; i < 100; ++i) first.push_back(Random::value());
+    for (int i = 0; i < 100; ++i)
+        first.push_back(Random::value());
     Random::InitState(42);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::value(), first[i]);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Random::value(), first[i]);
     for (int i = 0; i < 1000; ++i) {
         int v = Random::Range(3, 7);
         EXPECT_GE(v, 3);

@@ -29,7 +29,8 @@ TEST_F(Hierarchy, PointsAndDirectionsThroughThreeLevels) {
     // b sits 1 forward of a in a's frame: a faces +X and is scaled 2, so 2 m along +X.
     ExpectNear(b->position(), {12, 0, 0});
     // c is 1 up in b's frame, stretched by b's 3 and a's 2, then pitched and yawed by 90 each.
-    Vector3 expected = Quaternion::Euler(0, 90, 0) * (Quaternion::Euler(90, 0, 0) * Vector3(0, 6, 0)) + Vector3(12, 0, 0);
+    Vector3 expected =
+        Quaternion::Euler(0, 90, 0) * (Quaternion::Euler(90, 0, 0) * Vector3(0, 6, 0)) + Vector3(12, 0, 0);
     ExpectNear(c->position(), expected);
     ExpectNear(c->position(), {18, 0, 0});
     // Points go through position, rotation and scale; directions only turn.
@@ -38,7 +39,7 @@ TEST_F(Hierarchy, PointsAndDirectionsThroughThreeLevels) {
     ExpectNear(c->TransformDirection(Vector3::forward()), c->forward());
     EXPECT_NEAR(c->TransformDirection({0, 0, 5}).magnitude(), 5.0f, 1e-4f);
     ExpectNear(c->InverseTransformDirection(c->TransformDirection({0.3f, 0.4f, 0.5f})), {0.3f, 0.4f, 0.5f});
-    ExpectNear(b->TransformVector({0, 1, 0}), {6, 0, 0});  // vectors scale (3 * 2) and turn
+    ExpectNear(b->TransformVector({0, 1, 0}), {6, 0, 0}); // vectors scale (3 * 2) and turn
     ExpectNear(c->lossyScale(), {2, 6, 2});
 }
 
@@ -60,7 +61,7 @@ TEST_F(Hierarchy, ReparentingKeepsWorldPoseOrLocalValues) {
     ExpectNear(c->position(), world);
     GameObject* d = GameObject::Create("d");
     d->SetLocalPosition({0, 0, 1});
-    d->SetParent(a, false);  // local values stay: lands 2 m along a's forward
+    d->SetParent(a, false); // local values stay: lands 2 m along a's forward
     ExpectNear(d->localPosition(), {0, 0, 1});
     ExpectNear(d->position(), {12, 0, 0});
 }
@@ -90,10 +91,10 @@ TEST_F(Hierarchy, ChildrenSiblingsAndRoot) {
 TEST_F(CoreFixture, TurningInOwnAndWorldSpace) {
     GameObject* o = GameObject::Create("o");
     o->SetRotation(Quaternion::Euler(0, 90, 0));
-    o->Rotate({90, 0, 0}, Space::Self);  // pitch about its own right axis (world -Z): nose goes down
+    o->Rotate({90, 0, 0}, Space::Self); // pitch about its own right axis (world -Z): nose goes down
     ExpectNear(o->forward(), Vector3::down());
     o->SetRotation(Quaternion::Euler(0, 90, 0));
-    o->Rotate({90, 0, 0}, Space::World);  // about world X: the forward (+X) stays
+    o->Rotate({90, 0, 0}, Space::World); // about world X: the forward (+X) stays
     ExpectNear(o->forward(), Vector3::right());
     o->SetPosition({1, 0, 0});
     o->SetRotation(Quaternion::identity());

@@ -139,7 +139,10 @@ TEST_F(SdlInput, KeysArriveBySdlNameAndRepeatsAreDropped) {
 TEST_F(SdlInput, WindowCloseAndResizeReachTheApp) {
     struct SizeWatch : WindowListener {
         int w = 0, h = 0;
-        void OnWindowResized(int nw, int nh) override { w = nw; h = nh; }
+        void OnWindowResized(int nw, int nh) override {
+            w = nw;
+            h = nh;
+        }
     } watch;
     window->AddListener(&watch);
     SDL_Event r{};

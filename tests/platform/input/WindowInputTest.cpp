@@ -34,7 +34,7 @@ using K = WindowEvent::Kind;
 using D = WindowEvent::Device;
 
 TEST_F(WindowInput, TheMouseIsFingerZeroOnlyWhileItsButtonIsHeld) {
-    Pointer(K::PointerMove, D::Mouse, 0, {5, 5});   // hover
+    Pointer(K::PointerMove, D::Mouse, 0, {5, 5}); // hover
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
     Pointer(K::PointerDown, D::Mouse, 0, {100, 200});
@@ -48,7 +48,7 @@ TEST_F(WindowInput, TheMouseIsFingerZeroOnlyWhileItsButtonIsHeld) {
     ASSERT_NE(Find(0), nullptr);
     EXPECT_EQ(Find(0)->phase, TouchPhase::Ended);
     EXPECT_EQ(Find(0)->position, Vector2(130, 190));
-    Pointer(K::PointerUp, D::Mouse, 0, {1, 1});   // an up without a down: nothing
+    Pointer(K::PointerUp, D::Mouse, 0, {1, 1}); // an up without a down: nothing
     Frame();
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
@@ -163,4 +163,4 @@ TEST_F(WindowInput, NothingIsReadWhilePumpingIsOffOrAfterTheWindowIsDetached) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
-}  // namespace
+} // namespace

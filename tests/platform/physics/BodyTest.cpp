@@ -42,10 +42,12 @@ TEST_F(BodyTest, FreeFallMatchesGravityAndDrag) {
         rb->SetDrag(c.drag);
         Seconds(1);
         float v = -rb->velocity().y;
-        if (c.drag == 0) EXPECT_NEAR(v, c.expectedSpeedAfter1s, 0.05f);
+        if (c.drag == 0)
+            EXPECT_NEAR(v, c.expectedSpeedAfter1s, 0.05f);
         else {
             float expected = 0;
-            for (int i = 0; i < 50; ++i) expected = expected * (1 - c.drag * 0.02f) + 9.81f * 0.02f;
+            for (int i = 0; i < 50; ++i)
+                expected = expected * (1 - c.drag * 0.02f) + 9.81f * 0.02f;
             EXPECT_NEAR(v, expected, 0.05f);
             EXPECT_LT(v, 7.0f);
         }
@@ -78,7 +80,8 @@ TEST_F(BodyTest, ChildCollidersFormOneBody) {
     EXPECT_NEAR(rb->worldCenterOfMass().x, root->position().x, 1e-3f);
     // Rays tell the legs apart.
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(parts[1]->transform()->position() + Vector3(0, 5, 0), Vector3::down(), 10, hit));
+    ASSERT_TRUE(
+        Physics::Raycast(parts[1]->transform()->position() + Vector3(0, 5, 0), Vector3::down(), 10, hit));
     EXPECT_EQ(hit.collider, parts[1]);
     EXPECT_EQ(hit.rigidbody(), rb);
 
@@ -99,9 +102,9 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushes) {
     pusher->SetIsKinematic(true);
     Rigidbody* crate = Box({0, 0.5f, 0}, {1, 1, 1}, 10);
     Seconds(0.5f);
-    EXPECT_NEAR(pusher->transform()->position().x, -3.0f, 1e-5f);  // no gravity on a kinematic body
+    EXPECT_NEAR(pusher->transform()->position().x, -3.0f, 1e-5f); // no gravity on a kinematic body
     for (int i = 0; i < 100; ++i) {
-        pusher->MovePosition(pusher->transform()->position() + Vector3(0.03f, 0, 0));  // 1.5 m/s
+        pusher->MovePosition(pusher->transform()->position() + Vector3(0.03f, 0, 0)); // 1.5 m/s
         Steps(1);
     }
     EXPECT_NEAR(pusher->transform()->position().x, 0.0f, 1e-3f);
@@ -132,10 +135,10 @@ TEST_F(BodyTest, ForceModes) {
     struct Case {
         ForceMode mode;
         float amount;
-        float expectedVelocity;  // after one step, mass 4
+        float expectedVelocity; // after one step, mass 4
     } cases[] = {
-        {ForceMode::Force, 200, 1.0f},        // 200 N / 4 kg * 0.02 s
-        {ForceMode::Acceleration, 50, 1.0f},  // 50 m/s^2 * 0.02 s
+        {ForceMode::Force, 200, 1.0f},       // 200 N / 4 kg * 0.02 s
+        {ForceMode::Acceleration, 50, 1.0f}, // 50 m/s^2 * 0.02 s
         {ForceMode::Impulse, 4, 1.0f},
         {ForceMode::VelocityChange, 1, 1.0f},
     };
@@ -167,10 +170,10 @@ TEST_F(BodyTest, DestroyingThingsMidFlightIsSafe) {
     Destroy(a->gameObject());
     DestroyImmediate(b->GetComponent<BoxCollider>());
     Steps(5);
-    EXPECT_LT(b->transform()->position().y, 4.0f);  // still falls, with no shape
+    EXPECT_LT(b->transform()->position().y, 4.0f); // still falls, with no shape
     DestroyImmediate(b);
     Steps(5);
-    EXPECT_EQ(Physics::OverlapSphere({0, -0.1f, 0}, 0.3f).size(), 1u);  // the ground is still there
+    EXPECT_EQ(Physics::OverlapSphere({0, -0.1f, 0}, 0.3f).size(), 1u); // the ground is still there
 }
 
 TEST(PhysicsWorldLife, ComponentsOutliveTheirPhysicsWorld) {

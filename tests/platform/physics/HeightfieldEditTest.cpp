@@ -26,7 +26,7 @@ struct HeightfieldEdit : PhysicsFixture {
         field = t->AddComponent<HeightfieldCollider>();
         field->SetHeightRange(0, 20);
         field->SetHeights(kSamples, kSamples, std::vector<float>(kSamples * kSamples, 1.0f), {64, 0, 64});
-        EXPECT_NEAR(GroundAt(30, 30), 1.0f, 2e-3f);   // built
+        EXPECT_NEAR(GroundAt(30, 30), 1.0f, 2e-3f); // built
     }
     // Straight down, and along a slant that crosses many cells towards the same point: Bullet walks a
     // long ray through the accelerator's chunks (a vertical one looks at its cell only), so the slant
@@ -47,18 +47,24 @@ struct HeightfieldEdit : PhysicsFixture {
         }
         const bool hit = Physics::Raycast(from, dir, 120, slant);
         EXPECT_TRUE(hit) << "slanted ray towards " << x << ", " << z;
-        if (hit) { EXPECT_NEAR(slant.distance, expected, 0.02f) << "slanted ray towards " << x << ", " << z; }
+        if (hit) {
+            EXPECT_NEAR(slant.distance, expected, 0.02f) << "slanted ray towards " << x << ", " << z;
+        }
         return down.point.y;
     }
 };
-}  // namespace
+} // namespace
 
 // Each case raises a block of samples to 9 m and looks at a point on or beside the raised block (the
 // CPU copy of the surface gives the height there) and one beyond its reach. Samples on the
 // accelerator's chunk frontiers (16, 32, 48) belong to two chunks: a point in the cell left of a
 // raised sample 16 lies in the chunk before it.
 TEST_F(HeightfieldEdit, RaysSeeTheEditedSamplesAndTheOldHeightsElsewhere) {
-    struct Case { const char* what; int x, z, w, h; float onX, onZ, offX, offZ; };
+    struct Case {
+        const char* what;
+        int x, z, w, h;
+        float onX, onZ, offX, offZ;
+    };
     const Case cases[] = {
         {"inside one chunk", 4, 4, 3, 3, 5, 5, 20, 20},
         {"a frontier sample, seen from the chunk before", 16, 16, 2, 2, 15.8f, 16.5f, 19, 16},
@@ -79,7 +85,7 @@ TEST_F(HeightfieldEdit, RaysSeeTheEditedSamplesAndTheOldHeightsElsewhere) {
         EXPECT_NEAR(GroundAt(c.offX, c.offZ), 1.0f, 2e-3f) << c.what;
         EXPECT_EQ(field->shapeBuilds(), before) << c.what << ": edited in place";
     }
-    EXPECT_GT(field->shapeBuilds(), builds);   // the whole-field resets did build
+    EXPECT_GT(field->shapeBuilds(), builds); // the whole-field resets did build
 }
 
 TEST_F(HeightfieldEdit, ABlockBeyondTheRangeBuildsTheShapeWithAWiderRange) {
@@ -96,10 +102,10 @@ TEST_F(HeightfieldEdit, ABlockBeyondTheRangeBuildsTheShapeWithAWiderRange) {
 
 TEST_F(HeightfieldEdit, BadRegionsLeaveTheFieldAsItWas) {
     const std::vector<float> before = field->heights();
-    field->SetHeightsRegion(100, 100, 2, 2, {5, 5, 5, 5});            // wholly off the field
-    field->SetHeightsRegion(3, 3, 0, 2, {});                          // empty
+    field->SetHeightsRegion(100, 100, 2, 2, {5, 5, 5, 5}); // wholly off the field
+    field->SetHeightsRegion(3, 3, 0, 2, {});               // empty
     EXPECT_EQ(field->heights(), before);
-    field->SetHeightsRegion(3, 3, 1, 1, {NAN});                       // read as 0, not passed to Bullet
+    field->SetHeightsRegion(3, 3, 1, 1, {NAN}); // read as 0, not passed to Bullet
     EXPECT_NEAR(GroundAt(3, 3), 0.0f, 2e-3f);
     // Too few values, or a field with no heights yet, are a caller's mistake:
     // tests/platform/EngineMisuseTest.cpp.

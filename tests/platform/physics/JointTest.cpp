@@ -11,7 +11,9 @@ using namespace engine;
 namespace {
 using M = ConfigurableJointMotion;
 
-float Fold(float deg) { return Mathf::WrapAngle180(deg); }
+float Fold(float deg) {
+    return Mathf::WrapAngle180(deg);
+}
 
 // A pin: the anchors stay together, the body may still turn about them.
 void LockPosition(ConfigurableJoint* j) {
@@ -55,7 +57,7 @@ void ThreePoint(ConfigurableJoint* j, float low) {
 struct JointTest : PhysicsFixture {
     // A tractor-sized kinematic body driven round a circle of radius 15 m at 3 m/s by the test.
     Rigidbody* tower = nullptr;
-    float heading = 0;  // degrees
+    float heading = 0; // degrees
     void SetUp() override {
         tower = Box({0, 1, 0}, {2, 1.5f, 4}, 5000);
         tower->SetIsKinematic(true);
@@ -74,16 +76,16 @@ struct JointTest : PhysicsFixture {
 
 TEST_F(JointTest, DrawbarKeepsTheTowedBodyAtTheHitchWhileTheTowerTurns) {
     Ground();
-    Rigidbody* trailer = Box({0, 0.5f, -5}, {2, 1, 4}, 2000);  // resting on the ground
+    Rigidbody* trailer = Box({0, 0.5f, -5}, {2, 1, 4}, 2000); // resting on the ground
     auto* joint = trailer->gameObject()->AddComponent<ConfigurableJoint>();
     Drawbar(joint);
     joint->SetConnectedBody(tower);
-    joint->SetAnchor({0, 0, 2.5f});            // trailer's drawbar eye
+    joint->SetAnchor({0, 0, 2.5f}); // trailer's drawbar eye
     joint->SetAutoConfigureConnectedAnchor(false);
-    joint->SetConnectedAnchor({0, -0.5f, -2.5f});  // tower's hitch, low at the back
+    joint->SetConnectedAnchor({0, -0.5f, -2.5f}); // tower's hitch, low at the back
     float worstGap = 0;
     for (int i = 0; i < 50; ++i) {
-        DriveTower(10);  // 10 s in all: the tower turns through about 115 degrees
+        DriveTower(10); // 10 s in all: the tower turns through about 115 degrees
         Vector3 eye = trailer->transform()->TransformPoint(joint->anchor());
         Vector3 hitch = tower->transform()->TransformPoint(joint->connectedAnchor());
         worstGap = std::max(worstGap, Vector3::Distance(eye, hitch));
@@ -104,15 +106,16 @@ TEST_F(JointTest, ThreePointHoldsAMountedBodyRigidly) {
     ThreePoint(joint, 0);
     joint->SetAutoConfigureConnectedAnchor(false);
     Steps(5);
-    EXPECT_FALSE(joint->isConnected());  // kinematic, no partner: nothing to hold yet
+    EXPECT_FALSE(joint->isConnected()); // kinematic, no partner: nothing to hold yet
     joint->SetConnectedBody(tower);
-    joint->SetAnchor({0, 0, 1.5f});  // the plough's hitch, 1.5 m in front of its centre of mass
+    joint->SetAnchor({0, 0, 1.5f}); // the plough's hitch, 1.5 m in front of its centre of mass
     joint->SetConnectedAnchor({0, 0, -2.0f});
     plough->SetIsKinematic(false);
     float worstAngle = 0, worstGap = 0;
     for (int i = 0; i < 40; ++i) {
         DriveTower(10);
-        worstAngle = std::max(worstAngle, Quaternion::Angle(tower->transform()->rotation(), plough->transform()->rotation()));
+        worstAngle = std::max(
+            worstAngle, Quaternion::Angle(tower->transform()->rotation(), plough->transform()->rotation()));
         Vector3 a = plough->transform()->TransformPoint(joint->anchor());
         Vector3 b = tower->transform()->TransformPoint(joint->connectedAnchor());
         worstGap = std::max(worstGap, Vector3::Distance(a, b));
@@ -140,7 +143,9 @@ TEST_F(JointTest, AngularXLimitsFollowTheAxisSense) {
         }
         EXPECT_NEAR(j->CurrentAngle(0), c.expected, 1.0f) << c.torque;
         // The same sense as Quaternion::AngleAxis about the joint's X axis (world X here).
-        EXPECT_NEAR(Quaternion::Angle(rb->transform()->rotation(), Quaternion::AngleAxis(c.expected, Vector3::right())), 0.0f, 1.0f);
+        EXPECT_NEAR(Quaternion::Angle(rb->transform()->rotation(),
+                                      Quaternion::AngleAxis(c.expected, Vector3::right())),
+                    0.0f, 1.0f);
         EXPECT_NEAR(rb->transform()->position().y, 20.0f, 0.01f);
         DestroyImmediate(rb->gameObject());
     }
@@ -180,7 +185,7 @@ TEST_F(JointTest, AngularDriveGivesWayBeyondItsMaximumForce) {
     // pulls on it with about 39 kNm. The drive asks for it to stand 40 degrees above its rest with a
     // spring that on its own would lift it; only the cap decides.
     struct Case {
-        float maximumForce;  // Nm
+        float maximumForce; // Nm
         bool lifts;
     } cases[] = {{5000, false}, {1.0e6f, true}, {3.402823e38f, true}};
     for (const Case& c : cases) {
@@ -203,7 +208,8 @@ TEST_F(JointTest, AngularDriveGivesWayBeyondItsMaximumForce) {
             EXPECT_LT(tipHeight, 17.0f) << c.maximumForce;
         }
         // The pin holds whatever the drive does.
-        EXPECT_LT(Vector3::Distance(beam->transform()->TransformPoint(j->anchor()), {0, 20, 0}), 0.02f) << c.maximumForce;
+        EXPECT_LT(Vector3::Distance(beam->transform()->TransformPoint(j->anchor()), {0, 20, 0}), 0.02f)
+            << c.maximumForce;
         DestroyImmediate(beam->gameObject());
     }
 }
@@ -214,7 +220,7 @@ TEST_F(JointTest, AnchorsMoveInPlaceEveryFrame) {
     auto* j = rb->gameObject()->AddComponent<ConfigurableJoint>();
     LockPosition(j);
     j->SetAutoConfigureConnectedAnchor(false);
-    j->SetConnectedAnchor({0, 5, 0});  // world point: no connected body
+    j->SetConnectedAnchor({0, 5, 0}); // world point: no connected body
     for (int i = 1; i <= 50; ++i) {
         j->SetAnchor({0, 0, 0.02f * static_cast<float>(i)});
         Steps(1);
@@ -234,7 +240,7 @@ TEST_F(JointTest, AutoConfiguredConnectedAnchorIsWhereTheAnchorIs) {
     auto* j = a->gameObject()->AddComponent<ConfigurableJoint>();
     j->SetConnectedBody(b);
     j->SetAnchor({0, 0, 2});
-    j->SetConnectedAnchor({9, 9, 9});  // ignored while auto-configured
+    j->SetConnectedAnchor({9, 9, 9}); // ignored while auto-configured
     Vector3 expected = b->transform()->InverseTransformPoint({0, 0, 2});
     EXPECT_EQ(j->connectedAnchor(), expected);
     j->SetAutoConfigureConnectedAnchor(false);
@@ -281,8 +287,8 @@ TEST_F(JointTest, BlendedConnectedAnchorPullsATrailerOntoTheHitch) {
     tractor.Drive(0, 5000);
     trailer.Drive(0, 0);
     Seconds(1);
-    Vector3 hitchLocal{0, 0.8f, -2.6f};  // on the tractor
-    Vector3 eyeLocal{0, 0.8f, 3.0f};     // on the trailer
+    Vector3 hitchLocal{0, 0.8f, -2.6f}; // on the tractor
+    Vector3 eyeLocal{0, 0.8f, 3.0f};    // on the trailer
     auto* joint = trailer.root->AddComponent<ConfigurableJoint>();
     Drawbar(joint);
     joint->SetConnectedBody(tractor.body);
@@ -332,7 +338,9 @@ TEST_F(JointTest, PitchWindowMovedEveryFrameLiftsAMountedBody) {
         }
         Seconds(0.5f);
         EXPECT_NEAR(joint->CurrentAngle(0), c.low + 0.05f, 0.3f) << c.low;
-        Quaternion relative = Quaternion::Inverse(tower->transform()->rotation()) * plough->transform()->rotation();
-        EXPECT_NEAR(Quaternion::Angle(relative, Quaternion::AngleAxis(c.low, Vector3::right())), 0.0f, 0.4f) << c.low;
+        Quaternion relative =
+            Quaternion::Inverse(tower->transform()->rotation()) * plough->transform()->rotation();
+        EXPECT_NEAR(Quaternion::Angle(relative, Quaternion::AngleAxis(c.low, Vector3::right())), 0.0f, 0.4f)
+            << c.low;
     }
 }

@@ -37,12 +37,14 @@ struct PhysicsFixture : ::testing::Test {
     // Runs frames until n more physics steps have happened.
     void Steps(int n) {
         uint64_t target = physics->stepCount() + static_cast<uint64_t>(n);
-        while (physics->stepCount() < target) driver.Step();
+        while (physics->stepCount() < target)
+            driver.Step();
     }
     void Seconds(float s) { Steps(static_cast<int>(s / 0.02f + 0.5f)); }
 
     // A static slab whose top face is the plane through origin with the given rotation.
-    engine::GameObject* Ground(engine::Vector3 origin = {0, 0, 0}, engine::Quaternion rotation = {}, float size = 400) {
+    engine::GameObject* Ground(engine::Vector3 origin = {0, 0, 0}, engine::Quaternion rotation = {},
+                               float size = 400) {
         engine::GameObject* g = engine::GameObject::Create("ground");
         g->SetPositionAndRotation(origin, rotation);
         auto* box = g->AddComponent<engine::BoxCollider>();

@@ -16,9 +16,10 @@ TEST(Layers, NamesAndMasks) {
     struct Case {
         const char* name;
         int layer;
-    } cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"terrain", 8}, {"vehicle", 9}, {"Terrain", -1}, {"", -1},
-                 {"nope", -1}};
-    for (const Case& c : cases) EXPECT_EQ(Layers::NameToLayer(c.name), c.layer) << c.name;
+    } cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"terrain", 8}, {"vehicle", 9}, {"Terrain", -1},
+                 {"", -1},       {"nope", -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Layers::NameToLayer(c.name), c.layer) << c.name;
     EXPECT_EQ(Layers::LayerToName(8), "terrain");
     EXPECT_EQ(Layers::LayerToName(40), "");
     EXPECT_EQ(Layers::GetMask({"terrain", "Default", "unknown"}), (1u << 8) | 1u);
@@ -45,7 +46,9 @@ HeightfieldCollider* MakeTerrain(Vector3 corner) {
     auto* h = t->AddComponent<HeightfieldCollider>();
     std::vector<float> heights;
     for (int z = 0; z < 4; ++z)
-        for (int x = 0; x < 5; ++x) heights.push_back(0.3f * static_cast<float>(x) + 0.7f * static_cast<float>(z * z) - 0.2f * static_cast<float>((x * z) % 3));
+        for (int x = 0; x < 5; ++x)
+            heights.push_back(0.3f * static_cast<float>(x) + 0.7f * static_cast<float>(z * z) -
+                              0.2f * static_cast<float>((x * z) % 3));
     h->SetHeights(5, 4, heights, {8, 0, 6});
     return h;
 }
@@ -59,7 +62,8 @@ TEST_F(QueryTest, HeightfieldMatchesItsSamplesAndTriangles) {
     // Sample points, cell centres on both sides of the diagonal, and the far corner.
     struct P {
         float x, z;
-    } points[] = {{0.01f, 0.01f}, {2, 0.01f}, {7.99f, 5.99f}, {4, 2}, {1.5f, 0.5f}, {0.5f, 1.5f}, {3.3f, 4.1f}};
+    } points[] = {{0.01f, 0.01f}, {2, 0.01f},   {7.99f, 5.99f}, {4, 2},
+                  {1.5f, 0.5f},   {0.5f, 1.5f}, {3.3f, 4.1f}};
     for (P p : points) {
         RaycastHit hit;
         Vector3 origin = corner + Vector3(p.x, 50, p.z);
@@ -110,7 +114,7 @@ TEST_F(QueryTest, RayReportsPointNormalDistanceAndBody) {
     Rigidbody* rb = Box({0, 0, 5}, {2, 2, 2});
     rb->SetUseGravity(false);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, 100, hit));  // direction need not be unit length
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, 100, hit)); // direction need not be unit length
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 4.0f, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
@@ -132,38 +136,86 @@ TEST_F(QueryTest, OverlapSphereComesInCreationOrder) {
     made[3]->SetIsTrigger(true);
     made[4]->gameObject()->SetLayer(9);
 
-    EXPECT_EQ(Physics::OverlapSphere({0.75f, 0, 0}, 3), (std::vector<Collider*>{made[0], made[1], made[2], made[4], made[5]}));
+    EXPECT_EQ(Physics::OverlapSphere({0.75f, 0, 0}, 3),
+              (std::vector<Collider*>{made[0], made[1], made[2], made[4], made[5]}));
     EXPECT_EQ(Physics::OverlapSphere({0.75f, 0, 0}, 3, Physics::AllLayers, true), made);
-    EXPECT_EQ(Physics::OverlapSphere({0.75f, 0, 0}, 3, ~(1u << 9)), (std::vector<Collider*>{made[0], made[1], made[2], made[5]}));
+    EXPECT_EQ(Physics::OverlapSphere({0.75f, 0, 0}, 3, ~(1u << 9)),
+              (std::vector<Collider*>{made[0], made[1], made[2], made[5]}));
     // Only what the sphere reaches: it ends at x = -0.4, the nearest sphere spans -0.5 ... 0.5 and the
     // next one starts at -0.2.
     EXPECT_EQ(Physics::OverlapSphere({-1.0f, 0, 0}, 0.6f), (std::vector<Collider*>{made[5]}));
 
     DestroyImmediate(made[1]->gameObject());
-    EXPECT_EQ(Physics::OverlapSphere({0.75f, 0, 0}, 3), (std::vector<Collider*>{made[0], made[2], made[4], made[5]}));
+    EXPECT_EQ(Physics::OverlapSphere({0.75f, 0, 0}, 3),
+              (std::vector<Collider*>{made[0], made[2], made[4], made[5]}));
 }
 
 TEST_F(QueryTest, ShapesHaveTheirSize) {
     struct Case {
         const char* what;
         Collider* (*make)(GameObject*);
-        float expectedTop;  // where a ray from above lands, object at the origin
+        float expectedTop; // where a ray from above lands, object at the origin
     } cases[] = {
-        {"box", [](GameObject* o) -> Collider* { auto* b = o->AddComponent<BoxCollider>(); b->SetSize({1, 3, 1}); return b; }, 1.5f},
-        {"box off centre", [](GameObject* o) -> Collider* { auto* b = o->AddComponent<BoxCollider>(); b->SetCenter({0, 1, 0}); return b; }, 1.5f},
-        {"sphere", [](GameObject* o) -> Collider* { auto* s = o->AddComponent<SphereCollider>(); s->SetRadius(0.8f); return s; }, 0.8f},
-        {"capsule", [](GameObject* o) -> Collider* { auto* c = o->AddComponent<CapsuleCollider>(); c->SetHeight(3); c->SetRadius(0.25f); return c; }, 1.5f},
-        {"lying capsule", [](GameObject* o) -> Collider* { auto* c = o->AddComponent<CapsuleCollider>(); c->SetHeight(3); c->SetRadius(0.25f); c->SetDirection(2); return c; }, 0.25f},
-        {"scaled sphere", [](GameObject* o) -> Collider* { o->SetLocalScale({2, 2, 2}); return o->AddComponent<SphereCollider>(); }, 1.0f},
-        {"convex mesh", [](GameObject* o) -> Collider* {
+        {"box",
+         [](GameObject* o) -> Collider* {
+             auto* b = o->AddComponent<BoxCollider>();
+             b->SetSize({1, 3, 1});
+             return b;
+         },
+         1.5f},
+        {"box off centre",
+         [](GameObject* o) -> Collider* {
+             auto* b = o->AddComponent<BoxCollider>();
+             b->SetCenter({0, 1, 0});
+             return b;
+         },
+         1.5f},
+        {"sphere",
+         [](GameObject* o) -> Collider* {
+             auto* s = o->AddComponent<SphereCollider>();
+             s->SetRadius(0.8f);
+             return s;
+         },
+         0.8f},
+        {"capsule",
+         [](GameObject* o) -> Collider* {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->SetHeight(3);
+             c->SetRadius(0.25f);
+             return c;
+         },
+         1.5f},
+        {"lying capsule",
+         [](GameObject* o) -> Collider* {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->SetHeight(3);
+             c->SetRadius(0.25f);
+             c->SetDirection(2);
+             return c;
+         },
+         0.25f},
+        {"scaled sphere",
+         [](GameObject* o) -> Collider* {
+             o->SetLocalScale({2, 2, 2});
+             return o->AddComponent<SphereCollider>();
+         },
+         1.0f},
+        {"convex mesh",
+         [](GameObject* o) -> Collider* {
              auto* m = o->AddComponent<MeshCollider>();
-             m->SetMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}, {0, 2, 0}}, {0, 1, 2, 0, 1, 3, 1, 2, 3, 2, 0, 3});
+             m->SetMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}, {0, 2, 0}},
+                        {0, 1, 2, 0, 1, 3, 1, 2, 3, 2, 0, 3});
              m->SetConvex(true);
-             return m; }, 2.0f},
-        {"triangle mesh", [](GameObject* o) -> Collider* {
+             return m;
+         },
+         2.0f},
+        {"triangle mesh",
+         [](GameObject* o) -> Collider* {
              auto* m = o->AddComponent<MeshCollider>();
              m->SetMesh({{-1, 0.5f, -1}, {1, 0.5f, -1}, {1, 0.5f, 1}, {-1, 0.5f, 1}}, {0, 1, 2, 0, 2, 3});
-             return m; }, 0.5f},
+             return m;
+         },
+         0.5f},
     };
     for (const Case& c : cases) {
         GameObject* o = GameObject::Create(c.what);
@@ -249,6 +301,7 @@ TEST_F(QueryTest, OverlapSphereIntoABufferKeepsTheFirstInCreationOrder) {
         Collider* buffer[8] = {};
         const int n = Physics::OverlapSphereNonAlloc({0.4f, 0, 0}, 2, buffer, c.capacity, c.mask);
         EXPECT_EQ(std::vector<Collider*>(buffer, buffer + std::max(n, 0)), c.expected);
-        for (int i = n; i < 8; ++i) EXPECT_EQ(buffer[i], nullptr) << "written past the count at " << i;
+        for (int i = n; i < 8; ++i)
+            EXPECT_EQ(buffer[i], nullptr) << "written past the count at " << i;
     }
 }

@@ -66,7 +66,8 @@ TEST_F(SceneryPairTest, OnlyPairsWithADynamicBodyReachTheNarrowPhase) {
         caseDriver.Step(2);
         EXPECT_EQ(casePhysics.contactPairCount(), c.pairs);
         // Queries still see both, whatever the narrow phase skips.
-        std::vector<Collider*> both = Physics::OverlapSphere({0.25f, 0.1f, 0}, 0.2f, Physics::AllLayers, true);
+        std::vector<Collider*> both =
+            Physics::OverlapSphere({0.25f, 0.1f, 0}, 0.2f, Physics::AllLayers, true);
         EXPECT_EQ(both, (std::vector<Collider*>{first, second}));
     }
 }

@@ -111,7 +111,8 @@ TEST_F(TriggerTest, SceneryDoesNotTriggerAndQueriesSkipTriggers) {
     wall->AddComponent<BoxCollider>();
     Steps(5);
     EXPECT_EQ(gate->enters, 0);
-    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.1f), (std::vector<Collider*>{wall->GetComponent<Collider>()}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.1f),
+              (std::vector<Collider*>{wall->GetComponent<Collider>()}));
 }
 
 TEST_F(TriggerTest, TriggerOnAMovingBodyFollowsIt) {
@@ -142,8 +143,8 @@ TEST_F(TriggerTest, TriggerOnAMovingBodyFollowsIt) {
 TEST_F(TriggerTest, SleepingThingsInsideStayInside) {
     struct Case {
         const char* what;
-        bool box;           // the body's shape: a box, else a sphere
-        bool sensorOnBody;  // the trigger rides on the body over a post, instead of the gate
+        bool box;          // the body's shape: a box, else a sphere
+        bool sensorOnBody; // the trigger rides on the body over a post, instead of the gate
     };
     const Case cases[] = {
         {"a sleeping sphere in the gate", false, false},
@@ -154,8 +155,10 @@ TEST_F(TriggerTest, SleepingThingsInsideStayInside) {
         SCOPED_TRACE(c.what);
         GameObject* o = GameObject::Create("sleeper");
         o->SetPosition({c.sensorOnBody ? 20.0f : 0.3f, 0, 0});
-        if (c.box) o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
-        else o->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        if (c.box)
+            o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        else
+            o->AddComponent<SphereCollider>()->SetRadius(0.25f);
         auto* rb = o->AddComponent<Rigidbody>();
         rb->SetUseGravity(false);
         TriggerCounter* watched = gate;

@@ -12,8 +12,8 @@ using namespace engine;
 TEST_F(PhysicsFixture, WheelStandsOnlyOnItsGroundLayers) {
     struct Case {
         const char* what;
-        int layer;              // of the light body under the wheel
-        uint32_t groundLayers;  // of every wheel
+        int layer;             // of the light body under the wheel
+        uint32_t groundLayers; // of every wheel
         bool pushed;
     };
     const uint32_t defaults = WheelPhysics{}.groundLayers;
@@ -27,7 +27,8 @@ TEST_F(PhysicsFixture, WheelStandsOnlyOnItsGroundLayers) {
     std::vector<TestVehicle> vehicles;
     for (size_t i = 0; i < std::size(cases); ++i) {
         vehicles.push_back(Vehicle({static_cast<float>(i) * 20.0f, 0.3f, 0}));
-        for (WheelPhysics* w : vehicles.back().wheels) w->groundLayers = cases[i].groundLayers;
+        for (WheelPhysics* w : vehicles.back().wheels)
+            w->groundLayers = cases[i].groundLayers;
         vehicles.back().Drive(0, 1000);
     }
     Seconds(2);
@@ -46,7 +47,8 @@ TEST_F(PhysicsFixture, WheelStandsOnlyOnItsGroundLayers) {
         Steps(1);
         for (size_t i = 0; i < boxes.size(); ++i) {
             fastest[i] = std::max(fastest[i], boxes[i]->velocity().magnitude());
-            if (vehicles[i].wheels[2]->groundCollider() == boxes[i]->GetComponent<Collider>()) stoodOn[i] = true;
+            if (vehicles[i].wheels[2]->groundCollider() == boxes[i]->GetComponent<Collider>())
+                stoodOn[i] = true;
         }
     }
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -51,7 +51,7 @@ TEST_F(WheelTest, SettlesOnItsSuspensionWithoutJitter) {
 TEST_F(WheelTest, AcceleratesToASteadySpeedThenBrakesToAStop) {
     Ground();
     Build({0, 0.3f, 0});
-    body->SetDrag(0.5f);  // the only resistance, so the steady speed is known
+    body->SetDrag(0.5f); // the only resistance, so the steady speed is known
     Seconds(1);
     Drive(1500, 0);
     Seconds(1);
@@ -98,7 +98,8 @@ TEST_F(WheelTest, RpmIsSignedAndMatchesSpeedOverRadius) {
 }
 
 TEST_F(WheelTest, BrakeHoldsOnATenPercentSlope) {
-    Quaternion slope = Quaternion::AngleAxis(-std::atan(0.1f) * Mathf::Rad2Deg, Vector3::right());  // uphill along +z
+    Quaternion slope =
+        Quaternion::AngleAxis(-std::atan(0.1f) * Mathf::Rad2Deg, Vector3::right()); // uphill along +z
     Ground({0, 0, 0}, slope);
     Build(slope * Vector3(0, 0.3f, 0), slope);
     struct Case {
@@ -115,7 +116,7 @@ TEST_F(WheelTest, BrakeHoldsOnATenPercentSlope) {
             EXPECT_LT(moved, 0.01f);
             EXPECT_LT(body->velocity().magnitude(), 0.01f);
         } else {
-            EXPECT_GT(moved, 1.0f);  // rolls back down without the brake
+            EXPECT_GT(moved, 1.0f); // rolls back down without the brake
             EXPECT_LT(vehicle->position().z, start.z);
         }
     }
@@ -127,10 +128,12 @@ TEST_F(WheelTest, ShrinkingTheRadiusLowersTheBody) {
     Drive(0, 1000);
     Seconds(3);
     float before = vehicle->position().y;
-    for (WheelPhysics* w : wheels) w->Radius = 0.4f;
+    for (WheelPhysics* w : wheels)
+        w->Radius = 0.4f;
     Seconds(3);
     EXPECT_NEAR(vehicle->position().y, before - 0.2f, 0.01f);
-    for (WheelPhysics* w : wheels) EXPECT_NEAR(w->WheelPosition().y, 0.4f, 0.01f);
+    for (WheelPhysics* w : wheels)
+        EXPECT_NEAR(w->WheelPosition().y, 0.4f, 0.01f);
 }
 
 TEST_F(WheelTest, SleepsWhenParkedAndWakesWhenDriven) {
@@ -159,20 +162,22 @@ TEST_F(WheelTest, MaxLoadCapsGrip) {
         bool spins;
     } cases[] = {{100000, false}, {500, true}};
     for (const Case& c : cases) {
-        for (WheelPhysics* w : wheels) w->MaxLoad = c.maxLoad;
+        for (WheelPhysics* w : wheels)
+            w->MaxLoad = c.maxLoad;
         Drive(3000, 0);
         Seconds(1);
         float v = ForwardSpeed();
         float rolling = v / (2 * Mathf::PI * 0.6f) * 60;
         if (c.spins) {
-            EXPECT_LT(v, 0.5f);  // 4 x 500 N of grip can barely move 5 t
+            EXPECT_LT(v, 0.5f); // 4 x 500 N of grip can barely move 5 t
             EXPECT_GT(wheels[0]->RPM(), rolling * 3 + 10);
         } else {
             EXPECT_GT(v, 3.0f);
             EXPECT_NEAR(wheels[0]->RPM(), rolling, std::fabs(rolling) * 0.05f);
         }
         Drive(0, 20000);
-        for (WheelPhysics* w : wheels) w->MaxLoad = 100000;
+        for (WheelPhysics* w : wheels)
+            w->MaxLoad = 100000;
         Seconds(3);
     }
 }
@@ -206,7 +211,8 @@ TEST_F(WheelTest, DrivesOnAHeightfield) {
     t->SetPosition({-50, 0, -50});
     std::vector<float> h(101 * 101);
     for (int z = 0; z <= 100; ++z)
-        for (int x = 0; x <= 100; ++x) h[static_cast<size_t>(z * 101 + x)] = 0.3f * std::sin(x * 0.2f) * std::cos(z * 0.15f);
+        for (int x = 0; x <= 100; ++x)
+            h[static_cast<size_t>(z * 101 + x)] = 0.3f * std::sin(x * 0.2f) * std::cos(z * 0.15f);
     t->AddComponent<HeightfieldCollider>()->SetHeights(101, 101, h, {100, 0, 100});
     Build({0, 0.8f, 0});
     Drive(0, 1000);
@@ -230,12 +236,13 @@ TEST_F(WheelTest, RidesAlongOnAMovingPlatform) {
     Drive(0, 2000);
     Seconds(2);
     for (int i = 0; i < 150; ++i) {
-        floor->MovePosition(floor->transform()->position() + Vector3(0.02f, 0, 0));  // 1 m/s sideways
+        floor->MovePosition(floor->transform()->position() + Vector3(0.02f, 0, 0)); // 1 m/s sideways
         Steps(1);
     }
     EXPECT_NEAR(body->velocity().x, 1.0f, 0.02f);
     EXPECT_NEAR(vehicle->position().x, 3.0f, 0.1f);
-    for (WheelPhysics* w : wheels) EXPECT_EQ(w->groundCollider(), floor->GetComponent<Collider>());
+    for (WheelPhysics* w : wheels)
+        EXPECT_EQ(w->groundCollider(), floor->GetComponent<Collider>());
 }
 
 // A parked vehicle with an implement hung high behind it on a stiff three-point joint: the joint's

@@ -33,7 +33,8 @@ struct BindingFixture : ::testing::Test {
     // The value the uniform of this name would get when m is bound with program 1.
     Vector4 Bound(const std::string& name) {
         for (const auto& b : cache.Resolve(1, uniforms, m))
-            if (uniforms[size_t(b.uniform)].name == name) return MaterialBindingCache::Value(m, b, uniforms[size_t(b.uniform)]);
+            if (uniforms[size_t(b.uniform)].name == name)
+                return MaterialBindingCache::Value(m, b, uniforms[size_t(b.uniform)]);
         ADD_FAILURE() << "no uniform " << name;
         return {};
     }
@@ -50,7 +51,7 @@ TEST_F(BindingFixture, AMaterialBoundAgainIsNotResolvedAgain) {
     cache.Resolve(1, uniforms, m);
     cache.Resolve(1, uniforms, m);
     EXPECT_EQ(cache.resolutions(), 1u);
-    cache.Resolve(2, uniforms, m);   // another program: its own map
+    cache.Resolve(2, uniforms, m); // another program: its own map
     cache.Resolve(2, uniforms, m);
     EXPECT_EQ(cache.resolutions(), 2u);
 }
@@ -68,8 +69,8 @@ TEST_F(BindingFixture, AChangedValueStillReachesItsUniformAfterCaching) {
 
 TEST_F(BindingFixture, ANewPropertyIsPickedUpByResolvingOnceMore) {
     m.SetColor(Color::red());
-    EXPECT_EQ(Bound("RDT"), Vector4(0, 0, 0, 0));   // unset: zero
-    m.SetVector("RDT", {0.5f, 0.2f, 0, 0});            // dirt arrives later in play
+    EXPECT_EQ(Bound("RDT"), Vector4(0, 0, 0, 0)); // unset: zero
+    m.SetVector("RDT", {0.5f, 0.2f, 0, 0});       // dirt arrives later in play
     EXPECT_EQ(Bound("RDT"), Vector4(0.5f, 0.2f, 0, 0));
     EXPECT_EQ(cache.resolutions(), 2u);
     m.SetVector("RDT", {0.6f, 0.2f, 0, 0});
@@ -78,13 +79,13 @@ TEST_F(BindingFixture, ANewPropertyIsPickedUpByResolvingOnceMore) {
 }
 
 TEST_F(BindingFixture, UnsetUniformsReadTheirDefaultsAndTexturesOnlyTextures) {
-    EXPECT_EQ(Bound("_Color"), Vector4(1, 1, 1, 1));      // white when unset
+    EXPECT_EQ(Bound("_Color"), Vector4(1, 1, 1, 1)); // white when unset
     EXPECT_EQ(Bound("_Emission"), Vector4(0, 0, 0, 0));
     EXPECT_EQ(BoundTexture("_MainTex"), nullptr);
-    m.SetFloat("_MainTex", 3);                             // a value of a texture's name is no texture
+    m.SetFloat("_MainTex", 3); // a value of a texture's name is no texture
     EXPECT_EQ(BoundTexture("_MainTex"), nullptr);
     auto t = std::make_shared<Texture2D>(2, 2);
-    m.SetMainTexture(t);                                   // the same name, now a texture
+    m.SetMainTexture(t); // the same name, now a texture
     EXPECT_EQ(BoundTexture("_MainTex"), t.get());
     m.SetColor("_Emission", Color(0.1f, 0.2f, 0.3f, 1));
     EXPECT_EQ(Bound("_Emission"), Vector4(0.1f, 0.2f, 0.3f, 1));
@@ -113,4 +114,4 @@ TEST_F(BindingFixture, AForgottenMaterialIsResolvedAfresh) {
     EXPECT_EQ(cache.resolutions(), 2u);
 }
 
-}  // namespace
+} // namespace

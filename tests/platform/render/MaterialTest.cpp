@@ -16,7 +16,7 @@ TEST_F(RenderFixture, MaterialInstancesAreIndependentBetweenRenderers) {
     MeshRenderer* b = AddBox({2, 0, 5}, templ);
 
     Material* ma = a->material();
-    EXPECT_EQ(a->material(), ma);                 // the same instance on later calls
+    EXPECT_EQ(a->material(), ma); // the same instance on later calls
     EXPECT_NE(ma, templ.get());
     ma->SetVector("RDT", {0.8f, 0, 0, 0});
     ma->SetColor(Color::blue());
@@ -29,8 +29,8 @@ TEST_F(RenderFixture, MaterialInstancesAreIndependentBetweenRenderers) {
     Material* mb = b->material();
     EXPECT_NE(mb, ma);
     EXPECT_EQ(mb->color(), Color::red());
-    EXPECT_EQ(mb->mainTexture(), tex.get());      // textures are shared, not copied
-    EXPECT_EQ(a->sharedMaterial(), ma);           // a now draws with its own copy
+    EXPECT_EQ(mb->mainTexture(), tex.get()); // textures are shared, not copied
+    EXPECT_EQ(a->sharedMaterial(), ma);      // a now draws with its own copy
 }
 
 TEST(Material, PropertiesByNameAndType) {
@@ -40,7 +40,7 @@ TEST(Material, PropertiesByNameAndType) {
     EXPECT_EQ(m.GetTexture("_MainTex"), nullptr);
     m.SetFloat("_Blend", 0.3f);
     EXPECT_FLOAT_EQ(m.GetFloat("_Blend"), 0.3f);
-    m.SetFloat("_Blend", 0.7f);   // overwritten, not duplicated
+    m.SetFloat("_Blend", 0.7f); // overwritten, not duplicated
     EXPECT_FLOAT_EQ(m.GetFloat("_Blend"), 0.7f);
     EXPECT_EQ(m.properties().size(), 1u);
     m.SetVector("offsetUV", {0.5f, 0.25f, 0, 0});
@@ -76,8 +76,9 @@ TEST(Material, PropertiesByResolvedNameAreThePropertiesByName) {
 }
 
 TEST(Shader, FindsTheNamedShadersAndTheirSources) {
-    for (const char* name : {"Standard", "Custom/VehicleShader", "Custom/CrawlerShader", "Custom/InstancedCrop",
-                             "Custom/Terrain", "Skybox/Blended", "Particles/Standard"}) {
+    for (const char* name :
+         {"Standard", "Custom/VehicleShader", "Custom/CrawlerShader", "Custom/InstancedCrop",
+          "Custom/Terrain", "Skybox/Blended", "Particles/Standard"}) {
         const Shader* s = Shader::Find(name);
         ASSERT_NE(s, nullptr) << name;
         std::string err;
@@ -94,13 +95,20 @@ TEST(Shader, IncludesAreExpandedInPlace) {
     EXPECT_NE(src.find("vec3 Lighting("), std::string::npos);
 }
 
-struct GradientCase { float t; Color want; };
-void PrintTo(const GradientCase& c, std::ostream* os) { *os << "t=" << c.t; }
+struct GradientCase {
+    float t;
+    Color want;
+};
+void PrintTo(const GradientCase& c, std::ostream* os) {
+    *os << "t=" << c.t;
+}
 class GradientEval : public ::testing::TestWithParam<GradientCase> {};
 
 TEST_P(GradientEval, BlendsColourAndAlphaKeys) {
     Gradient g;
-    g.SetKeys({{Color(0, 0, 0, 1), 0.5f}, {Color(1, 0, 0, 1), 0.0f}, {Color(0, 0, 1, 1), 1.0f}},   // unsorted on purpose
+    g.SetKeys({{Color(0, 0, 0, 1), 0.5f},
+               {Color(1, 0, 0, 1), 0.0f},
+               {Color(0, 0, 1, 1), 1.0f}}, // unsorted on purpose
               {{1.0f, 0.0f}, {0.0f, 1.0f}});
     const Color c = g.Evaluate(GetParam().t);
     EXPECT_NEAR(c.r, GetParam().want.r, 1e-5f);
@@ -108,13 +116,13 @@ TEST_P(GradientEval, BlendsColourAndAlphaKeys) {
     EXPECT_NEAR(c.a, GetParam().want.a, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, GradientEval, ::testing::Values(
-    GradientCase{-1.0f, Color(1, 0, 0, 1)},     // before the first key
-    GradientCase{0.0f, Color(1, 0, 0, 1)},
-    GradientCase{0.25f, Color(0.5f, 0, 0, 0.75f)},
-    GradientCase{0.5f, Color(0, 0, 0, 0.5f)},
-    GradientCase{0.75f, Color(0, 0, 0.5f, 0.25f)},
-    GradientCase{2.0f, Color(0, 0, 1, 0)}));    // after the last key
+INSTANTIATE_TEST_SUITE_P(Times, GradientEval,
+                         ::testing::Values(GradientCase{-1.0f, Color(1, 0, 0, 1)}, // before the first key
+                                           GradientCase{0.0f, Color(1, 0, 0, 1)},
+                                           GradientCase{0.25f, Color(0.5f, 0, 0, 0.75f)},
+                                           GradientCase{0.5f, Color(0, 0, 0, 0.5f)},
+                                           GradientCase{0.75f, Color(0, 0, 0.5f, 0.25f)},
+                                           GradientCase{2.0f, Color(0, 0, 1, 0)})); // after the last key
 
 TEST(Gradient, FixedModeSteps) {
     Gradient g;

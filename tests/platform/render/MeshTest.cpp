@@ -11,17 +11,17 @@ class ShapeWinding : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ShapeWinding, TrianglesFaceAlongTheirNormals) {
     const std::string shape = GetParam();
-    std::shared_ptr<Mesh> m = shape == "box" ? Meshes::Box({1, 2, 3})
+    std::shared_ptr<Mesh> m = shape == "box"        ? Meshes::Box({1, 2, 3})
                               : shape == "cylinder" ? Meshes::Cylinder(1, 2, 12)
-                              : shape == "sphere" ? Meshes::Sphere(1, 12, 8)
-                                                  : Meshes::Plane(4, 4, 3, 2);
+                              : shape == "sphere"   ? Meshes::Sphere(1, 12, 8)
+                                                    : Meshes::Plane(4, 4, 3, 2);
     const auto& v = m->vertices();
     const auto& n = m->normals();
     const auto t = m->triangles();
     ASSERT_FALSE(t.empty());
     for (size_t i = 0; i < t.size(); i += 3) {
         const Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
-        if (face.sqrMagnitude() < 1e-12f) continue;   // the sphere's poles
+        if (face.sqrMagnitude() < 1e-12f) continue; // the sphere's poles
         const Vector3 avg = n[t[i]] + n[t[i + 1]] + n[t[i + 2]];
         EXPECT_GT(Vector3::Dot(face, avg), 0.0f) << shape << " triangle " << i / 3;
     }
@@ -36,7 +36,7 @@ TEST(Mesh, BoundsFollowTheVertices) {
     EXPECT_EQ(m.bounds().max(), Vector3(3, 5, 2));
     const uint32_t v = m.version();
     m.SetTriangles({0, 1, 2});
-    EXPECT_GT(m.version(), v);   // any change asks for an upload
+    EXPECT_GT(m.version(), v); // any change asks for an upload
 }
 
 TEST(Mesh, SubmeshesKeepTheirOwnTriangles) {
@@ -53,7 +53,7 @@ TEST(Mesh, SubmeshesKeepTheirOwnTriangles) {
 TEST(Mesh, TrianglesWithIndicesOutOfRangeAreDropped) {
     Mesh m;
     m.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-    m.SetTriangles({0, 1, 2, 0, 1, 9, 2, 1});   // a bad triangle and a stray index
+    m.SetTriangles({0, 1, 2, 0, 1, 9, 2, 1}); // a bad triangle and a stray index
     EXPECT_EQ(m.GetTriangles(0), (std::vector<uint32_t>{0, 1, 2}));
 }
 
@@ -80,12 +80,29 @@ TEST(Bounds, TransformedBoxContainsTheTurnedCorners) {
 // backend rewrites the vertices of a mesh that only moved them in place.
 TEST(Mesh, OnlyChangesOfTheIndexListsOrVertexCountMoveTheIndexVersion) {
     auto m = Meshes::Box({1, 1, 1});
-    struct Step { const char* what; void (*change)(Mesh&); bool indices; };
+    struct Step {
+        const char* what;
+        void (*change)(Mesh&);
+        bool indices;
+    };
     const Step steps[] = {
-        {"same number of vertices", [](Mesh& x) { std::vector<Vector3> v = x.vertices(); v[0].y += 1; x.SetVertices(v); }, false},
+        {"same number of vertices",
+         [](Mesh& x) {
+             std::vector<Vector3> v = x.vertices();
+             v[0].y += 1;
+             x.SetVertices(v);
+         },
+         false},
         {"normals", [](Mesh& x) { x.RecalculateNormals(); }, false},
-        {"colours", [](Mesh& x) { x.SetColors(std::vector<Color>(x.vertices().size(), Color::red())); }, false},
-        {"more vertices", [](Mesh& x) { std::vector<Vector3> v = x.vertices(); v.push_back({}); x.SetVertices(v); }, true},
+        {"colours", [](Mesh& x) { x.SetColors(std::vector<Color>(x.vertices().size(), Color::red())); },
+         false},
+        {"more vertices",
+         [](Mesh& x) {
+             std::vector<Vector3> v = x.vertices();
+             v.push_back({});
+             x.SetVertices(v);
+         },
+         true},
         {"triangles", [](Mesh& x) { x.SetTriangles(x.GetTriangles(0), 0); }, true},
         {"submesh count", [](Mesh& x) { x.SetSubMeshCount(2); }, true},
     };

@@ -24,7 +24,10 @@ TEST(OverlayBatcher, ConsecutiveQuadsOfOneTextureShareADraw) {
     OverlayBatcher batcher;
     batcher.Build(quads);
     ASSERT_EQ(batcher.batches().size(), 4u);
-    const struct { const Texture2D* t; int first, count; } expected[] = {{&a, 0, 12}, {nullptr, 12, 6}, {&b, 18, 6}, {&a, 24, 6}};
+    const struct {
+        const Texture2D* t;
+        int first, count;
+    } expected[] = {{&a, 0, 12}, {nullptr, 12, 6}, {&b, 18, 6}, {&a, 24, 6}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(batcher.batches()[i].texture, expected[i].t) << i;
         EXPECT_EQ(batcher.batches()[i].firstVertex, expected[i].first) << i;
@@ -58,13 +61,14 @@ TEST(OverlayBatcher, CornersTurnAboutTheCentreAndCarryUvAndColour) {
 
 TEST(OverlayBatcher, ASteadyFrameReusesTheStorage) {
     std::vector<Quad2D> quads;
-    for (int i = 0; i < 200; ++i) quads.push_back(At(float(i), 0));
+    for (int i = 0; i < 200; ++i)
+        quads.push_back(At(float(i), 0));
     OverlayBatcher batcher;
     batcher.Build(quads);
     const float* data = batcher.vertices().data();
     const size_t capacity = batcher.vertices().capacity();
     for (int frame = 0; frame < 5; ++frame) {
-        quads.resize(frame % 2 ? 200 : 150);   // a UI that hides a panel now and then
+        quads.resize(frame % 2 ? 200 : 150); // a UI that hides a panel now and then
         batcher.Build(quads);
         EXPECT_EQ(batcher.vertices().data(), data) << frame;
         EXPECT_EQ(batcher.vertices().capacity(), capacity) << frame;
@@ -74,4 +78,4 @@ TEST(OverlayBatcher, ASteadyFrameReusesTheStorage) {
     EXPECT_TRUE(batcher.batches().empty());
 }
 
-}  // namespace
+} // namespace

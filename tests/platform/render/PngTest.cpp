@@ -19,13 +19,18 @@ void FillNoise(Texture2D& t, uint32_t seed) {
     for (int y = 0; y < t.height(); ++y)
         for (int x = 0; x < t.width(); ++x) {
             seed = seed * 1664525u + 1013904223u;
-            t.SetPixel(x, y, Color::FromRGBA8(seed >> 24, seed >> 16, uint8_t(x * 3 + y), uint8_t(seed >> 8)));
+            t.SetPixel(x, y,
+                       Color::FromRGBA8(seed >> 24, seed >> 16, uint8_t(x * 3 + y), uint8_t(seed >> 8)));
         }
 }
-}  // namespace
+} // namespace
 
-struct PngSize { int w, h; };
-void PrintTo(const PngSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+struct PngSize {
+    int w, h;
+};
+void PrintTo(const PngSize& s, std::ostream* os) {
+    *os << s.w << "x" << s.h;
+}
 class PngRoundTrip : public ::testing::TestWithParam<PngSize> {};
 
 TEST_P(PngRoundTrip, EncodeThenDecodeGivesTheSamePixels) {
@@ -42,7 +47,8 @@ TEST_P(PngRoundTrip, EncodeThenDecodeGivesTheSamePixels) {
 }
 
 // Odd sizes catch stride and row-order mistakes that square power-of-two images hide.
-INSTANTIATE_TEST_SUITE_P(Sizes, PngRoundTrip, ::testing::Values(PngSize{1, 1}, PngSize{7, 3}, PngSize{64, 64}, PngSize{300, 17}));
+INSTANTIATE_TEST_SUITE_P(Sizes, PngRoundTrip,
+                         ::testing::Values(PngSize{1, 1}, PngSize{7, 3}, PngSize{64, 64}, PngSize{300, 17}));
 
 // A decoded image becomes the texture's pixels: an RGBA8 texture takes the decoded rows themselves, and
 // a float texture holds its floats beside them only while they are converted. Loading used to zero a
@@ -74,7 +80,8 @@ TEST(Png, LoadingAnImageTakesNoSecondCopyOfItsPixels) {
 TEST(Png, LoadImageRejectsBadDataAndKeepsTheTexture) {
     Texture2D t(2, 2);
     t.SetPixel(0, 0, Color::red());
-    const std::vector<std::vector<uint8_t>> bad = {{}, {1, 2, 3}, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}};
+    const std::vector<std::vector<uint8_t>> bad = {
+        {}, {1, 2, 3}, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}};
     for (const auto& b : bad) {
         EXPECT_FALSE(t.LoadImage(b));
         EXPECT_EQ(t.width(), 2);
@@ -90,7 +97,7 @@ TEST(Png, LoadImageRejectsBadDataAndKeepsTheTexture) {
 
 TEST(Png, TopRowOfTheFileIsTheTexturesTopRow) {
     Texture2D t(2, 2);
-    t.SetPixel(0, 1, Color::FromRGBA8(1, 2, 3, 255));   // top-left in the picture
+    t.SetPixel(0, 1, Color::FromRGBA8(1, 2, 3, 255)); // top-left in the picture
     const auto png = t.EncodeToPNG();
     Texture2D back(1, 1);
     ASSERT_TRUE(back.LoadImage(png));
@@ -105,13 +112,16 @@ TEST(Png, AnExternalDecoderReadsTheFile) {
     const auto dir = std::filesystem::temp_directory_path() / ("png_ext_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto png = t.EncodeToPNG();
-    std::ofstream(dir / "t.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::ofstream(dir / "t.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
     // Expected pixels, top row first as a PNG stores them.
     std::ofstream raw(dir / "t.rgba", std::ios::binary);
-    for (int y = h - 1; y >= 0; --y) raw.write(reinterpret_cast<const char*>(t.data32() + size_t(y) * w * 4), w * 4);
+    for (int y = h - 1; y >= 0; --y)
+        raw.write(reinterpret_cast<const char*>(t.data32() + size_t(y) * w * 4), w * 4);
     raw.close();
-    const std::string cmd = std::string("python3 ") + PNG_CHECK_SCRIPT + " " + (dir / "t.png").string() + " " +
-                            std::to_string(w) + " " + std::to_string(h) + " " + (dir / "t.rgba").string();
+    const std::string cmd = std::string("python3 ") + PNG_CHECK_SCRIPT + " " + (dir / "t.png").string() +
+                            " " + std::to_string(w) + " " + std::to_string(h) + " " +
+                            (dir / "t.rgba").string();
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::filesystem::remove_all(dir);
 }
@@ -159,8 +169,9 @@ TEST(Png, AnImageOfTheWrongSizeIsRefusedFromItsHeaderAlone) {
         countingheap::peakBytes.store(before);
         EXPECT_FALSE(t.LoadImage(png, 64, 64, &why)) << c.w << "x" << c.h;
         EXPECT_LT(countingheap::peakBytes.load() - before, 64 * 1024) << "pixel memory taken for " << c.w;
-        if (c.w <= Texture2D::kMaxPngSide)
+        if (c.w <= Texture2D::kMaxPngSide) {
             EXPECT_NE(why.find(std::to_string(c.w) + " x " + std::to_string(c.h)), std::string::npos) << why;
+        }
         EXPECT_FALSE(why.empty());
         EXPECT_EQ(t.width(), 64);
         EXPECT_EQ(t.GetPixel(0, 0), Color::red());

@@ -38,7 +38,9 @@
 using namespace engine;
 
 namespace {
-bool NoDisplay() { return std::getenv("FARM_GUI_SKIP") || !std::getenv("DISPLAY"); }
+bool NoDisplay() {
+    return std::getenv("FARM_GUI_SKIP") || !std::getenv("DISPLAY");
+}
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -56,9 +58,7 @@ struct GuiWindow {
         rs = RenderSystem::Create(o);
         if (rs) rsJoined = SystemRegistration(world, *rs);
     }
-    ~GuiWindow() {
-        RenderSettings::Reset();
-    }
+    ~GuiWindow() { RenderSettings::Reset(); }
 };
 
 // What the window shows, read back as RGBA rows.
@@ -70,8 +70,7 @@ struct Pixels {
 };
 
 // Skipped without a display; each test opens its window with Open and asserts it opened.
-template <class Base>
-class GuiTest : public Base {
+template <class Base> class GuiTest : public Base {
 protected:
     void SetUp() override {
         if (NoDisplay()) GTEST_SKIP() << "no display: xvfb-run is not available";
@@ -105,7 +104,7 @@ private:
     std::optional<GuiWindow> window_;
 };
 using RenderGui = GuiTest<::testing::Test>;
-}  // namespace
+} // namespace
 
 TEST_F(RenderGui, DemoSceneScreenshotShowsAPicture) {
     ASSERT_TRUE(Open(640, 360)) << "the window or the OpenGL ES 3 context could not be made";
@@ -116,7 +115,7 @@ TEST_F(RenderGui, DemoSceneScreenshotShowsAPicture) {
 
     const FrameStats& stats = rs().lastFrameStats();
     EXPECT_GT(stats.drawCalls, 5);
-    EXPECT_GT(stats.instances, 100);   // the instanced plants
+    EXPECT_GT(stats.instances, 100); // the instanced plants
     EXPECT_GT(stats.shadowDrawCalls, 0);
 
     const char* out = std::getenv("FARM_GUI_SCREENSHOT");
@@ -140,7 +139,11 @@ TEST_F(RenderGui, DemoSceneScreenshotShowsAPicture) {
 
 // The changed-block upload on a real GPU: a texture drawn 1:1 on the overlay is painted in one block;
 // the next frame sends only that block and the picture shows it there and nowhere else.
-struct PaintCase { TextureFormat format; Color paint; uint8_t expect; };
+struct PaintCase {
+    TextureFormat format;
+    Color paint;
+    uint8_t expect;
+};
 void PrintTo(const PaintCase& c, std::ostream* os) {
     *os << (c.format == TextureFormat::RGBA8    ? "rgba8"
             : c.format == TextureFormat::RFloat ? "red float"
@@ -160,7 +163,10 @@ TEST_P(RenderGuiBlock, PaintedBlockReachesTheScreen) {
     tex.Apply(false);
     auto frame = [&] {
         Quad2D q;
-        q.x = 10; q.y = 20; q.w = 64; q.h = 64;
+        q.x = 10;
+        q.y = 20;
+        q.w = 64;
+        q.h = 64;
         q.texture = &tex;
         Overlay2D::Get().Submit(q);
         world().Tick(kFrame);
@@ -190,13 +196,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PaintCase{TextureFormat::RFloat, Color(0.5f, 0.5f, 0.5f, 1), 128}));
 
 // The day-night cycle blends the sky's two textures with "_Blend".
-struct SkyCase { float blend; uint8_t red, blue; };
-void PrintTo(const SkyCase& c, std::ostream* os) { *os << "blend " << c.blend; }
+struct SkyCase {
+    float blend;
+    uint8_t red, blue;
+};
+void PrintTo(const SkyCase& c, std::ostream* os) {
+    *os << "blend " << c.blend;
+}
 class RenderGuiSky : public GuiTest<::testing::TestWithParam<SkyCase>> {};
 
 TEST_P(RenderGuiSky, BlendMixesTheTwoSkyTextures) {
     ASSERT_TRUE(Open(64, 48));
-    GameObject::Create("cam")->AddComponent<Camera>();   // clears with the sky
+    GameObject::Create("cam")->AddComponent<Camera>(); // clears with the sky
     auto solid = [](Color c) {
         auto t = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA8, false);
         std::vector<Color> px(4, c);
@@ -215,8 +226,9 @@ TEST_P(RenderGuiSky, BlendMixesTheTwoSkyTextures) {
     EXPECT_NEAR(c[2], GetParam().blue, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blends, RenderGuiSky, ::testing::Values(
-    SkyCase{0.0f, 255, 0}, SkyCase{0.5f, 128, 128}, SkyCase{1.0f, 0, 255}, SkyCase{3.0f, 0, 255}));
+INSTANTIATE_TEST_SUITE_P(Blends, RenderGuiSky,
+                         ::testing::Values(SkyCase{0.0f, 255, 0}, SkyCase{0.5f, 128, 128},
+                                           SkyCase{1.0f, 0, 255}, SkyCase{3.0f, 0, 255}));
 
 // Two renderers of one template on the GPU: the one whose own material glows (brake lamps set
 // "_Emission") shows it, and the other, drawn with the same program right after, does not.
@@ -237,7 +249,7 @@ TEST_F(RenderGui, MaterialInstancesDrawIndependently) {
             boxes.back()->SetSharedMaterial(templ);
         }
         boxes[0]->material()->SetColor("_Emission", Color(200, 0, 0, 1));
-        boxes[0]->material()->renderQueue = 1990;   // drawn first, so a value left behind would show next
+        boxes[0]->material()->renderQueue = 1990; // drawn first, so a value left behind would show next
         world().Tick(kFrame);
         Pixels px;
         ASSERT_TRUE(Read(px));
@@ -245,7 +257,8 @@ TEST_F(RenderGui, MaterialInstancesDrawIndependently) {
         const uint8_t* right = px.at(3 * px.w / 4, px.h / 2);
         EXPECT_EQ(left[0], 255) << shader;
         EXPECT_LE(right[0], 2) << shader;
-        for (MeshRenderer* r : boxes) DestroyImmediate(r->gameObject());
+        for (MeshRenderer* r : boxes)
+            DestroyImmediate(r->gameObject());
     }
 }
 
@@ -262,9 +275,9 @@ TEST_F(RenderGui, MaterialChangesAfterTheFirstDrawReachTheScreen) {
     b->AddComponent<MeshFilter>()->SetMesh(Meshes::Box({4, 4, 1}));
     b->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
     EXPECT_LE(FrameCentre()[1], 2);
-    mat->SetColor("_Emission", Color(0, 200, 0, 1));   // a new property: the map is made again
+    mat->SetColor("_Emission", Color(0, 200, 0, 1)); // a new property: the map is made again
     EXPECT_EQ(FrameCentre()[1], 255);
-    mat->SetColor("_Emission", Color(0, 0, 200, 1));   // a new value only
+    mat->SetColor("_Emission", Color(0, 0, 200, 1)); // a new value only
     const auto c = FrameCentre();
     EXPECT_LE(c[1], 2);
     EXPECT_EQ(c[2], 255);
@@ -285,11 +298,13 @@ TEST_F(RenderGui, MeshChangesReachTheScreen) {
     auto centreLit = [&] { return FrameCentre()[0] > 128; };
     EXPECT_TRUE(centreLit());
     std::vector<Vector3> moved = mesh->vertices();
-    for (Vector3& v : moved) v.x += 1.2f;   // off the centre but still in view, same vertex count
+    for (Vector3& v : moved)
+        v.x += 1.2f; // off the centre but still in view, same vertex count
     mesh->SetVertices(moved);
     EXPECT_FALSE(centreLit());
-    moved.push_back(Vector3::zero());    // one more vertex: new buffers; moved back into view
-    for (Vector3& v : moved) v.x -= 1.2f;
+    moved.push_back(Vector3::zero()); // one more vertex: new buffers; moved back into view
+    for (Vector3& v : moved)
+        v.x -= 1.2f;
     mesh->SetVertices(moved);
     EXPECT_TRUE(centreLit());
 }
@@ -382,7 +397,11 @@ TEST_F(RenderGui, InstancedCopiesMatchTheSameMeshDrawnOneByOne) {
     mesh->Append(*Meshes::Cylinder(0.2f, 1.0f, 12), Matrix4x4::Translate({-0.3f, 0.4f, 0}));
     auto mat = Material::Create("Standard");
     mat->SetColor(Color(0.8f, 0.7f, 0.5f, 1));
-    struct Pose { Vector3 p; Quaternion r; Vector3 s; };
+    struct Pose {
+        Vector3 p;
+        Quaternion r;
+        Vector3 s;
+    };
     const Pose poses[] = {
         {{-1.5f, 0.6f, 6}, Quaternion::Euler(20, 75, -10), {1, 1, 1}},
         {{1.2f, -0.4f, 5}, Quaternion::Euler(-40, 200, 30), {0.7f, 1.6f, 1.1f}},
@@ -402,16 +421,18 @@ TEST_F(RenderGui, InstancedCopiesMatchTheSameMeshDrawnOneByOne) {
     world().Tick(kFrame);
     Pixels one;
     ASSERT_TRUE(Read(one));
-    for (GameObject* o : singles) DestroyImmediate(o);
+    for (GameObject* o : singles)
+        DestroyImmediate(o);
 
     auto* inst = GameObject::Create("copies")->AddComponent<InstancedRenderer>();
     inst->mesh = mesh;
     inst->material = mat;
-    inst->Add({0, -50, 0}, Quaternion::identity(), {1, 1, 1});   // moved into place below
-    for (const Pose& p : poses) inst->Add(p.p, p.r, p.s);
+    inst->Add({0, -50, 0}, Quaternion::identity(), {1, 1, 1}); // moved into place below
+    for (const Pose& p : poses)
+        inst->Add(p.p, p.r, p.s);
     world().Tick(kFrame);
-    inst->Set(0, poses[0].p, poses[0].r, poses[0].s);   // a set reaches the GPU...
-    inst->RemoveAtSwapBack(1);                          // ...and a removal moves the last into slot 1
+    inst->Set(0, poses[0].p, poses[0].r, poses[0].s); // a set reaches the GPU...
+    inst->RemoveAtSwapBack(1);                        // ...and a removal moves the last into slot 1
     world().Tick(kFrame);
     EXPECT_EQ(rs().lastFrameStats().instances, 3);
     EXPECT_EQ(rs().lastFrameStats().instanceBytesUploaded, 2u * 32u);
@@ -427,6 +448,6 @@ TEST_F(RenderGui, InstancedCopiesMatchTheSameMeshDrawnOneByOne) {
             const int d = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
             differ += d > 6;
         }
-    EXPECT_GT(lit, 300);                  // the meshes are in view
-    EXPECT_LE(differ, lit / 100 + 2);     // a few edge pixels may flip
+    EXPECT_GT(lit, 300);              // the meshes are in view
+    EXPECT_LE(differ, lit / 100 + 2); // a few edge pixels may flip
 }

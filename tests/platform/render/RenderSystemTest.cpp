@@ -11,8 +11,10 @@
 using namespace engine;
 
 namespace {
-std::shared_ptr<Material> Lit() { return Material::Create("Standard"); }
-}  // namespace
+std::shared_ptr<Material> Lit() {
+    return Material::Create("Standard");
+}
+} // namespace
 
 TEST_F(RenderFixture, ChangedBlockUploadSendsOnlyThatBlock) {
     auto tex = std::make_shared<Texture2D>(256, 128);
@@ -20,12 +22,12 @@ TEST_F(RenderFixture, ChangedBlockUploadSendsOnlyThatBlock) {
     mat->SetMainTexture(tex);
     AddBox({0, 0, 5}, mat);
 
-    Step();   // first use: the whole image
+    Step(); // first use: the whole image
     ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
     EXPECT_EQ(rs->backend().lastUploads()[0].bytes, 256u * 128u * 4u);
     EXPECT_TRUE(rs->backend().lastUploads()[0].full);
 
-    Step();   // nothing changed: nothing sent
+    Step(); // nothing changed: nothing sent
     EXPECT_TRUE(rs->backend().lastUploads().empty());
     EXPECT_EQ(stats().textureBytesUploaded, 0u);
 
@@ -37,7 +39,10 @@ TEST_F(RenderFixture, ChangedBlockUploadSendsOnlyThatBlock) {
     const UploadRecord& u = rs->backend().lastUploads()[0];
     EXPECT_FALSE(u.full);
     EXPECT_FALSE(u.mipmaps);
-    EXPECT_EQ(u.x, 40); EXPECT_EQ(u.y, 20); EXPECT_EQ(u.w, 9); EXPECT_EQ(u.h, 5);
+    EXPECT_EQ(u.x, 40);
+    EXPECT_EQ(u.y, 20);
+    EXPECT_EQ(u.w, 9);
+    EXPECT_EQ(u.h, 5);
     EXPECT_EQ(u.bytes, 9u * 5u * 4u);
     EXPECT_EQ(stats().textureBytesUploaded, 9u * 5u * 4u);
 }
@@ -54,7 +59,8 @@ TEST_F(RenderFixture, BlocksAtOppositeCornersUploadTwoSmallBlocks) {
     Step();
     ASSERT_EQ(rs->backend().lastUploads().size(), 2u);
     EXPECT_EQ(stats().textureBytesUploaded, (12u * 9u + 10u * 11u) * 4u);
-    for (const UploadRecord& u : rs->backend().lastUploads()) EXPECT_FALSE(u.full);
+    for (const UploadRecord& u : rs->backend().lastUploads())
+        EXPECT_FALSE(u.full);
 }
 
 // A texture out of view while it is painted many times: when it comes back, what is sent covers
@@ -65,7 +71,7 @@ TEST_F(RenderFixture, ABackendThatMissedVersionsSendsEveryBlockSinceIts) {
     mat->SetMainTexture(tex);
     MeshRenderer* box = AddBox({0, 0, 5}, mat);
     Step();
-    box->gameObject()->SetPosition({0, 0, -5});   // behind the camera
+    box->gameObject()->SetPosition({0, 0, -5}); // behind the camera
     std::vector<TextureRect> painted;
     // Two implements driving along, one near each corner, and a few scattered dabs.
     for (int i = 0; i < 30; ++i) {
@@ -112,10 +118,10 @@ TEST_F(RenderFixture, TexturesOfUnseenObjectsAreNotUploaded) {
     auto tex = std::make_shared<Texture2D>(16, 16);
     auto mat = Lit();
     mat->SetMainTexture(tex);
-    AddBox({0, 0, -5}, mat);   // behind the camera
+    AddBox({0, 0, -5}, mat); // behind the camera
     Step();
     EXPECT_TRUE(rs->backend().lastUploads().empty());
-    EXPECT_TRUE(tex->pendingUpload().pending);   // still due when it comes into view
+    EXPECT_TRUE(tex->pendingUpload().pending); // still due when it comes into view
 }
 
 // Draw calls must not grow with the number of instances: a field of crops is one call per chunk.
@@ -129,7 +135,8 @@ TEST_P(InstancedDrawCalls, OneCallWhateverTheCount) {
     inst->material = Material::Create("Custom/InstancedCrop");
     std::vector<Matrix4x4> m;
     m.reserve(n);
-    for (int i = 0; i < n; ++i) m.push_back(Matrix4x4::Translate({(((i + 200) % 400) - 200) * 0.5f, 0, 10.0f + (i / 400) * 0.5f}));
+    for (int i = 0; i < n; ++i)
+        m.push_back(Matrix4x4::Translate({(((i + 200) % 400) - 200) * 0.5f, 0, 10.0f + (i / 400) * 0.5f}));
     inst->SetAll(std::move(m));
     Step();
     EXPECT_EQ(stats().drawCalls, 1);
@@ -141,16 +148,23 @@ INSTANTIATE_TEST_SUITE_P(Counts, InstancedDrawCalls, ::testing::Values(1, 1000, 
 
 TEST_F(RenderFixture, InstancesRemovedBySwapKeepTheRest) {
     auto* inst = GameObject::Create("crops")->AddComponent<InstancedRenderer>();
-    for (int i = 0; i < 4; ++i) inst->Add(Matrix4x4::Translate({float(i), 0, 0}));
+    for (int i = 0; i < 4; ++i)
+        inst->Add(Matrix4x4::Translate({float(i), 0, 0}));
     inst->RemoveAtSwapBack(1);
     ASSERT_EQ(inst->count(), 3);
     EXPECT_FLOAT_EQ(inst->instances()[1].GetPosition().x, 3.0f);
-    inst->RemoveAtSwapBack(7);   // out of range: ignored
+    inst->RemoveAtSwapBack(7); // out of range: ignored
     EXPECT_EQ(inst->count(), 3);
 }
 
-struct VisibilityCase { const char* what; Vector3 position; bool drawn; };
-void PrintTo(const VisibilityCase& c, std::ostream* os) { *os << c.what; }
+struct VisibilityCase {
+    const char* what;
+    Vector3 position;
+    bool drawn;
+};
+void PrintTo(const VisibilityCase& c, std::ostream* os) {
+    *os << c.what;
+}
 class Visibility : public RenderFixture, public ::testing::WithParamInterface<VisibilityCase> {};
 
 TEST_P(Visibility, CulledByTheViewAndTheFarClip) {
@@ -159,13 +173,13 @@ TEST_P(Visibility, CulledByTheViewAndTheFarClip) {
     EXPECT_EQ(stats().drawCalls, GetParam().drawn ? 1 : 0) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Visibility, ::testing::Values(
-    VisibilityCase{"in front", {0, 0, 10}, true},
-    VisibilityCase{"behind", {0, 0, -10}, false},
-    VisibilityCase{"far to the side", {80, 0, 10}, false},
-    VisibilityCase{"just inside the far clip", {0, 0, 99}, true},
-    VisibilityCase{"beyond the far clip", {0, 0, 102}, false},
-    VisibilityCase{"straddling the near plane", {0, 0, 0.2f}, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, Visibility,
+                         ::testing::Values(VisibilityCase{"in front", {0, 0, 10}, true},
+                                           VisibilityCase{"behind", {0, 0, -10}, false},
+                                           VisibilityCase{"far to the side", {80, 0, 10}, false},
+                                           VisibilityCase{"just inside the far clip", {0, 0, 99}, true},
+                                           VisibilityCase{"beyond the far clip", {0, 0, 102}, false},
+                                           VisibilityCase{"straddling the near plane", {0, 0, 0.2f}, true}));
 
 TEST_F(RenderFixture, OnlyEnabledCamerasOnActiveObjectsRender) {
     AddBox({0, 0, 10}, Lit());
@@ -232,7 +246,7 @@ TEST_F(RenderFixture, RenderScaleSetsTheSceneResolution) {
     QualitySettings::renderScale = 0.5f;
     EXPECT_EQ(rs->renderWidth(), 160);
     EXPECT_EQ(rs->renderHeight(), 100);
-    QualitySettings::renderScale = 0.01f;   // clamped to a quarter
+    QualitySettings::renderScale = 0.01f; // clamped to a quarter
     EXPECT_EQ(rs->renderWidth(), 80);
     EXPECT_EQ(rs->width(), 320);
 }
@@ -242,7 +256,10 @@ TEST_F(RenderFixture, OverlayIsDrawnBottomLeftUpAndClearedAfterTheFrame) {
     EXPECT_EQ(o.screenWidth(), 320);
     camera->backgroundColor = Color::black();
     Quad2D q;
-    q.x = 10; q.y = 20; q.w = 30; q.h = 5;
+    q.x = 10;
+    q.y = 20;
+    q.w = 30;
+    q.h = 5;
     q.color = Color::FromRGBA8(0, 255, 0, 255);
     o.Submit(q);
     Step();
@@ -253,7 +270,7 @@ TEST_F(RenderFixture, OverlayIsDrawnBottomLeftUpAndClearedAfterTheFrame) {
     std::vector<uint8_t> png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     Texture2D shot(1, 1);
     ASSERT_TRUE(shot.LoadImage(png));
-    EXPECT_EQ(shot.GetPixel(10, 20), Color::FromRGBA8(0, 255, 0, 255));   // bottom-left corner of the quad
+    EXPECT_EQ(shot.GetPixel(10, 20), Color::FromRGBA8(0, 255, 0, 255)); // bottom-left corner of the quad
     EXPECT_EQ(shot.GetPixel(39, 24), Color::FromRGBA8(0, 255, 0, 255));
     EXPECT_EQ(shot.GetPixel(40, 24), Color::black());
     EXPECT_EQ(shot.GetPixel(10, 25), Color::black());
@@ -267,8 +284,11 @@ TEST_F(RenderFixture, OnDemandFramesDrawNothingUntilAskedThenTheLastFrameOnce) {
     camera->backgroundColor = Color::black();
     Overlay2D& o = Overlay2D::Get();
     Quad2D q;
-    q.x = 10; q.y = 20; q.w = 30; q.h = 5;
-    q.color = Color::FromRGBA8(0, 255, 0, 128);   // half covered: drawn twice it would show brighter
+    q.x = 10;
+    q.y = 20;
+    q.w = 30;
+    q.h = 5;
+    q.color = Color::FromRGBA8(0, 255, 0, 128); // half covered: drawn twice it would show brighter
     for (int i = 0; i < 3; ++i) {
         o.Submit(q);
         Step();
@@ -308,11 +328,11 @@ TEST_F(RenderFixture, ParticlesEmitWithTheStartColourAndDie) {
     p->startLifetime = 0.5f;
     p->startColor = Color(0.2f, 0.3f, 0.4f, 1);
     o->SetPosition({0, 0, 5});
-    Step(30);   // half a second at 10 a second
+    Step(30); // half a second at 10 a second
     EXPECT_GE(p->particleCount(), 4);
     EXPECT_LE(p->particleCount(), 6);
     EXPECT_FLOAT_EQ(p->particles()[0].color.g, 0.3f);
-    EXPECT_EQ(stats().drawCalls, 1);   // all particles in one call
+    EXPECT_EQ(stats().drawCalls, 1); // all particles in one call
     p->Stop();
     Step(40);
     EXPECT_EQ(p->particleCount(), 0);
@@ -324,7 +344,7 @@ TEST_F(RenderFixture, ScreenResolutionBecomesTheRenderScale) {
     EXPECT_FLOAT_EQ(QualitySettings::renderScale, 0.5f);
     EXPECT_EQ(Screen::width(), 160);
     EXPECT_EQ(Screen::windowWidth(), 320);
-    Screen::SetResolution(1000, 1000, false);   // never above the window
+    Screen::SetResolution(1000, 1000, false); // never above the window
     EXPECT_EQ(Screen::height(), 200);
     // The launch size recorded by the game stays the measure after the player resizes the window: half
     // of it is half of any window.
@@ -356,7 +376,7 @@ TEST_F(RenderFixture, ShadowCastingFollowsEachDrawItemsFlag) {
             d.castShadows = groundCasts;
             out.push_back(d);
             d.material = lit.get();
-            d.castShadows = false;   // listed, but says no
+            d.castShadows = false; // listed, but says no
             out.push_back(d);
         }
     } casters;
@@ -368,7 +388,7 @@ TEST_F(RenderFixture, ShadowCastingFollowsEachDrawItemsFlag) {
     box->castShadows = false;
     Step();
     EXPECT_EQ(stats().shadowDrawCalls, 0);
-    casters.groundCasts = true;   // a terrain-shaded item that casts is drawn like any other
+    casters.groundCasts = true; // a terrain-shaded item that casts is drawn like any other
     box->castShadows = true;
     Step();
     EXPECT_EQ(stats().shadowDrawCalls, 2);
@@ -388,11 +408,11 @@ TEST_F(RenderFixture, EachBackendSendsWhatItHasNotSeen) {
     auto mat = Lit();
     mat->SetMainTexture(tex);
     AddBox({0, 0, 5}, mat);
-    Step();   // only the fixture's render system draws
+    Step(); // only the fixture's render system draws
     ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
     tex->ApplyBlock(1, 2, 3, 4);
     world->AddSystem(other.get());
-    Step();   // the fixture's: the block; the newcomer's: everything
+    Step(); // the fixture's: the block; the newcomer's: everything
     ASSERT_EQ(rs->backend().lastUploads().size(), 1u);
     EXPECT_FALSE(rs->backend().lastUploads()[0].full);
     EXPECT_EQ(rs->backend().lastUploads()[0].w * rs->backend().lastUploads()[0].h, 12);
@@ -422,7 +442,7 @@ TEST(ResourceIds, DyingResourcesAreAnnouncedByTheirIds) {
         Texture2D tex(2, 2);
         Material mat;
         EXPECT_NE(copy.id(), mesh.id());
-        expected = {mat.id(), tex.id(), copy.id(), mesh.id()};   // destroyed in reverse order
+        expected = {mat.id(), tex.id(), copy.id(), mesh.id()}; // destroyed in reverse order
     }
     ResourceIds::RemoveListener(&heard);
     EXPECT_EQ(heard.ids, expected);

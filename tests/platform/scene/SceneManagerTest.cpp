@@ -36,7 +36,8 @@ GameObject* MakeProbe(const std::string& label) {
 
 int Count(const std::string& e) {
     int n = 0;
-    for (const auto& x : events) n += x == e;
+    for (const auto& x : events)
+        n += x == e;
     return n;
 }
 
@@ -64,10 +65,10 @@ TEST_F(SceneManagerTest, ListKeepsRegistrationOrderAndAnswersNamesAndIndices) {
     EXPECT_EQ(SceneManager::Register("menu", nullptr), 0);
     EXPECT_EQ(SceneManager::Register("Farming", nullptr), 1);
     EXPECT_EQ(SceneManager::Register("mission", nullptr), 2);
-    EXPECT_EQ(SceneManager::Register("Farming", [](SceneBuildContext&) {}), 1);  // same name keeps its place
+    EXPECT_EQ(SceneManager::Register("Farming", [](SceneBuildContext&) {}), 1); // same name keeps its place
     EXPECT_EQ(SceneManager::sceneCount(), 3);
     EXPECT_EQ(SceneManager::GetSceneIndex("mission"), 2);
-    EXPECT_EQ(SceneManager::GetSceneIndex("farming"), -1);  // names are exact
+    EXPECT_EQ(SceneManager::GetSceneIndex("farming"), -1); // names are exact
     EXPECT_EQ(SceneManager::GetSceneName(1), "Farming");
     EXPECT_EQ(SceneManager::GetSceneName(3), "");
     EXPECT_EQ(SceneManager::GetSceneName(-1), "");
@@ -77,7 +78,8 @@ TEST_F(SceneManagerTest, AsyncLoadRisesToNineTenthsThenActivatesOnceAndDestroysT
     SceneManager::Register("old", [](SceneBuildContext&) { MakeProbe("old"); });
     SceneManager::Register("new", [](SceneBuildContext& ctx) {
         MakeProbe("new");
-        for (int i = 0; i < 3; ++i) ctx.AddStep([i] { MakeProbe("step" + std::to_string(i)); });
+        for (int i = 0; i < 3; ++i)
+            ctx.AddStep([i] { MakeProbe("step" + std::to_string(i)); });
     });
     ASSERT_TRUE(SceneManager::LoadScene("old"));
     Handle<GameObject> oldObject(GameObject::Find("old"));
@@ -98,10 +100,12 @@ TEST_F(SceneManagerTest, AsyncLoadRisesToNineTenthsThenActivatesOnceAndDestroysT
     // 0, then one unit per frame (builder + 3 steps), then 0.9 held while activation waits a frame.
     ASSERT_EQ(progress.size(), 6u);
     EXPECT_FLOAT_EQ(progress[0], 0.0f);
-    for (size_t i = 1; i + 1 < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]) << i;
+    for (size_t i = 1; i + 1 < progress.size(); ++i)
+        EXPECT_GT(progress[i], progress[i - 1]) << i;
     EXPECT_FLOAT_EQ(progress[progress.size() - 2], 0.9f);
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
-    for (float p : progress) EXPECT_TRUE(p <= 0.9f || p == 1.0f);
+    for (float p : progress)
+        EXPECT_TRUE(p <= 0.9f || p == 1.0f);
 
     EXPECT_EQ(SceneManager::activeSceneName(), "new");
     EXPECT_FALSE(oldObject) << "the old scene's objects are gone";
@@ -110,7 +114,8 @@ TEST_F(SceneManagerTest, AsyncLoadRisesToNineTenthsThenActivatesOnceAndDestroysT
     EXPECT_EQ(Count("awake step2"), 1);
     // Every object of the old scene went; nothing else is live.
     int liveScenes = 0;
-    for (const auto& s : world.scenes()) liveScenes += s && s->isLive();
+    for (const auto& s : world.scenes())
+        liveScenes += s && s->isLive();
     EXPECT_EQ(liveScenes, 1);
 
     driver.Step(3);
@@ -119,11 +124,15 @@ TEST_F(SceneManagerTest, AsyncLoadRisesToNineTenthsThenActivatesOnceAndDestroysT
 }
 
 TEST_F(SceneManagerTest, FramesUntilDoneGrowByOnePerStep) {
-    struct Case { int steps; int frames; };
+    struct Case {
+        int steps;
+        int frames;
+    };
     // builder frame + one frame per step + the activation frame
     for (Case c : {Case{0, 2}, Case{1, 3}, Case{5, 7}}) {
         int index = SceneManager::Register("s" + std::to_string(c.steps), [c](SceneBuildContext& ctx) {
-            for (int i = 0; i < c.steps; ++i) ctx.AddStep([] { GameObject::Create("piece"); });
+            for (int i = 0; i < c.steps; ++i)
+                ctx.AddStep([] { GameObject::Create("piece"); });
         });
         auto op = SceneManager::LoadSceneAsync(index);
         int frames = 0;
@@ -146,14 +155,16 @@ TEST_F(SceneManagerTest, StartupHookRunsOnceAfterTheFirstSceneWakesAndBeforeItsF
     SceneManager::Register("b", [](SceneBuildContext&) { MakeProbe("b"); });
 
     auto op = SceneManager::LoadSceneAsync("a");
-    while (!op->isDone()) driver.Step();
+    while (!op->isDone())
+        driver.Step();
     EXPECT_EQ(hookRuns, 1);
     driver.Step();
     EXPECT_LT(IndexOf("awake a"), IndexOf("hook"));
     EXPECT_LT(IndexOf("hook"), IndexOf("start a"));
 
     op = SceneManager::LoadSceneAsync("b");
-    while (!op->isDone()) driver.Step();
+    while (!op->isDone())
+        driver.Step();
     EXPECT_EQ(hookRuns, 1);
 
     // A second world in the same process does not run it again either.
@@ -224,14 +235,16 @@ TEST_F(SceneManagerTest, ObjectsMadeByTheRunningSceneDuringABuildStayInIt) {
     public:
         void Update() override { GameObject::Create("spawned"); }
     };
-    SceneManager::Register("running", [](SceneBuildContext&) { GameObject::Create("spawner")->AddComponent<Spawner>(); });
+    SceneManager::Register(
+        "running", [](SceneBuildContext&) { GameObject::Create("spawner")->AddComponent<Spawner>(); });
     SceneManager::Register("next", [](SceneBuildContext& ctx) {
         ctx.AddStep([] { GameObject::Create("built"); });
         ctx.AddStep([] { GameObject::Create("built"); });
     });
     ASSERT_TRUE(SceneManager::LoadScene("running"));
     auto op = SceneManager::LoadSceneAsync("next");
-    while (!op->isDone()) driver.Step();
+    while (!op->isDone())
+        driver.Step();
     Scene* active = SceneManager::GetActiveScene();
     ASSERT_EQ(active->name(), "next");
     EXPECT_EQ(active->objectCount(), 2u);
@@ -241,7 +254,8 @@ TEST_F(SceneManagerTest, ObjectsMadeByTheRunningSceneDuringABuildStayInIt) {
 TEST_F(SceneManagerTest, StepsAddedByStepsKeepTheBarFromMovingBack) {
     SceneManager::Register("growing", [](SceneBuildContext& ctx) {
         ctx.AddStep([&ctx] {
-            for (int i = 0; i < 6; ++i) ctx.AddStep([] { GameObject::Create("chunk"); });
+            for (int i = 0; i < 6; ++i)
+                ctx.AddStep([] { GameObject::Create("chunk"); });
         });
     });
     auto op = SceneManager::LoadSceneAsync("growing");

@@ -18,8 +18,12 @@
 using namespace engine;
 
 namespace {
-struct GroundPoint { float x, z; };
-void PrintTo(const GroundPoint& p, std::ostream* os) { *os << "x" << p.x << " z" << p.z; }
+struct GroundPoint {
+    float x, z;
+};
+void PrintTo(const GroundPoint& p, std::ostream* os) {
+    *os << "x" << p.x << " z" << p.z;
+}
 
 struct ColliderFixture : ::testing::TestWithParam<GroundPoint> {
     std::unique_ptr<World> world = std::make_unique<World>();
@@ -33,7 +37,8 @@ struct ColliderFixture : ::testing::TestWithParam<GroundPoint> {
         d->SetSize({64, 20, 64});
         std::vector<float> h(33 * 33);
         for (int z = 0; z < 33; ++z)
-            for (int x = 0; x < 33; ++x) h[z * 33 + x] = 0.25f + 0.2f * std::sin(x * 0.3f) * std::cos(z * 0.2f);
+            for (int x = 0; x < 33; ++x)
+                h[z * 33 + x] = 0.25f + 0.2f * std::sin(x * 0.3f) * std::cos(z * 0.2f);
         d->SetHeights(0, 0, 33, 33, h);
         GameObject* o = GameObject::Create("BaseTerrain");
         o->SetPosition({-32, 3, -10});
@@ -49,7 +54,7 @@ struct ColliderFixture : ::testing::TestWithParam<GroundPoint> {
         return ok ? hit.point.y : NAN;
     }
 };
-}  // namespace
+} // namespace
 
 TEST_P(ColliderFixture, RaysFindTheSampledHeightOnTheTerrainLayer) {
     const auto [x, z] = GetParam();
@@ -58,16 +63,19 @@ TEST_P(ColliderFixture, RaysFindTheSampledHeightOnTheTerrainLayer) {
     EXPECT_NEAR(GroundY(x, z), 3 + terrain->SampleHeight({x, 0, z}), 2e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, ColliderFixture, ::testing::Values(
-    GroundPoint{-32, -10}, GroundPoint{0, 0}, GroundPoint{0.5f, 1.5f},   // off-diagonal inside a cell
-    GroundPoint{1.5f, 0.5f}, GroundPoint{17.3f, 40.9f}, GroundPoint{31.9f, 53.9f}));
+INSTANTIATE_TEST_SUITE_P(Points, ColliderFixture,
+                         ::testing::Values(GroundPoint{-32, -10}, GroundPoint{0, 0},
+                                           GroundPoint{0.5f, 1.5f}, // off-diagonal inside a cell
+                                           GroundPoint{1.5f, 0.5f}, GroundPoint{17.3f, 40.9f},
+                                           GroundPoint{31.9f, 53.9f}));
 
 TEST_F(ColliderFixture, ColliderFollowsHeightChanges) {
     std::vector<float> flat(33 * 33, 0.5f);
     terrain->terrainData()->SetHeights(0, 0, 33, 33, flat);
-    driver.Step();   // the terrain notices in its late update
+    driver.Step(); // the terrain notices in its late update
     EXPECT_NEAR(GroundY(5, 5), 3 + 10, 2e-3f);
-    EXPECT_EQ(terrain->gameObject()->GetComponents<HeightfieldCollider>().size(), 1u);   // refreshed, not added again
+    EXPECT_EQ(terrain->gameObject()->GetComponents<HeightfieldCollider>().size(),
+              1u); // refreshed, not added again
 }
 
 // A dug or raised patch: the collider takes the new samples in place (no new shape, same body) and
@@ -99,5 +107,5 @@ TEST_F(ColliderFixture, ANewResolutionSetsTheWholeField) {
     driver.Step();
     auto* c = terrain->GetComponent<HeightfieldCollider>();
     EXPECT_EQ(c->samplesX(), 17);
-    EXPECT_NEAR(GroundY(0, 0), 3, 2e-3f);   // all zero now
+    EXPECT_NEAR(GroundY(0, 0), 3, 2e-3f); // all zero now
 }

@@ -18,16 +18,21 @@ std::shared_ptr<TerrainData> Analytic(const std::function<float(float, float)>& 
     d->SetSize({64, 10, 64});
     std::vector<float> h(size_t(res) * res);
     for (int z = 0; z < res; ++z)
-        for (int x = 0; x < res; ++x) h[size_t(z) * res + x] = metres(x * 64.0f / (res - 1), z * 64.0f / (res - 1)) / 10.0f;
+        for (int x = 0; x < res; ++x)
+            h[size_t(z) * res + x] = metres(x * 64.0f / (res - 1), z * 64.0f / (res - 1)) / 10.0f;
     d->SetHeights(0, 0, res, res, h);
     return d;
 }
-}  // namespace
+} // namespace
 
-// A tilted plane h = 0.5 + 0.04 x + 0.08 z (below the 10 m scale everywhere): bilinear interpolation and central differences are exact for
-// it, so every point has the analytic height and normal.
-struct PlanePoint { float u, v; };
-void PrintTo(const PlanePoint& p, std::ostream* os) { *os << "u" << p.u << " v" << p.v; }
+// A tilted plane h = 0.5 + 0.04 x + 0.08 z (below the 10 m scale everywhere): bilinear interpolation and
+// central differences are exact for it, so every point has the analytic height and normal.
+struct PlanePoint {
+    float u, v;
+};
+void PrintTo(const PlanePoint& p, std::ostream* os) {
+    *os << "u" << p.u << " v" << p.v;
+}
 class TiltedPlane : public ::testing::TestWithParam<PlanePoint> {};
 
 TEST_P(TiltedPlane, HeightAndNormalMatchTheAnalyticSurface) {
@@ -42,10 +47,11 @@ TEST_P(TiltedPlane, HeightAndNormalMatchTheAnalyticSurface) {
     EXPECT_NEAR(n.z, want.z, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, TiltedPlane, ::testing::Values(
-    PlanePoint{0, 0}, PlanePoint{1, 1}, PlanePoint{0.5f, 0.5f}, PlanePoint{0.123f, 0.877f},
-    PlanePoint{0.0078125f, 0.5f},   // half a cell in: between samples
-    PlanePoint{1, 0}));             // corner: one-sided differences still exact on a plane
+INSTANTIATE_TEST_SUITE_P(
+    Points, TiltedPlane,
+    ::testing::Values(PlanePoint{0, 0}, PlanePoint{1, 1}, PlanePoint{0.5f, 0.5f}, PlanePoint{0.123f, 0.877f},
+                      PlanePoint{0.0078125f, 0.5f}, // half a cell in: between samples
+                      PlanePoint{1, 0}));           // corner: one-sided differences still exact on a plane
 
 TEST(TerrainData, BowlHasItsSampleHeightsAndAFlatBottom) {
     // h = 0.002 ((x - 32)^2 + (z - 32)^2): lowest at the centre, symmetric.
@@ -61,7 +67,7 @@ TEST(TerrainData, BowlHasItsSampleHeightsAndAFlatBottom) {
 }
 
 TEST(TerrainData, HeightsAreClampedToTheScaleAndCoordinatesToTheGrid) {
-    auto d = Analytic([](float, float) { return 25.0f; });   // above the 10 m scale
+    auto d = Analytic([](float, float) { return 25.0f; }); // above the 10 m scale
     EXPECT_FLOAT_EQ(d->GetHeight(3, 3), 10.0f);
     EXPECT_FLOAT_EQ(d->GetHeight(-4, 100), 10.0f);
     EXPECT_FLOAT_EQ(d->GetInterpolatedHeight(-1.0f, 2.0f), 10.0f);
@@ -71,8 +77,8 @@ TEST(TerrainData, HeightBlocksAreRowMajorWithXFastest) {
     auto d = Analytic([](float x, float z) { return x * 0.1f + z * 0.01f; });
     const std::vector<float> b = d->GetHeights(2, 5, 3, 2);
     ASSERT_EQ(b.size(), 6u);
-    EXPECT_NEAR(b[1] * 10, 3 * 0.1f + 5 * 0.01f, 1e-5f);   // (x 3, z 5)
-    EXPECT_NEAR(b[3] * 10, 2 * 0.1f + 6 * 0.01f, 1e-5f);   // (x 2, z 6)
+    EXPECT_NEAR(b[1] * 10, 3 * 0.1f + 5 * 0.01f, 1e-5f); // (x 3, z 5)
+    EXPECT_NEAR(b[3] * 10, 2 * 0.1f + 6 * 0.01f, 1e-5f); // (x 2, z 6)
     const uint32_t v = d->heightsVersion();
     d->SetHeights(0, 0, 1, 1, {0.5f});
     EXPECT_GT(d->heightsVersion(), v);
@@ -93,13 +99,15 @@ TEST(TerrainData, AlphamapBlocksRoundTripAcrossTheFourControlTextures) {
     for (int j = 0; j < bh; ++j)
         for (int i = 0; i < bw; ++i) {
             float* t = &block[(size_t(j) * bw + i) * 16];
-            t[(i + j) % 16] = 1.0f;   // a different layer per texel
-            t[12] = 0.2f * float(i);  // field-state red channel of control texture 3
+            t[(i + j) % 16] = 1.0f;  // a different layer per texel
+            t[12] = 0.2f * float(i); // field-state red channel of control texture 3
         }
-    for (int k = 0; k < 4; ++k) d.alphamapTexture(k)->ClearPendingUpload();
+    for (int k = 0; k < 4; ++k)
+        d.alphamapTexture(k)->ClearPendingUpload();
     d.SetAlphamaps(bx, bz, bw, bh, block);
     const std::vector<float> back = d.GetAlphamaps(bx, bz, bw, bh);
-    for (size_t i = 0; i < block.size(); ++i) EXPECT_NEAR(back[i], block[i], 0.5f / 255) << i;
+    for (size_t i = 0; i < block.size(); ++i)
+        EXPECT_NEAR(back[i], block[i], 0.5f / 255) << i;
     // Layer 12 is control texture 3's red channel at the same texel.
     EXPECT_NEAR(d.alphamapTexture(3)->GetPixel(bx + 3, bz).r, 0.6f, 0.5f / 255);
     // Neighbours untouched.
@@ -111,7 +119,10 @@ TEST(TerrainData, AlphamapBlocksRoundTripAcrossTheFourControlTextures) {
         const TextureUpload& u = d.alphamapTexture(k)->pendingUpload();
         EXPECT_TRUE(u.pending);
         EXPECT_FALSE(u.full);
-        EXPECT_EQ(u.x, bx); EXPECT_EQ(u.y, bz); EXPECT_EQ(u.w, bw); EXPECT_EQ(u.h, bh);
+        EXPECT_EQ(u.x, bx);
+        EXPECT_EQ(u.y, bz);
+        EXPECT_EQ(u.w, bw);
+        EXPECT_EQ(u.h, bh);
     }
 }
 
@@ -119,19 +130,27 @@ TEST(TerrainData, AlphamapWritesPartlyOffTheMapAreClipped) {
     TerrainData d;
     d.SetAlphamapResolution(16);
     std::vector<float> block(size_t(4) * 4 * 16, 0.0f);
-    for (size_t i = 1; i < block.size(); i += 16) block[i] = 1.0f;   // all layer 1
+    for (size_t i = 1; i < block.size(); i += 16)
+        block[i] = 1.0f; // all layer 1
     d.alphamapTexture(0)->ClearPendingUpload();
     d.SetAlphamaps(14, -2, 4, 4, block);
     EXPECT_FLOAT_EQ(d.GetAlphamaps(15, 0, 1, 1)[1], 1.0f);
-    EXPECT_FLOAT_EQ(d.GetAlphamaps(15, 2, 1, 1)[1], 0.0f);   // beyond the written rows
+    EXPECT_FLOAT_EQ(d.GetAlphamaps(15, 2, 1, 1)[1], 0.0f); // beyond the written rows
     const TextureUpload& u = d.alphamapTexture(0)->pendingUpload();
-    EXPECT_EQ(u.x, 14); EXPECT_EQ(u.y, 0); EXPECT_EQ(u.w, 2); EXPECT_EQ(u.h, 2);
+    EXPECT_EQ(u.x, 14);
+    EXPECT_EQ(u.y, 0);
+    EXPECT_EQ(u.w, 2);
+    EXPECT_EQ(u.h, 2);
 }
 
 // A block is read, changed in some layers and written back (as a work pass does): only the control
 // textures whose layers changed are marked for upload.
 TEST(TerrainData, AlphamapWritesMarkOnlyTheTexturesTheyChange) {
-    struct Case { const char* what; std::vector<int> layers; std::vector<bool> marked; };
+    struct Case {
+        const char* what;
+        std::vector<int> layers;
+        std::vector<bool> marked;
+    };
     const Case cases[] = {
         {"field state (layers 12 ... 15)", {12, 13, 15}, {false, false, false, true}},
         {"one layer of texture 1", {6}, {false, true, false, false}},
@@ -145,10 +164,13 @@ TEST(TerrainData, AlphamapWritesMarkOnlyTheTexturesTheyChange) {
         std::vector<float> w = d.GetAlphamaps(20, 30, 5, 4);
         for (size_t t = 0; t < w.size(); t += 16)
             for (int layer : c.layers) {
-                if (layer >= 0) w[t + size_t(layer)] = 0.5f;
-                else w[t + size_t(-layer)] += 0.1f / 255;   // rounds to the byte already stored
+                if (layer >= 0)
+                    w[t + size_t(layer)] = 0.5f;
+                else
+                    w[t + size_t(-layer)] += 0.1f / 255; // rounds to the byte already stored
             }
-        for (int k = 0; k < 4; ++k) d.alphamapTexture(k)->ClearPendingUpload();
+        for (int k = 0; k < 4; ++k)
+            d.alphamapTexture(k)->ClearPendingUpload();
         d.SetAlphamaps(20, 30, 5, 4, w);
         for (int k = 0; k < 4; ++k) {
             const TextureUpload u = d.alphamapTexture(k)->pendingUpload();

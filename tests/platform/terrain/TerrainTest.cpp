@@ -29,7 +29,8 @@ struct TerrainFixture : ::testing::Test {
         data->SetSize({64, 10, 64});
         std::vector<float> h(33 * 33);
         for (int z = 0; z < 33; ++z)
-            for (int x = 0; x < 33; ++x) h[z * 33 + x] = 0.01f * x;   // 0.2 m rise per 2 m cell along x
+            for (int x = 0; x < 33; ++x)
+                h[z * 33 + x] = 0.01f * x; // 0.2 m rise per 2 m cell along x
         data->SetHeights(0, 0, 33, 33, h);
         object = GameObject::Create("BaseTerrain");
         object->SetPosition({-32, 5, 100});
@@ -58,8 +59,8 @@ TEST_F(TerrainFixture, SampleHeightIsRelativeToTheTerrainsPosition) {
     // World x -32 is the terrain's corner; x 0 is half way: 16 cells * 0.1 m.
     EXPECT_NEAR(t->SampleHeight({-32, 0, 110}), 0.0f, 1e-5f);
     EXPECT_NEAR(t->SampleHeight({0, 0, 110}), 1.6f, 1e-5f);
-    EXPECT_NEAR(t->SampleHeight({1, 0, 110}), 1.65f, 1e-5f);   // between samples
-    EXPECT_NEAR(t->SampleHeight({500, 0, 110}), 3.2f, 1e-5f);  // off the terrain: clamped to the edge
+    EXPECT_NEAR(t->SampleHeight({1, 0, 110}), 1.65f, 1e-5f);  // between samples
+    EXPECT_NEAR(t->SampleHeight({500, 0, 110}), 3.2f, 1e-5f); // off the terrain: clamped to the edge
     const Vector3 n = t->SampleNormal({0, 0, 120});
     EXPECT_NEAR(n.x / n.y, -0.05f, 1e-4f);
 }
@@ -75,7 +76,7 @@ TEST_F(TerrainFixture, HeightChangeHookRunsOnWakeAndAfterEachChange) {
     t->SetTerrainData(data);
     EXPECT_EQ(calls, 1);
     driver.Step(2);
-    EXPECT_EQ(calls, 1);   // nothing changed
+    EXPECT_EQ(calls, 1); // nothing changed
     data->SetHeights(0, 0, 1, 1, {0.7f});
     driver.Step();
     EXPECT_EQ(calls, 2);
@@ -87,7 +88,8 @@ TEST_F(TerrainFixture, MaterialTemplateGetsTheSplatControlTextures) {
     auto mat = Material::Create("Custom/Terrain");
     t->SetTerrainData(data);
     t->SetMaterialTemplate(mat);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(mat->GetTexture("_Control" + std::to_string(k)), data->alphamapTexture(k).get());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(mat->GetTexture("_Control" + std::to_string(k)), data->alphamapTexture(k).get());
     EXPECT_EQ(mat->GetTexture("_detailMap1"), data->alphamapTexture(3).get());
     // A field-state texture set by the content is kept.
     auto own = std::make_shared<Texture2D>(8, 8);
@@ -111,7 +113,8 @@ TEST_F(TerrainFixture, DrawsInCulledChunksAndUploadsPaintedBlocksOnly) {
 
     // Paint a small block of the field-state layers: only that block goes to the GPU.
     std::vector<float> w(2 * 3 * 16, 0.0f);
-    for (size_t i = 12; i < w.size(); i += 16) w[i] = 1.0f;
+    for (size_t i = 12; i < w.size(); i += 16)
+        w[i] = 1.0f;
     data->SetAlphamaps(10, 20, 2, 3, w);
     driver.Step();
     uint64_t bytes = 0;
@@ -125,7 +128,7 @@ TEST_F(TerrainFixture, DrawsInCulledChunksAndUploadsPaintedBlocksOnly) {
     EXPECT_EQ(rs->backend().lastUploads().size(), 2u);
     EXPECT_EQ(bytes, 2u * 6u * 4u);
 
-    cam->LookAt({0, 5, -500});       // looking away: no chunk drawn
+    cam->LookAt({0, 5, -500}); // looking away: no chunk drawn
     driver.Step();
     EXPECT_EQ(rs->lastFrameStats().drawCalls, 0);
 }
@@ -163,13 +166,17 @@ std::vector<DrawItem> CollectAll(Terrain& t, bool coarsest) {
     t.CollectDrawItems(v, out);
     return out;
 }
-}  // namespace
+} // namespace
 
 // An edit rebuilds the chunks whose vertices or normals it reaches (each level built so far) and no
 // other; afterwards every chunk matches a terrain built from scratch with the same heights. Chunks
 // are 8 cells (samples 8i ... 8i + 8); a normal reads samples up to two away.
 TEST_F(TerrainFixture, AHeightEditRebuildsOnlyTheChunksItTouches) {
-    struct Case { const char* what; int x, z, w, h; int chunks; };
+    struct Case {
+        const char* what;
+        int x, z, w, h;
+        int chunks;
+    };
     const Case cases[] = {
         {"inside one chunk", 12, 12, 1, 1, 1},
         {"on a shared border", 16, 4, 1, 1, 2},
@@ -188,12 +195,13 @@ TEST_F(TerrainFixture, AHeightEditRebuildsOnlyTheChunksItTouches) {
         t->SetTerrainData(edited);
         t->SetMaterialTemplate(Material::Create("Custom/Terrain"));
         ASSERT_EQ(CollectAll(*t, false).size(), 16u);
-        CollectAll(*t, true);   // two levels of every chunk built
+        CollectAll(*t, true); // two levels of every chunk built
         const int built = t->chunkMeshBuilds();
         EXPECT_EQ(built, 32) << c.what;
 
         std::vector<float> bump(size_t(c.w) * c.h);
-        for (size_t i = 0; i < bump.size(); ++i) bump[i] = 0.6f + 0.01f * float(i % 7);
+        for (size_t i = 0; i < bump.size(); ++i)
+            bump[i] = 0.6f + 0.01f * float(i % 7);
         edited->SetHeights(c.x, c.z, c.w, c.h, bump);
         const std::vector<DrawItem> fine = CollectAll(*t, false);
         const std::vector<DrawItem> coarse = CollectAll(*t, true);
@@ -254,10 +262,16 @@ TEST_F(TerrainFixture, RegionHookGetsTheEditedBlocks) {
     EXPECT_EQ(regions[0].h, 33);
     regions.clear();
     data->SetHeights(3, 4, 2, 2, {0.1f, 0.1f, 0.1f, 0.1f});
-    data->SetHeights(30, -1, 5, 2, std::vector<float>(10, 0.2f));   // clipped to the grid
+    data->SetHeights(30, -1, 5, 2, std::vector<float>(10, 0.2f)); // clipped to the grid
     driver.Step();
     ASSERT_EQ(regions.size(), 2u);
-    EXPECT_EQ(regions[0].x, 3); EXPECT_EQ(regions[0].z, 4); EXPECT_EQ(regions[0].w, 2); EXPECT_EQ(regions[0].h, 2);
-    EXPECT_EQ(regions[1].x, 30); EXPECT_EQ(regions[1].z, 0); EXPECT_EQ(regions[1].w, 3); EXPECT_EQ(regions[1].h, 1);
+    EXPECT_EQ(regions[0].x, 3);
+    EXPECT_EQ(regions[0].z, 4);
+    EXPECT_EQ(regions[0].w, 2);
+    EXPECT_EQ(regions[0].h, 2);
+    EXPECT_EQ(regions[1].x, 30);
+    EXPECT_EQ(regions[1].z, 0);
+    EXPECT_EQ(regions[1].w, 3);
+    EXPECT_EQ(regions[1].h, 1);
     EXPECT_EQ(wholeCalls, 2);
 }

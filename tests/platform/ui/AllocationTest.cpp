@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-
 using namespace engine;
 using uitest::UiFixture;
 
@@ -90,9 +89,11 @@ TEST_F(UiFixture, AFingerMovingEveryFrameAllocatesNothing) {
     Slider* slider = UIFactory::CreateSlider(root, "slider", {0.5f, 0.5f}, {0, 0}, {600, 80});
     Down(slider->ScreenPointForValue(0.5f));
     const float ends[] = {0.25f, 0.75f};
-    for (int i = 0; i < 4; ++i) Move(slider->ScreenPointForValue(ends[i % 2])); // warm up
+    for (int i = 0; i < 4; ++i)
+        Move(slider->ScreenPointForValue(ends[i % 2])); // warm up
     const uint64_t n = AllocationsDuring([&] {
-        for (int i = 0; i < 60; ++i) Move(slider->ScreenPointForValue(ends[i % 2]));
+        for (int i = 0; i < 60; ++i)
+            Move(slider->ScreenPointForValue(ends[i % 2]));
     });
     EXPECT_EQ(n, 0u);
     EXPECT_NEAR(slider->value(), 0.75f, 0.02f);

@@ -203,9 +203,11 @@ protected:
     int clicks = 0;
 
     void Build(GameObject* parent) {
-        button = UIFactory::CreateButton(parent, "exitTractorButton", "E", {0.5f, 0.5f}, {-500, 0}, {200, 100});
+        button =
+            UIFactory::CreateButton(parent, "exitTractorButton", "E", {0.5f, 0.5f}, {-500, 0}, {200, 100});
         button->onClick.AddListener([this] { ++clicks; });
-        slider = UIFactory::CreateSlider(parent, "accelerateSlider", {0.5f, 0.5f}, {0, 0}, {80, 500}, -1, 1, 0, true);
+        slider = UIFactory::CreateSlider(parent, "accelerateSlider", {0.5f, 0.5f}, {0, 0}, {80, 500}, -1, 1,
+                                         0, true);
         stick = UIFactory::CreateJoystick(parent, "playerMoveJoyStick", {0.5f, 0.5f}, {500, 0}, 300);
         KeyBindings::BindButton("E", "exitTractorButton");
         KeyBindings::BindSlider("W", "accelerateSlider", +1);
@@ -218,11 +220,13 @@ protected:
     Answered HoldAll() {
         const int before = clicks;
         const float start = slider->value();
-        for (const char* k : {"E", "W", "Up"}) Key(k, true);
+        for (const char* k : {"E", "W", "Up"})
+            Key(k, true);
         Frame(30);
         const bool stickMoved = stick->Vertical() != 0;
         const bool sliderMoved = slider->value() != start;
-        for (const char* k : {"E", "W", "Up"}) Key(k, false);
+        for (const char* k : {"E", "W", "Up"})
+            Key(k, false);
         Frame();
         return {clicks != before, sliderMoved, stickMoved};
     }
@@ -231,8 +235,8 @@ protected:
 TEST_F(KeyReach, KeysWorkOnlyWhereAFingerWould) {
     struct Case {
         const char* what;
-        bool coverLater;    // a full-screen panel added after the controls (drawn over them)
-        bool coverEarlier;  // the same panel added before them (drawn under them)
+        bool coverLater;   // a full-screen panel added after the controls (drawn over them)
+        bool coverEarlier; // the same panel added before them (drawn under them)
         float timeScale;
         Answered expected;
     };
@@ -246,7 +250,8 @@ TEST_F(KeyReach, KeysWorkOnlyWhereAFingerWould) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameObject* holder = UIFactory::CreateRect(root, "holder", {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+        GameObject* holder =
+            UIFactory::CreateRect(root, "holder", {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
         holder->GetComponent<RectTransform>()->Stretch();
         if (c.coverEarlier) UIFactory::CreatePanel(holder, "backdrop", {0, 0, 0, 0.5f});
         Build(holder);

@@ -16,7 +16,9 @@ struct Recorder : WindowListener {
     void OnWindowInput(const WindowEvent& e) override {
         log.push_back(e.kind == WindowEvent::Kind::KeyDown ? "key " + e.key : "pointer");
     }
-    void OnWindowResized(int w, int h) override { log.push_back("size " + std::to_string(w) + "x" + std::to_string(h)); }
+    void OnWindowResized(int w, int h) override {
+        log.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+    }
     void OnWindowFocus(bool on) override { log.push_back(on ? "focus" : "blur"); }
     void OnWindowMinimized(bool on) override { log.push_back(on ? "minimized" : "restored"); }
     void OnWindowCloseRequested() override { log.push_back("close"); }
@@ -39,7 +41,7 @@ TEST(NullWindow, HasTheRequestedSizeAndStartsFocusedAndShown) {
     EXPECT_TRUE(w.focused());
     EXPECT_FALSE(w.minimized());
     EXPECT_FALSE(w.closeRequested());
-    NullWindow tiny(Size(0, -3));   // never an empty drawable: layouts divide by it
+    NullWindow tiny(Size(0, -3)); // never an empty drawable: layouts divide by it
     EXPECT_EQ(tiny.width(), 1);
     EXPECT_EQ(tiny.height(), 1);
 }
@@ -50,7 +52,7 @@ TEST(NullWindow, QueuedEventsReachListenersAtThePumpInOrderAndOnlyAsChanges) {
     w.AddListener(&a);
     w.AddListener(&b);
     w.QueueFocus(false);
-    w.QueueFocus(false);   // no change: not reported again
+    w.QueueFocus(false); // no change: not reported again
     w.QueueInput(WindowEvent::Key(true, "Escape"));
     w.QueueMinimized(true);
     w.QueueResize(1024, 576);
@@ -61,8 +63,8 @@ TEST(NullWindow, QueuedEventsReachListenersAtThePumpInOrderAndOnlyAsChanges) {
     EXPECT_TRUE(a.log.empty()) << "nothing before the pump";
     EXPECT_TRUE(w.focused());
     w.PumpEvents();
-    const std::vector<std::string> expected = {"blur", "key Escape", "minimized", "size 1024x576",
-                                               "restored", "focus", "close"};
+    const std::vector<std::string> expected = {"blur",     "key Escape", "minimized", "size 1024x576",
+                                               "restored", "focus",      "close"};
     EXPECT_EQ(a.log, expected);
     EXPECT_EQ(b.log, expected);
     EXPECT_EQ(w.width(), 1024);
@@ -83,7 +85,7 @@ TEST(NullWindow, AListenerMayLeaveOrQueueMoreDuringADelivery) {
         void OnWindowFocus(bool) override {
             ++calls;
             w->RemoveListener(this);
-            w->QueueMinimized(true);   // arrives at the next pump
+            w->QueueMinimized(true); // arrives at the next pump
         }
     } leaver;
     leaver.w = &w;
@@ -134,17 +136,21 @@ TEST(NullWindow, KeepsItsTitleAndAcceptsOnlyAnIconItsPixelsFill) {
 }
 
 TEST(WindowToPixels, FlipsYAndScalesByTheDrawablesDensity) {
-    struct Case { float x, y; int ww, wh, pw, ph; Vector2 expected; };
+    struct Case {
+        float x, y;
+        int ww, wh, pw, ph;
+        Vector2 expected;
+    };
     const Case cases[] = {
-        {100, 60, 640, 360, 640, 360, {100, 300}},     // same density: only y flips
-        {100, 60, 640, 360, 1280, 720, {200, 600}},    // a high-density screen: two pixels a unit
-        {0, 0, 640, 360, 1280, 720, {0, 720}},         // top-left corner
-        {640, 360, 640, 360, 1280, 720, {1280, 0}},    // bottom-right corner
-        {10, 10, 0, 0, 320, 200, {10, 190}},           // no window size yet: pixels as units
+        {100, 60, 640, 360, 640, 360, {100, 300}},  // same density: only y flips
+        {100, 60, 640, 360, 1280, 720, {200, 600}}, // a high-density screen: two pixels a unit
+        {0, 0, 640, 360, 1280, 720, {0, 720}},      // top-left corner
+        {640, 360, 640, 360, 1280, 720, {1280, 0}}, // bottom-right corner
+        {10, 10, 0, 0, 320, 200, {10, 190}},        // no window size yet: pixels as units
     };
     for (const Case& c : cases)
         EXPECT_EQ(WindowToPixels(c.x, c.y, c.ww, c.wh, c.pw, c.ph), c.expected)
             << c.x << "," << c.y << " in " << c.ww << "x" << c.wh << " -> " << c.pw << "x" << c.ph;
 }
 
-}  // namespace
+} // namespace
