@@ -4,7 +4,10 @@
 #        scripts/check-format.sh --fix  rewrite them in place
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# The tracked sources; outside a usable git checkout, the source folders' files.
+if ! mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null) || [ ${#files[@]} -eq 0 ]; then
+  mapfile -t files < <(find app bench content game platform tests tools \( -name '*.cpp' -o -name '*.h' \) | sort)
+fi
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
