@@ -23,23 +23,32 @@ void DrawNode(GameObject* o, const UILayout& layout) {
         DrawNode(ch, RectTransform::ChildLayout(layout, ch));
 }
 
-// Every point against one walk of the tree: hits[i] becomes the last raycast target in drawing order
-// under points[i]. A held finger is tested every frame; with two or more down, one walk serves all.
-void RaycastNode(GameObject* o, const UILayout& layout, const Vector2* points, GameObject** hits, size_t n) {
-    if (!o->activeInHierarchy()) return;
+bool HasRaycastTarget(const GameObject* o) {
     for (Component* c = o->firstComponent(); c; c = GameObject::NextComponent(c)) {
         if (c->isDestroyed() || !c->enabled()) continue;
-        auto* g = dynamic_cast<Graphic*>(c);
-        if (!g || !g->raycastTarget) continue;
-        // Every target of an object shares its rectangle: the first one decides.
+        if (auto* g = dynamic_cast<Graphic*>(c); g && g->raycastTarget) return true;
+    }
+    return false;
+}
+
+// Every point against one walk of the tree: hits[i] becomes the last raycast target in drawing order
+// under points[i]. A held finger is tested every frame; with two or more down, one walk serves all.
+// Every target of an object shares its rectangle, so an object is a target or not as a whole.
+void RaycastNode(GameObject* o, const UILayout& layout, bool target, const Vector2* points, GameObject** hits,
+                 size_t n) {
+    if (target) {
         const Rect rect = layout.ScreenRect();
         for (size_t i = 0; i < n; ++i)
             if (rect.Contains(points[i])) hits[i] = o; // later in drawing order wins
-        break;
     }
-    // An inactive subtree is skipped before its layout is worked out.
-    for (GameObject* ch = o->FirstChildObject(); ch; ch = ch->NextSiblingObject())
-        if (ch->activeInHierarchy()) RaycastNode(ch, RectTransform::ChildLayout(layout, ch), points, hits, n);
+    // What cannot be hit is not laid out: an inactive subtree, or a leaf that is no target (a caption,
+    // a decoration).
+    for (GameObject* ch = o->FirstChildObject(); ch; ch = ch->NextSiblingObject()) {
+        if (!ch->activeInHierarchy()) continue;
+        const bool childTarget = HasRaycastTarget(ch);
+        if (!childTarget && !ch->FirstChildObject()) continue;
+        RaycastNode(ch, RectTransform::ChildLayout(layout, ch), childTarget, points, hits, n);
+    }
 }
 
 void RaycastAll(const Vector2* points, GameObject** hits, size_t n) {
@@ -50,8 +59,11 @@ void RaycastAll(const Vector2* points, GameObject** hits, size_t n) {
     // raycast calls raycasts again, so one list is enough.
     static std::vector<Canvas*> canvases;
     Canvas::RootCanvases(canvases);
-    for (Canvas* c : canvases)
-        RaycastNode(c->gameObject(), c->rootLayout(), points, hits, n);
+    for (Canvas* c : canvases) {
+        GameObject* root = c->gameObject();
+        if (root->activeInHierarchy())
+            RaycastNode(root, c->rootLayout(), HasRaycastTarget(root), points, hits, n);
+    }
 }
 } // namespace
 
