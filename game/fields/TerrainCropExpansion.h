@@ -130,7 +130,7 @@ public:
     int runningGrowthPasses() const { return runningPasses_; }
     // A growth pass changes the look of up to a frame's rows of plants at once; their instances follow
     // at most this many a frame, so a pass's frames stay short however full the field is. A full
-    // 1024 x 1024 field has its new look everywhere about nine seconds after the pass began; the farm
+    // 1024 x 1024 field has its new look everywhere under ten seconds after the pass began; the farm
     // (75,000 plants) within its two-second pass.
     static constexpr int kRedrawsPerFrame = 2048;
     // Growing a plant in a row costs about an eighth of redrawing one: a frame that also grew rows
