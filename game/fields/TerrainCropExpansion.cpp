@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Template.h"
+#include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -243,6 +244,11 @@ void TerrainCropExpansion::ShowLook(int32_t x, int32_t z, CropCell& cell, CropSt
     }
 }
 
+int TerrainCropExpansion::RedrawShare(int64_t grownThisFrame) {
+    const int64_t share = kRedrawsPerFrame - grownThisFrame / kGrowthsPerRedraw;
+    return static_cast<int>(std::max<int64_t>(kRedrawsPerFrame / 4, share));
+}
+
 // The instances of plants whose look a growth pass changed, a frame's share at a time (the first share
 // in the frame the looks changed).
 engine::Routine TerrainCropExpansion::Redraw() {
@@ -250,7 +256,11 @@ engine::Routine TerrainCropExpansion::Redraw() {
     // The rows of this frame first: the share is taken after them.
     co_await engine::NextFrame{};
     while (chunks_.redrawsPending() > 0) {
-        chunks_.TakeRedraws(kRedrawsPerFrame, [&](int x, int z, CropCell& cell) { DrawCell(x, z, cell); });
+        // The rows grown since the last share, in this frame or the one before (the routines' order
+        // in a frame decides which): older rows were paid for in frames of their own.
+        const int64_t grown = engine::Time::frameCount() - rowsFrame_ <= 1 ? rowsGrown_ : 0;
+        rowsGrown_ = 0;
+        chunks_.TakeRedraws(RedrawShare(grown), [&](int x, int z, CropCell& cell) { DrawCell(x, z, cell); });
         if (chunks_.redrawsPending() > 0) co_await engine::NextFrame{};
     }
     redrawing_ = false;
@@ -462,7 +472,11 @@ engine::Routine TerrainCropExpansion::UpdateCrop() {
     int32_t rest = -1;
     for (int32_t z = 0; z < height_; ++z) {
         ++rest;
-        chunks_.ForEachInRow(z, [&](int x, CropCell& cell) { GrowCell(x, z, cell); });
+        rowsFrame_ = engine::Time::frameCount();
+        chunks_.ForEachInRow(z, [&](int x, CropCell& cell) {
+            ++rowsGrown_;
+            GrowCell(x, z, cell);
+        });
         if (rest == R / 128) {
             co_await engine::NextFrame{};
             rest = -1;

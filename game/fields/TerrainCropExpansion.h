@@ -130,9 +130,14 @@ public:
     int runningGrowthPasses() const { return runningPasses_; }
     // A growth pass changes the look of up to a frame's rows of plants at once; their instances follow
     // at most this many a frame, so a pass's frames stay short however full the field is. A full
-    // 1024 x 1024 field has its new look everywhere about nine seconds after the pass began; the farm
+    // 1024 x 1024 field has its new look everywhere under ten seconds after the pass began; the farm
     // (75,000 plants) within its two-second pass.
     static constexpr int kRedrawsPerFrame = 2048;
+    // Growing a plant in a row costs about an eighth of redrawing one: a frame that also grew rows
+    // takes that many fewer redraws (down to a quarter of the share), so the frames where the rows and
+    // the redraws meet are no longer than the ones after the rows.
+    static constexpr int kGrowthsPerRedraw = 8;
+    static int RedrawShare(int64_t grownThisFrame);
     int64_t redrawsPending() const { return chunks_.redrawsPending(); }
     const CropChunks& chunks() const { return chunks_; }
 
@@ -183,6 +188,8 @@ private:
     CropChunks chunks_;
     mutable std::array<Kind, 5> kinds_;
     int runningPasses_ = 0;
+    uint64_t rowsFrame_ = 0;             // the frame the growth rows last ran in
+    int64_t rowsGrown_ = 0;              // plants they visited since the last redraw share
     std::vector<uint32_t> pendingCells_; // plants whose first frame is still to come, by cell index
     bool showing_ = false, redrawing_ = false;
     engine::Routine showRestored_, redraw_;

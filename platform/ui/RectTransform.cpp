@@ -53,7 +53,10 @@ UILayout RectTransform::ChildLayout(const UILayout& parent, const GameObject* ch
     out.origin = parent.ToScreen(pivotInParent);
     out.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
     out.local = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
-    float z = child->localEulerAngles().z;
+    // Nearly every UI object stands unturned: its roll is 0 without the trigonometry of the angles,
+    // which every walk of the tree (a held finger's raycast each frame) would pay per object.
+    const Quaternion q = child->localRotation();
+    float z = q.x == 0.0f && q.y == 0.0f && q.z == 0.0f ? 0.0f : child->localEulerAngles().z;
     if (z > 180.0f) z -= 360.0f;
     out.rotationDeg = parent.rotationDeg + z;
     return out;

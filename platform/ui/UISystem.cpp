@@ -23,18 +23,47 @@ void DrawNode(GameObject* o, const UILayout& layout) {
         DrawNode(ch, RectTransform::ChildLayout(layout, ch));
 }
 
-void RaycastNode(GameObject* o, const UILayout& layout, Vector2 p, GameObject*& hit) {
-    if (!o->activeInHierarchy()) return;
+bool HasRaycastTarget(const GameObject* o) {
     for (Component* c = o->firstComponent(); c; c = GameObject::NextComponent(c)) {
         if (c->isDestroyed() || !c->enabled()) continue;
-        auto* g = dynamic_cast<Graphic*>(c);
-        if (g && g->raycastTarget && layout.ScreenRect().Contains(p)) {
-            hit = o; // later in drawing order wins
-            break;
-        }
+        if (auto* g = dynamic_cast<Graphic*>(c); g && g->raycastTarget) return true;
     }
-    for (GameObject* ch = o->FirstChildObject(); ch; ch = ch->NextSiblingObject())
-        RaycastNode(ch, RectTransform::ChildLayout(layout, ch), p, hit);
+    return false;
+}
+
+// Every point against one walk of the tree: hits[i] becomes the last raycast target in drawing order
+// under points[i]. A held finger is tested every frame; with two or more down, one walk serves all.
+// Every target of an object shares its rectangle, so an object is a target or not as a whole.
+void RaycastNode(GameObject* o, const UILayout& layout, bool target, const Vector2* points, GameObject** hits,
+                 size_t n) {
+    if (target) {
+        const Rect rect = layout.ScreenRect();
+        for (size_t i = 0; i < n; ++i)
+            if (rect.Contains(points[i])) hits[i] = o; // later in drawing order wins
+    }
+    // What cannot be hit is not laid out: an inactive subtree, or a leaf that is no target (a caption,
+    // a decoration).
+    for (GameObject* ch = o->FirstChildObject(); ch; ch = ch->NextSiblingObject()) {
+        if (!ch->activeInHierarchy()) continue;
+        const bool childTarget = HasRaycastTarget(ch);
+        if (!childTarget && !ch->FirstChildObject()) continue;
+        RaycastNode(ch, RectTransform::ChildLayout(layout, ch), childTarget, points, hits, n);
+    }
+}
+
+void RaycastAll(const Vector2* points, GameObject** hits, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        hits[i] = nullptr;
+    if (n == 0) return;
+    // Its own list, apart from the one drawing walks: a graphic's Draw may ask for a raycast. Nothing a
+    // raycast calls raycasts again, so one list is enough.
+    static std::vector<Canvas*> canvases;
+    Canvas::RootCanvases(canvases);
+    for (Canvas* c : canvases) {
+        GameObject* root = c->gameObject();
+        if (root->activeInHierarchy())
+            RaycastNode(root, c->rootLayout(), HasRaycastTarget(root), points, hits, n);
+    }
 }
 } // namespace
 
@@ -54,6 +83,9 @@ struct UISystem::Impl {
     std::vector<Finger> fingers; // pressed and not yet released
     std::vector<Over> over;      // this frame's touches
     std::vector<Canvas*> drawCanvases;
+    std::vector<Touch> touches; // this frame's, with what is under each
+    std::vector<Vector2> points;
+    std::vector<GameObject*> hits;
 
     Finger* FindFinger(int id) {
         for (Finger& f : fingers)
@@ -71,6 +103,9 @@ UISystem::UISystem() : impl_(std::make_unique<Impl>()) {
     constexpr size_t kFingers = 10; // both hands: more than any screen reports
     impl_->fingers.reserve(kFingers);
     impl_->over.reserve(kFingers);
+    impl_->touches.reserve(kFingers);
+    impl_->points.reserve(kFingers);
+    impl_->hits.reserve(kFingers);
     current = this;
 }
 UISystem::~UISystem() {
@@ -89,13 +124,8 @@ bool UISystem::IsPointerOverUI(int fingerId) {
 }
 
 GameObject* UISystem::Raycast(Vector2 p) {
-    // Its own list, apart from the one drawing walks: a graphic's Draw may ask for a raycast. Nothing a
-    // raycast calls raycasts again, so one list is enough.
-    static std::vector<Canvas*> canvases;
-    Canvas::RootCanvases(canvases);
     GameObject* hit = nullptr;
-    for (Canvas* c : canvases)
-        RaycastNode(c->gameObject(), c->rootLayout(), p, hit);
+    RaycastAll(&p, &hit, 1);
     return hit;
 }
 
@@ -160,9 +190,25 @@ void UISystem::FrameBegin(World& world) {
     Impl& im = *impl_;
     im.over.clear();
     const int n = Input::touchCount();
+    im.touches.clear();
+    im.points.clear();
     for (int i = 0; i < n; ++i) {
-        Touch t = Input::GetTouch(i);
-        GameObject* hit = Raycast(t.position);
+        im.touches.push_back(Input::GetTouch(i));
+        im.points.push_back(im.touches.back().position);
+    }
+    im.hits.resize(im.touches.size());
+    // One walk for every touch; a touch that sends events may change the UI under the ones after it,
+    // so those are looked up again (fingers held still, the usual case, send none).
+    RaycastAll(im.points.data(), im.hits.data(), im.points.size());
+    bool stale = false;
+    for (int i = 0; i < n; ++i) {
+        const Touch& t = im.touches[static_cast<size_t>(i)];
+        if (stale) {
+            RaycastAll(im.points.data() + i, im.hits.data() + i, im.points.size() - static_cast<size_t>(i));
+            stale = false;
+        }
+        GameObject* hit = im.hits[static_cast<size_t>(i)];
+        stale = t.phase != TouchPhase::Stationary;
         im.over.push_back({t.fingerId, hit != nullptr});
         PointerEventData data;
         data.fingerId = t.fingerId;

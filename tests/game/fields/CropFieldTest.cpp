@@ -502,4 +502,62 @@ TEST_F(CropFieldTest, GrowthPassRedrawsABoundedNumberOfPlantsAFrame) {
     EXPECT_EQ(crops->chunks().batchCount(), batches);
 }
 
+// A field wide enough that the rows mark more plants a frame than the redraws take: while the rows still
+// run, a frame's redraws give way to the plants grown in it; once the rows are through, the full share.
+TEST_F(CropFieldTest, GrowthPassFramesThatGrowRowsTakeFewerRedraws) {
+    const int resolution = 512;
+    Build(resolution);
+    for (int z = 0; z < resolution; ++z)
+        for (int x = 0; x < resolution; ++x)
+            crops->CreateCropObject(x, z, 8, CropType::wheat);
+    Step();
+    const Mesh* ripe = Look(CropType::wheat).crop5.get();
+    auto shownRipe = [&] {
+        int64_t n = 0;
+        for (int b = 0; b < crops->chunks().batchCount(); ++b)
+            if (crops->chunks().BatchMesh(b) == ripe) n += crops->chunks().Renderer(b)->count();
+        return n;
+    };
+    auto grownRipe = [&] {
+        return crops->CropCounts().byKindAndStage[static_cast<int>(CropType::wheat)][9 + 1];
+    };
+    crops->UpdateCrops();
+    int64_t shown = shownRipe(), grown = grownRipe();
+    int frames = 0, sharedFrames = 0, fullShares = 0;
+    while ((crops->runningGrowthPasses() > 0 || crops->redrawsPending() > 0) && frames < 2000) {
+        const bool rowsRun = crops->runningGrowthPasses() > 0;
+        Step();
+        ++frames;
+        const int64_t nowShown = shownRipe(), nowGrown = grownRipe();
+        const int64_t redrawn = nowShown - shown, grownNow = nowGrown - grown;
+        if (rowsRun && grownNow > 0) {
+            ASSERT_LE(redrawn, TerrainCropExpansion::RedrawShare(grownNow)) << "frame " << frames;
+            ++sharedFrames;
+        } else if (redrawn == TerrainCropExpansion::kRedrawsPerFrame) {
+            ++fullShares;
+        }
+        shown = nowShown;
+        grown = nowGrown;
+    }
+    EXPECT_GT(sharedFrames, 50);
+    EXPECT_GT(fullShares, 0) << "after the rows, the whole share a frame";
+    EXPECT_EQ(shownRipe(), int64_t(resolution) * resolution);
+}
+
+// The share a frame keeps beside its rows: an eighth of a redraw per plant grown, never below a quarter.
+TEST(CropRedrawShare, GivesWayToTheRowsGrownDownToAQuarter) {
+    const struct {
+        int64_t grown;
+        int share;
+    } cases[] = {
+        {0, TerrainCropExpansion::kRedrawsPerFrame},
+        {7, TerrainCropExpansion::kRedrawsPerFrame},
+        {8 * 100, TerrainCropExpansion::kRedrawsPerFrame - 100},
+        {9216, TerrainCropExpansion::kRedrawsPerFrame - 1152},
+        {int64_t(1) << 40, TerrainCropExpansion::kRedrawsPerFrame / 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TerrainCropExpansion::RedrawShare(c.grown), c.share) << c.grown << " grown";
+}
+
 } // namespace
