@@ -246,3 +246,20 @@ TEST(UIEventListeners, RemovalWhileTheEventRunsTakesEffectAtOnceAndFreesNothingI
 }
 
 } // namespace
+
+// Fingers that land in the same frame are looked up one after another: what the first one's press
+// changes (here it hides the cover) decides what the second one touches.
+TEST_F(UiFixture, AFingerLandingInTheSameFrameSeesWhatTheFirstOnesPressChanged) {
+    Recorder r;
+    Button* hide = r.Add(root, "hide", {-500, 0});
+    Button* under = r.Add(root, "under", {300, 0});
+    Button* cover = r.Add(root, "cover", {300, 0});
+    hide->gameObject()->GetComponent<EventTrigger>()->AddEntry(
+        PointerEventType::PointerDown,
+        [cover](const PointerEventData&) { cover->gameObject()->SetActive(false); });
+    Input::InjectFingerDown(0, Centre(hide));
+    Input::InjectFingerDown(1, Centre(under));
+    Frame();
+    EXPECT_EQ(r.events, (std::vector<std::string>{"hide:down", "under:down"}));
+    EXPECT_TRUE(under->isPressed());
+}
