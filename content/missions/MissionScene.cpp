@@ -9,12 +9,15 @@
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/farm/MissionGoal.h"
+#include "game/fields/TerrainBulkExpansion.h"
+#include "game/fields/TerrainCropExpansion.h"
 #include "game/frontend/DialogueController.h"
 #include "game/frontend/DialogueUpdater.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/TextKeys.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -226,6 +229,19 @@ void AddMission(GameController& gc, const MissionSpec& spec) {
         clock->currentHour = spec.startHour;
         clock->currentMinute = spec.startMinute;
     }
+    // Nor the farm's field: a mission opens on the scene's own field every time (its Restart too), and
+    // what is worked in it is never saved, so the pause menu offers no save. The scene is not awake
+    // yet, so the field reads nothing before this.
+    if (const Scene* scene = root->scene())
+        for (GameObject* o : scene->RootObjects()) {
+            for (auto* crops : o->GetComponentsInChildren<TerrainCropExpansion>(true))
+                crops->usesSavedField = false;
+            for (auto* swaths : o->GetComponentsInChildren<TerrainBulkExpansion>(true))
+                swaths->usesSavedField = false;
+        }
+    if (GameObject* pause = gc.pauseMenu.get())
+        for (Button* button : pause->GetComponentsInChildren<Button>(true))
+            if (button->gameObject()->name() == "saveButton") button->gameObject()->SetActive(false);
     // The introduction and the end stand still until their own buttons let go; the back key must not
     // pause and resume the game into motion under them.
     if (BackKeyRouter* backKey = root->GetComponent<BackKeyRouter>())

@@ -209,12 +209,14 @@ std::string TerrainBulkExpansion::SwathText() {
 }
 
 bool TerrainBulkExpansion::SaveBulk() {
+    if (!usesSavedField) return true;
     const std::string text = SwathText();
     if (text.size() > 2) return FieldFileStore::WriteText("Swath file", filePath, text);
     return FieldFileStore::Remove("Swath file", filePath);
 }
 
 void TerrainBulkExpansion::LoadBulk() {
+    if (!usesSavedField) return;
     std::string text;
     if (FieldFileStore::ReadText("Swath file", filePath, MaxFileBytes(), text) !=
         FieldFileStore::Read::Loaded)

@@ -33,6 +33,9 @@ public:
     std::array<const engine::Template*, 1> bulks{}; // the swath template; its first child shows the height
     float startX = 0.0f, startZ = 0.0f;
     std::string filePath;
+    // False (set before the object wakes): no swath file is read or written, so a mission starts
+    // without swaths every time and leaves the farm's file alone.
+    bool usesSavedField = true;
 
     void Awake() override;
     void Start() override;
@@ -45,7 +48,8 @@ public:
     void SetBulk(int32_t xPos, int32_t zPos, const std::vector<std::vector<BulkData>>& bulkAdd,
                  int32_t inside, float amount, float yRot);
 
-    // False when the file was neither written nor (for an empty grid) removed.
+    // False when the file was neither written nor (for an empty grid) removed; without usesSavedField
+    // nothing is written and nothing failed: true.
     bool SaveBulk();
     void LoadBulk();
 

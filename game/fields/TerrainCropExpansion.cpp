@@ -505,6 +505,7 @@ TerrainCropExpansion::Counts TerrainCropExpansion::CropCounts() const {
 }
 
 bool TerrainCropExpansion::SaveCrops() {
+    if (!usesSavedField) return true;
     if (width_ <= 0 || height_ <= 0) return false;
     engine::Texture2D image(width_, height_, engine::TextureFormat::RGBA8, false);
     uint8_t* pixels = image.data32();
@@ -544,8 +545,8 @@ void TerrainCropExpansion::LoadCrops(const std::string& path) {
         engine::Texture2D image(1, 1, engine::TextureFormat::RGBA8, false);
         // No saved map, or one that could not be used (moved aside): the default map seeds the field. No
         // default either: a field without crops, as intended for terrains without one.
-        if (FieldFileStore::ReadImage("Crop map", path, width_, height_, image) !=
-                FieldFileStore::Read::Loaded &&
+        if ((!usesSavedField || FieldFileStore::ReadImage("Crop map", path, width_, height_, image) !=
+                                    FieldFileStore::Read::Loaded) &&
             FieldFileStore::ReadImageResource(
                 "Default crop map", DefaultCropMapResource(SceneName(*gameObject()), gameObject()->name()),
                 width_, height_, image) != FieldFileStore::Read::Loaded)
@@ -576,6 +577,7 @@ std::shared_ptr<engine::Texture2D> RotationMaskOf(const engine::GameObject& terr
 } // namespace
 
 bool TerrainCropExpansion::SaveTerrainData() {
+    if (!usesSavedField) return true;
     const engine::Terrain* t = terrain.get();
     if (!t || !t->terrainData()) return false;
     const std::shared_ptr<engine::Texture2D>& control = t->terrainData()->alphamapTexture(3);
@@ -611,6 +613,7 @@ bool TerrainCropExpansion::SaveTerrainData() {
 }
 
 void TerrainCropExpansion::LoadTerrainData() {
+    if (!usesSavedField) return;
     engine::Terrain* t = terrain.get();
     if (!t || !t->terrainData()) return;
     if (const std::shared_ptr<engine::Texture2D>& control = t->terrainData()->alphamapTexture(3)) {

@@ -65,6 +65,9 @@ public:
     std::shared_ptr<engine::Material> cropMaterial;
     // Cells per chunk side, fixed before creation.
     int chunkCells = CropChunks::kDefaultChunkCells;
+    // False (set before the object wakes): the field opens as the scene made it (the default crop map)
+    // and saves write nothing, so a mission starts from its own field every time and leaves the farm's.
+    bool usesSavedField = true;
 
     void Awake() override;
     void Start() override;
@@ -82,7 +85,8 @@ public:
     void CreateCropObject(int32_t x, int32_t z, float state, CropType cropType);
 
     // Persistence, through FieldFileStore. The savers return false when the file was not written (logged,
-    // old file kept). The terrain data is the field-state image and the heading map together.
+    // old file kept); without usesSavedField they write nothing and return true. The terrain data is the
+    // field-state image and the heading map together.
     bool SaveCrops();
     void LoadCrops(const std::string& path);
     bool SaveTerrainData();

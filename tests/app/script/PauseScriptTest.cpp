@@ -161,6 +161,39 @@ TEST_F(PauseScript, AMissionKeepsItsOwnDaylightAndTheBackKeyLeavesItsPanelsStand
         EXPECT_NE(stored.find(line), std::string::npos) << line << " in\n" << stored;
 }
 
+// The pause menu's save button shows on the farm and not in a mission, which keeps nothing: a mission
+// played and saved by the script's save command writes no field file, and a field file left in the data
+// folder (here one that would not even load) is neither read nor moved aside.
+TEST_F(PauseScript, AMissionOffersNoSaveAndLeavesFieldFilesAlone) {
+    FarmResult farm = Play("frames 2\nkey Escape\nframes 1\n" + D("farm") + "quit\n", "farm.txt");
+    ASSERT_EQ(farm.exitCode, 0) << farm.output;
+    const nlohmann::json onFarm = Dump("farm");
+    ASSERT_TRUE(onFarm.is_object()) << farm.output;
+    EXPECT_TRUE(onFarm["ui"]["saveButton"]["active"].get<bool>());
+
+    const std::string stale = "not a crop map";
+    dir.Write("data/Mission1BaseTerrain_Crops.png", stale);
+    FarmResult r = Play("frames 2\n" + D("intro") +
+                            "tap dialogueNextButton\nframes 1\ntap dialogueNextButton\nframes 1\n"
+                            "tap dialogueNextButton\nframes 2\nkey Escape\nframes 1\n" +
+                            D("paused") + "save\nquit\n",
+                        "mission.txt", "Mission1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json intro = Dump("intro"), paused = Dump("paused");
+    ASSERT_TRUE(intro.is_object() && paused.is_object()) << r.output;
+    EXPECT_TRUE(paused["ui"]["pauseMenu"]["active"].get<bool>());
+    EXPECT_FALSE(paused["ui"]["saveButton"]["active"].get<bool>());
+    EXPECT_EQ(intro["field"]["crops"]["total"], 0) << "the mission's own field has no crops";
+    EXPECT_EQ(r.output.find("not loaded"), std::string::npos) << r.output;
+
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data()))
+        if (entry.path().filename().string().starts_with("Mission")) files.push_back(entry.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{"Mission1BaseTerrain_Crops.png"});
+    std::ifstream kept(dir / "data/Mission1BaseTerrain_Crops.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), stale);
+}
+
 // The preference file's place is taken by a folder: the button says the save failed, and the script's
 // save command, the same action, ends the run with the reason instead of going on as if it had saved.
 

@@ -12,6 +12,9 @@
 #include "game/frontend/DialogueController.h"
 #include "game/frontend/DialogueUpdater.h"
 #include "game/frontend/LocalizeText.h"
+#include "game/fields/BulkData.h"
+#include "game/fields/TerrainBulkExpansion.h"
+#include "game/fields/TerrainCropExpansion.h"
 #include "game/frontend/TextKeys.h"
 #include "game/vehicles/TractorController.h"
 
@@ -249,6 +252,62 @@ TEST_F(MissionScene, OpensAtItsOwnTimeOfDayAndLeavesTheFarmsClockAlone) {
     PreferenceStore::DeleteAll();
     PreferenceStore::Close();
     std::filesystem::remove_all(folder);
+}
+
+// The files a mission's field would be kept in, among those in the data folder.
+std::vector<std::string> MissionFieldFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("Mission")) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A mission's field is never saved (and its pause menu offers no save), and a field saved by an
+// earlier build, whatever was worked in it, is not read: the next start, a restart too, opens on the
+// scene's own field.
+TEST_F(MissionScene, NeitherReadsNorWritesFieldSavesAndOffersNoSave) {
+    Load(1);
+    GameObject* ground = GameObject::Find("BaseTerrain");
+    ASSERT_NE(ground, nullptr);
+    auto* crops = ground->GetComponent<TerrainCropExpansion>();
+    auto* swaths = ground->GetComponent<TerrainBulkExpansion>();
+    ASSERT_TRUE(crops && swaths);
+    const int64_t plants = crops->CropCounts().total;
+    const int64_t rows = swaths->SwathCount();
+    GameObject* save = nullptr;
+    for (Button* b : gc->pauseMenu->GetComponentsInChildren<Button>(true))
+        if (b->gameObject()->name() == "saveButton") save = b->gameObject();
+    ASSERT_NE(save, nullptr);
+    gc->PauseButton();
+    Frame();
+    EXPECT_FALSE(save->activeInHierarchy()) << "a save button that keeps nothing";
+    gc->BackButton();
+
+    FinishIntroduction();
+    for (int x = 0; x < 6; x += 3)
+        crops->CreateCropObject(x, 0, 3, CropType::wheat);
+    BulkData mark;
+    mark.added = true;
+    mark.bulkType = BulkType::straw;
+    swaths->SetBulk(10, 10, {{mark}}, 1, 2.0f, 0.0f);
+    ASSERT_NE(crops->CropCounts().total, plants);
+    ASSERT_NE(swaths->SwathCount(), rows);
+    EXPECT_TRUE(gc->SaveGame()) << "nothing to keep is nothing failed";
+    EXPECT_TRUE(MissionFieldFiles(data.path()).empty());
+
+    // The worked field as a save would have kept it.
+    crops->usesSavedField = swaths->usesSavedField = true;
+    ASSERT_TRUE(crops->SaveCrops() && crops->SaveTerrainData() && swaths->SaveBulk());
+    const std::vector<std::string> saved = MissionFieldFiles(data.path());
+    ASSERT_FALSE(saved.empty());
+
+    Load(1);
+    ground = GameObject::Find("BaseTerrain");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->GetComponent<TerrainCropExpansion>()->CropCounts().total, plants);
+    EXPECT_EQ(ground->GetComponent<TerrainBulkExpansion>()->SwathCount(), rows);
+    EXPECT_EQ(MissionFieldFiles(data.path()), saved) << "left where they are, neither read nor moved";
 }
 
 // A finger on the control's centre lands on the control (or something inside it), not on a panel over it.
