@@ -78,11 +78,9 @@ void WorkButtons::VisibilityPass() {
 
     if (hitched > 0)
         if (ImplementController* ic = ImplementOf(HitchedAt(*vehicle, vehicle->ActiveAttachedObject()))) {
-            if (!ic->CanWork) {
-                SetShown(hub_.workButton, false);
-                return;
-            }
-            SetShown(hub_.workButton, true);
+            // Whether it works or not, only a seeder or a planter has a seed to change: a button left
+            // over from the object active before would step a seed nothing sows.
+            SetShown(hub_.workButton, ic->CanWork);
             SetShown(hub_.changeSeedButton,
                      ic->vehicleType == VehicleType::Seeder || ic->vehicleType == VehicleType::Planter);
             return;
@@ -143,6 +141,7 @@ void WorkButtons::DetachActive(TractorController& vehicle) {
     }
 
     hub_.workButtonChecked = false;
+    hub_.UpdateWorkIcon();
     if (object)
         if (auto* joint = object->GetComponentInParent<engine::ConfigurableJoint>(true))
             engine::Destroy(joint);
@@ -167,6 +166,10 @@ void WorkButtons::IndexButton() {
     // Past the last hitched object the setter wraps to the first.
     vehicle->SetActiveAttachedObject(vehicle->ActiveAttachedObject() + 1);
     hub_.UpdateImplementIndexText();
+    // The work button now answers for the newly active object: checked while that one works.
+    const ImplementController* ic = ImplementOf(HitchedAt(*vehicle, vehicle->ActiveAttachedObject()));
+    hub_.workButtonChecked = ic && ic->isActive;
+    hub_.UpdateWorkIcon();
 }
 
 void WorkButtons::WorkButton() {

@@ -22,11 +22,11 @@ public:
     WorkSettings settings;
 
     void AttachButton();
+    // Also shows the newly active object's work state on the work button.
     void IndexButton();
     void WorkButton();
     void ChangeSeed();
-    // The buttons as the driven vehicle's offer and hitched objects allow. A button this does not
-    // decide keeps the visibility it had.
+    // The buttons as the driven vehicle's offer and its active hitched object allow.
     void VisibilityPass();
 
 private:

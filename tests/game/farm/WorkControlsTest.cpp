@@ -257,6 +257,59 @@ TEST_F(WorkControls, TheIndexWrapsPastTheLastHitchedObject) {
     }
 }
 
+// The index press hands the work button to the newly active object: checked, and the icon lit, only
+// while that one works.
+TEST_F(WorkControls, TheIndexShowsTheWorkStateOfTheNewlyActiveObject) {
+    DriveVehicle(0);
+    Hitchable working = Make("working", {20, 1, 0}, VehicleType::Plow, "implement", false);
+    Hitchable idle = Make("idle", {-20, 1, 0}, VehicleType::Seeder, "trailer", false);
+    working.ic->isActive = true;
+    GameObject* bare = GameObject::Create("bareHitchPoint");
+    struct Case {
+        const char* name;
+        std::vector<GameObject*> hitched;
+        int from;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"from a working plough to an idle seeder", {working.hitch, idle.hitch}, 0, false},
+        {"from an idle seeder round to a working plough", {working.hitch, idle.hitch}, 1, true},
+        {"from an idle seeder to a working plough", {idle.hitch, working.hitch}, 0, true},
+        {"from a working plough to a hitch point without an implement", {working.hitch, bare}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List({}, 0);
+        for (GameObject* p : c.hitched)
+            tractor->attachedObjects.emplace_back(p);
+        tractor->activeAttachedObject = c.from;
+        gc->workButtonChecked = !c.checked;
+        gc->UpdateWorkIcon();
+        gc->IndexButton();
+        EXPECT_EQ(gc->workButtonChecked, c.checked);
+        EXPECT_EQ(gc->workIcon->color(), c.checked ? CustomColors::orange : engine::Color::white());
+    }
+}
+
+// Unhitching the object at work (the second of two, then the first) leaves the work button unchecked
+// and its icon showing so.
+TEST_F(WorkControls, UnhitchingAWorkingObjectShowsTheWorkIconIdle) {
+    HitchTwoTrailers();
+    for (int active : {1, 0}) {
+        SCOPED_TRACE(active);
+        tractor->activeAttachedObject = active;
+        gc->workButtonChecked = false;
+        gc->WorkButton();
+        ASSERT_TRUE(gc->workButtonChecked);
+        ASSERT_EQ(gc->workIcon->color(), CustomColors::orange);
+        gc->attachDelegate = nullptr;
+        gc->AttachButton();
+        ASSERT_EQ(tractor->attachedObjects.size(), static_cast<size_t>(active));
+        EXPECT_FALSE(gc->workButtonChecked);
+        EXPECT_EQ(gc->workIcon->color(), engine::Color::white());
+    }
+}
+
 TEST_F(WorkControls, ChangeSeedStepsASeederAndKeepsAPlanterOnMaize) {
     DriveVehicle(0);
     Hitchable seeder = Make("seeder", {20, 1, 0}, VehicleType::Seeder, "implement", false);
@@ -354,6 +407,8 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
     Hitchable planter = Make("planter", {20, 1, 20}, VehicleType::Planter, "implement", false);
     Hitchable idle = Make("idle", {-20, 1, 20}, VehicleType::Trailer, "trailer", false);
     idle.ic->CanWork = false;
+    Hitchable idleSeeder = Make("idleSeeder", {0, 1, 20}, VehicleType::Seeder, "trailer", false);
+    idleSeeder.ic->CanWork = false;
     GameObject* bare = GameObject::Create("bareHitchPoint");
     enum State { Keep, On, Off };
     struct Case {
@@ -369,7 +424,8 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
         {"a plough", false, {plough.hitch}, 0, On, Off, On, Off},
         {"a seeder behind the plough", false, {plough.hitch, seeder.hitch}, 1, On, On, On, On},
         {"a planter", true, {planter.hitch}, 0, On, Off, On, On},
-        {"a trailer that cannot work", false, {plough.hitch, idle.hitch}, 1, On, On, Off, Keep},
+        {"a trailer that cannot work", false, {plough.hitch, idle.hitch}, 1, On, On, Off, Off},
+        {"a seeder that cannot work", false, {plough.hitch, idleSeeder.hitch}, 1, On, On, Off, On},
         {"a hitch point without an implement", false, {bare}, 0, On, Off, Off, Off},
     };
     for (const Case& c : cases)
