@@ -245,7 +245,7 @@ TEST_F(VehicleFixture, SteeringLockShrinksToThreeQuartersAtTheMotorsTopSpeed) {
 }
 
 // At speed the lock is cut so that a full turn asks no more than 3 m/s^2 of sideways acceleration
-// (on a circle of the 3 m wheelbase over tan(angle)): at the top speed of 10 m/s the spec's linear
+// (on a circle of the 3 m wheelbase over tan(angle)): at the top speed of 10 m/s the motor's linear
 // shrink alone left 22.5 degrees, a turn of 7 m radius asking 14 m/s^2, and vehicles rolled over.
 TEST_F(VehicleFixture, AtSpeedTheSteeringLockKeepsTheTurnWithinWhatTheVehicleCanTake) {
     struct Case {
