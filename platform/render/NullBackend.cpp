@@ -19,15 +19,8 @@ void PrepareMaterialTextures(const Material* m, std::vector<const Texture2D*>& o
 }
 void Count(const DrawItem& d, FrameStats& s) {
     s.drawCalls++;
-    const int tris = !d.mesh          ? 0
-                     : d.allSubmeshes ? d.mesh->indexCount() / 3
-                                      : static_cast<int>(d.mesh->GetTriangles(d.submesh).size() / 3);
-    if (d.instances) {
-        s.instances += d.instances->count();
-        s.triangles += static_cast<int64_t>(tris) * d.instances->count();
-    } else {
-        s.triangles += tris;
-    }
+    s.triangles += TrianglesOf(d);
+    if (d.instances) s.instances += CopiesOf(d);
 }
 } // namespace
 

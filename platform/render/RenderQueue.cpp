@@ -1,10 +1,23 @@
 #include "platform/render/RenderQueue.h"
 
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Registry.h"
 
 #include <cmath>
 
 namespace engine {
+
+int CopiesOf(const DrawItem& d) {
+    return d.instances ? d.instances->count() : 1;
+}
+
+int64_t TrianglesOf(const DrawItem& d) {
+    const int64_t tris = !d.mesh          ? 0
+                         : d.allSubmeshes ? d.mesh->indexCount() / 3
+                                          : static_cast<int64_t>(d.mesh->GetTriangles(d.submesh).size() / 3);
+    return tris * CopiesOf(d);
+}
 
 namespace {
 detail::LiveList<Renderable>& Renderables() {

@@ -30,6 +30,11 @@ struct DrawItem {
     float sortDistance = 0; // squared distance to the camera (blended items)
 };
 
+// The triangles one draw of the item sends, every copy of an instanced one counted; and the copies
+// (1 for a plain draw). What the render system's and the null backend's counts share.
+int64_t TrianglesOf(const DrawItem& d);
+int CopiesOf(const DrawItem& d);
+
 // The view frustum as six inward-facing planes (x, y, z, w): dot(n, p) + w >= 0 inside.
 struct Frustum {
     Vector4 planes[6];

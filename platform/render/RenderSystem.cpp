@@ -427,15 +427,8 @@ bool DrawBefore(const DrawItem& a, const DrawItem& b) {
 
 void CountDraw(const DrawItem& d, RenderStats& s) {
     s.drawCalls++;
-    const int64_t tris = !d.mesh          ? 0
-                         : d.allSubmeshes ? d.mesh->indexCount() / 3
-                                          : static_cast<int64_t>(d.mesh->GetTriangles(d.submesh).size() / 3);
-    if (d.instances) {
-        s.instances += d.instances->count();
-        s.triangles += tris * d.instances->count();
-    } else {
-        s.triangles += tris;
-    }
+    s.triangles += TrianglesOf(d);
+    if (d.instances) s.instances += CopiesOf(d);
 }
 
 // The frame's scene passes as a backend draws them (the overlay aside).
