@@ -1,10 +1,10 @@
 // The hitch marker: which hitch and which point it measures for the offer the attach button holds, the
 // bearing in the driven vehicle's frame, the distance label, and when it hides.
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/StandInImplement.h"
 
 #include "content/farm/HitchMarker.h"
 #include "game/vehicles/AttacherJoint.h"
-#include "game/vehicles/HitchedImplement.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
@@ -18,17 +18,7 @@ using farming::HitchMarker;
 
 namespace {
 
-struct StandInImplement : HitchedImplement {
-    bool CheckForHeight(bool, engine::Transform*) override { return true; }
-    void MoveSupport() override {}
-    void StartWork() override {}
-    void StopWork() override {}
-    int ChangeSeed() override { return 0; }
-    void FillUnitChanged() override {}
-    void IsAttachedChanged() override {}
-    void IsAttachedJointChanged() override {}
-    void Hitched(bool on) { isAttached = on; }
-};
+using farmtest::StandInImplement;
 
 TEST(HitchMarkerBearing, IsMeasuredInTheVehiclesFrameClockwiseFromAhead) {
     struct Case {

@@ -4,7 +4,7 @@
 // along z. Movers are kinematic boxes moved by hand, so what the trigger sees is exactly where a test
 // puts them. Frames run at 1/60 s; physics steps at 0.02 s.
 #include "game/equipment/GateController.h"
-#include "game/vehicles/HitchedImplement.h"
+#include "tests/support/StandInImplement.h"
 
 #include "platform/core/Driver.h"
 #include "platform/core/GameObject.h"
@@ -21,18 +21,8 @@
 
 namespace gatetest {
 
-// The least an implement controller can be: the gates only look for its presence.
-class TestImplement : public HitchedImplement {
-public:
-    bool CheckForHeight(bool, engine::Transform*) override { return true; }
-    void MoveSupport() override {}
-    void StartWork() override {}
-    void StopWork() override {}
-    int ChangeSeed() override { return 0; }
-    void FillUnitChanged() override {}
-    void IsAttachedChanged() override {}
-    void IsAttachedJointChanged() override {}
-};
+// The gates only look for an implement controller's presence.
+using TestImplement = farmtest::StandInImplement;
 
 class GateFixture : public ::testing::Test {
 protected:

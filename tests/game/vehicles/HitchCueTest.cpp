@@ -2,10 +2,10 @@
 // which of its hitches, for a vehicle with nothing hitched and for one whose chain has a free rear
 // hitch. Real physics queries; the implements are stand-ins of the face vehicles see.
 #include "VehicleFixture.h"
+#include "tests/support/StandInImplement.h"
 
 #include "game/vehicles/AttacherJoint.h"
 #include "game/vehicles/HitchCue.h"
-#include "game/vehicles/HitchedImplement.h"
 
 #include <functional>
 #include <string>
@@ -16,17 +16,7 @@ using namespace engine;
 
 namespace {
 
-struct StandInImplement : HitchedImplement {
-    bool CheckForHeight(bool, Transform*) override { return true; }
-    void MoveSupport() override {}
-    void StartWork() override {}
-    void StopWork() override {}
-    int ChangeSeed() override { return 0; }
-    void FillUnitChanged() override {}
-    void IsAttachedChanged() override {}
-    void IsAttachedJointChanged() override {}
-    void Hitched(bool on) { isAttached = on; }
-};
+using farmtest::StandInImplement;
 
 struct HitchCueTest : VehicleFixture {
     GameObject* low = nullptr;
