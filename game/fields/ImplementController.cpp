@@ -1,4 +1,5 @@
 #include "game/fields/ImplementController.h"
+#include "game/fields/WorkStepListener.h"
 
 #include "game/fields/MathUtil.h"
 #include "game/fields/TerrainColors.h"
@@ -222,13 +223,18 @@ engine::Routine ImplementController::UpdateTerrain(bool sow) {
     // Read at the first step, which StartWork runs at once after moving the generation on.
     const uint32_t generation = workPassGeneration_;
     while (isActive && generation == workPassGeneration_) {
-        if (!sow && WorkPass::WorksTheSoil(vehicleType) && attachedJoint &&
-            WorkPass::TouchesTerrain(groundReferenceNode.get())) {
-            // Only the vehicle the player drives marks the field.
+        if (attachedJoint && WorkPass::TouchesTerrain(groundReferenceNode.get())) {
+            // Only the vehicle the player drives works the field.
             TractorController* tower = Tower();
-            if (tower && tower->isEntered)
-                PaintWorkArea(WorkPass::WorkAreaOf(start.get(), width.get(), height.get()), terrainLayerIndex,
-                              transform()->eulerAngles().y);
+            if (tower && tower->isEntered) {
+                const WorkArea area = WorkPass::WorkAreaOf(start.get(), width.get(), height.get());
+                // What the implement does to the crops and straw sees the ground before this step's
+                // paint, and may hold the paint back.
+                bool paint = !sow && WorkPass::WorksTheSoil(vehicleType);
+                if (WorkStepListener* effect = GetComponent<WorkStepListener>())
+                    paint = effect->OnWorkStep(*this, area) && paint;
+                if (paint) PaintWorkArea(area, terrainLayerIndex, transform()->eulerAngles().y);
+            }
         }
         co_await engine::WaitSeconds{WorkPass::stepSeconds};
     }

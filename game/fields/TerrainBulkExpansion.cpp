@@ -147,6 +147,16 @@ engine::GameObject* TerrainBulkExpansion::MakeSwath(engine::Vector3 position, en
     return engine::Instantiate(*bulks[0], position, rotation);
 }
 
+float TerrainBulkExpansion::TakeBulk(int32_t x, int32_t z) {
+    if (x % 2 != 0 || z % 2 != 0 || !FindCell(x, z)) return 0.0f;
+    BulkData* cell = LatticeCell(x, z);
+    if (!cell || !cell->added) return 0.0f;
+    const float straw = cell->amount;
+    if (engine::GameObject* swath = cell->bulkObject.get()) engine::Destroy(swath);
+    *cell = BulkData{};
+    return straw;
+}
+
 void TerrainBulkExpansion::SetBulk(int32_t xPos, int32_t zPos,
                                    const std::vector<std::vector<BulkData>>& bulkAdd, int32_t inside,
                                    float amount, float yRot) {

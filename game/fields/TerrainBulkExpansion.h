@@ -48,6 +48,11 @@ public:
     void SetBulk(int32_t xPos, int32_t zPos, const std::vector<std::vector<BulkData>>& bulkAdd,
                  int32_t inside, float amount, float yRot);
 
+    // Takes the swath off a cell (a baler picking it up, a plough burying it): removes its object,
+    // empties the cell and returns the straw it held; 0 for a cell without a swath (odd cells never
+    // hold one).
+    float TakeBulk(int32_t x, int32_t z);
+
     // False when the file was neither written nor (for an empty grid) removed; without usesSavedField
     // nothing is written and nothing failed: true.
     bool SaveBulk();

@@ -3,6 +3,7 @@
 // neighbour, no clamping), angle folding and snapping, points against a parallelogram, painting a
 // parallelogram into a field-state texture and its rotation mask, and the splat and normal queries.
 #include "game/fields/MathUtil.h"
+#include "game/fields/WorkCells.h"
 #include "game/fields/TerrainDatas.h"
 
 #include "platform/core/GameObject.h"
@@ -285,6 +286,27 @@ TEST_F(Paint, TexelsBesideASlantedAreaButInsideItsBlockStayAsTheyWere) {
         SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(z));
         EXPECT_EQ(field->GetPixel(x, z), red);
         EXPECT_EQ(mask->GetPixel(x, z).r, 45.0f);
+    }
+}
+
+TEST_F(Paint, TheWorkCellsAreTheTexelsThePaintWouldMark) {
+    // Over the west half (all field ground), so every texel inside is painted: a rectangle, a diamond,
+    // a thin slanted strip and one hanging off the corner.
+    const struct {
+        Vector3 a, b, c;
+    } areas[] = {{At(2, 3), At(6, 3), At(2, 5)},
+                 {At(4, 2), At(7.5f, 6), At(0.5f, 6)},
+                 {At(1, 1), At(7, 3.2f), At(0.6f, 2.1f)},
+                 {At(-2, -2), At(3, -2), At(-2, 3)}};
+    for (const auto& area : areas) {
+        SetUp();
+        Draw(area.a, area.b, area.c);
+        std::set<std::pair<int, int>> cells;
+        WorkCells::ForEach(WorkArea{area.a, area.b, area.c}, terrain, N, [&](int32_t x, int32_t z) {
+            cells.insert({x, z});
+        });
+        EXPECT_EQ(cells, Changed());
+        EXPECT_FALSE(cells.empty());
     }
 }
 

@@ -48,6 +48,24 @@ TEST_F(SwathGridTest, StrawLiesOnlyOnEvenCells) {
     EXPECT_EQ(swaths->SwathCount(), 6 + 1);
 }
 
+TEST_F(SwathGridTest, TakingASwathEmptiesItsCellAndGivesItsStraw) {
+    Build();
+    swaths->SetBulk(4, 4, Marks(1, 1), 1, 1.5f, 0.0f);
+    Handle<GameObject> swath = swaths->BulkAt(4, 4).bulkObject;
+    ASSERT_TRUE(swath.get());
+    EXPECT_FLOAT_EQ(swaths->TakeBulk(4, 4), 1.5f);
+    EXPECT_FALSE(swaths->BulkAt(4, 4).added);
+    EXPECT_EQ(swaths->SwathCount(), 0);
+    // Gone at the frame's end; nothing more to take, and odd, empty or outside cells give nothing.
+    Step();
+    EXPECT_FALSE(swath.get());
+    for (auto [x, z] : std::vector<std::pair<int, int>>{{4, 4}, {5, 4}, {6, 6}, {-2, 0}, {4000, 2}})
+        EXPECT_EQ(swaths->TakeBulk(x, z), 0.0f) << x << "," << z;
+    // The cell takes straw again as a new swath.
+    swaths->SetBulk(4, 4, Marks(1, 1), 1, 0.5f, 0.0f);
+    EXPECT_FLOAT_EQ(swaths->BulkAt(4, 4).amount, 0.5f);
+}
+
 TEST_F(SwathGridTest, AmountSetsTheHeightOnceStrawIsAddedAgain) {
     Build();
     const struct {
