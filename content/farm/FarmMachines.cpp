@@ -21,6 +21,8 @@ const std::vector<FarmMachinePlacement>& FarmMachinePlacements() {
         {"Plough", &PloughTemplate, {-15.0f, g, -12.0f}, 0},
         {"Cultivator", &CultivatorTemplate, {-9.0f, g, -12.0f}, 0},
         {"Planter", &PlanterTemplate, {-3.0f, g, -12.0f}, 0},
+        // Past the seed pallet (at x = 3), the end of the row.
+        {"BeetDrill", &BeetDrillTemplate, {9.0f, g, -12.0f}, 0},
         // The headers' hitch points stand 2.5 m ahead of the combine's header mount (and of where it
         // would be at the maize header): a short drive forward couples them.
         {"CombineHarvester", &CombineHarvesterTemplate, {-15.0f, g, 16.0f}, 0},

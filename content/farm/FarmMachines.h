@@ -2,7 +2,7 @@
 // The farm's implements, trailers and harvesters where the player finds them at the start:
 //
 //   mounted implements in a row south of the tractors, hitch ends towards them (facing +Z):
-//     "Plough", "Cultivator", "Planter";
+//     "Plough", "Cultivator", "Planter", then past the seed pallet "BeetDrill";
 //   the combine and its two headers in the yard's north-west, each header ahead of where the
 //     combine drives up to it: "CombineHarvester", "GrainHeader", "MaizeHeader";
 //   the forage harvester in the yard's north-east: "ForageHarvester";

@@ -113,6 +113,7 @@ const std::vector<const Template* (*)()>& StoreStock() {
         &Stocked<SeederTemplate>,           &Stocked<TippingTrailerTemplate>,
         &Stocked<SecondTrailerTemplate>,    &Stocked<BaleTrailerTemplate>,
         &Stocked<GrainHeaderTemplate>,      &Stocked<MaizeHeaderTemplate>,
+        &Stocked<BeetDrillTemplate>,
     };
     return stock;
 }

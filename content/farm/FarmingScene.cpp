@@ -4,6 +4,7 @@
 #include "content/farm/FarmGate.h"
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmMachines.h"
+#include "content/farm/SeedPallet.h"
 #include "content/farm/FarmSky.h"
 #include "content/farm/FarmStore.h"
 #include "content/farm/FarmTerrain.h"
@@ -183,6 +184,7 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
         Instantiate(SmallTractorTemplate(), kSmallTractorAt, Quaternion::identity());
         Instantiate(LargeTractorTemplate(), kLargeTractorAt, Quaternion::identity());
         PlaceFarmMachines();
+        BuildSeedPallet();
 
         // Behind and to the left of the small tractor, within reach of its enter button, looking past it
         // at both tractors: the first thing a new player sees is what they can drive.

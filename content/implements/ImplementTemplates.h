@@ -7,6 +7,8 @@
 //   "Cultivator"      Cultivator, mounted ("implement"): two rows of spring tines and a crumbler roller.
 //   "Planter"         Planter, mounted ("implement"): four maize row units with hoppers; markers that
 //                     fold out while it works; paints PlantedRow.
+//   "BeetDrill"       Planter, mounted ("implement"): the planter's frame with six sugar beet row units;
+//                     sows beet only; paints PlantedRow.
 //   "Seeder"          Seeder, trailed ("trailerLow"): a wide hopper on tandem wheels, a coulter bar that
 //                     lowers while it works; paints Sow.
 //   "TippingTrailer"  Trailer ("trailer"): a box with sides on a tandem axle, a rear hitch (AttacherJoint,
@@ -30,6 +32,7 @@ namespace farming {
 const engine::Template& PloughTemplate();
 const engine::Template& CultivatorTemplate();
 const engine::Template& PlanterTemplate();
+const engine::Template& BeetDrillTemplate();
 const engine::Template& SeederTemplate();
 const engine::Template& TippingTrailerTemplate();
 const engine::Template& SecondTrailerTemplate();

@@ -1,4 +1,5 @@
-// The implements that hang on a tractor's three-point hitch: plough, cultivator and maize planter.
+// The implements that hang on a tractor's three-point hitch: plough, cultivator, maize planter and beet
+// drill.
 #include "content/vehicles/StaticParts.h"
 #include "content/implements/ImplementParts.h"
 #include "content/implements/ImplementTemplates.h"
@@ -6,6 +7,8 @@
 #include "content/common/LowPolyMeshes.h"
 
 #include "game/fields/ImplementController.h"
+#include "game/fields/SoilClearing.h"
+#include "game/fields/Sower.h"
 #include "game/frontend/TextKeys.h"
 #include "game/specializations/ObjectTags.h"
 #include "game/specializations/WellKnownNames.h"
@@ -13,7 +16,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 using namespace engine;
 
@@ -65,6 +71,7 @@ GameObject* BuildPlough() {
     const ImplementMaterials& m = b.materials;
     AddHeadstock(b, 0.45f);
     SetMountedTuning(*b.ic, 50, 2.5f);
+    b.root->AddComponent<SoilClearing>()->buriesStraw = true;
 
     // The main beam runs back and a little to the right; four bodies hang from it in steps, each one
     // further right so the furrows lie side by side.
@@ -112,6 +119,7 @@ GameObject* BuildCultivator() {
     const ImplementMaterials& m = b.materials;
     AddHeadstock(b, 0.5f);
     SetMountedTuning(*b.ic, 60, 3.0f);
+    b.root->AddComponent<SoilClearing>()->buriesStraw = false; // the tines ride over the swaths
 
     constexpr float frameY = kHitchY + 0.05f, halfWidth = 1.5f, tipY = kHitchY - 0.45f;
     AddBox(b.root, "Drawframe", {0.14f, 0.14f, 1.2f}, m.paint, {0, frameY, -0.6f});
@@ -156,36 +164,53 @@ GameObject* BuildCultivator() {
     return FinishImplement(b);
 }
 
-GameObject* BuildPlanter() {
-    ImplementBuild b = BeginImplement("Planter", VehicleType::Planter, TextKeys::planter, 550,
-                                      {0, 0.7f, -0.7f}, {0.12f, 0.38f, 0.13f, 1});
+// A precision drill on the three-point hitch: row units on a tool bar, each with its hopper, opener discs
+// and press wheel, and markers that fold out while it works. The maize planter and the beet drill differ
+// in their rows, their seed and their colours.
+struct RowDrillModel {
+    std::string_view name, displayKey, hopperMaterial;
+    float mass;
+    Color paint, hopper;
+    int rows;
+    float rowSpacing;
+    CropType seed;
+    float capacity;
+    float seedPerCell; // a full fill sows about a hectare
+};
+
+GameObject* BuildRowDrill(const RowDrillModel& s) {
+    ImplementBuild b =
+        BeginImplement(s.name, VehicleType::Planter, s.displayKey, s.mass, {0, 0.7f, -0.7f}, s.paint);
     const ImplementMaterials& m = b.materials;
     AddHeadstock(b, 0.5f);
     SetMountedTuning(*b.ic, 35, 3.0f);
-    b.ic->cropType = CropType::maize;
+    b.ic->cropType = s.seed;
     b.ic->FillType = ::FillType::seed;
-    b.ic->fillUnitCapacity = 600;
+    b.ic->fillUnitCapacity = s.capacity;
+    b.ic->fillUnit = s.capacity; // delivered full
+    b.root->AddComponent<Sower>()->seedPerCell = s.seedPerCell;
 
     constexpr float barY = kHitchY, halfWidth = 1.6f, soilY = kHitchY - 0.45f;
     AddBox(b.root, "ToolBar", {halfWidth * 2.0f, 0.16f, 0.16f}, m.paint, {0, barY, -0.3f});
     AddSolid(b, nullptr, "ToolBarCollider", {halfWidth * 2.0f, 0.18f, 0.3f}, {0, barY, -0.25f});
-    auto seedYellow = PlainMaterial("MaizeSeedHopper", {0.92f, 0.78f, 0.12f, 1}, 0.4f);
-    // Four row units at 0.75 m: parallel links, a hopper, the opener discs and the press wheel.
-    for (int i = 0; i < 4; ++i) {
-        const float x = -1.125f + i * 0.75f;
+    auto hopperPaint = PlainMaterial(s.hopperMaterial, s.hopper, 0.4f);
+    // Row units side by side: parallel links, a hopper, the opener discs and the press wheel.
+    const float hopperWidth = std::min(0.4f, s.rowSpacing - 0.06f);
+    for (int i = 0; i < s.rows; ++i) {
+        const float x = (i - (s.rows - 1) * 0.5f) * s.rowSpacing;
         GameObject* unit = AddNode(b.root, "RowUnit", {x, 0, -0.4f});
         for (float dy : {0.06f, -0.12f})
             AddBox(unit, "ParallelLink", {0.05f, 0.04f, 0.45f}, m.dark, {0, barY + dy, -0.2f}, {10, 0, 0});
         AddBox(unit, "UnitFrame", {0.16f, 0.35f, 0.5f}, m.paint, {0, barY - 0.2f, -0.6f});
-        AddBox(unit, "Hopper", {0.4f, 0.4f, 0.42f}, seedYellow, {0, barY + 0.2f, -0.65f});
-        AddBox(unit, "HopperLid", {0.44f, 0.05f, 0.46f}, m.paint, {0, barY + 0.42f, -0.65f});
-        AddSolid(b, unit, "HopperCollider", {0.4f, 0.5f, 0.45f}, {0, barY + 0.2f, -0.65f});
+        AddBox(unit, "Hopper", {hopperWidth, 0.4f, 0.42f}, hopperPaint, {0, barY + 0.2f, -0.65f});
+        AddBox(unit, "HopperLid", {hopperWidth + 0.04f, 0.05f, 0.46f}, m.paint, {0, barY + 0.42f, -0.65f});
+        AddSolid(b, unit, "HopperCollider", {hopperWidth, 0.5f, 0.45f}, {0, barY + 0.2f, -0.65f});
         for (float dx : {-0.04f, 0.04f})
             AddCylinder(unit, "OpenerDisc", 0.17f, 0.02f, m.steel, {dx, soilY + 0.17f, -0.45f}, {0, 0, 90},
                         14);
         AddCylinder(unit, "PressWheel", 0.14f, 0.1f, m.rubber, {0, soilY + 0.14f, -0.95f}, {0, 0, 90}, 12);
     }
-    // Markers folded up at the bar's ends; while the planter works they swing down to scratch the next
+    // Markers folded up at the bar's ends; while the drill works they swing down to scratch the next
     // bout's line. A ram on the bar keeps reaching for each arm.
     for (int side = -1; side <= 1; side += 2) {
         const float x = side * (halfWidth + 0.05f);
@@ -219,6 +244,38 @@ GameObject* BuildPlanter() {
     return FinishImplement(b);
 }
 
+// Four maize rows at 0.75 m. Maize stands on four of every nine cells: 17,800 plants a hectare, so the
+// 600 of seed last a hectare at 0.03375 a plant.
+GameObject* BuildPlanter() {
+    return BuildRowDrill({.name = "Planter",
+                          .displayKey = TextKeys::planter,
+                          .hopperMaterial = "MaizeSeedHopper",
+                          .mass = 550,
+                          .paint = {0.12f, 0.38f, 0.13f, 1},
+                          .hopper = {0.92f, 0.78f, 0.12f, 1},
+                          .rows = 4,
+                          .rowSpacing = 0.75f,
+                          .seed = CropType::maize,
+                          .capacity = 600,
+                          .seedPerCell = 0.03375f});
+}
+
+// Six beet rows at 0.5 m; beet takes every cell, 40,000 a hectare, so the 400 of seed last a hectare at
+// 0.01 a plant. Its seed is beet and nothing else: the seed button is not offered for it.
+GameObject* BuildBeetDrill() {
+    return BuildRowDrill({.name = "BeetDrill",
+                          .displayKey = TextKeys::beetDrill,
+                          .hopperMaterial = "BeetSeedHopper",
+                          .mass = 600,
+                          .paint = {0.62f, 0.1f, 0.1f, 1},
+                          .hopper = {0.85f, 0.85f, 0.8f, 1},
+                          .rows = 6,
+                          .rowSpacing = 0.5f,
+                          .seed = CropType::sugarBeet,
+                          .capacity = 400,
+                          .seedPerCell = 0.01f});
+}
+
 } // namespace
 
 const Template& PloughTemplate() {
@@ -233,6 +290,11 @@ const Template& CultivatorTemplate() {
 
 const Template& PlanterTemplate() {
     static const Template* t = Template::Register("Planter", WithStaticParts(BuildPlanter));
+    return *t;
+}
+
+const Template& BeetDrillTemplate() {
+    static const Template* t = Template::Register("BeetDrill", WithStaticParts(BuildBeetDrill));
     return *t;
 }
 

@@ -7,6 +7,7 @@
 #include "content/vehicles/VehicleParts.h"
 
 #include "game/fields/ImplementController.h"
+#include "game/fields/Sower.h"
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/frontend/TextKeys.h"
 #include "game/specializations/ObjectTags.h"
@@ -60,6 +61,9 @@ GameObject* BuildSeeder() {
     ic.cropType = CropType::wheat;
     ic.FillType = ::FillType::seed;
     ic.fillUnitCapacity = 1500;
+    ic.fillUnit = ic.fillUnitCapacity; // delivered full
+    // 0.0375 a plant: a full hopper sows 40,000 cells, a hectare.
+    b.root->AddComponent<Sower>()->seedPerCell = 0.0375f;
 
     constexpr float frameY = 0.75f, halfWidth = 1.5f;
     AddBox(b.root, "MainFrame", {halfWidth * 2.0f, 0.14f, 0.14f}, m.paint, {0, frameY, -0.2f});

@@ -79,10 +79,12 @@ void WorkButtons::VisibilityPass() {
     if (hitched > 0)
         if (ImplementController* ic = ImplementOf(HitchedAt(*vehicle, vehicle->ActiveAttachedObject()))) {
             // Whether it works or not, only a seeder or a planter has a seed to change: a button left
-            // over from the object active before would step a seed nothing sows.
+            // over from the object active before would step a seed nothing sows. The beet drill is a
+            // planter that sows beet alone; a press would turn it into a maize planter.
             SetShown(hub_.workButton, ic->CanWork);
             SetShown(hub_.changeSeedButton,
-                     ic->vehicleType == VehicleType::Seeder || ic->vehicleType == VehicleType::Planter);
+                     (ic->vehicleType == VehicleType::Seeder || ic->vehicleType == VehicleType::Planter) &&
+                         ic->cropType != CropType::sugarBeet);
             return;
         }
     SetShown(hub_.workButton, false);
@@ -157,7 +159,7 @@ void WorkButtons::ApplyLoadBarRule(TractorController& vehicle) {
         return;
     }
     ImplementController* ic = ImplementOf(HitchedAt(vehicle, vehicle.ActiveAttachedObject()));
-    if (ic && ic->vehicleType == VehicleType::Trailer) hub_.FillVolumeBarShowHide(true);
+    if (ic && ic->ShowsLoadBar()) hub_.FillVolumeBarShowHide(true);
 }
 
 void WorkButtons::IndexButton() {

@@ -179,6 +179,10 @@ void ImplementController::FillUnitChanged() {
     }
 }
 
+bool ImplementController::ShowsLoadBar() const {
+    return vehicleType == VehicleType::Trailer || (FillType == ::FillType::seed && fillUnitCapacity > 0.0f);
+}
+
 void ImplementController::TrailerCropChanged() {
     int textureIndex = -1;
     switch (trailerCropType) {

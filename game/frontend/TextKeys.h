@@ -150,7 +150,12 @@
     X(websiteNotOpened, "text_websiteNotOpened")                                                             \
     /* The two grain trailers of the store, each by a name of its own */                                     \
     X(tippingTrailer, "text_TippingTrailer")                                                                 \
-    X(smallTrailer, "text_SmallTrailer")
+    X(smallTrailer, "text_SmallTrailer")                                                                     \
+    /* Sowing: the beet drill's name, and what a sower tells the player */                                   \
+    X(beetDrill, "text_BeetDrill")                                                                           \
+    X(groundNotWorked, "text_GroundNotWorked")                                                               \
+    X(outOfSeed, "text_OutOfSeed")                                                                           \
+    X(seedFull, "text_SeedFull")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.

@@ -84,8 +84,8 @@ void VehiclePresentation::ShowHitchedOnHud() {
         gameController->UpdateSeedIcon(ic->cropType);
         gameController->SetWorkButtonChecked(ic->isActive);
         gameController->UpdateWorkIcon();
-        // A trailer's crop icon comes with its load (FillUnitChanged); nothing else carries a load.
-        if (ic->vehicleType == VehicleType::Trailer) {
+        // A trailer's or a sower's crop icon comes with its load (FillUnitChanged).
+        if (ic->ShowsLoadBar()) {
             gameController->FillVolumeBarShowHide(true);
             ic->FillUnitChanged();
         } else if (tc.vehicleType != VehicleType::CombineHarvester) {
