@@ -398,6 +398,36 @@ TEST_F(WorkControls, APressWithNothingHitchedHidesTheLoadBarExceptOnACombine) {
     }
 }
 
+// A sower's seed shows on the load bar while it is the active hitched object, as a trailer's load does,
+// and the bar follows the seed as it drains; choosing something that carries nothing hides it again.
+TEST_F(WorkControls, TheLoadBarShowsASowersSeedWhileItIsTheActiveObject) {
+    DriveVehicle(0);
+    Hitchable plough = Make("plough", {20, 1, 0}, VehicleType::Plow, "implement", false);
+    Hitchable seeder = Make("seeder", {-20, 1, 0}, VehicleType::Seeder, "trailer", false);
+    seeder.ic->FillType = FillType::seed;
+    seeder.ic->fillUnitCapacity = 1500.0f;
+    seeder.ic->fillUnit = 1500.0f;
+    seeder.ic->cropType = CropType::barley;
+    for (Hitchable* h : {&plough, &seeder}) {
+        h->ic->SetAttachedJoint(tractor->gameObject());
+        h->ic->MoveSupport();
+    }
+    List({plough.hitch, seeder.hitch}, 0);
+    gc->FillVolumeBarShowHide(false);
+
+    gc->IndexButton();
+    ASSERT_EQ(tractor->ActiveAttachedObject(), 1);
+    EXPECT_TRUE(fillGroup->activeSelf());
+    EXPECT_EQ(gc->volumePercentageText->text(), "%100");
+    EXPECT_EQ(gc->cropIcon->sprite()->name, "barley");
+    seeder.ic->SetFillUnit(600.0f);
+    EXPECT_EQ(gc->volumePercentageText->text(), "%40") << "the bar follows the seed";
+
+    gc->IndexButton();
+    ASSERT_EQ(tractor->ActiveAttachedObject(), 0);
+    EXPECT_FALSE(fillGroup->activeSelf()) << "a plough carries nothing";
+}
+
 // The pass after each driving frame. Buttons the pass leaves alone keep what they had: every case runs
 // once from all shown and once from all hidden.
 TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
@@ -409,6 +439,9 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
     idle.ic->CanWork = false;
     Hitchable idleSeeder = Make("idleSeeder", {0, 1, 20}, VehicleType::Seeder, "trailer", false);
     idleSeeder.ic->CanWork = false;
+    // A planter that sows beet: a seed press would turn it to maize.
+    Hitchable beetDrill = Make("beetDrill", {0, 1, -20}, VehicleType::Planter, "implement", false);
+    beetDrill.ic->cropType = CropType::sugarBeet;
     GameObject* bare = GameObject::Create("bareHitchPoint");
     enum State { Keep, On, Off };
     struct Case {
@@ -424,6 +457,7 @@ TEST_F(WorkControls, TheWorkButtonsShowForWhatIsOfferedAndHitched) {
         {"a plough", false, {plough.hitch}, 0, On, Off, On, Off},
         {"a seeder behind the plough", false, {plough.hitch, seeder.hitch}, 1, On, On, On, On},
         {"a planter", true, {planter.hitch}, 0, On, Off, On, On},
+        {"a beet drill", false, {beetDrill.hitch}, 0, On, Off, On, Off},
         {"a trailer that cannot work", false, {plough.hitch, idle.hitch}, 1, On, On, Off, Off},
         {"a seeder that cannot work", false, {plough.hitch, idleSeeder.hitch}, 1, On, On, Off, On},
         {"a hitch point without an implement", false, {bare}, 0, On, Off, Off, Off},
