@@ -60,7 +60,14 @@ TEST_F(FarmSow, ASeederSowsThePloughedStripAndNothingElse) {
             probes.emplace_back(x, z);
     for (auto [x, z] : probes)
         script += "probe " + std::to_string(x) + " " + std::to_string(z) + "\n";
-    script += D("sown");
+    // Then to the seed pallet in the yard (3, 4, -12): the seeder's back a few metres from it, standing.
+    script += D("sown") +
+              "tap workButton\n"
+              "wait 2\n"
+              "place SmallTractor 3 4.05 -3.5 0\n"
+              "place Seeder 3 4 -7.6 0\n"
+              "wait 2\n" +
+              D("refilled");
     FarmResult r = Play(script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -126,12 +133,76 @@ TEST_F(FarmSow, ASeederSowsThePloughedStripAndNothingElse) {
     EXPECT_GE(wheatOnLine, 2) << "the strip, about 1.5 m wide";
     EXPECT_LE(wheatOnLine, 4);
 
+    // Beside the pallet the hopper is topped up, and the player told.
+    const json refilled = Dump("refilled");
+    ASSERT_TRUE(refilled.is_object()) << r.output;
+    EXPECT_EQ(Named(refilled["implements"], "Seeder")["fill"], 1500.0);
+    EXPECT_EQ(Named(refilled["implements"], "Seeder")["attachedTo"], "SmallTractor");
+    EXPECT_EQ(refilled["hud"]["load"], "%100");
+    EXPECT_NE(r.output.find("Toast: The seed hopper is full"), std::string::npos) << r.output;
+
     // Told once, when the seeder left the strip for unworked ground.
     size_t told = 0;
     for (size_t at = r.output.find("Toast: Plough or cultivate the ground first"); at != std::string::npos;
          at = r.output.find("Toast: Plough or cultivate the ground first", at + 1))
         ++told;
     EXPECT_EQ(told, 1u) << r.output;
+}
+
+// The cultivator clears a strip of field 5's sugar beet (stage 6) and the beet drill sows the strip
+// again: new beet (stage -1) on cultivated ground only, the rows marked, seed spent, and no seed button
+// for a drill that sows nothing but beet.
+TEST_F(FarmSow, TheCultivatorClearsBeetAndTheBeetDrillSowsTheStripAgain) {
+    const std::string hitch = "wait 1.5\n"
+                              "tap attachButton\n"
+                              "wait 2\n";
+    const std::string work = "tap workButton\n"
+                             "wait 3\n" +
+                             std::string(kDrive) + "wait 10\n" + kStop;
+    FarmResult r = Play("frames 3\n"
+                        "tap enterTractorButton\n"
+                        "place Cultivator 50 4 -102 0\n"
+                        "place SmallTractor 50 4.05 -100 0\n" +
+                        hitch + D("start") + work + D("cultivated") +
+                        "tap workButton\n"
+                        "wait 3\n"
+                        "tap attachButton\n"
+                        "wait 2\n"
+                        "place Cultivator 40 4 -59 0\n"
+                        "place SmallTractor 50 4.05 -100 0\n"
+                        "place BeetDrill 50 4 -102 0\n" +
+                        hitch + D("drill") + work + D("sown"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json start = Dump("start"), cultivated = Dump("cultivated"), drill = Dump("drill"),
+               sown = Dump("sown");
+    ASSERT_TRUE(sown.is_object()) << r.output;
+    const long beetBefore = start["field"]["crops"]["sugarBeet"]["6"];
+    const long cultivatedTexels = cultivated["field"]["painted"]["cultivator"];
+    ASSERT_GT(cultivatedTexels, 60);
+    EXPECT_EQ(cultivated["field"]["crops"]["sugarBeet"]["6"].get<long>(), beetBefore - cultivatedTexels)
+        << "every cultivated cell held a beet, and now holds none";
+    EXPECT_EQ(cultivated["field"]["crops"]["total"].get<long>(),
+              start["field"]["crops"]["total"].get<long>() - cultivatedTexels)
+        << "nothing else was cleared";
+
+    const json& fresh = Named(drill["implements"], "BeetDrill");
+    EXPECT_EQ(fresh["seed"], "sugarBeet");
+    EXPECT_EQ(fresh["fill"], 400.0);
+    EXPECT_EQ(drill["work"]["buttons"]["work"], true);
+    EXPECT_EQ(drill["work"]["buttons"]["changeSeed"], false) << "a beet drill sows only beet";
+    EXPECT_EQ(drill["hud"]["loadBar"], true);
+    EXPECT_EQ(drill["hud"]["cropIcon"], "sugarBeet");
+
+    const json& beet = sown["field"]["crops"]["sugarBeet"];
+    ASSERT_TRUE(beet.contains("-1")) << beet;
+    const long planted = beet["-1"];
+    EXPECT_GT(planted, 30);
+    EXPECT_LE(planted, cultivatedTexels) << "only on the cultivated strip";
+    EXPECT_EQ(beet["6"], cultivated["field"]["crops"]["sugarBeet"]["6"]);
+    EXPECT_EQ(sown["field"]["painted"]["plantedRow"], planted) << "beet fills every cell it sows";
+    EXPECT_EQ(sown["field"]["painted"]["cultivator"].get<long>(), cultivatedTexels - planted);
+    EXPECT_NEAR(Named(sown["implements"], "BeetDrill")["fill"].get<double>(), 400.0 - planted * 0.01, 0.01);
+    EXPECT_FALSE(sown["field"]["crops"]["maize"].contains("-1"));
 }
 
 } // namespace

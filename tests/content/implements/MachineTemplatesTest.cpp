@@ -8,6 +8,8 @@
 #include "content/vehicles/TractorTemplates.h"
 
 #include "game/fields/ImplementController.h"
+#include "game/fields/SoilClearing.h"
+#include "game/fields/Sower.h"
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/specializations/ObjectTags.h"
 #include "game/specializations/WellKnownNames.h"
@@ -61,6 +63,8 @@ const MachineCase kMachines[] = {
     {"Cultivator", &farming::CultivatorTemplate, VehicleType::Cultivator, "implement", Hitch::Mounted, true,
      false, false, false},
     {"Planter", &farming::PlanterTemplate, VehicleType::Planter, "implement", Hitch::Mounted, true, false,
+     false, false},
+    {"BeetDrill", &farming::BeetDrillTemplate, VehicleType::Planter, "implement", Hitch::Mounted, true, false,
      false, false},
     {"Seeder", &farming::SeederTemplate, VehicleType::Seeder, "trailerLow", Hitch::Drawbar, true, false,
      false, true},
@@ -284,6 +288,49 @@ TEST_F(Headless, LoweredImplementsReachTheGroundAndRaisedOnesClearIt) {
         EXPECT_LT(std::fabs(lowered), 0.5f);
         EXPECT_LE(lowered, 0.05f) << "the tools do not reach into the ground";
         EXPECT_GT(raised, 0.5f) << "a raised implement would still paint";
+    }
+}
+
+// What each machine does to the crops under its work: the plough and the cultivator clear them (the
+// plough buries swaths too), the sowers sow their own seed and come full of it, a full fill sowing
+// about a hectare (a cell is a quarter of a square metre; maize takes four cells of nine); nothing
+// else touches the crops through the work pass.
+TEST_F(Headless, PloughsClearAndSowersComeFullOfTheirSeed) {
+    struct Case {
+        const char* name;
+        CropType seed;
+        float capacity;
+        float plantsPerCell;
+    };
+    const Case sowers[] = {{"Seeder", CropType::wheat, 1500, 1.0f},
+                           {"Planter", CropType::maize, 600, 4.0f / 9.0f},
+                           {"BeetDrill", CropType::sugarBeet, 400, 1.0f}};
+    for (const MachineCase& m : kMachines) {
+        SCOPED_TRACE(m.name);
+        GameObject* root = Instantiate(m.get(), {0, 0, 0});
+        const ImplementController* ic = root->GetComponent<ImplementController>();
+        ASSERT_NE(ic, nullptr);
+        const std::string name = m.name;
+        const auto* clearing = root->GetComponent<SoilClearing>();
+        EXPECT_EQ(clearing != nullptr, name == "Plough" || name == "Cultivator");
+        if (clearing) {
+            EXPECT_EQ(clearing->buriesStraw, name == "Plough");
+        }
+        const auto* sower = root->GetComponent<Sower>();
+        const Case* c = nullptr;
+        for (const Case& s : sowers)
+            if (name == s.name) c = &s;
+        EXPECT_EQ(sower != nullptr, c != nullptr);
+        if (c && sower) {
+            EXPECT_EQ(ic->cropType, c->seed);
+            EXPECT_EQ(ic->FillType, FillType::seed);
+            EXPECT_EQ(ic->fillUnitCapacity, c->capacity);
+            EXPECT_EQ(ic->FillUnit(), c->capacity) << "delivered full";
+            const float hectares = c->capacity / sower->seedPerCell / c->plantsPerCell * 0.25f / 10000.0f;
+            EXPECT_NEAR(hectares, 1.0f, 0.1f);
+            EXPECT_TRUE(ic->ShowsLoadBar());
+        }
+        DestroyImmediate(root);
     }
 }
 
