@@ -51,6 +51,11 @@ TEST_F(FarmSow, ASeederSowsThePloughedStripAndNothingElse) {
                          "tap attachButton\n"
                          "wait 2\n" +
                          D("hitched") +
+                         "tap exitTractorButton\n"
+                         "wait 1\n"
+                         "tap enterTractorButton\n"
+                         "wait 1\n" +
+                         D("reentered") +
                          "tap workButton\n"
                          "wait 2\n" +
                          kDrive + "wait 16\n" + kStop;
@@ -86,6 +91,9 @@ TEST_F(FarmSow, ASeederSowsThePloughedStripAndNothingElse) {
     EXPECT_EQ(full["fillCapacity"], 1500.0);
     EXPECT_EQ(hitched["hud"]["loadBar"], true) << "the seed shows on the load bar";
     EXPECT_EQ(hitched["hud"]["load"], "%100");
+    const json reentered = Dump("reentered");
+    EXPECT_EQ(reentered["activeVehicle"], 0);
+    EXPECT_EQ(reentered["hud"]["loadBar"], true) << "back in the tractor, the seed shows again";
 
     const json sown = Dump("sown");
     ASSERT_TRUE(sown.is_object()) << r.output;
