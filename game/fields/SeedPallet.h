@@ -14,6 +14,7 @@ public:
 
     void Update() override;
 
+private:
     // One frame's filling of one implement, dt seconds of game time: whether it takes seed here (a seed
     // fill unit, not full, standing still); tells the player when this fills it up.
     bool Refill(ImplementController& implement, float dt) const;

@@ -15,6 +15,7 @@ public:
     // Clears the area's cells and lets the paint go ahead: what is cleared is what shows as worked.
     bool OnWorkStep(ImplementController& implement, const WorkArea& area) override;
 
-    // The same on given grids (either may be null), for the field terrain's components.
+private:
+    // The clearing on the field terrain's grids (either may be null).
     void Clear(const WorkArea& area, TerrainCropExpansion* crops, TerrainBulkExpansion* swaths) const;
 };

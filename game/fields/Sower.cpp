@@ -131,10 +131,7 @@ Sower::Step Sower::Sow(ImplementController& implement, const WorkArea& area, Ter
         for (auto [x, z] : chosen)
             if (crops->CropInfoAt(x, z)) ++step.planted;
     }
-    if (step.planted > 0) {
-        step.seedUsed = std::min(seed, step.planted * seedPerCell);
-        implement.SetFillUnit(seed - step.seedUsed);
-    }
+    if (step.planted > 0) implement.SetFillUnit(seed - std::min(seed, step.planted * seedPerCell));
 
     if (step.worked == 0 && step.unworked > 0 && !toldUnworked_) {
         Tell(TextKeys::groundNotWorked);

@@ -21,23 +21,21 @@ public:
     // cells, one hectare; the planter's and the beet drill's are set to sow about a hectare a fill too.
     float seedPerCell = 0.0375f;
 
-    // What one step found and did (the tests read it).
-    struct Step {
-        int32_t worked = 0;   // cells of ploughed or cultivated field ground under the area
-        int32_t unworked = 0; // cells of field ground never worked
-        int32_t planted = 0;  // new plants
-        float seedUsed = 0.0f;
-    };
-
     bool OnWorkStep(ImplementController& implement, const WorkArea& area) override;
     // Forgets what the player has been told once the implement stops working.
     void Update() override;
 
-    // The step on a given grid (null: nothing sown), reading the field-state texture of TerrainDatas.
-    // Spends the seed through the implement's SetFillUnit; returns what it did, and in `paint` whether
+private:
+    // What one step found and did.
+    struct Step {
+        int32_t worked = 0;   // cells of ploughed or cultivated field ground under the area
+        int32_t unworked = 0; // cells of field ground never worked
+        int32_t planted = 0;  // new plants
+    };
+    // The step on the field terrain's crop grid (null: nothing to sow), reading the field-state texture
+    // of TerrainDatas and spending the seed through the implement's SetFillUnit; `paint` says whether
     // the step's marking goes ahead.
     Step Sow(ImplementController& implement, const WorkArea& area, TerrainCropExpansion* crops, bool& paint);
 
-private:
     bool toldUnworked_ = false, toldEmpty_ = false;
 };
