@@ -25,7 +25,15 @@ constexpr double kSeedPerPlant = 0.0375; // the seeder's: a full 1500 sows a hec
 constexpr double kLineZ = -40.0;         // across the strip, on the field
 constexpr double kPastZ = -22.0;         // across the seeder's path, past the ploughed strip
 
-class FarmSow : public FarmScript {};
+// In English whatever the machine's language: the toasts are read back by their text.
+class FarmSow : public FarmScript {
+protected:
+    FarmResult Play(const std::string& script) {
+        const std::string path = dir.Write("script.txt", script);
+        return RunFarm("--headless --lang en --scene Farming --data-dir " + Quote(dir.path().string()) +
+                       " --script " + Quote(path));
+    }
+};
 
 TEST_F(FarmSow, ASeederSowsThePloughedStripAndNothingElse) {
     std::string script = "frames 3\n"

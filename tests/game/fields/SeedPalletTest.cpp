@@ -46,7 +46,7 @@ TEST_F(SeedPalletTest, FillsAStandingSowerInReachAndNothingElse) {
     };
     const Case cases[] = {
         {"standing beside it", {0, 1.5f, 3.5f}, {0, 0, 0}, FillType::seed, true},
-        {"creeping at a walking pace's tenth", {0, 1.5f, 3.5f}, {0, 0, 0.3f}, FillType::seed, true},
+        {"creeping at 0.3 m/s", {0, 1.5f, 3.5f}, {0, 0, 0.3f}, FillType::seed, true},
         {"driving past", {0, 1.5f, 3.5f}, {0, 0, 1.5f}, FillType::seed, false},
         {"its nearest part out of reach", {0, 1.5f, 4.5f}, {0, 0, 0}, FillType::seed, false},
         {"a trailer holds no seed", {0, 1.5f, 3.5f}, {0, 0, 0}, FillType::empty, false},
