@@ -150,7 +150,11 @@
     X(websiteNotOpened, "text_websiteNotOpened")                                                             \
     /* The two grain trailers of the store, each by a name of its own */                                     \
     X(tippingTrailer, "text_TippingTrailer")                                                                 \
-    X(smallTrailer, "text_SmallTrailer")
+    X(smallTrailer, "text_SmallTrailer")                                                                     \
+    /* Harvesting: a machine over a crop it cannot cut ("{machine}", "{crop}"), a tank holding */            \
+    /* another crop ("{crop}") */                                                                            \
+    X(cannotCutCrop, "text_CannotCutCrop")                                                                   \
+    X(tankHoldsOtherCrop, "text_TankHoldsOtherCrop")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.
