@@ -47,10 +47,11 @@ std::string HarvestNotices::OtherCropText(CropType held) {
 }
 
 void HarvestNotices::Tell(const CropHarvest::Outcome& outcome, std::string_view machineKey) {
-    // The tank had room this step: the next time it fills up is news again.
-    if (!outcome.full) toldFull_ = false;
+    // A step that cut and then ran out of room filled the tank up again: news, however often it was
+    // full before.
+    const bool filledUp = outcome.full && (outcome.cut > 0 || !toldFull_);
     // The most pressing first; a newer toast replaces the one on screen, so one a step.
-    if (outcome.full && !toldFull_) {
+    if (filledUp) {
         toldFull_ = true;
         ShowToast::Show(LocalizeText::GetValueFromKey(TextKeys::tankFull));
     } else if (outcome.refused != CropType::noCrop && !toldRefused_) {

@@ -2,7 +2,7 @@
 // What a harvesting machine tells the player when it leaves crop standing: a crop it cannot cut, a
 // tank holding another crop, a full tank. Each is said once until the owner resets the notices (a
 // header at each work start, the forage harvester each time it is entered); a full tank is said again
-// after the tank has had room once more.
+// each time a step fills it up.
 #include "game/fields/CropHarvest.h"
 
 #include <string_view>
