@@ -17,11 +17,17 @@ bool ForageChopper::MovingForward() const {
 }
 
 void ForageChopper::Update() {
-    const TractorController* tc = machine_.get();
+    TractorController* tc = machine_.get();
     if (!tc || !tc->isEntered) {
         // Each time the player gets in, what stays standing is worth saying again.
         notices_.Reset();
+        entered_ = false;
         return;
+    }
+    // Getting in shows the silage tank on the HUD, as a combine shows its grain tank.
+    if (!entered_) {
+        entered_ = true;
+        tc->tank().ShowTankOnHud();
     }
     if (!chopRoutine_.IsRunning() && MovingForward()) {
         chopRoutine_ = Chop();

@@ -3,7 +3,8 @@
 // second of game time it chops the crops under the intake's work area into its own tank as silage
 // (CropHarvest: maize only, from stage 7 for a yield; younger maize is cut for nothing). It has no
 // header to hitch and no work button: a driven forage harvester on a maize field chops. Crops it
-// cannot take stay standing, said once each time the machine is entered, as is a full tank.
+// cannot take stay standing, said once each time the machine is entered, as is a full tank. Getting in
+// shows the silage tank on the HUD.
 //
 // On the forage harvester's root beside its TractorController (whose tank takes the silage). The
 // three corners are the template's, as on an implement: `start`, the corner along the working width,
@@ -45,4 +46,5 @@ private:
     engine::Routine chopRoutine_;
     HarvestNotices notices_;
     CropHarvest::Outcome lastCut_;
+    bool entered_ = false; // the machine was entered at the last frame
 };

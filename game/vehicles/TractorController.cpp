@@ -61,8 +61,7 @@ void TractorController::EnterTractor() {
     VehicleHud* hud = presentation_.Hud();
     presentation_.TurnONOFFLights(hud ? hud->IsNight() : false);
     presentation_.ShowHitchedOnHud();
-    // A combine's grain tank, and any other machine's tank (the forage harvester's silage).
-    if (vehicleType == VehicleType::CombineHarvester || tankCapacity > 0.0f) tank_.ShowTankOnHud();
+    if (vehicleType == VehicleType::CombineHarvester) tank_.ShowTankOnHud();
 }
 
 void TractorController::ExitTractor() {
