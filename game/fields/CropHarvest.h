@@ -21,8 +21,8 @@ namespace CropHarvest {
 struct Rules {
     bool takesGrain = false; // wheat and barley
     bool takesMaize = false;
-    int32_t yieldStage = 9;  // the first stage that yields; earlier plants are cut for nothing
-    bool silage = false;     // the yield goes into the tank as silage (chopped), not as the crop
+    int32_t yieldStage = 9; // the first stage that yields; earlier plants are cut for nothing
+    bool silage = false;    // the yield goes into the tank as silage (chopped), not as the crop
     bool Takes(CropType kind) const {
         return ((kind == CropType::wheat || kind == CropType::barley) && takesGrain) ||
                (kind == CropType::maize && takesMaize);
@@ -42,12 +42,12 @@ constexpr Rules ForageIntake() {
 }
 
 struct Outcome {
-    int32_t cut = 0;          // plants cut to stubble
-    float yield = 0.0f;       // added to the tank
-    float grainYield = 0.0f;  // the part of it that was wheat or barley (their straw stays behind)
+    int32_t cut = 0;         // plants cut to stubble
+    float yield = 0.0f;      // added to the tank
+    float grainYield = 0.0f; // the part of it that was wheat or barley (their straw stays behind)
     CropType wrongCrop = CropType::noCrop; // a growing crop the machine cannot take stood in the area
     CropType refused = CropType::noCrop;   // a crop left standing because the tank holds this other kind
-    bool full = false;        // a plant was left standing for want of room in the tank
+    bool full = false;                     // a plant was left standing for want of room in the tank
 };
 
 // Cuts under the area, row by row as the work pass paints, and puts the yield into `tank`'s tank

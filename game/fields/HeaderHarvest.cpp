@@ -25,7 +25,8 @@ bool HeaderHarvest::OnWorkStep(ImplementController& implement, const WorkArea& a
     if (!combine || !crops) return true;
     lastCut_ = CropHarvest::Cut(area, *crops, *combine, RulesFor(implement.vehicleType));
     notices_.Tell(lastCut_, implement.implementName);
-    if (TerrainBulkExpansion* swaths = FieldGrids::Swaths()) straw_.Add(*combine, *swaths, lastCut_.grainYield);
+    if (TerrainBulkExpansion* swaths = FieldGrids::Swaths())
+        straw_.Add(*combine, *swaths, lastCut_.grainYield);
     // A header marks no ground either way.
     return true;
 }

@@ -23,7 +23,8 @@ const char* const kIntoTheCombine = "frames 3\n"
 std::string CombineAtWork(const std::string& x, const std::string& y, const std::string& z,
                           const std::string& headerZ) {
     return std::string(kIntoTheCombine) + "place CombineHarvester " + x + " " + y + " " + z + " 0\n" +
-           "place GrainHeader " + x + " " + y + " " + headerZ + " 0\n"
+           "place GrainHeader " + x + " " + y + " " + headerZ +
+           " 0\n"
            "wait 0.6\n"
            "tap attachButton\n"
            "wait 1.5\n"
@@ -98,7 +99,8 @@ TEST_F(FarmHarvest, TheCombineCutsRipeWheatIntoItsTankAndLeavesStubbleAndStraw) 
     EXPECT_EQ(Occurrences(r.output, "Toast:"), 0u) << r.output;
 }
 
-// The grain header lowered into maize (field 3 lies some 0.8 m above the yard) cuts none of it, leaves the tank empty and says why, once.
+// The grain header lowered into maize (field 3 lies some 0.8 m above the yard) cuts none of it, leaves the
+// tank empty and says why, once.
 TEST_F(FarmHarvest, TheGrainHeaderInMaizeCutsNothingAndSaysWhyOnce) {
     FarmResult r = Play(CombineAtWork("160", "4.7", "-46", "-42.5") + D("working") +
                         "slider accelerateSlider 1\n"
@@ -149,7 +151,8 @@ TEST_F(FarmHarvest, TheForageHarvesterChopsMaizeIntoSilage) {
     EXPECT_EQ(tank["chopping"], false);
     const double fill = tank["fill"].get<double>();
     EXPECT_GT(fill, 100.0);
-    EXPECT_EQ(static_cast<double>(CountOf(stopped, "maize", "10") - CountOf(placed, "maize", "10")) * 4.0, fill)
+    EXPECT_EQ(static_cast<double>(CountOf(stopped, "maize", "10") - CountOf(placed, "maize", "10")) * 4.0,
+              fill)
         << "four units of silage a plant";
     EXPECT_EQ(CountOf(stopped, "maize", "7") + CountOf(stopped, "maize", "10"),
               CountOf(placed, "maize", "7") + CountOf(placed, "maize", "10"));

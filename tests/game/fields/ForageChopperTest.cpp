@@ -66,7 +66,8 @@ TEST_F(ForageIntake, ChopsMaizeFromStageSevenIntoSilageAndCutsYoungerMaizeForNot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << CropTag(c.crop) << " at stage " << c.stage);
-        crops->SetCrops(0, 0, std::vector<std::vector<float>>(32, std::vector<float>(32, 2.0f)), CropType::noCrop);
+        crops->SetCrops(0, 0, std::vector<std::vector<float>>(32, std::vector<float>(32, 2.0f)),
+                        CropType::noCrop);
         machine->SetCurrentFillUnit(0.0f);
         Plant(area, c.crop, c.stage);
         const int planted = CountAt(area, c.stage);

@@ -29,15 +29,16 @@ struct HarvestFixture : FieldFixture {
     int toastListener = 0;
 
     void SetUp() override {
-        LocalizeText::keyValuePairs = LocalizeText::ParseINI("text_CannotCutCrop=The {machine} cannot cut {crop}\n"
-                                                             "text_TankHoldsOtherCrop=The tank holds {crop}\n"
-                                                             "text_TankFull=The tank is full\n"
-                                                             "text_Cutter=Grain Header\n"
-                                                             "text_MaizeCutter=Maize Header\n"
-                                                             "text_ForageHarvester=Forage Harvester\n"
-                                                             "text_wheat=Wheat\ntext_barley=Barley\n"
-                                                             "text_maize=Maize\ntext_sugarBeet=Sugar Beet\n"
-                                                             "text_silage=Silage\n");
+        LocalizeText::keyValuePairs =
+            LocalizeText::ParseINI("text_CannotCutCrop=The {machine} cannot cut {crop}\n"
+                                   "text_TankHoldsOtherCrop=The tank holds {crop}\n"
+                                   "text_TankFull=The tank is full\n"
+                                   "text_Cutter=Grain Header\n"
+                                   "text_MaizeCutter=Maize Header\n"
+                                   "text_ForageHarvester=Forage Harvester\n"
+                                   "text_wheat=Wheat\ntext_barley=Barley\n"
+                                   "text_maize=Maize\ntext_sugarBeet=Sugar Beet\n"
+                                   "text_silage=Silage\n");
         toastListener = Log::AddListener([this](const LogEntry& e) {
             constexpr std::string_view mark = "Toast: ";
             if (e.message.starts_with(mark)) toasts.push_back(e.message.substr(mark.size()));

@@ -46,7 +46,8 @@ TEST_F(HeaderHarvesting, CutsItsCropsToStubbleAndYieldsOnlyWhatIsRipe) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        crops->SetCrops(0, 0, std::vector<std::vector<float>>(32, std::vector<float>(32, 2.0f)), CropType::noCrop);
+        crops->SetCrops(0, 0, std::vector<std::vector<float>>(32, std::vector<float>(32, 2.0f)),
+                        CropType::noCrop);
         combine->SetCurrentFillUnit(0.0f);
         header->vehicleType = c.headerKind;
         Plant(area, c.crop, c.stage);
@@ -165,7 +166,8 @@ TEST_F(HeaderHarvesting, RipeGrainLeavesStrawAndMaizeNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        crops->SetCrops(0, 0, std::vector<std::vector<float>>(32, std::vector<float>(32, 2.0f)), CropType::noCrop);
+        crops->SetCrops(0, 0, std::vector<std::vector<float>>(32, std::vector<float>(32, 2.0f)),
+                        CropType::noCrop);
         combine->SetCurrentFillUnit(0.0f);
         combine->SetTempWindrow(0.0f);
         // A new work start: the straw line begins again where the tail is.
