@@ -5,7 +5,9 @@
 #include "game/configurations/MotorConfigurations.h"
 #include "game/equipment/DirtAndWearController.h"
 #include "game/equipment/GateController.h"
+#include "game/fillvolume/FillVolumeController.h"
 #include "platform/math/Mathf.h"
+#include "game/fields/ForageChopper.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
 #include "game/farm/DayNightManager.h"
@@ -190,6 +192,13 @@ void TankJson(const TractorController& tc, ordered_json& j) {
     j["fill"] = Round4(t.CurrentFillUnit());
     j["crop"] = CropName(t.CurrentCrop());
     j["tempWindrow"] = Round4(t.TempWindrow());
+    // Whether the load shows inside the tank (null without a load display), and whether a forage
+    // harvester's intake is chopping.
+    const auto* load = tc.GetComponent<FillVolumeController>();
+    const engine::GameObject* heap = load ? load->fillVolume.get() : nullptr;
+    j["loadShown"] = heap ? ordered_json(heap->activeSelf()) : ordered_json(nullptr);
+    const auto* chopper = tc.GetComponent<ForageChopper>();
+    j["chopping"] = chopper ? ordered_json(chopper->chopping()) : ordered_json(nullptr);
 }
 
 void PresentationJson(const TractorController& tc, ordered_json& j) {

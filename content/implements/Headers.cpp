@@ -6,6 +6,7 @@
 
 #include "content/common/LowPolyMeshes.h"
 
+#include "game/fields/HeaderHarvest.h"
 #include "game/fields/ImplementController.h"
 #include "game/frontend/TextKeys.h"
 #include "game/specializations/ObjectTags.h"
@@ -109,6 +110,7 @@ GameObject* BuildGrainHeader() {
 
     AddHeaderStands(b, halfWidth, edgeY + 0.03f, depth);
     AddWorkArea(b, b.root, halfWidth, depth + 0.1f, 1.2f, edgeY, TerrainPaintType::Cultivator);
+    b.root->AddComponent<HeaderHarvest>();
     return FinishImplement(b);
 }
 
@@ -151,6 +153,7 @@ GameObject* BuildMaizeHeader() {
 
     AddHeaderStands(b, halfWidth, edgeY + 0.07f, 1.7f);
     AddWorkArea(b, b.root, halfWidth, depth + 0.2f, 1.2f, edgeY, TerrainPaintType::Cultivator);
+    b.root->AddComponent<HeaderHarvest>();
     return FinishImplement(b);
 }
 

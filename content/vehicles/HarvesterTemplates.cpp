@@ -10,6 +10,7 @@
 #include "game/configurations/BaseColorConfiguration.h"
 #include "game/configurations/MotorConfigurations.h"
 #include "game/equipment/DirtAndWearController.h"
+#include "game/fields/ForageChopper.h"
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/frontend/TextKeys.h"
 #include "game/specializations/MotorConfiguration.h"
@@ -267,6 +268,8 @@ GameObject* BuildCombine() {
     GameObject* deflector = AddNode(root, "StalkDeflector", {0, 0, rearZ});
     AddBox(deflector, "DeflectorPlate", {1.7f, 0.06f, 0.7f}, m.dark, {0, 1.0f, -0.3f}, {25, 0, 0});
     tc.harvestParts = {Handle<GameObject>(chopper), Handle<GameObject>(deflector)};
+    // The straw leaves the machine at the chopper, on the ground at the tail's centre.
+    tc.strawParts = {Handle<GameObject>(chopper)};
 
     // A tow hitch under the tail, for a header trolley; the attach sound plays there.
     AddBox(root, "TowHitch", {0.14f, 0.1f, 0.4f}, m.dark, {0, 0.55f, rearZ - 0.15f});
@@ -352,6 +355,18 @@ GameObject* BuildForageHarvester() {
     // The chopper drum's housing on the side.
     AddCylinder(root, "ChopperDrumCover", 0.45f, 0.1f, m.dark,
                 {-(s.housingSize.x * 0.5f + 0.05f), 1.5f, 0.9f}, {0, 0, 90}, 16);
+
+    // The intake chops the 3 m in front of the header body on the ground, a metre deep: more than a
+    // step's travel at the machine's top speed, so no row slips between two steps.
+    GameObject* area = AddNode(root, "IntakeWorkArea", {0, 0, 0});
+    constexpr float intakeHalfWidth = 1.5f, intakeRear = 3.0f, intakeFront = 4.0f;
+    auto* chopper = root->AddComponent<ForageChopper>();
+    chopper->start.Reset(AddNode(area, "IntakeStart", {-intakeHalfWidth, 0, intakeRear}));
+    chopper->width.Reset(AddNode(area, "IntakeWidth", {intakeHalfWidth, 0, intakeRear}));
+    chopper->height.Reset(AddNode(area, "IntakeHeight", {-intakeHalfWidth, 0, intakeFront}));
+    chopper->machineName = std::string(TextKeys::forageHarvester);
+    // The silage it chops waits in the machine for a trailer: the HUD's bar shows how much.
+    b.tc->tankCapacity = 6000;
     return root;
 }
 

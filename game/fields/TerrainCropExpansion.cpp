@@ -109,6 +109,7 @@ const TerrainCropExpansion::Kind& TerrainCropExpansion::ReadKind(int k) const {
     if (const auto* controller = proto->GetComponent<CropController>()) {
         kind.grows = true;
         kind.look = controller->look;
+        kind.amount = controller->amount;
     } else {
         engine::Log::WarnOnce("TerrainCropExpansion.noController",
                               "TerrainCropExpansion: crop template '" + t->name() +
@@ -150,12 +151,12 @@ std::optional<TerrainCropExpansion::CropInfo> TerrainCropExpansion::CropInfoAt(i
     if (const engine::GameObject* o = ObjectAt(static_cast<size_t>(z) * width_ + x)) {
         const auto* controller = o->GetComponent<CropController>();
         return CropInfo{o->tag(), CropTypeFromTag(o->tag()), controller ? controller->cropState : 0,
-                        controller != nullptr};
+                        controller != nullptr, controller ? controller->amount : 0.0f};
     }
     const CropCell* cell = chunks_.Cell(x, z);
     if (!cell) return std::nullopt;
     const Kind& kind = KindOf(cell->kind);
-    return CropInfo{kind.tag, kind.tagKind, kind.grows ? cell->stage : 0, kind.grows};
+    return CropInfo{kind.tag, kind.tagKind, kind.grows ? cell->stage : 0, kind.grows, kind.amount};
 }
 
 void TerrainCropExpansion::ForEachCrop(

@@ -106,13 +106,15 @@ public:
     // The scene object of a cell's plant, made from its template on the first ask; null for an empty cell.
     engine::GameObject* CropObjectAt(int32_t x, int32_t z) const;
     CropController* CropAt(int32_t x, int32_t z) const;
-    // What stands in a cell, without making an object: the crop's tag, kind (by tag) and stage, and
-    // whether it is a growing crop (its template has a CropController).
+    // What stands in a cell, without making an object: the crop's tag, kind (by tag) and stage,
+    // whether it is a growing crop (its template has a CropController), and its yield when cut ripe
+    // (the controller's Amount).
     struct CropInfo {
         std::string_view tag;
         CropType kind = CropType::noCrop;
         int32_t stage = 0;
         bool grows = false;
+        float amount = 0.0f;
     };
     std::optional<CropInfo> CropInfoAt(int32_t x, int32_t z) const;
     // Calls f(x, z, info) for every occupied cell, as CropInfoAt reads it (making no object): the
@@ -156,6 +158,7 @@ private:
     // and the first child's own look and pose under the root.
     struct Kind {
         bool read = false, usable = false, grows = false;
+        float amount = 0.0f; // the template's yield a plant
         std::string tag;
         CropType tagKind = CropType::noCrop;
         std::shared_ptr<const CropLook> look;

@@ -155,7 +155,11 @@
     X(beetDrill, "text_BeetDrill")                                                                           \
     X(groundNotWorked, "text_GroundNotWorked")                                                               \
     X(outOfSeed, "text_OutOfSeed")                                                                           \
-    X(seedFull, "text_SeedFull")
+    X(seedFull, "text_SeedFull")                                                                             \
+    /* Harvesting: a machine over a crop it cannot cut ("{machine}", "{crop}"), a tank holding */            \
+    /* another crop ("{crop}") */                                                                            \
+    X(cannotCutCrop, "text_CannotCutCrop")                                                                   \
+    X(tankHoldsOtherCrop, "text_TankHoldsOtherCrop")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.

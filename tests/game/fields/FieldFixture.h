@@ -61,6 +61,8 @@ struct TestLook {
 };
 
 inline constexpr Vector3 kOwnScale{1, 0.05f, 1};
+// The crop templates' yield a plant, by kind (the farm's: grain 1, maize 4, beet 3).
+inline constexpr std::array<float, 5> kYield{0.0f, 1.0f, 1.0f, 4.0f, 3.0f};
 inline constexpr Vector3 kStrawTemplateScale{0.8f, 0.5f, 1.0f};
 
 struct FieldFixture : ::testing::Test {
@@ -100,6 +102,7 @@ struct FieldFixture : ::testing::Test {
                 auto* c = root->AddComponent<CropController>();
                 c->Crop = kind;
                 c->look = l->look;
+                c->amount = kYield[static_cast<size_t>(kind)];
                 return root;
             });
         }
