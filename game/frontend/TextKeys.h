@@ -150,7 +150,16 @@
     X(websiteNotOpened, "text_websiteNotOpened")                                                             \
     /* The two grain trailers of the store, each by a name of its own */                                     \
     X(tippingTrailer, "text_TippingTrailer")                                                                 \
-    X(smallTrailer, "text_SmallTrailer")
+    X(smallTrailer, "text_SmallTrailer")                                                                     \
+    /* First-run guide on a new farm: one hint a step, and the closing line */                               \
+    X(guideEnterTractor, "text_guideEnterTractor")                                                           \
+    X(guideDriveToPlough, "text_guideDriveToPlough")                                                         \
+    X(guideHitchPlough, "text_guideHitchPlough")                                                             \
+    X(guidePloughStrip, "text_guidePloughStrip")                                                             \
+    X(guideSow, "text_guideSow")                                                                             \
+    X(guideWait, "text_guideWait")                                                                           \
+    X(guideHarvest, "text_guideHarvest")                                                                     \
+    X(guideFinished, "text_guideFinished")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.
