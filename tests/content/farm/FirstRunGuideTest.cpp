@@ -102,12 +102,12 @@ TEST_F(FirstRunGuideTest, ANewFarmLeadsThroughTheRoundStepByStep) {
     ExpectAt(GuideStep::ploughStrip);
 
     // The strip counts from what was ploughed when the step began: 180 texels more.
-    Frame(20);
+    Frame(70); // two whole counts of the texture, 32 frames each
     PloughTexels(0, 179);
-    Frame(20);
+    Frame(70);
     ExpectAt(GuideStep::ploughStrip);
     PloughTexels(179, 1);
-    Frame(20);
+    Frame(70);
     ExpectAt(GuideStep::sow);
 
     // A few plants on the bare field (the sowers plant through the same grid).
