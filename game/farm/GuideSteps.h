@@ -35,8 +35,8 @@ struct GuideObservation {
 
 struct GuideSettings {
     // Ploughed texels (a quarter of a square metre each) more than when the step began that make a
-    // strip: some fifteen metres behind a three-metre plough.
-    int64_t stripTexels = 180;
+    // strip: some thirteen metres behind the farm's plough, which works a metre and a half.
+    int64_t stripTexels = 90;
 };
 
 class GuideSteps {

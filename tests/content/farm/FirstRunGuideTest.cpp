@@ -101,12 +101,12 @@ TEST_F(FirstRunGuideTest, ANewFarmLeadsThroughTheRoundStepByStep) {
     ASSERT_EQ(tractor->attachedObjects.size(), 1u);
     ExpectAt(GuideStep::ploughStrip);
 
-    // The strip counts from what was ploughed when the step began: 180 texels more.
+    // The strip counts from what was ploughed when the step began: 90 texels more.
     Frame(70); // two whole counts of the texture, 32 frames each
-    PloughTexels(0, 179);
+    PloughTexels(0, 89);
     Frame(70);
     ExpectAt(GuideStep::ploughStrip);
-    PloughTexels(179, 1);
+    PloughTexels(89, 1);
     Frame(70);
     ExpectAt(GuideStep::sow);
 
