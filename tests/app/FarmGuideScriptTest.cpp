@@ -35,7 +35,7 @@ TEST_F(FarmGuide, ShowsTheFirstHintMovesOnWhenTheTractorIsEnteredAndStaysClosed)
     EXPECT_EQ(entered["guide"]["step"], "driveToPlough");
     EXPECT_EQ(entered["guide"]["stored"], 1);
     EXPECT_EQ(entered["ui"]["guidePanel"]["active"], true);
-    EXPECT_EQ(entered["ui"]["guideText"]["text"], "Drive to the plough in the yard and back up to it.");
+    EXPECT_EQ(entered["ui"]["guideText"]["text"], "Drive a tractor to the plough in the yard.");
 
     const json closed = Dump("closed");
     EXPECT_EQ(closed["guide"],
