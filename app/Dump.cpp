@@ -11,6 +11,7 @@
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
 #include "game/farm/DayNightManager.h"
+#include "game/farm/FirstRunGuide.h"
 #include "game/farm/GameController.h"
 #include "game/farm/MissionGoal.h"
 #include "game/frontend/DialogueController.h"
@@ -461,6 +462,18 @@ ordered_json PauseJson() {
     return j;
 }
 
+// The first-run guide (null without one): whether it runs here (the free farm only), the step it is at,
+// whether its hint shows, and the step as stored.
+ordered_json GuideJson() {
+    const GameController* gc = SceneController();
+    const FirstRunGuide* guide = gc ? gc->GetComponent<FirstRunGuide>() : nullptr;
+    if (!guide) return nullptr;
+    return {{"running", guide->onFarm()},
+            {"step", std::string(GuideSteps::NameOf(guide->step()))},
+            {"shown", guide->shown()},
+            {"stored", GameSettings::Read(Setting::GuideStep)}};
+}
+
 // walking, activeVehicle, player and vehicles from the scene controller; null and empty without one.
 void FarmJson(ordered_json& d) {
     d["walking"] = nullptr;
@@ -775,6 +788,7 @@ ordered_json BuildDump(engine::World& world) {
     d["hud"] = HudJson();
     d["work"] = WorkJson();
     d["pause"] = PauseJson();
+    d["guide"] = GuideJson();
     d["gates"] = GatesJson(world);
     d["settings"] = SettingsJson(world);
     d["mission"] = MissionJson(world);

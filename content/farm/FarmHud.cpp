@@ -1,5 +1,6 @@
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmTerrain.h"
+#include "content/farm/GuidePanel.h"
 #include "content/farm/HitchMarker.h"
 #include "content/farm/RestartPanel.h"
 #include "content/farm/StorePanel.h"
@@ -659,6 +660,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     BuildDrivingPanel(root, gc, call);
     BuildClockLabels(root, gc);
     BuildCornerControls(root, call);
+    BuildGuidePanel(root, gc);
     BuildPauseMenu(root, gc, call);
     BuildRestartQuestion(*gc);
     BuildStorePanel(root, gc, call);

@@ -17,9 +17,10 @@
 //                        "playerIcon", and the "pauseControls" card: "resumeButton", "timeSpeedChanger"
 //                        (whole steps 1 ... 6, starting at 2) with "timeMultiplierText", "saveButton",
 //                        "homeButton", "restartButton" (it asks first: "restartQuestion", RestartPanel.h)
-//   always               "PauseButton", the F1 hint, "fpsText"; hidden: "pauseMenu", "storeMenu" (its
-//                        layout in StorePanel.h), "levelCompletedPanel", "HelpOverlay", then the
-//                        loading screen's panel
+//   always               "PauseButton", the F1 hint, "fpsText", the first-run guide's "guidePanel"
+//                        (GuidePanel.h: on the free farm until finished or closed); hidden: "pauseMenu",
+//                        "storeMenu" (its layout in StorePanel.h), "levelCompletedPanel", "HelpOverlay",
+//                        then the loading screen's panel
 //
 // Desktop keys (KeyBindings, refilled here): W/S and Up/Down the accelerate slider, A/D and
 // Left/Right the steering slider, WASD the joystick, E enter/leave, C camera, Tab change vehicle,

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The pickers' ranges. View distance runs to 1.5 km (the farm is half a kilometre across) and never
+// The pickers' ranges (and the guide's steps). View distance runs to 1.5 km (the farm is half a kilometre across) and never
 // below 100 m, so the far clip stays well past the near plane; shadows reach at most 60 m, past which a
 // hard shadow map has too few texels to read.
 constexpr SettingInfo kSettings[] = {
@@ -18,6 +18,8 @@ constexpr SettingInfo kSettings[] = {
     {Setting::ShadowDistance, "shadowDistance", 15, 5, 60},
     {Setting::SoundLevel, "soundLevel", 5, 0, 10},
     {Setting::FullScreen, "fullScreen", 0, 0, 1},
+    // Stored at every step the guide moves on, so a restart resumes where the player had got to.
+    {Setting::GuideStep, "guideStep", 0, 0, 8},
 };
 
 // Key -> the stored value last reported, so each camera's read does not repeat the warning.

@@ -2,17 +2,26 @@
 // The player's settings: their preference keys, defaults and the values their pickers offer, in one
 // table. Every reader goes through here, so a stored value no picker can choose (a hand-edited file, an
 // older version's value) never reaches a camera or the mixer: it reads as missing, that is as its
-// default, and the log says so once.
+// default, and the log says so once. The first-run guide keeps its progress here too, as a setting
+// without a picker.
 #include <span>
 #include <string_view>
 
-enum class Setting { GraphicProfile, ViewDistance, ShadowsOnOff, ShadowDistance, SoundLevel, FullScreen };
+enum class Setting {
+    GraphicProfile,
+    ViewDistance,
+    ShadowsOnOff,
+    ShadowDistance,
+    SoundLevel,
+    FullScreen,
+    GuideStep, // no picker: how far the first-run guide on the farm has got (game/farm/GuideSteps.h)
+};
 
 struct SettingInfo {
     Setting setting;
     std::string_view key; // the preference key
     int defaultValue;
-    int minValue, maxValue; // what the picker can choose, both included
+    int minValue, maxValue; // what the picker can choose (the setting can hold), both included
 };
 
 class GameSettings {

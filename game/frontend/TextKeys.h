@@ -159,7 +159,16 @@
     /* Harvesting: a machine over a crop it cannot cut ("{machine}", "{crop}"), a tank holding */            \
     /* another crop ("{crop}") */                                                                            \
     X(cannotCutCrop, "text_CannotCutCrop")                                                                   \
-    X(tankHoldsOtherCrop, "text_TankHoldsOtherCrop")
+    X(tankHoldsOtherCrop, "text_TankHoldsOtherCrop")                                                         \
+    /* First-run guide on a new farm: one hint a step, and the closing line */                               \
+    X(guideEnterTractor, "text_guideEnterTractor")                                                           \
+    X(guideDriveToPlough, "text_guideDriveToPlough")                                                         \
+    X(guideHitchPlough, "text_guideHitchPlough")                                                             \
+    X(guidePloughStrip, "text_guidePloughStrip")                                                             \
+    X(guideSow, "text_guideSow")                                                                             \
+    X(guideWait, "text_guideWait")                                                                           \
+    X(guideHarvest, "text_guideHarvest")                                                                     \
+    X(guideFinished, "text_guideFinished")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.

@@ -4,7 +4,9 @@
 // the game hides what lies under its boxes, and the F1 help draws over everything else.
 #include "tests/support/FarmSceneFixture.h"
 
+#include "game/farm/FirstRunGuide.h"
 #include "game/farm/GameController.h"
+#include "game/frontend/LocalizeText.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -261,6 +263,36 @@ TEST_P(FarmHudLayout, TheHudsTextsAreReadable) {
         DriveWithEverythingShown();
         Frame();
         screenlayout::ExpectTextsReadable(Hud(), Screen());
+    }
+}
+
+// The first-run guide's card with each of its hints, walking and driving with every control shown: on
+// the screen, apart from every control, each hint read whole inside the card (the Turkish ones run
+// longest) and clear of the close button.
+TEST_P(FarmHudLayout, EveryGuideHintIsReadableAndKeepsOffTheControls) {
+    auto* guide = gc->GetComponent<FirstRunGuide>();
+    ASSERT_NE(guide, nullptr);
+    GameObject* card = GameObject::Find("guidePanel");
+    ASSERT_NE(card, nullptr);
+    auto* text = GameObject::Find("guideText")->GetComponent<TextGraphic>();
+    for (bool driving : {false, true}) {
+        SCOPED_TRACE(driving ? "driving" : "walking");
+        if (driving) DriveWithEverythingShown();
+        for (int s = static_cast<int>(GuideStep::enterTractor); s <= static_cast<int>(GuideStep::finished);
+             ++s) {
+            const auto step = static_cast<GuideStep>(s);
+            // In a tractor the first step is done at once; walking, none is.
+            if (driving && step == GuideStep::enterTractor) continue;
+            SCOPED_TRACE(std::string(GuideSteps::NameOf(step)));
+            guide->GoTo(step);
+            Frame();
+            ASSERT_EQ(guide->step(), step);
+            ASSERT_TRUE(card->activeInHierarchy());
+            EXPECT_EQ(text->text(), LocalizeText::GetValueFromKey(GuideSteps::HintKeyOf(step)));
+            EXPECT_NE(text->text(), GuideSteps::HintKeyOf(step)) << "the hint is missing from the table";
+            ExpectApartAndOnScreen(Visible());
+            screenlayout::ExpectTextsReadable(Hud(), Screen());
+        }
     }
 }
 

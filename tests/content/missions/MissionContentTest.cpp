@@ -6,6 +6,7 @@
 #include "content/missions/Missions.h"
 
 #include "game/farm/DayNightManager.h"
+#include "game/farm/FirstRunGuide.h"
 #include "game/farm/GameController.h"
 #include "game/farm/MissionGoal.h"
 #include "game/farm/PlayerController.h"
@@ -252,6 +253,25 @@ TEST_F(MissionScene, OpensAtItsOwnTimeOfDayAndLeavesTheFarmsClockAlone) {
     PreferenceStore::DeleteAll();
     PreferenceStore::Close();
     std::filesystem::remove_all(folder);
+}
+
+// The farm's first-run guide keeps out of the missions: its card stays hidden however the mission is
+// played, and its progress is neither moved on nor stored.
+TEST_F(MissionScene, TheFarmsFirstRunGuideNeverShows) {
+    for (int mission : {1, 2}) {
+        SCOPED_TRACE(mission);
+        Load(mission);
+        auto* guide = gc->GetComponent<FirstRunGuide>();
+        ASSERT_NE(guide, nullptr);
+        EXPECT_FALSE(guide->onFarm());
+        EXPECT_FALSE(guide->panel->activeInHierarchy());
+        FinishIntroduction();
+        Drive(0);
+        Frame(30);
+        EXPECT_FALSE(guide->panel->activeInHierarchy());
+        EXPECT_EQ(guide->step(), GuideStep::enterTractor);
+        EXPECT_FALSE(PreferenceStore::HasKey("guideStep"));
+    }
 }
 
 // The files a mission's field would be kept in, among those in the data folder.

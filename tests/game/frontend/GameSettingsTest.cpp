@@ -50,6 +50,7 @@ TEST_F(GameSettingsTest, EachKeyTakesWhatItsPickerOffersAndNothingElse) {
         {Setting::ShadowDistance, "shadowDistance", 15, 5, 60},
         {Setting::SoundLevel, "soundLevel", 5, 0, 10},
         {Setting::FullScreen, "fullScreen", 0, 0, 1},
+        {Setting::GuideStep, "guideStep", 0, 0, 8},
     };
     ASSERT_EQ(GameSettings::All().size(), std::size(cases));
     for (const Case& c : cases) {
