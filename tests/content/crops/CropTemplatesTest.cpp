@@ -3,7 +3,7 @@
 // (sugar beet stays green), short stubble after the cut, and few triangles for a field of instances.
 #include "content/crops/CropTemplates.h"
 
-#include "game/farm/CropGrowthDay.h"
+#include "game/farm/CropGrowthClock.h"
 #include "game/fields/CropController.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
@@ -122,7 +122,7 @@ TEST_F(CropTemplates, SwathHasAStrawPartToScale) {
     EXPECT_NEAR(b.min().y, 0.0f, 1e-4f) << "lies on the ground";
 }
 
-TEST_F(CropTemplates, FieldStateAddsBothGridsWithTheirTemplatesAndTheMorningGrowth) {
+TEST_F(CropTemplates, FieldStateAddsBothGridsWithTheirTemplatesAndTheGrowthClock) {
     GameObject* terrain = GameObject::Create("BaseTerrain");
     terrain->SetActive(false);
     farming::AddFieldState(*terrain);
@@ -137,7 +137,7 @@ TEST_F(CropTemplates, FieldStateAddsBothGridsWithTheirTemplatesAndTheMorningGrow
     const auto* swaths = terrain->GetComponent<TerrainBulkExpansion>();
     ASSERT_NE(swaths, nullptr);
     EXPECT_EQ(swaths->bulks[0], &farming::SwathTemplate());
-    EXPECT_NE(terrain->GetComponent<CropGrowthDay>(), nullptr);
+    EXPECT_NE(terrain->GetComponent<CropGrowthClock>(), nullptr);
     DestroyImmediate(terrain);
 }
 
