@@ -1,5 +1,6 @@
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmTerrain.h"
+#include "content/farm/FieldPlan.h"
 #include "content/farm/HitchMarker.h"
 #include "content/farm/RestartPanel.h"
 #include "content/farm/StorePanel.h"
@@ -11,6 +12,7 @@
 
 #include "game/farm/BackKeyRouter.h"
 #include "game/farm/DayNightManager.h"
+#include "game/farm/FieldEntryLine.h"
 #include "game/farm/GameController.h"
 #include "game/farm/WorkButtonCaption.h"
 #include "game/fields/TerrainDatas.h"
@@ -196,6 +198,33 @@ void BuildHitchMarker(GameObject* driving, GameController* gc) {
     box->gameObject()->SetActive(false);
 }
 
+// Under the hitch marker, for a few seconds when the vehicle drives onto a field: the crop and stage
+// under it (FieldEntryLine). One line that takes a smaller size before it would wrap, so the longest
+// Turkish stage reads whole on an upright phone; the fields are told apart by the land plan.
+constexpr float kFieldLineWidth = 640;
+void BuildFieldEntryLine(GameObject* driving, GameController* gc) {
+    Image* box = Backdrop(driving, "fieldEntryLine", {0.5f, 1}, {0, -500}, {kFieldLineWidth, 76}, kPanel);
+    box->raycastTarget = false;
+    TextLabel* label = UIFactory::CreateLabel(box->gameObject(), "fieldEntryText", "", {0.5f, 0.5f}, {0, 0},
+                                              {kFieldLineWidth - 40, 64}, 40);
+    label->raycastTarget = false;
+    label->wordWrap = false;
+    label->bestFit = true;
+    label->minFontSize = 20;
+    auto* line = driving->AddComponent<FieldEntryLine>();
+    line->box.Reset(box->gameObject());
+    line->text.Reset(label);
+    line->driven = [gc]() -> Transform* {
+        TractorController* v = gc->isWalking ? nullptr : gc->ActiveVehicle();
+        return v ? v->transform() : nullptr;
+    };
+    line->fieldAt = [](float x, float z) {
+        const FieldOutline* f = FieldAt(x, z);
+        return f ? static_cast<int>(f - kFieldPlan.data()) : -1;
+    };
+    box->gameObject()->SetActive(false);
+}
+
 // The work controls, up the column above get out. The controller shows each one when what is hitched
 // allows it; the read-outs that belong to one travel with it: the work icon on the work button, the
 // seed icon on the change-seed button, the "2/3" index on the index button.
@@ -277,6 +306,7 @@ void BuildDrivingPanel(GameObject* root, GameController* gc, const Call& call) {
     BuildWorkButtons(driving, gc, call);
     BuildGauges(driving, gc);
     BuildHitchMarker(driving, gc);
+    BuildFieldEntryLine(driving, gc);
     driving->SetActive(false);
 }
 

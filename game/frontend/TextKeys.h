@@ -150,7 +150,17 @@
     X(websiteNotOpened, "text_websiteNotOpened")                                                             \
     /* The two grain trailers of the store, each by a name of its own */                                     \
     X(tippingTrailer, "text_TippingTrailer")                                                                 \
-    X(smallTrailer, "text_SmallTrailer")
+    X(smallTrailer, "text_SmallTrailer")                                                                     \
+    /* The HUD's line on entering a field: "{crop} - {state}" ("{stage}" the growth stage in growing) */      \
+    X(fieldLine, "text_FieldLine")                                                                           \
+    X(bareGround, "text_BareGround")                                                                         \
+    X(cropSown, "text_CropSown")                                                                             \
+    X(cropGrowing, "text_CropGrowing")                                                                       \
+    X(cropRipe, "text_CropRipe")                                                                             \
+    X(cropStubble, "text_CropStubble")                                                                       \
+    X(groundPloughed, "text_GroundPloughed")                                                                 \
+    X(groundCultivated, "text_GroundCultivated")                                                             \
+    X(groundUnworked, "text_GroundUnworked")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.
