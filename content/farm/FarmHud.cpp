@@ -198,10 +198,31 @@ void BuildHitchMarker(GameObject* driving, GameController* gc) {
     box->gameObject()->SetActive(false);
 }
 
-// Under the hitch marker, for a few seconds when the vehicle drives onto a field: the crop and stage
-// under it (FieldEntryLine). One line that takes a smaller size before it would wrap, so the longest
-// Turkish stage reads whole on an upright phone; the fields are told apart by the land plan.
+// For a few seconds when the vehicle drives onto a field: the crop and stage under it (FieldEntryLine).
+// One line that takes a smaller size before it would wrap; the fields are told apart by the land plan.
+// It keeps out of the view ahead: in the top band between the corner groups where the screen is wide
+// enough, else (an upright screen, which has room down its middle) under the hitch marker.
 constexpr float kFieldLineWidth = 640;
+constexpr float kFieldLineNarrowest = 480; // the top band's line at its narrowest
+constexpr float kTopCornerClear = 544;     // each top corner's group, and a gap: the F1 hint's 24 + 500
+class FieldLineLayout : public Component {
+public:
+    void OnEnable() override { Arrange(); }
+    void LateUpdate() override { Arrange(); }
+    void Arrange() {
+        auto* self = GetComponent<RectTransform>();
+        Canvas* canvas = self ? self->canvas() : nullptr;
+        if (!canvas) return;
+        const float between = canvas->size().x - 2 * kTopCornerClear;
+        const bool top = between >= kFieldLineNarrowest;
+        const float width = top ? std::min(kFieldLineWidth, between) : kFieldLineWidth;
+        self->anchoredPosition = top ? Vector2{0, -80} : Vector2{0, -500};
+        self->sizeDelta = {width, 76};
+        if (Transform* text = transform()->GetChild(0))
+            text->gameObject()->GetComponent<RectTransform>()->sizeDelta = {width - 40, 64};
+    }
+};
+
 void BuildFieldEntryLine(GameObject* driving, GameController* gc) {
     Image* box = Backdrop(driving, "fieldEntryLine", {0.5f, 1}, {0, -500}, {kFieldLineWidth, 76}, kPanel);
     box->raycastTarget = false;
@@ -211,6 +232,7 @@ void BuildFieldEntryLine(GameObject* driving, GameController* gc) {
     label->wordWrap = false;
     label->bestFit = true;
     label->minFontSize = 20;
+    box->gameObject()->AddComponent<FieldLineLayout>();
     auto* line = driving->AddComponent<FieldEntryLine>();
     line->box.Reset(box->gameObject());
     line->text.Reset(label);
