@@ -7,8 +7,9 @@
 // A vehicle enters a field when its centre moves from off-field ground (the field mask of the
 // field-state texture) onto field ground, or from one field onto another. Where a vehicle stands when
 // the player gets in or changes to it is no entry (and a change takes the last vehicle's line away):
-// the line waits for the vehicle to move onto a field. The crop is the plant nearest the centre within a metre (maize stands on a lattice with gaps
-// between its cells); without one, the ground's paint says what was done to it.
+// the line waits for the vehicle to move onto a field. The crop is the plant nearest the centre within a
+// metre (maize stands on a lattice with gaps between its cells); without one, the ground's paint says what
+// was done to it.
 //
 // On the driving panel, so it runs only while the player drives; every frame it reads one texel, and
 // the crop grid only on an entry.

@@ -151,7 +151,7 @@
     /* The two grain trailers of the store, each by a name of its own */                                     \
     X(tippingTrailer, "text_TippingTrailer")                                                                 \
     X(smallTrailer, "text_SmallTrailer")                                                                     \
-    /* The HUD's line on entering a field: "{crop} - {state}" ("{stage}" the growth stage in growing) */      \
+    /* The HUD's line on entering a field: "{crop} - {state}" ("{stage}" the growth stage in growing) */     \
     X(fieldLine, "text_FieldLine")                                                                           \
     X(bareGround, "text_BareGround")                                                                         \
     X(cropSown, "text_CropSown")                                                                             \
