@@ -201,7 +201,8 @@ void BuildHitchMarker(GameObject* driving, GameController* gc) {
 // For a few seconds when the vehicle drives onto a field: the crop and stage under it (FieldEntryLine).
 // One line that takes a smaller size before it would wrap; the fields are told apart by the land plan.
 // It keeps out of the view ahead: in the top band between the corner groups where the screen is wide
-// enough, else (an upright screen, which has room down its middle) under the hitch marker.
+// enough, else (an upright screen, which has room down its middle) under the hitch marker, below the
+// band the first-run guide's card takes there (down to 630 units from the top).
 constexpr float kFieldLineWidth = 640;
 constexpr float kFieldLineNarrowest = 480; // the top band's line at its narrowest
 constexpr float kTopCornerClear = 544;     // each top corner's group, and a gap: the F1 hint's 24 + 500
@@ -216,7 +217,7 @@ public:
         const float between = canvas->size().x - 2 * kTopCornerClear;
         const bool top = between >= kFieldLineNarrowest;
         const float width = top ? std::min(kFieldLineWidth, between) : kFieldLineWidth;
-        self->anchoredPosition = top ? Vector2{0, -80} : Vector2{0, -500};
+        self->anchoredPosition = top ? Vector2{0, -80} : Vector2{0, -680};
         self->sizeDelta = {width, 76};
         if (Transform* text = transform()->GetChild(0))
             text->gameObject()->GetComponent<RectTransform>()->sizeDelta = {width - 40, 64};
@@ -224,7 +225,7 @@ public:
 };
 
 void BuildFieldEntryLine(GameObject* driving, GameController* gc) {
-    Image* box = Backdrop(driving, "fieldEntryLine", {0.5f, 1}, {0, -500}, {kFieldLineWidth, 76}, kPanel);
+    Image* box = Backdrop(driving, "fieldEntryLine", {0.5f, 1}, {0, -680}, {kFieldLineWidth, 76}, kPanel);
     box->raycastTarget = false;
     TextLabel* label = UIFactory::CreateLabel(box->gameObject(), "fieldEntryText", "", {0.5f, 0.5f}, {0, 0},
                                               {kFieldLineWidth - 40, 64}, 40);
