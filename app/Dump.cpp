@@ -10,8 +10,10 @@
 #include "game/fields/ForageChopper.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
+#include "game/farm/CropGrowthClock.h"
 #include "game/farm/DayNightManager.h"
 #include "game/farm/FirstRunGuide.h"
+#include "game/farm/FieldEntryLine.h"
 #include "game/farm/GameController.h"
 #include "game/farm/MissionGoal.h"
 #include "game/frontend/DialogueController.h"
@@ -746,6 +748,27 @@ ordered_json StatsJson() {
     return s;
 }
 
+// The crops' growth on the clock (null without it): passes started since the scene began, and the game
+// time the next one starts at. The HUD's field line: its text while it shows ("" hidden) and for how
+// many more seconds.
+ordered_json GrowthJson(engine::World& world) {
+    const CropGrowthClock* growth = FindInScene<CropGrowthClock>(world);
+    if (!growth) return nullptr;
+    ordered_json j;
+    j["passesStarted"] = growth->growthPassesStarted();
+    CropGrowthClock::Time next;
+    j["nextPass"] = growth->NextPass(next)
+                        ? ordered_json{{"days", next.days}, {"hours", next.hours}, {"minutes", 0}}
+                        : ordered_json(nullptr);
+    j["intervalHours"] = CropGrowthClock::kGrowthIntervalHours;
+    return j;
+}
+ordered_json FieldLineJson(engine::World& world) {
+    const FieldEntryLine* line = FindInScene<FieldEntryLine>(world);
+    if (!line) return nullptr;
+    return {{"text", line->CurrentText()}, {"secondsLeft", Round4(line->SecondsLeft())}};
+}
+
 ordered_json UiJson(engine::World& world) {
     ordered_json ui = ordered_json::object();
     std::map<std::string, int> seen;
@@ -782,6 +805,8 @@ ordered_json BuildDump(engine::World& world) {
     d["camera"] = CameraJson();
     d["implements"] = ImplementsJson(world);
     d["field"] = FieldJson();
+    d["growth"] = GrowthJson(world);
+    d["fieldLine"] = FieldLineJson(world);
     d["store"] = StoreJson();
     // The scene controller's other concerns, one section each.
     d["driving"] = DrivingJson();

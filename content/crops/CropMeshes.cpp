@@ -7,6 +7,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -97,39 +98,58 @@ Vector3 Heading(float degrees) {
     return {std::cos(r), 0, std::sin(r)};
 }
 
-const Color kSoilGreen{0.22f, 0.36f, 0.12f, 1};
-const Color kYoungGreen{0.38f, 0.62f, 0.2f, 1};
-const Color kLeafGreen{0.3f, 0.52f, 0.16f, 1};
+// Four looks a player tells apart from the seat, through the cab's glass: young (a low tuft of fresh,
+// light green over the soil), tall green (a deep green stand, then green ears), golden when ripe, and
+// short pale stubble. The ripening stages between tall green and golden turn yellow-green.
+const Color kYoungBase{0.32f, 0.55f, 0.18f, 1};
+const Color kYoungGreen{0.5f, 0.8f, 0.28f, 1};
+const Color kDeepBase{0.16f, 0.36f, 0.1f, 1};
+const Color kLeafGreen{0.24f, 0.5f, 0.14f, 1};
 const Color kYellowGreen{0.62f, 0.66f, 0.24f, 1};
-const Color kGolden{0.86f, 0.7f, 0.32f, 1};
-const Color kPaleGold{0.93f, 0.82f, 0.5f, 1};
-const Color kStubble{0.78f, 0.68f, 0.44f, 1};
-const Color kStubbleBase{0.5f, 0.42f, 0.26f, 1};
+const Color kGolden{0.97f, 0.77f, 0.3f, 1};
+const Color kPaleGold{0.98f, 0.88f, 0.55f, 1};
+const Color kStubble{0.93f, 0.85f, 0.6f, 1};
+
+// The crop shader darkens a plant towards its foot by uv.y, the height up the plant over the builder's
+// measure. A low plant is measured against its own height: against the grown stand, all of it would
+// be drawn in the stand's shade (stubble a dark bristle instead of pale straw, young maize a dark
+// tuft). uv.y also sways the tips by up to 4 cm, so stubble is measured a little above its own height.
+constexpr float kStubbleMeasure = 0.3f;
+const Color kStubbleBase{0.76f, 0.67f, 0.45f, 1};
 
 // Wheat and barley: a tuft of stems covering the half-metre cell; from stage 3 each stem carries an
 // ear. Barley is paler and its ears nod with long awns.
 std::shared_ptr<Mesh> GrainMesh(bool barley, CropStageLook stage) {
     const float height = 0.95f;
-    PlantBuilder b(height);
     Scatter s{barley ? 71u : 13u};
     const int stems = 7;
     if (stage == CropStageLook::Cut) {
-        for (int i = 0; i < 9; ++i) {
+        // Stalks cut a hand high, and straw the header dropped lying flat between them.
+        PlantBuilder b(kStubbleMeasure);
+        for (int i = 0; i < 14; ++i) {
             const Vector3 base{s.Range(-0.22f, 0.22f), 0, s.Range(-0.22f, 0.22f)};
-            b.Spindle(base, 0.0f, s.Range(0.1f, 0.16f), 0.012f, kStubbleBase, kStubble, 3);
+            b.Spindle(base, 0.0f, s.Range(0.1f, 0.17f), 0.016f, kStubbleBase, kStubble, 3);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 base{s.Range(-0.18f, 0.18f), 0.02f, s.Range(-0.18f, 0.18f)};
+            const Vector3 along = Heading(s.Range(0, 360)) * 0.12f;
+            const Vector3 side = Vector3::Cross(Vector3::up(), along).normalized() * 0.02f;
+            b.Quad(base - along - side, base + along - side, base + along + side, base - along + side,
+                   kStubble, kStubble);
         }
         return b.Build(barley ? "BarleyCut" : "WheatCut");
     }
-    Color bottom = kSoilGreen, top = kYoungGreen, ear = kYellowGreen;
+    // The young tuft's blades reach about half a metre: measured against itself.
+    PlantBuilder b(stage == CropStageLook::Young ? 0.55f : height);
+    Color bottom = kYoungBase, top = kYoungGreen, ear = kYellowGreen;
     switch (stage) {
     case CropStageLook::Young:
         break;
     case CropStageLook::Growing:
-        top = kLeafGreen;
-        break;
     case CropStageLook::Eared:
+        bottom = kDeepBase;
         top = kLeafGreen;
-        ear = Color{0.42f, 0.62f, 0.22f, 1};
+        ear = Color{0.3f, 0.54f, 0.17f, 1};
         break;
     case CropStageLook::Ripening:
         bottom = Color{0.4f, 0.46f, 0.18f, 1};
@@ -137,19 +157,24 @@ std::shared_ptr<Mesh> GrainMesh(bool barley, CropStageLook stage) {
         ear = Color{0.74f, 0.7f, 0.3f, 1};
         break;
     default:
-        bottom = Color{0.62f, 0.52f, 0.26f, 1};
+        bottom = Color{0.74f, 0.58f, 0.26f, 1};
         top = kGolden;
-        ear = barley ? kPaleGold : Color{0.9f, 0.72f, 0.3f, 1};
+        ear = barley ? kPaleGold : Color{1.0f, 0.8f, 0.32f, 1};
         break;
     }
-    const bool young = stage == CropStageLook::Young || stage == CropStageLook::Growing;
     for (int i = 0; i < stems; ++i) {
         const Vector3 base{s.Range(-0.2f, 0.2f), 0, s.Range(-0.2f, 0.2f)};
         const Vector3 lean = Heading(s.Range(0, 360));
-        if (young) {
-            // Leaves only, arching out from the base.
+        if (stage == CropStageLook::Young) {
+            // Leaves only, low and arching out from the base, the soil showing between the tufts.
             for (int k = 0; k < 2; ++k)
                 b.Blade(base, Heading(s.Range(0, 360)), s.Range(0.35f, 0.5f), 0.05f, 0.55f, bottom, top);
+            continue;
+        }
+        if (stage == CropStageLook::Growing) {
+            // Leaves only still, but a knee-high stand of them, upright and closing over the soil.
+            for (int k = 0; k < 3; ++k)
+                b.Blade(base, Heading(s.Range(0, 360)), s.Range(0.55f, 0.72f), 0.055f, 0.35f, bottom, top);
             continue;
         }
         const float stemHeight = s.Range(0.72f, 0.92f);
@@ -175,28 +200,33 @@ std::shared_ptr<Mesh> GrainMesh(bool barley, CropStageLook stage) {
 // tassel on top; ripe maize is dry and straw-brown.
 std::shared_ptr<Mesh> MaizeMesh(CropStageLook stage) {
     const float height = 2.3f;
-    PlantBuilder b(height);
     Scatter s{29u};
     if (stage == CropStageLook::Cut) {
+        PlantBuilder b(kStubbleMeasure);
         b.Spindle({0, 0, 0}, 0.0f, 0.22f, 0.03f, kStubbleBase, kStubble, 5, 0.025f);
         for (int k = 0; k < 3; ++k)
             b.Blade({s.Range(-0.1f, 0.1f), 0, s.Range(-0.1f, 0.1f)}, Heading(s.Range(0, 360)), 0.25f, 0.06f,
                     0.9f, kStubbleBase, kStubble);
         return b.Build("MaizeCut");
     }
-    Color stalk = Color{0.3f, 0.5f, 0.16f, 1}, leaf = kLeafGreen, cob = Color{0.55f, 0.66f, 0.3f, 1};
+    const float stalkHeight = stage == CropStageLook::Young     ? 0.5f
+                              : stage == CropStageLook::Growing ? 1.3f
+                                                                : 2.1f;
+    PlantBuilder b(std::min(height, stalkHeight + 0.2f));
+    Color stalk = kDeepBase, leaf = kLeafGreen, cob = Color{0.42f, 0.6f, 0.24f, 1};
+    if (stage == CropStageLook::Young) {
+        stalk = kYoungBase;
+        leaf = kYoungGreen;
+    }
     if (stage == CropStageLook::Ripening) {
         leaf = Color{0.45f, 0.56f, 0.2f, 1};
         cob = Color{0.8f, 0.75f, 0.4f, 1};
     }
     if (stage == CropStageLook::Ripe) {
-        stalk = Color{0.66f, 0.56f, 0.32f, 1};
-        leaf = Color{0.8f, 0.68f, 0.4f, 1};
-        cob = Color{0.95f, 0.78f, 0.3f, 1};
+        stalk = Color{0.8f, 0.67f, 0.36f, 1};
+        leaf = Color{0.94f, 0.8f, 0.42f, 1};
+        cob = Color{0.98f, 0.8f, 0.3f, 1};
     }
-    const float stalkHeight = stage == CropStageLook::Young     ? 0.5f
-                              : stage == CropStageLook::Growing ? 1.3f
-                                                                : 2.1f;
     b.Spindle({0, 0, 0}, 0.0f, stalkHeight, 0.028f, stalk, stalk, 5, 0.016f);
     const int leaves = stage == CropStageLook::Young ? 4 : 8;
     for (int k = 0; k < leaves; ++k) {
@@ -224,13 +254,14 @@ std::shared_ptr<Mesh> MaizeMesh(CropStageLook stage) {
 // cut beet leaves the tops alone.
 std::shared_ptr<Mesh> BeetMesh(CropStageLook stage) {
     const float height = 0.55f;
-    PlantBuilder b(height);
     Scatter s{47u};
     const Color root{0.88f, 0.84f, 0.7f, 1};
     if (stage == CropStageLook::Cut) {
+        PlantBuilder b(0.06f); // too low to sway
         b.Spindle({0, 0, 0}, 0.0f, 0.06f, 0.06f, root, root, 6, 0.04f);
         return b.Build("SugarBeetCut");
     }
+    PlantBuilder b(height);
     const int leaves = stage == CropStageLook::Young ? 4 : 9;
     const float length = stage == CropStageLook::Young     ? 0.16f
                          : stage == CropStageLook::Growing ? 0.3f

@@ -3,7 +3,7 @@
 #include "content/common/LowPolyMeshes.h"
 #include "content/common/SharedWhileUsed.h"
 #include "content/crops/CropMeshes.h"
-#include "game/farm/CropGrowthDay.h"
+#include "game/farm/CropGrowthClock.h"
 #include "game/fields/CropController.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
@@ -130,7 +130,7 @@ void AddFieldState(GameObject& terrainObject) {
     crops->cropMaterial = CropMaterial();
     auto* swaths = terrainObject.AddComponent<TerrainBulkExpansion>();
     swaths->bulks[0] = &SwathTemplate();
-    terrainObject.AddComponent<CropGrowthDay>();
+    terrainObject.AddComponent<CropGrowthClock>();
 }
 
 } // namespace farming

@@ -1,6 +1,7 @@
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmTerrain.h"
 #include "content/farm/GuidePanel.h"
+#include "content/farm/FieldPlan.h"
 #include "content/farm/HitchMarker.h"
 #include "content/farm/RestartPanel.h"
 #include "content/farm/StorePanel.h"
@@ -12,6 +13,7 @@
 
 #include "game/farm/BackKeyRouter.h"
 #include "game/farm/DayNightManager.h"
+#include "game/farm/FieldEntryLine.h"
 #include "game/farm/GameController.h"
 #include "game/farm/WorkButtonCaption.h"
 #include "game/fields/TerrainDatas.h"
@@ -197,6 +199,56 @@ void BuildHitchMarker(GameObject* driving, GameController* gc) {
     box->gameObject()->SetActive(false);
 }
 
+// For a few seconds when the vehicle drives onto a field: the crop and stage under it (FieldEntryLine).
+// One line that takes a smaller size before it would wrap; the fields are told apart by the land plan.
+// It keeps out of the view ahead: in the top band between the corner groups where the screen is wide
+// enough, else (an upright screen, which has room down its middle) under the hitch marker, below the
+// band the first-run guide's card takes there (down to 630 units from the top).
+constexpr float kFieldLineWidth = 640;
+constexpr float kFieldLineNarrowest = 480; // the top band's line at its narrowest
+constexpr float kTopCornerClear = 544;     // each top corner's group, and a gap: the F1 hint's 24 + 500
+class FieldLineLayout : public Component {
+public:
+    void OnEnable() override { Arrange(); }
+    void LateUpdate() override { Arrange(); }
+    void Arrange() {
+        auto* self = GetComponent<RectTransform>();
+        Canvas* canvas = self ? self->canvas() : nullptr;
+        if (!canvas) return;
+        const float between = canvas->size().x - 2 * kTopCornerClear;
+        const bool top = between >= kFieldLineNarrowest;
+        const float width = top ? std::min(kFieldLineWidth, between) : kFieldLineWidth;
+        self->anchoredPosition = top ? Vector2{0, -80} : Vector2{0, -680};
+        self->sizeDelta = {width, 76};
+        if (Transform* text = transform()->GetChild(0))
+            text->gameObject()->GetComponent<RectTransform>()->sizeDelta = {width - 40, 64};
+    }
+};
+
+void BuildFieldEntryLine(GameObject* driving, GameController* gc) {
+    Image* box = Backdrop(driving, "fieldEntryLine", {0.5f, 1}, {0, -680}, {kFieldLineWidth, 76}, kPanel);
+    box->raycastTarget = false;
+    TextLabel* label = UIFactory::CreateLabel(box->gameObject(), "fieldEntryText", "", {0.5f, 0.5f}, {0, 0},
+                                              {kFieldLineWidth - 40, 64}, 40);
+    label->raycastTarget = false;
+    label->wordWrap = false;
+    label->bestFit = true;
+    label->minFontSize = 20;
+    box->gameObject()->AddComponent<FieldLineLayout>();
+    auto* line = driving->AddComponent<FieldEntryLine>();
+    line->box.Reset(box->gameObject());
+    line->text.Reset(label);
+    line->driven = [gc]() -> Transform* {
+        TractorController* v = gc->isWalking ? nullptr : gc->ActiveVehicle();
+        return v ? v->transform() : nullptr;
+    };
+    line->fieldAt = [](float x, float z) {
+        const FieldOutline* f = FieldAt(x, z);
+        return f ? static_cast<int>(f - kFieldPlan.data()) : -1;
+    };
+    box->gameObject()->SetActive(false);
+}
+
 // The work controls, up the column above get out. The controller shows each one when what is hitched
 // allows it; the read-outs that belong to one travel with it: the work icon on the work button, the
 // seed icon on the change-seed button, the "2/3" index on the index button.
@@ -278,6 +330,7 @@ void BuildDrivingPanel(GameObject* root, GameController* gc, const Call& call) {
     BuildWorkButtons(driving, gc, call);
     BuildGauges(driving, gc);
     BuildHitchMarker(driving, gc);
+    BuildFieldEntryLine(driving, gc);
     driving->SetActive(false);
 }
 

@@ -12,7 +12,9 @@
 //                        "changeTractorButton", "exitTractorButton", the work buttons, and the HUD:
 //                        "kphText", "activeImplementIndexText", "fillVolumeBar" with
 //                        "volumePercentageBar" and "volumePercentageText", "cropIcon", "seedIcon",
-//                        "workIcon", and "hitchMarker" (shown while a hitch is offered, HitchMarker)
+//                        "workIcon", "hitchMarker" (shown while a hitch is offered, HitchMarker), and
+//                        "fieldEntryLine" with "fieldEntryText" (a few seconds on entering a field,
+//                        FieldEntryLine; in the top band on a wide screen, under the marker otherwise)
 //   pauseMenu            (hidden at start) the title, "mapFrame" with "mapImage" and its first child
 //                        "playerIcon", and the "pauseControls" card: "resumeButton", "timeSpeedChanger"
 //                        (whole steps 1 ... 6, starting at 2) with "timeMultiplierText", "saveButton",

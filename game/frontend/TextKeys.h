@@ -168,7 +168,17 @@
     X(guideSow, "text_guideSow")                                                                             \
     X(guideWait, "text_guideWait")                                                                           \
     X(guideHarvest, "text_guideHarvest")                                                                     \
-    X(guideFinished, "text_guideFinished")
+    X(guideFinished, "text_guideFinished")                                                                   \
+    /* The HUD's line on entering a field: "{crop} - {state}" ("{stage}" the growth stage in growing) */     \
+    X(fieldLine, "text_FieldLine")                                                                           \
+    X(bareGround, "text_BareGround")                                                                         \
+    X(cropSown, "text_CropSown")                                                                             \
+    X(cropGrowing, "text_CropGrowing")                                                                       \
+    X(cropRipe, "text_CropRipe")                                                                             \
+    X(cropStubble, "text_CropStubble")                                                                       \
+    X(groundPloughed, "text_GroundPloughed")                                                                 \
+    X(groundCultivated, "text_GroundCultivated")                                                             \
+    X(groundUnworked, "text_GroundUnworked")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.

@@ -14,7 +14,10 @@ out vec4 fragColor;
 void main() {
     vec4 base = texture(_MainTex, v_uv) * _Color * v_color;
     if (base.a < _Cutoff) discard;
-    vec3 n = gl_FrontFacing ? v_normal : -v_normal;
+    // The crop meshes lean every normal towards the sky so a leaf is lit from either side; seen from
+    // behind, a leaf turns its normal round the vertical, keeping that lean (a plain flip would point
+    // it into the ground and draw every far side of a leaf in shade).
+    vec3 n = gl_FrontFacing ? v_normal : vec3(-v_normal.x, v_normal.y, -v_normal.z);
     // Darker towards the ground, as leaves shade each other.
     vec3 albedo = base.rgb * mix(0.6, 1.0, clamp(v_uv.y, 0.0, 1.0));
     vec3 c = Lighting(albedo, n, v_worldPos, v_shadowCoord, 0.0);

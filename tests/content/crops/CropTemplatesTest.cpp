@@ -3,7 +3,7 @@
 // (sugar beet stays green), short stubble after the cut, and few triangles for a field of instances.
 #include "content/crops/CropTemplates.h"
 
-#include "game/farm/CropGrowthDay.h"
+#include "game/farm/CropGrowthClock.h"
 #include "game/fields/CropController.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace engine;
@@ -33,6 +34,22 @@ Color MeanColor(const Mesh& m) {
         sum = Color{sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
     const float n = static_cast<float>(m.colors().size());
     return {sum.r / n, sum.g / n, sum.b / n, 1};
+}
+
+// Mean colour of a mesh as the crop shader draws it in even light: each vertex colour darkened towards
+// the plant's foot by its height coordinate (uv.y: 0.6 at the foot, 1 at the top).
+Color DrawnColor(const Mesh& m) {
+    Color sum{0, 0, 0, 0};
+    for (size_t i = 0; i < m.colors().size(); ++i) {
+        const Color& c = m.colors()[i];
+        const float shade = 0.6f + 0.4f * std::clamp(m.uv()[i].y, 0.0f, 1.0f);
+        sum = Color{sum.r + c.r * shade, sum.g + c.g * shade, sum.b + c.b * shade, 1};
+    }
+    const float n = static_cast<float>(m.colors().size());
+    return {sum.r / n, sum.g / n, sum.b / n, 1};
+}
+float Luminance(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
 }
 
 float ShownHeight(const std::shared_ptr<Mesh>& mesh, Vector3 scale) {
@@ -112,6 +129,31 @@ TEST_F(CropTemplates, StagesReadAsYoungGrowingRipeAndCut) {
     EXPECT_GT(ShownHeight(maize.crop5, maize.growState5), 2.0f);
 }
 
+// The four looks a player tells a field's stage by, as drawn: young crops a lighter green than the tall
+// green stand they grow into, ripe grain and maize golden, and stubble pale straw, not the dark
+// bristle it was when its shade was measured against the stand it had been.
+TEST_F(CropTemplates, YoungTallGreenGoldenAndStubbleReadApartAsDrawn) {
+    for (CropType kind : kKinds) {
+        SCOPED_TRACE(std::string(CropTag(kind)));
+        const CropLook& l = *farming::CropTemplate(kind)->Prototype()->GetComponent<CropController>()->look;
+        const Color young = DrawnColor(*l.crop1), tall = DrawnColor(*l.crop3), ripe = DrawnColor(*l.crop5),
+                    cut = DrawnColor(*l.crop6_cut);
+        for (const Mesh* m :
+             {l.crop1.get(), l.crop2.get(), l.crop3.get(), l.crop4.get(), l.crop5.get(), l.crop6_cut.get()})
+            for (const Vector2& uv : m->uv())
+                ASSERT_LE(uv.y, 1.0f + 1e-4f) << m->name << ": the shader clamps, the sway does not";
+        EXPECT_GT(Luminance(cut), 0.5f) << "stubble is pale: " << cut.r << " " << cut.g << " " << cut.b;
+        if (kind == CropType::sugarBeet) continue; // beet stays a green rosette; its stages are its size
+        EXPECT_GT(young.g, young.r * 1.4f) << "young crops are green";
+        EXPECT_GT(tall.g, tall.r * 1.4f) << "the tall stand is green";
+        EXPECT_GT(Luminance(young), Luminance(tall) * 1.15f) << "young green is lighter than the stand";
+        EXPECT_GT(ripe.r, ripe.g * 1.1f) << "ripe is golden";
+        EXPECT_GT(ripe.g, ripe.b * 1.8f) << "ripe is golden, not grey";
+        EXPECT_GT(Luminance(ripe), Luminance(tall) * 1.4f) << "ripe reads bright over the green";
+        EXPECT_GT(cut.b / cut.r, ripe.b / ripe.r * 1.3f) << "stubble is paler than the ripe stand";
+    }
+}
+
 TEST_F(CropTemplates, SwathHasAStrawPartToScale) {
     const GameObject* root = farming::SwathTemplate().Prototype();
     const GameObject* straw = root->FirstChildObject();
@@ -122,7 +164,7 @@ TEST_F(CropTemplates, SwathHasAStrawPartToScale) {
     EXPECT_NEAR(b.min().y, 0.0f, 1e-4f) << "lies on the ground";
 }
 
-TEST_F(CropTemplates, FieldStateAddsBothGridsWithTheirTemplatesAndTheMorningGrowth) {
+TEST_F(CropTemplates, FieldStateAddsBothGridsWithTheirTemplatesAndTheGrowthClock) {
     GameObject* terrain = GameObject::Create("BaseTerrain");
     terrain->SetActive(false);
     farming::AddFieldState(*terrain);
@@ -137,7 +179,7 @@ TEST_F(CropTemplates, FieldStateAddsBothGridsWithTheirTemplatesAndTheMorningGrow
     const auto* swaths = terrain->GetComponent<TerrainBulkExpansion>();
     ASSERT_NE(swaths, nullptr);
     EXPECT_EQ(swaths->bulks[0], &farming::SwathTemplate());
-    EXPECT_NE(terrain->GetComponent<CropGrowthDay>(), nullptr);
+    EXPECT_NE(terrain->GetComponent<CropGrowthClock>(), nullptr);
     DestroyImmediate(terrain);
 }
 

@@ -107,8 +107,8 @@ enum Moment { kStart, kLowered, kPloughed, kChained, kGrown, kSaved, kRestarted,
 const char* const kMomentNames[kMoments] = {"start", "lowered", "ploughed",  "chained",
                                             "grown", "saved",   "restarted", "driven again"};
 
-// Ten minutes before the crops' morning: the day turns within the script once time runs fast.
-const char* const kBeforeTheMorning = "Days=0\nHours=5\nMinutes=50\n";
+// Ten minutes before the 06:00 growth pass, which comes within the script once time runs fast.
+const char* const kBeforeAGrowthPass = "Days=0\nHours=5\nMinutes=50\n";
 
 // Three swaths of straw on the field beside the plough's path, in the farm's swath file: no work of
 // the farm lays straw yet, so they come from the file and go back into it with the save.
@@ -160,7 +160,7 @@ wait 2
 slider accelerateSlider 0
 wait 1
 hash
-# The fastest time speed (half a second a game minute) brings the morning and its growth pass.
+# The fastest time speed (half a second a game minute) brings the 06:00 growth pass.
 key Escape
 slider timeSpeedChanger 6
 key Escape
@@ -192,7 +192,7 @@ TEST(FarmDeterminism, ARoundOfFarmWorkPlaysBitForBitTheSameInTwoProcesses) {
     const std::string script = dir.Write("round.txt", kRound);
     auto play = [&](const std::string& data) {
         std::filesystem::create_directories(dir.path() / data);
-        dir.Write(data + "/preferences.txt", kBeforeTheMorning);
+        dir.Write(data + "/preferences.txt", kBeforeAGrowthPass);
         dir.Write(data + "/FarmingBaseTerrain_Bulk.dat", kSwaths);
         return RunFarm("--headless --scene Farming --data-dir " + Quote(dir / data) + " --script " +
                        Quote(script));

@@ -5,6 +5,7 @@
 #include "tests/support/FarmSceneFixture.h"
 
 #include "game/farm/FirstRunGuide.h"
+#include "game/farm/FieldEntryLine.h"
 #include "game/farm/GameController.h"
 #include "game/frontend/LocalizeText.h"
 
@@ -142,6 +143,25 @@ protected:
         // The hitch marker shows with an offer, the load bar above it.
         if (Transform* marker = gc->vehicleControlPanel->transform()->Find("hitchMarker"))
             marker->gameObject()->SetActive(true);
+        ShowTheLongestFieldLine();
+    }
+
+    // The line on entering a field, saying the longest thing it can say in the screen's language.
+    void ShowTheLongestFieldLine() {
+        Transform* box = gc->vehicleControlPanel->transform()->Find("fieldEntryLine");
+        ASSERT_NE(box, nullptr);
+        std::string longest;
+        auto consider = [&](const FieldGround& g) {
+            const std::string line = FieldEntryLine::Text(g);
+            if (line.size() > longest.size()) longest = line;
+        };
+        for (CropType kind : {CropType::wheat, CropType::barley, CropType::maize, CropType::sugarBeet})
+            for (int stage = -1; stage <= 10; ++stage)
+                consider({true, kind, stage, -1});
+        for (int paint = -1; paint < 4; ++paint)
+            consider({true, CropType::noCrop, 0, paint});
+        box->GetChild(0)->gameObject()->GetComponent<TextLabel>()->SetText(longest);
+        box->gameObject()->SetActive(true);
     }
 };
 
@@ -156,8 +176,8 @@ TEST_P(FarmHudLayout, NoTwoVisibleControlsOverlap) {
         SCOPED_TRACE("driving");
         DriveWithEverythingShown();
         const std::vector<Control> controls = Visible();
-        for (const char* name :
-             {"accelerateSlider", "steeringSlider", "SpeedBackdrop", "exitTractorButton", "workButton"})
+        for (const char* name : {"accelerateSlider", "steeringSlider", "SpeedBackdrop", "exitTractorButton",
+                                 "workButton", "fieldEntryLine"})
             EXPECT_TRUE(std::any_of(controls.begin(), controls.end(),
                                     [&](const Control& c) { return c.name == name; }))
                 << name << " is not on screen";
@@ -184,6 +204,7 @@ TEST_P(FarmHudLayout, HelpDrawsOverEverything) {
                  {gc->attachButton.get(), gc->indexButton.get(), gc->workButton.get(),
                   gc->changeSeedButton.get(), gc->pipeOpenClose.get(), gc->fillVolumeBar.get()})
                 o->SetActive(true);
+        if (driving) ShowTheLongestFieldLine();
         Frame();
         const Rect card = RectTransform::LayoutOf(help).ScreenRect();
         EXPECT_GE(card.xMin(), 0.0f);
