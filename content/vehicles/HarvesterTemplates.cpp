@@ -7,7 +7,6 @@
 #include "content/vehicles/VehicleParts.h"
 #include "content/vehicles/WheelVisuals.h"
 
-#include "game/configurations/BaseColorConfiguration.h"
 #include "game/configurations/MotorConfigurations.h"
 #include "game/equipment/DirtAndWearController.h"
 #include "game/fields/ForageChopper.h"
@@ -137,16 +136,18 @@ VehicleBuild BuildHarvesterBase(const HarvesterModel& s, MotorConfigurations*& m
     // Beside the ladder's foot, between the wheels.
     tc.exitPoint.Reset(AddNode(root, "ExitPoint", {ladderX - 0.7f, 0.05f, ladderZ}));
 
-    auto* colours = root->AddComponent<BaseColorConfiguration>();
-    colours->materials = b.paintRenderers;
-    colours->parameter = "_Color";
-    colours->color = s.colours;
-    colours->currentColorConfigurationIndex = 0;
     // The designs: as it comes, or with a beacon and extra work lamps on the cab roof.
     AddOptionalPartDesigns(root, AddCabLamps(cabParts.cab, {0, cab.roofY + 0.12f, cab.MidZ()}, cab.halfWidth),
                            TextKeys::designCabLamps);
     root->AddComponent<DirtAndWearController>();
     return b;
+}
+
+// The body colours, once each machine has added its own parts: every part in the body paint takes the
+// variant's colour, the grain tank and the spout as much as the housing.
+GameObject* FinishHarvester(const VehicleBuild& b, const HarvesterModel& s) {
+    AddColourVariants(b.root, PaintedRenderers(b.root, b.materials.paint), s.colours);
+    return b.root;
 }
 
 HarvesterModel CombineModel() {
@@ -274,7 +275,7 @@ GameObject* BuildCombine() {
     // A tow hitch under the tail, for a header trolley; the attach sound plays there.
     AddBox(root, "TowHitch", {0.14f, 0.1f, 0.4f}, m.dark, {0, 0.55f, rearZ - 0.15f});
     tc.attacherJointLow.Reset(AddNode(root, "AttacherJointLow", {0, 0.55f, rearZ - 0.35f}));
-    return root;
+    return FinishHarvester(b, s);
 }
 
 HarvesterModel ForageModel() {
@@ -367,7 +368,7 @@ GameObject* BuildForageHarvester() {
     chopper->machineName = std::string(TextKeys::forageHarvester);
     // The silage it chops waits in the machine for a trailer: the HUD's bar shows how much.
     b.tc->tankCapacity = 6000;
-    return root;
+    return FinishHarvester(b, s);
 }
 
 } // namespace

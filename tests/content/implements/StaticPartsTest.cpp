@@ -1,6 +1,7 @@
 // Every machine template merges its static parts at load: built with and without the merge, a machine
 // draws the same triangles over the same extent with a fraction of the renderers, what the game holds
-// (wheels, steering wheel, lamps, the colour list) still draws, and a new colour still reaches the paint.
+// (wheels, steering wheel, lamps, the colour list) still draws, and a new colour still reaches every part in
+// the paint.
 #include "content/implements/ImplementTemplates.h"
 #include "content/vehicles/CrawlerTractorTemplate.h"
 #include "content/vehicles/HarvesterTemplates.h"
@@ -114,6 +115,32 @@ TEST_P(StaticParts, WhatTheGameHoldsStillDrawsAndANewColourReachesThePaint) {
     for (const auto& h : colours->materials) {
         ASSERT_TRUE(h) << "a painted renderer went with the merge";
         EXPECT_TRUE(h->material()->GetVector(colours->parameter) == colours->color[1]);
+    }
+}
+
+// The body paint is white in the template: a part wearing it that its colour variants miss draws white
+// beside a red machine, whether it stayed a part of its own or was merged with others in that paint.
+TEST_P(StaticParts, EveryPartInTheBodyPaintDrawsInEachColourWithAndWithoutTheMerge) {
+    for (bool merge : {false, true}) {
+        SCOPED_TRACE(merge ? "merged" : "as built");
+        GameObject* root = Build(merge, {merge ? 20.0f : 0.0f, 0, 0});
+        auto* colours = root->GetComponentInChildren<BaseColorConfiguration>(true);
+        if (!colours) GTEST_SKIP() << "no colour variants";
+        ASSERT_FALSE(colours->materials.empty());
+        ASSERT_TRUE(colours->materials.front());
+        const std::string paint = colours->materials.front()->sharedMaterial()->name;
+        driver.Step(1);
+        for (int i = 0; i < static_cast<int>(colours->color.size()); ++i) {
+            colours->SetCurrentColorConfigurationIndex(i);
+            for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true)) {
+                if (r->shadowsOnly) continue;
+                for (const auto& m : r->sharedMaterials()) {
+                    if (!m || m->name != paint) continue;
+                    EXPECT_TRUE(m->GetVector("_Color") == colours->color[size_t(i)])
+                        << r->gameObject()->name() << " is not in colour " << i;
+                }
+            }
+        }
     }
 }
 
