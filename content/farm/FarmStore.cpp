@@ -106,13 +106,21 @@ std::shared_ptr<Texture2D> LoadTexture(const char* name, bool chopped) {
 
 const std::vector<const Template* (*)()>& StoreStock() {
     static const std::vector<const Template* (*)()> stock = {
-        &Stocked<SmallTractorTemplate>,     &Stocked<LargeTractorTemplate>,
-        &Stocked<CombineHarvesterTemplate>, &Stocked<ForageHarvesterTemplate>,
-        &Stocked<CrawlerTractorTemplate>,   &Stocked<PloughTemplate>,
-        &Stocked<CultivatorTemplate>,       &Stocked<PlanterTemplate>,
-        &Stocked<SeederTemplate>,           &Stocked<TippingTrailerTemplate>,
-        &Stocked<SecondTrailerTemplate>,    &Stocked<BaleTrailerTemplate>,
-        &Stocked<GrainHeaderTemplate>,      &Stocked<MaizeHeaderTemplate>,
+        &Stocked<SmallTractorTemplate>,
+        &Stocked<LargeTractorTemplate>,
+        &Stocked<CombineHarvesterTemplate>,
+        &Stocked<ForageHarvesterTemplate>,
+        &Stocked<CrawlerTractorTemplate>,
+        &Stocked<PloughTemplate>,
+        &Stocked<CultivatorTemplate>,
+        &Stocked<PlanterTemplate>,
+        &Stocked<SeederTemplate>,
+        &Stocked<TippingTrailerTemplate>,
+        &Stocked<SecondTrailerTemplate>,
+        &Stocked<BaleTrailerTemplate>,
+        &Stocked<GrainHeaderTemplate>,
+        &Stocked<MaizeHeaderTemplate>,
+        &Stocked<BalerTemplate>,
     };
     return stock;
 }

@@ -150,7 +150,11 @@
     X(websiteNotOpened, "text_websiteNotOpened")                                                             \
     /* The two grain trailers of the store, each by a name of its own */                                     \
     X(tippingTrailer, "text_TippingTrailer")                                                                 \
-    X(smallTrailer, "text_SmallTrailer")
+    X(smallTrailer, "text_SmallTrailer")                                                                     \
+    /* Bales: the baler's name, the bale trailer's full deck, bales unloaded at the straw stack */           \
+    X(baler, "text_Baler")                                                                                   \
+    X(baleDeckFull, "text_baleDeckFull")                                                                     \
+    X(balesStacked, "text_balesStacked")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.

@@ -370,7 +370,7 @@ void VehicleHitch::ActiveAttachedObjectChanged() {
         tc.activeAttachedObject < static_cast<int>(tc.attachedObjects.size())) {
         HitchedImplement* ic =
             ImplementOfObject(tc.attachedObjects[static_cast<size_t>(tc.activeAttachedObject)].get());
-        if (ic && ic->vehicleType == VehicleType::Trailer) {
+        if (ic && ShowsLoadBar(ic->vehicleType)) {
             if (Hud()) Hud()->FillVolumeBarShowHide(true);
             ic->FillUnitChanged();
             return;
