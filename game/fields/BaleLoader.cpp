@@ -41,27 +41,31 @@ bool BaleLoader::InReach(engine::Vector3 world) const {
 }
 
 void BaleLoader::Update() {
-    const bool working = ic_ && ic_->isActive && ic_->IsAttached();
-    if (working && !wasWorking_) {
-        OnWorkStart();
+    if (!ic_) return;
+    // Only the work button starts and stops the work (and a coupling stops it): each change is a press.
+    if (ic_->isActive != wasActive_) {
+        wasActive_ = ic_->isActive;
         sinceStep_ = 0.0f;
-    } else if (working) {
-        // The work pass's pace: the bales driven over are looked for ten times a second of game time.
-        sinceStep_ += engine::Time::deltaTime();
-        if (sinceStep_ >= WorkPass::stepSeconds) {
-            sinceStep_ = 0.0f;
-            LoadInReach();
-        }
+        if (ic_->IsAttached()) OnWorkPress(ic_->isActive);
+        return;
     }
-    wasWorking_ = working;
+    if (!ic_->isActive || !ic_->IsAttached()) return;
+    // The work pass's pace: the bales driven over are looked for ten times a second of game time.
+    sinceStep_ += engine::Time::deltaTime();
+    if (sinceStep_ >= WorkPass::stepSeconds) {
+        sinceStep_ = 0.0f;
+        LoadInReach();
+    }
 }
 
-void BaleLoader::OnWorkStart() {
+void BaleLoader::OnWorkPress(bool started) {
+    // In the straw stack's area either press unloads: the one that stops the loading on arrival too.
     if (StrawStack* stack = StrawStack::At(transform()->TransformPoint(reachCentre))) {
         if (stack->TakeBales(*this) > 0)
             LocalizeText::Showtoast(LocalizeText::GetValueFromKey(TextKeys::balesStacked));
         return;
     }
+    if (!started) return;
     if (static_cast<int>(deck_.size()) >= capacity() && capacity() > 0)
         LocalizeText::Showtoast(LocalizeText::GetValueFromKey(TextKeys::baleDeckFull));
     LoadInReach();

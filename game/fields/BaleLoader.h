@@ -2,7 +2,8 @@
 // A bale trailer's loader. Its work button starts the loading: at once every bale within reach (on
 // the ground under the deck or beside it) is lifted onto the deck, up to the deck's places, and while
 // the trailer keeps working it goes on loading the bales it drives over or past. Standing in a straw
-// stack's unloading area, the same press hands the whole load to the stack instead. The load is the
+// stack's unloading area, a press of the work button (starting or stopping the work) hands the whole
+// load to the stack instead. The load is the
 // implement's fill unit, counted in bales (capacity: the deck's places), shown on the HUD's load bar.
 //
 // A loaded bale leaves the physics world: its body would fight the deck's, and the trailer would
@@ -42,10 +43,10 @@ public:
 
 private:
     void ShowDeck();
-    void OnWorkStart();
+    void OnWorkPress(bool started);
 
     ImplementController* ic_ = nullptr;
     std::vector<float> deck_;
-    bool wasWorking_ = false;
+    bool wasActive_ = false;
     float sinceStep_ = 0.0f;
 };
