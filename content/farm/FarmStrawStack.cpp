@@ -44,7 +44,8 @@ GameObject* BuildStrawStack() {
 
     // The unloading area: white lines on the gravel, and the trigger a trailer finds the stack by.
     auto paint = PlainMaterial("BayPaint", {0.93f, 0.93f, 0.88f, 1}, 0.1f);
-    GameObject* lines = AddNode(root, "StrawStackArea", {0, 0.02f - 0.05f, 0});
+    // Just above the gravel, as the store's delivery bays are painted.
+    GameObject* lines = AddNode(root, "StrawStackArea", {0, 0.02f, 0});
     constexpr float kLine = 0.2f, kThin = 0.02f;
     AddBox(lines, "AreaLine", {size.x, kThin, kLine}, paint, {0, 0, size.z * 0.5f});
     AddBox(lines, "AreaLine", {size.x, kThin, kLine}, paint, {0, 0, -size.z * 0.5f});
