@@ -157,7 +157,7 @@ void WorkButtons::ApplyLoadBarRule(TractorController& vehicle) {
         return;
     }
     ImplementController* ic = ImplementOf(HitchedAt(vehicle, vehicle.ActiveAttachedObject()));
-    if (ic && ShowsLoadBar(ic->vehicleType)) hub_.FillVolumeBarShowHide(true);
+    if (ic && ic->ShowsLoadBar()) hub_.FillVolumeBarShowHide(true);
 }
 
 void WorkButtons::IndexButton() {

@@ -179,6 +179,11 @@ void ImplementController::FillUnitChanged() {
     }
 }
 
+bool ImplementController::ShowsLoadBar() const {
+    return vehicleType == VehicleType::Trailer || vehicleType == VehicleType::BaleTrailer ||
+           vehicleType == VehicleType::Baler;
+}
+
 void ImplementController::TrailerCropChanged() {
     int textureIndex = -1;
     switch (trailerCropType) {

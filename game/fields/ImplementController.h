@@ -94,6 +94,8 @@ public:
     void StopWork() override;
     int ChangeSeed() override;
     void FillUnitChanged() override;
+    // A trailer's load, a bale trailer's bales and a baler's chamber show on the load bar.
+    bool ShowsLoadBar() const override;
     void TrailerCropChanged();
     void IsAttachedChanged() override;
     void IsAttachedJointChanged() override;

@@ -101,6 +101,10 @@
     X(maizeCutter, "text_MaizeCutter")                                                                       \
     X(trailer, "text_Trailer")                                                                               \
     X(baleTrailer, "text_BaleTrailer")                                                                       \
+    /* Bales: the baler's name, the bale trailer's full deck, bales unloaded at the straw stack */           \
+    X(baler, "text_Baler")                                                                                   \
+    X(baleDeckFull, "text_baleDeckFull")                                                                     \
+    X(balesStacked, "text_balesStacked")                                                                     \
     /* Design variant names */                                                                               \
     X(designStandard, "text_DesignStandard")                                                                 \
     X(designClassic, "text_DesignClassic")                                                                   \
@@ -150,11 +154,7 @@
     X(websiteNotOpened, "text_websiteNotOpened")                                                             \
     /* The two grain trailers of the store, each by a name of its own */                                     \
     X(tippingTrailer, "text_TippingTrailer")                                                                 \
-    X(smallTrailer, "text_SmallTrailer")                                                                     \
-    /* Bales: the baler's name, the bale trailer's full deck, bales unloaded at the straw stack */           \
-    X(baler, "text_Baler")                                                                                   \
-    X(baleDeckFull, "text_baleDeckFull")                                                                     \
-    X(balesStacked, "text_balesStacked")
+    X(smallTrailer, "text_SmallTrailer")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.

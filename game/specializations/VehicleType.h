@@ -18,11 +18,5 @@ enum class VehicleType : int32_t {
     ForageHarvester = 10, // driven vehicle
     Baler = 11,           // trailed implement: picks up swaths and presses them into bales
 };
-
-// Whether the HUD's load bar shows this kind's fill unit while it is the active hitched object: a
-// trailer's load, the bales on a bale trailer's deck, the straw in a baler's chamber.
-constexpr bool ShowsLoadBar(VehicleType kind) {
-    return kind == VehicleType::Trailer || kind == VehicleType::BaleTrailer || kind == VehicleType::Baler;
-}
 // Saved and indexed as 32-bit integers: the width is part of the format.
 static_assert(std::is_same_v<std::underlying_type_t<VehicleType>, int32_t>);

@@ -49,6 +49,9 @@ public:
     virtual int ChangeSeed() = 0;
     // Refreshes the HUD (while towed by the entered vehicle) and the load display.
     virtual void FillUnitChanged() = 0;
+    // Whether the HUD's load bar shows this object's fill unit while it is the active hitched object: a
+    // trailer's load, a sower's seed.
+    virtual bool ShowsLoadBar() const { return vehicleType == VehicleType::Trailer; }
     virtual void IsAttachedChanged() = 0;
     virtual void IsAttachedJointChanged() = 0;
 

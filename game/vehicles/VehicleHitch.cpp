@@ -370,7 +370,7 @@ void VehicleHitch::ActiveAttachedObjectChanged() {
         tc.activeAttachedObject < static_cast<int>(tc.attachedObjects.size())) {
         HitchedImplement* ic =
             ImplementOfObject(tc.attachedObjects[static_cast<size_t>(tc.activeAttachedObject)].get());
-        if (ic && ShowsLoadBar(ic->vehicleType)) {
+        if (ic && ic->ShowsLoadBar()) {
             if (Hud()) Hud()->FillVolumeBarShowHide(true);
             ic->FillUnitChanged();
             return;

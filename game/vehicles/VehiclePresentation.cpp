@@ -84,9 +84,8 @@ void VehiclePresentation::ShowHitchedOnHud() {
         gameController->UpdateSeedIcon(ic->cropType);
         gameController->SetWorkButtonChecked(ic->isActive);
         gameController->UpdateWorkIcon();
-        // A trailer's crop icon comes with its load (FillUnitChanged), as do a bale trailer's bales and a
-        // baler's chamber; nothing else carries a load.
-        if (ShowsLoadBar(ic->vehicleType)) {
+        // A trailer's or a sower's crop icon comes with its load (FillUnitChanged).
+        if (ic->ShowsLoadBar()) {
             gameController->FillVolumeBarShowHide(true);
             ic->FillUnitChanged();
         } else if (tc.vehicleType != VehicleType::CombineHarvester) {
