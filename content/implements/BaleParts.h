@@ -10,8 +10,10 @@ struct ImplementBuild;
 // A big square bale: across (x), high (y), long (z), metres. Its root sits on the ground under its
 // middle.
 inline constexpr engine::Vector3 kBaleSize{1.2f, 0.9f, 2.4f};
-// The straw one bale holds: a baler's chamber is full at this much.
-inline constexpr float kStrawPerBale = 4.0f;
+// The straw one bale holds: a baler's chamber is full at this much. A combine's swath line carries
+// about ten units a metre (half a unit of straw for each plant of a 5 m header's two rows a metre), so
+// a bale drops every five metres or so along it.
+inline constexpr float kStrawPerBale = 50.0f;
 
 // The loader on a flat deck (its top at `deckTopY`, from `deckRear` forward `deckLength` metres,
 // `halfWidth` either side): places for two bales across, two along and two high, filled bottom layer

@@ -1,6 +1,6 @@
 // Bales on the farm, end to end through the farm binary: straw swaths lie in a row on field 2's
 // stubble (from a swath file written into the data folder before the start), the small tractor pulls
-// the baler over them, and a bale drops behind it for every four of straw while the rest waits in the
+// the baler over them, and a bale drops behind it for every fifty of straw while the rest waits in the
 // chamber; the bale trailer parked beside the row loads the bales within its reach at the press of its
 // work button and hands them to the farmyard's straw stack; the save keeps the bales that lie on the
 // ground, and they are there after a restart.
@@ -14,13 +14,14 @@ using nlohmann::json;
 
 namespace {
 
-// One swath of one unit of straw on every metre of the line x = 90 from z = 84 to 111: 28 of straw.
+// One swath of ten units of straw (what a combine's swath line carries) on every metre of the line
+// x = 90 from z = 84 to 111: 280 of straw.
 std::string SwathRow() {
     json row = json::array();
     for (int z = 84; z < 112; ++z)
         row.push_back({{"bulkObject", {{"instanceID", 0}}},
                        {"bulkType", 1},
-                       {"amount", 1.0},
+                       {"amount", 10.0},
                        {"added", true},
                        {"pos", {{"x", 90}, {"y", 4.0}, {"z", z}}},
                        {"rot", {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 1}}},
@@ -57,8 +58,8 @@ TEST_F(FarmBales, TheBalerBalesTheSwathsTheTrailerLoadsThemAndTheSaveKeepsThem) 
                              "wait 0.5\n"
                              "tap attachButton\n"
                              "wait 1\n"
-                             "place SmallTractor 92.6 4.05 87.1 0\n"
-                             "place BaleTrailer 92.6 4 81.9 0\n"
+                             "place SmallTractor 92.6 4.05 88.7 0\n"
+                             "place BaleTrailer 92.6 4 83.5 0\n"
                              "wait 1.5\n"
                              "tap attachButton\n"
                              "wait 1.5\n" +
@@ -86,16 +87,16 @@ TEST_F(FarmBales, TheBalerBalesTheSwathsTheTrailerLoadsThemAndTheSaveKeepsThem) 
     const json baled = Dump("baled");
     const json& baler = baled["bales"]["balers"][0];
     const int made = baler["balesMade"];
-    EXPECT_GE(made, 5) << "the baler drove over most of the row";
+    EXPECT_GE(made, 4) << "the baler drove over most of the row";
     EXPECT_EQ(baled["bales"]["count"], made);
     for (const json& b : baled["bales"]["ground"]) {
-        EXPECT_EQ(b["straw"], 4.0);
+        EXPECT_EQ(b["straw"], 50.0);
         EXPECT_NEAR(b["position"][0].get<double>(), 90.0, 0.6) << "dropped behind the baler, on its line";
         EXPECT_NEAR(b["position"][1].get<double>(), 4.0, 0.05) << "lying on the ground";
     }
-    const double taken = 28.0 - baled["field"]["swaths"]["totalAmount"].get<double>();
-    EXPECT_NEAR(made * 4.0 + baler["chamber"].get<double>(), taken, 1e-3);
-    EXPECT_LT(baler["chamber"].get<double>(), 4.0);
+    const double taken = 280.0 - baled["field"]["swaths"]["totalAmount"].get<double>();
+    EXPECT_NEAR(made * 50.0 + baler["chamber"].get<double>(), taken, 1e-3);
+    EXPECT_LT(baler["chamber"].get<double>(), 50.0);
     EXPECT_EQ(baled["field"]["painted"]["plow"], 0) << "a baler marks no ground";
 
     const json trailer = Dump("trailer");
@@ -106,7 +107,7 @@ TEST_F(FarmBales, TheBalerBalesTheSwathsTheTrailerLoadsThemAndTheSaveKeepsThem) 
     const json loaded = Dump("loaded");
     const json& deck = loaded["bales"]["baleTrailers"][0];
     EXPECT_EQ(deck["bales"], 2);
-    EXPECT_EQ(deck["straw"], 8.0);
+    EXPECT_EQ(deck["straw"], 100.0);
     EXPECT_EQ(Named(loaded["implements"], "BaleTrailer")["fill"], 2.0);
     EXPECT_EQ(loaded["bales"]["count"], made - 2);
     EXPECT_EQ(loaded["hud"]["loadBar"], true);
@@ -117,7 +118,7 @@ TEST_F(FarmBales, TheBalerBalesTheSwathsTheTrailerLoadsThemAndTheSaveKeepsThem) 
     const json stacked = Dump("stacked");
     EXPECT_EQ(stacked["bales"]["baleTrailers"][0]["bales"], 0);
     EXPECT_EQ(stacked["bales"]["strawStacks"][0]["bales"], 2);
-    EXPECT_EQ(stacked["bales"]["strawStacks"][0]["straw"], 8.0);
+    EXPECT_EQ(stacked["bales"]["strawStacks"][0]["straw"], 100.0);
     EXPECT_EQ(stacked["bales"]["count"], made - 2) << "stored bales do not come back onto the ground";
 
     // A restart: the bales on the ground lie where they were saved; those on the deck are not kept.
@@ -131,7 +132,7 @@ TEST_F(FarmBales, TheBalerBalesTheSwathsTheTrailerLoadsThemAndTheSaveKeepsThem) 
         const json& was = saved["bales"]["ground"][i];
         const json& now = restarted["bales"]["ground"][i];
         EXPECT_LT(Distance(was["position"], now["position"]), 0.02) << i;
-        EXPECT_EQ(now["straw"], 4.0);
+        EXPECT_EQ(now["straw"], 50.0);
     }
     EXPECT_EQ(restarted["bales"]["baleTrailers"][0]["bales"], 0);
     EXPECT_NEAR(restarted["field"]["swaths"]["totalAmount"].get<double>(),
