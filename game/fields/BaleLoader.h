@@ -31,7 +31,7 @@ public:
     void Awake() override;
     void Update() override;
 
-    // Loads the bales within reach, nearest place first, while places are free; returns how many.
+    // Loads the bales within reach, oldest first, while places are free; returns how many.
     int LoadInReach();
     // The bales on the deck, as their straw in loading order.
     const std::vector<float>& deck() const { return deck_; }
