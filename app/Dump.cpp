@@ -8,6 +8,10 @@
 #include "game/fillvolume/FillVolumeController.h"
 #include "platform/math/Mathf.h"
 #include "game/fields/ForageChopper.h"
+#include "game/fields/Bale.h"
+#include "game/fields/BaleLoader.h"
+#include "game/fields/BalerPickup.h"
+#include "game/fields/StrawStack.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
 #include "game/farm/CropGrowthClock.h"
@@ -288,6 +292,8 @@ const char* VehicleTypeName(VehicleType type) {
         return "Trailer";
     case VehicleType::BaleTrailer:
         return "BaleTrailer";
+    case VehicleType::Baler:
+        return "Baler";
     }
     return "Tractor";
 }
@@ -725,6 +731,49 @@ ordered_json FieldJson() {
     return f;
 }
 
+// Bales: each one lying loose (where, and its straw), every baler's chamber and the bales it made,
+// every bale trailer's load (bales on the deck and their straw), every straw stack's store.
+ordered_json BalesJson(engine::World& world) {
+    ordered_json j;
+    ordered_json ground = ordered_json::array(), balers = ordered_json::array(),
+                 trailers = ordered_json::array(), stacks = ordered_json::array();
+    if (const engine::Scene* scene = world.activeScene()) {
+        Bale::ForEach(*scene, [&](const Bale& b) {
+            ground.push_back({{"position", Vec3Json(b.transform()->position())}, {"straw", Round4(b.straw)}});
+        });
+        scene->ForEachObject([&](engine::GameObject* o) {
+            const auto* ic = o->GetComponent<ImplementController>();
+            if (const auto* pickup = o->GetComponent<BalerPickup>(); pickup && ic)
+                balers.push_back({{"name", o->name()},
+                                  {"chamber", Round4(ic->FillUnit())},
+                                  {"strawPerBale", Round4(ic->fillUnitCapacity)},
+                                  {"balesMade", pickup->balesMade}});
+            if (const auto* loader = o->GetComponent<BaleLoader>()) {
+                double straw = 0;
+                for (float s : loader->deck())
+                    straw += s;
+                trailers.push_back(
+                    {{"name", o->name()},
+                     {"bales", loader->deck().size()},
+                     {"capacity", loader->capacity()},
+                     {"straw", Round4(straw)},
+                     {"fill", ic ? ordered_json(Round4(ic->FillUnit())) : ordered_json(nullptr)}});
+            }
+            if (const auto* stack = o->GetComponent<StrawStack>())
+                stacks.push_back({{"name", o->name()},
+                                  {"position", Vec3Json(o->transform()->position())},
+                                  {"bales", stack->balesStored},
+                                  {"straw", Round4(stack->storedStraw)}});
+        });
+    }
+    j["count"] = ground.size();
+    j["ground"] = std::move(ground);
+    j["balers"] = std::move(balers);
+    j["baleTrailers"] = std::move(trailers);
+    j["strawStacks"] = std::move(stacks);
+    return j;
+}
+
 // The last rendered frame's figures as the render system counted them (null when nothing renders:
 // headless without --null-render), and the heap's when the binary carries the counting heap.
 ordered_json StatsJson() {
@@ -807,6 +856,7 @@ ordered_json BuildDump(engine::World& world) {
     d["field"] = FieldJson();
     d["growth"] = GrowthJson(world);
     d["fieldLine"] = FieldLineJson(world);
+    d["bales"] = BalesJson(world);
     d["store"] = StoreJson();
     // The scene controller's other concerns, one section each.
     d["driving"] = DrivingJson();

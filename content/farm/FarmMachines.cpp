@@ -34,6 +34,7 @@ const std::vector<FarmMachinePlacement>& FarmMachinePlacements() {
         {"SecondTrailer", &SecondTrailerTemplate, {23.5f, g, 21.5f}, 90},
         {"BaleTrailer", &BaleTrailerTemplate, {22.5f, g, 27.0f}, 90},
         {"Seeder", &SeederTemplate, {24.0f, g, 32.5f}, 90},
+        {"Baler", &BalerTemplate, {23.5f, g, 38.5f}, 90},
         // West of the small tractor, facing the same way, clear of the bales and of its way out. Last,
         // so it joins the vehicle list after the harvesters.
         {"CrawlerTractor", &CrawlerTractorTemplate, {-9.0f, g, 1.0f}, 0},

@@ -7,7 +7,7 @@
 //     combine drives up to it: "CombineHarvester", "GrainHeader", "MaizeHeader";
 //   the forage harvester in the yard's north-east: "ForageHarvester";
 //   the drawbar machines along the lane, north of its fence, drawbars towards the field (facing +X):
-//     "TippingTrailer", "SecondTrailer" (half full of wheat), "BaleTrailer", "Seeder";
+//     "TippingTrailer", "SecondTrailer" (half full of wheat), "BaleTrailer", "Seeder", "Baler";
 //   the crawler tractor west of the two wheeled tractors, facing the same way: "CrawlerTractor".
 //
 // Every spot is flat ground clear of the buildings and of the tractors' way out of the yard, and the

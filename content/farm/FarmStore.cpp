@@ -113,7 +113,7 @@ const std::vector<const Template* (*)()>& StoreStock() {
         &Stocked<SeederTemplate>,           &Stocked<TippingTrailerTemplate>,
         &Stocked<SecondTrailerTemplate>,    &Stocked<BaleTrailerTemplate>,
         &Stocked<GrainHeaderTemplate>,      &Stocked<MaizeHeaderTemplate>,
-        &Stocked<BeetDrillTemplate>,
+        &Stocked<BeetDrillTemplate>,        &Stocked<BalerTemplate>,
     };
     return stock;
 }

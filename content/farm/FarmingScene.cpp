@@ -5,11 +5,13 @@
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmMachines.h"
 #include "content/farm/FarmSky.h"
+#include "content/farm/FarmStrawStack.h"
 #include "content/farm/FarmStore.h"
 #include "content/farm/FarmTerrain.h"
 #include "content/farm/SeedPallet.h"
 #include "content/common/LowPolyMeshes.h"
 #include "content/farm/PlayerTemplate.h"
+#include "content/implements/ImplementTemplates.h"
 #include "content/vehicles/StaticParts.h"
 #include "content/vehicles/TractorTemplates.h"
 
@@ -17,6 +19,7 @@
 #include "game/farm/GameController.h"
 #include "game/farm/Spawnmanager.h"
 #include "game/farm/WorldBounds.h"
+#include "game/fields/GroundBales.h"
 #include "game/specializations/WellKnownNames.h"
 
 #include "platform/core/GameObject.h"
@@ -177,9 +180,15 @@ void Border() {
 void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
     BuildFarmSky();
     // The terrain is the heavy part: its own loading step.
-    context.AddStep([] { AddFieldState(*BuildFarmTerrain()->gameObject()); });
+    context.AddStep([] {
+        GameObject* field = BuildFarmTerrain()->gameObject();
+        AddFieldState(*field);
+        // The bales lying on the farm come back with the field.
+        field->AddComponent<GroundBales>()->baleTemplate = &BaleTemplate();
+    });
     context.AddStep([options = std::move(options)] {
         Farmyard();
+        BuildStrawStack();
         Border();
         Instantiate(SmallTractorTemplate(), kSmallTractorAt, Quaternion::identity());
         Instantiate(LargeTractorTemplate(), kLargeTractorAt, Quaternion::identity());

@@ -14,7 +14,12 @@
 //   "TippingTrailer"  Trailer ("trailer"): a box with sides on a tandem axle, a rear hitch (AttacherJoint,
 //                     tag "trailer") that takes a further trailer, and a grain load display.
 //   "SecondTrailer"   Trailer ("trailer"): a smaller box trailer with a load display, no rear hitch.
-//   "BaleTrailer"     BaleTrailer ("trailerLow"): a flat bale deck on a tandem axle.
+//   "BaleTrailer"     BaleTrailer ("trailerLow"): a flat bale deck on a tandem axle; its work button
+//                     loads the bales within reach (BaleLoader, eight places) and unloads them at the
+//                     straw stack.
+//   "Baler"           Baler ("trailerLow"): a big square baler on a tandem axle; its pick-up lifts the
+//                     swaths under it and a bale drops behind it for every chamber full; paints nothing.
+//   "Bale"            a big square bale of straw (Bale), a body of its own on the "bale" layer.
 //   "GrainHeader"     Cutter ("cutter"): a 5 m grain platform with a turning reel.
 //   "MaizeHeader"     MaizeCutter ("cutter"): a four-row maize header with gathering drums.
 //
@@ -37,6 +42,8 @@ const engine::Template& SeederTemplate();
 const engine::Template& TippingTrailerTemplate();
 const engine::Template& SecondTrailerTemplate();
 const engine::Template& BaleTrailerTemplate();
+const engine::Template& BalerTemplate();
+const engine::Template& BaleTemplate();
 const engine::Template& GrainHeaderTemplate();
 const engine::Template& MaizeHeaderTemplate();
 

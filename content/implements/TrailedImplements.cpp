@@ -1,5 +1,6 @@
 // What a vehicle pulls on its drawbar: the seeder, the two grain trailers and the bale trailer.
 #include "content/vehicles/StaticParts.h"
+#include "content/implements/BaleParts.h"
 #include "content/implements/ImplementParts.h"
 #include "content/implements/ImplementTemplates.h"
 
@@ -235,7 +236,6 @@ GameObject* BuildBaleTrailer() {
                                       {0, 0.9f, tandemZ}, {0.55f, 0.1f, 0.08f, 1});
     const ImplementMaterials& m = b.materials;
     ImplementController& ic = *b.ic;
-    ic.CanWork = false;
     ic.minHeight = 0.0f;
     ic.maxHeight = 1.0f;
     ic.maxWorkMagnitude = 6.0f;
@@ -269,6 +269,7 @@ GameObject* BuildBaleTrailer() {
         AddCylinder(b.root, "Axle", 0.06f, halfW * 2.0f - 0.4f, m.dark, {0, 0.42f, z}, {0, 0, 90}, 10);
     }
     AddDrawbar(b, ObjectTags::trailerLow, deckFront - 0.3f, deckY - 0.2f, 0.5f, deckFront + 1.3f);
+    AddBaleDeck(b, deckY + 0.04f, deckRear, deckLength, halfW);
     return FinishImplement(b);
 }
 

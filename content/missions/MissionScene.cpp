@@ -9,6 +9,7 @@
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/farm/MissionGoal.h"
+#include "game/fields/GroundBales.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
 #include "game/frontend/DialogueController.h"
@@ -238,6 +239,8 @@ void AddMission(GameController& gc, const MissionSpec& spec) {
                 crops->usesSavedField = false;
             for (auto* swaths : o->GetComponentsInChildren<TerrainBulkExpansion>(true))
                 swaths->usesSavedField = false;
+            for (auto* bales : o->GetComponentsInChildren<GroundBales>(true))
+                bales->usesSavedField = false;
         }
     if (GameObject* pause = gc.pauseMenu.get())
         for (Button* button : pause->GetComponentsInChildren<Button>(true))

@@ -7,6 +7,7 @@
 #include "game/farm/RestartConfirmation.h"
 #include "game/farm/PlayerController.h"
 #include "game/fields/MathUtil.h"
+#include "game/fields/GroundBales.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
 #include "game/fields/TerrainDatas.h"
@@ -166,6 +167,7 @@ bool GamePause::SaveGame() {
         }
         if (TerrainBulkExpansion* swaths = field->GetComponent<TerrainBulkExpansion>())
             saved = swaths->SaveBulk() && saved;
+        if (GroundBales* bales = field->GetComponent<GroundBales>()) saved = bales->SaveBales() && saved;
     }
     LocalizeText::Showtoast(
         LocalizeText::GetValueFromKey(saved ? TextKeys::gameSaved : TextKeys::saveFailed));

@@ -180,7 +180,8 @@ void ImplementController::FillUnitChanged() {
 }
 
 bool ImplementController::ShowsLoadBar() const {
-    return vehicleType == VehicleType::Trailer || (FillType == ::FillType::seed && fillUnitCapacity > 0.0f);
+    return vehicleType == VehicleType::Trailer || vehicleType == VehicleType::BaleTrailer ||
+           vehicleType == VehicleType::Baler || (FillType == ::FillType::seed && fillUnitCapacity > 0.0f);
 }
 
 void ImplementController::TrailerCropChanged() {

@@ -94,7 +94,7 @@ public:
     void StopWork() override;
     int ChangeSeed() override;
     void FillUnitChanged() override;
-    // A trailer's load and a sower's seed show on the load bar.
+    // A trailer's load, a bale trailer's bales, a baler's chamber and a sower's seed show on the load bar.
     bool ShowsLoadBar() const override;
     void TrailerCropChanged();
     void IsAttachedChanged() override;

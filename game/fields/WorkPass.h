@@ -36,9 +36,11 @@ bool TouchesTerrain(const engine::GameObject* groundReferenceNode);
 // Whether an implement of this kind works the soil and so marks the ground it passes. A header cuts the
 // crop above the ground and leaves firm stubble: were its pass to mark the ground as worked, the
 // harvester's own wheels would sink in the soft strip it had just made and it would bog down on every
-// field.
+// field. A baler's pick-up only lifts the straw off the stubble, and a bale trailer loads what lies on
+// it: neither marks the ground.
 constexpr bool WorksTheSoil(VehicleType kind) {
-    return kind != VehicleType::Cutter && kind != VehicleType::MaizeCutter;
+    return kind != VehicleType::Cutter && kind != VehicleType::MaizeCutter && kind != VehicleType::Baler &&
+           kind != VehicleType::BaleTrailer;
 }
 
 // The work area from the three corner nodes' current world positions; a missing node counts as the

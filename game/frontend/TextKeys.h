@@ -101,6 +101,10 @@
     X(maizeCutter, "text_MaizeCutter")                                                                       \
     X(trailer, "text_Trailer")                                                                               \
     X(baleTrailer, "text_BaleTrailer")                                                                       \
+    /* Bales: the baler's name, the bale trailer's full deck, bales unloaded at the straw stack */           \
+    X(baler, "text_Baler")                                                                                   \
+    X(baleDeckFull, "text_baleDeckFull")                                                                     \
+    X(balesStacked, "text_balesStacked")                                                                     \
     /* Design variant names */                                                                               \
     X(designStandard, "text_DesignStandard")                                                                 \
     X(designClassic, "text_DesignClassic")                                                                   \

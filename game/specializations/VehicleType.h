@@ -16,6 +16,7 @@ enum class VehicleType : int32_t {
     Trailer = 8,          // carries a load and shows the fill bar
     BaleTrailer = 9,      // trailer
     ForageHarvester = 10, // driven vehicle
+    Baler = 11,           // trailed implement: picks up swaths and presses them into bales
 };
 // Saved and indexed as 32-bit integers: the width is part of the format.
 static_assert(std::is_same_v<std::underlying_type_t<VehicleType>, int32_t>);

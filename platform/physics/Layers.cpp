@@ -8,10 +8,10 @@
 namespace engine {
 
 namespace {
-// Layers 13 to 31 have no name (value-initialised to "").
+// Layers 14 to 31 have no name (value-initialised to "").
 constexpr std::string_view kNames[Layers::Count] = {
-    "Default", "TransparentFX", "Ignore Raycast", "",          "Water",  "UI",     "",
-    "",        "terrain",       "vehicle",        "implement", "player", "trigger"};
+    "Default", "TransparentFX", "Ignore Raycast", "",          "Water",  "UI",      "",
+    "",        "terrain",       "vehicle",        "implement", "player", "trigger", "bale"};
 
 // Every layer collides with every layer until told otherwise.
 constexpr std::array<uint32_t, Layers::Count> AllCollide() {

@@ -21,6 +21,7 @@ struct Layers {
     static constexpr int Implement = 10;    // "implement"
     static constexpr int Player = 11;       // "player"
     static constexpr int Trigger = 12;      // "trigger"
+    static constexpr int Bale = 13;         // "bale": loose bales, found by the loaders' queries alone
 
     // The layer with this exact name, or -1 (also for the empty name).
     static int NameToLayer(std::string_view name);

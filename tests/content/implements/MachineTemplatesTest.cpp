@@ -52,6 +52,7 @@ struct MachineCase {
     bool showsLoad; // a load display
     bool rearHitch;
     bool wheels;
+    bool loadsBales = false; // the work button runs a bale loader, with no work area of its own
 };
 void PrintTo(const MachineCase& c, std::ostream* os) {
     *os << c.name;
@@ -73,7 +74,9 @@ const MachineCase kMachines[] = {
     {"SecondTrailer", &farming::SecondTrailerTemplate, VehicleType::Trailer, "trailer", Hitch::Drawbar, false,
      true, false, true},
     {"BaleTrailer", &farming::BaleTrailerTemplate, VehicleType::BaleTrailer, "trailerLow", Hitch::Drawbar,
-     false, false, false, true},
+     false, false, false, true, true},
+    {"Baler", &farming::BalerTemplate, VehicleType::Baler, "trailerLow", Hitch::Drawbar, true, false, false,
+     true},
     {"GrainHeader", &farming::GrainHeaderTemplate, VehicleType::Cutter, "cutter", Hitch::Header, true, false,
      false, false},
     {"MaizeHeader", &farming::MaizeHeaderTemplate, VehicleType::MaizeCutter, "cutter", Hitch::Header, true,
@@ -113,7 +116,7 @@ TEST_P(MachineTemplates, AreWiredTheWayTheHitchAndTheWorkPassNeed) {
     ASSERT_NE(ic, nullptr);
     EXPECT_EQ(ic->vehicleType, c.type);
     EXPECT_FALSE(ic->implementName.empty());
-    EXPECT_EQ(ic->CanWork, c.works);
+    EXPECT_EQ(ic->CanWork, c.works || c.loadsBales);
     Rigidbody* body = root->GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(ic->body.get(), body) << "the controller found no body when it woke";

@@ -3,6 +3,7 @@
 // panels that show together laid out apart on the screens players have.
 #include "tests/support/FarmSceneFixture.h"
 
+#include "content/implements/ImplementTemplates.h"
 #include "content/missions/Missions.h"
 
 #include "game/farm/DayNightManager.h"
@@ -13,7 +14,9 @@
 #include "game/frontend/DialogueController.h"
 #include "game/frontend/DialogueUpdater.h"
 #include "game/frontend/LocalizeText.h"
+#include "game/fields/Bale.h"
 #include "game/fields/BulkData.h"
+#include "game/fields/GroundBales.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
 #include "game/frontend/TextKeys.h"
@@ -311,14 +314,17 @@ TEST_F(MissionScene, NeitherReadsNorWritesFieldSavesAndOffersNoSave) {
     mark.added = true;
     mark.bulkType = BulkType::straw;
     swaths->SetBulk(10, 10, {{mark}}, 1, 2.0f, 0.0f);
+    auto* bales = ground->GetComponent<GroundBales>();
+    ASSERT_NE(bales, nullptr);
+    Instantiate(farming::BaleTemplate(), {-20, 4, 30});
     ASSERT_NE(crops->CropCounts().total, plants);
     ASSERT_NE(swaths->SwathCount(), rows);
     EXPECT_TRUE(gc->SaveGame()) << "nothing to keep is nothing failed";
     EXPECT_TRUE(MissionFieldFiles(data.path()).empty());
 
     // The worked field as a save would have kept it.
-    crops->usesSavedField = swaths->usesSavedField = true;
-    ASSERT_TRUE(crops->SaveCrops() && crops->SaveTerrainData() && swaths->SaveBulk());
+    crops->usesSavedField = swaths->usesSavedField = bales->usesSavedField = true;
+    ASSERT_TRUE(crops->SaveCrops() && crops->SaveTerrainData() && swaths->SaveBulk() && bales->SaveBales());
     const std::vector<std::string> saved = MissionFieldFiles(data.path());
     ASSERT_FALSE(saved.empty());
 
@@ -327,6 +333,9 @@ TEST_F(MissionScene, NeitherReadsNorWritesFieldSavesAndOffersNoSave) {
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->GetComponent<TerrainCropExpansion>()->CropCounts().total, plants);
     EXPECT_EQ(ground->GetComponent<TerrainBulkExpansion>()->SwathCount(), rows);
+    int balesLying = 0;
+    Bale::ForEach(*world->activeScene(), [&](const Bale&) { ++balesLying; });
+    EXPECT_EQ(balesLying, 0);
     EXPECT_EQ(MissionFieldFiles(data.path()), saved) << "left where they are, neither read nor moved";
 }
 

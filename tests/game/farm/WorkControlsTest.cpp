@@ -588,4 +588,35 @@ TEST_F(WorkControls, WalkingLeavesTheButtonsAlone) {
     EXPECT_TRUE(Shown(gc->attachButton));
 }
 
+// A baler's chamber and a bale trailer's bales show on the load bar while each is the active hitched
+// object, as a trailer's load does; a plough carries nothing and hides it.
+TEST_F(WorkControls, TheLoadBarShowsABalersChamberAndABaleTrailersBales) {
+    DriveVehicle(0);
+    Hitchable plough = Make("plough", {20, 1, 0}, VehicleType::Plow, "implement", false);
+    Hitchable baler = Make("baler", {-20, 1, 0}, VehicleType::Baler, "trailerLow", false);
+    baler.ic->fillUnitCapacity = 4.0f;
+    baler.ic->fillUnit = 3.0f;
+    Hitchable trailer = Make("baleTrailer", {-20, 1, 20}, VehicleType::BaleTrailer, "trailerLow", false);
+    trailer.ic->fillUnitCapacity = 8.0f;
+    trailer.ic->fillUnit = 2.0f;
+    for (Hitchable* h : {&plough, &baler, &trailer}) {
+        h->ic->SetAttachedJoint(tractor->gameObject());
+        h->ic->MoveSupport();
+    }
+    List({plough.hitch, baler.hitch, trailer.hitch}, 0);
+    gc->FillVolumeBarShowHide(false);
+
+    gc->IndexButton();
+    ASSERT_EQ(tractor->ActiveAttachedObject(), 1);
+    EXPECT_TRUE(fillGroup->activeSelf()) << "the baler's chamber";
+    EXPECT_EQ(gc->volumePercentageText->text(), "%75");
+    gc->IndexButton();
+    ASSERT_EQ(tractor->ActiveAttachedObject(), 2);
+    EXPECT_TRUE(fillGroup->activeSelf()) << "the bales on the deck";
+    EXPECT_EQ(gc->volumePercentageText->text(), "%25");
+    gc->IndexButton();
+    ASSERT_EQ(tractor->ActiveAttachedObject(), 0);
+    EXPECT_FALSE(fillGroup->activeSelf()) << "a plough carries nothing";
+}
+
 } // namespace
