@@ -90,7 +90,7 @@ TEST_F(FarmMachines, NoSearchReachesTwoHitchPoints) {
         if (auto* rear = root->GetComponent<AttacherJoint>())
             rearHitches.push_back(rear->attacherJoint.get());
     }
-    ASSERT_EQ(points.size(), 10u);
+    ASSERT_EQ(points.size(), 11u);
     // A vehicle's search sphere has radius 1 and a rear hitch's 1.5: points further apart than both
     // spheres together are never found by one search.
     for (size_t i = 0; i < points.size(); ++i)
