@@ -8,9 +8,9 @@
 
 namespace {
 
-// The pickers' ranges (and the guide's steps). View distance runs to 1.5 km (the farm is half a kilometre across) and never
-// below 100 m, so the far clip stays well past the near plane; shadows reach at most 60 m, past which a
-// hard shadow map has too few texels to read.
+// The pickers' ranges (and the guide's steps). View distance runs to 1.5 km (the farm is half a kilometre
+// across) and never below 100 m, so the far clip stays well past the near plane; shadows reach at most 60 m,
+// past which a hard shadow map has too few texels to read.
 constexpr SettingInfo kSettings[] = {
     {Setting::GraphicProfile, "graphicProfile", 3, 1, 5},
     {Setting::ViewDistance, "viewDistance", 7, 1, 15},
