@@ -608,22 +608,6 @@ std::vector<engine::Vector2>& PendingProbes() {
     return probes;
 }
 
-// The paint layer a field-state texel shows: the layer whose colour is nearest, or -1 when none is
-// within 0.5 (unworked grey and anything else that is no layer's colour).
-int PaintLayerOf(float r, float g, float b) {
-    int best = -1;
-    float bestDistance = 0.25f; // 0.5 squared
-    for (size_t k = 0; k < TerrainColors::terrainColors.size(); ++k) {
-        const engine::Color c = TerrainColors::terrainColors[k];
-        const float d = (r - c.r) * (r - c.r) + (g - c.g) * (g - c.g) + (b - c.b) * (b - c.b);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<int>(k);
-        }
-    }
-    return best;
-}
-
 // One probe: the world point on the ground, the texel the game reads for it (as wheels and dirt do),
 // that texel's RGBA and heading; null where the point is off the texture. "crop" and "swath" stay null
 // until the field grids report them.
@@ -716,7 +700,7 @@ ordered_json FieldJson() {
             const uint8_t* t = bytes + i * 4;
             if (t[3] < 128) continue; // alpha 0.5 or less: not field ground
             ++fieldTexels;
-            const int layer = PaintLayerOf(t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f);
+            const int layer = TerrainColors::NearestLayer(t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f);
             if (layer >= 0) ++painted[layer];
         }
     }

@@ -38,35 +38,10 @@ void Replace(std::string& text, std::string_view mark, std::string_view by) {
     if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), by);
 }
 
-std::string_view CropKey(CropType kind) {
-    switch (kind) {
-    case CropType::wheat:
-        return TextKeys::wheat;
-    case CropType::barley:
-        return TextKeys::barley;
-    case CropType::maize:
-        return TextKeys::maize;
-    case CropType::sugarBeet:
-        return TextKeys::sugarBeet;
-    default:
-        return TextKeys::silage;
-    }
-}
-
 } // namespace
 
 int FieldEntryLine::PaintOf(float r, float g, float b) {
-    int best = -1;
-    float bestDistance = 0.25f; // 0.5 squared
-    for (size_t k = 0; k < TerrainColors::terrainColors.size(); ++k) {
-        const engine::Color c = TerrainColors::terrainColors[k];
-        const float d = (r - c.r) * (r - c.r) + (g - c.g) * (g - c.g) + (b - c.b) * (b - c.b);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<int>(k);
-        }
-    }
-    return best;
+    return TerrainColors::NearestLayer(r, g, b);
 }
 
 FieldGround FieldEntryLine::GroundAt(engine::Vector3 world) {
@@ -99,7 +74,7 @@ FieldGround FieldEntryLine::GroundAt(engine::Vector3 world) {
 std::string FieldEntryLine::Text(const FieldGround& ground) {
     std::string what, state;
     if (ground.crop != CropType::noCrop) {
-        what = LocalizeText::GetValueFromKey(CropKey(ground.crop));
+        what = LocalizeText::GetValueFromKey(TextKeys::CropName(ground.crop));
         // Until its first shoots show (stage 1) a crop is only sown.
         if (ground.stage <= 0) {
             state = LocalizeText::GetValueFromKey(TextKeys::cropSown);

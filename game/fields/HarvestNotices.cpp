@@ -8,24 +8,6 @@
 
 namespace {
 
-std::string_view CropKey(CropType crop) {
-    switch (crop) {
-    case CropType::wheat:
-        return TextKeys::wheat;
-    case CropType::barley:
-        return TextKeys::barley;
-    case CropType::maize:
-        return TextKeys::maize;
-    case CropType::sugarBeet:
-        return TextKeys::sugarBeet;
-    case CropType::silage:
-        return TextKeys::silage;
-    case CropType::noCrop:
-        break;
-    }
-    return {};
-}
-
 void Replace(std::string& text, std::string_view mark, std::string_view by) {
     const size_t at = text.find(mark);
     if (at != std::string::npos) text.replace(at, mark.size(), by);
@@ -36,13 +18,13 @@ void Replace(std::string& text, std::string_view mark, std::string_view by) {
 std::string HarvestNotices::WrongCropText(std::string_view machineKey, CropType crop) {
     std::string text = LocalizeText::GetValueFromKey(TextKeys::cannotCutCrop);
     Replace(text, "{machine}", LocalizeText::GetValueFromKey(machineKey));
-    Replace(text, "{crop}", LocalizeText::GetValueFromKey(CropKey(crop)));
+    Replace(text, "{crop}", LocalizeText::GetValueFromKey(TextKeys::CropName(crop)));
     return text;
 }
 
 std::string HarvestNotices::OtherCropText(CropType held) {
     std::string text = LocalizeText::GetValueFromKey(TextKeys::tankHoldsOtherCrop);
-    Replace(text, "{crop}", LocalizeText::GetValueFromKey(CropKey(held)));
+    Replace(text, "{crop}", LocalizeText::GetValueFromKey(TextKeys::CropName(held)));
     return text;
 }
 

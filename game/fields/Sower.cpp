@@ -28,17 +28,7 @@ enum class Ground { offField, unworked, worked, sown };
 // a layer's when it lies within 0.5 of the layer's colour, so blended texels read as their nearest.
 Ground GroundOf(const uint8_t* texel) {
     if (texel[3] < 128) return Ground::offField;
-    int nearest = -1;
-    float best = 0.25f; // 0.5 squared
-    for (size_t k = 0; k < TerrainColors::terrainColors.size(); ++k) {
-        const engine::Color c = TerrainColors::terrainColors[k];
-        const float dr = texel[0] / 255.0f - c.r, dg = texel[1] / 255.0f - c.g, db = texel[2] / 255.0f - c.b;
-        const float d = dr * dr + dg * dg + db * db;
-        if (d < best) {
-            best = d;
-            nearest = static_cast<int>(k);
-        }
-    }
+    const int nearest = TerrainColors::NearestLayer(texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f);
     switch (nearest) {
     case static_cast<int>(TerrainPaintType::Plow):
     case static_cast<int>(TerrainPaintType::Cultivator):

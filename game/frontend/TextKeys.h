@@ -1,6 +1,8 @@
 #pragma once
 // The string-table keys the game and its scenes use, so code and content name them one way and the tests
 // can check that every shipped table holds each of them. Keys are case-sensitive.
+#include "game/specializations/CropType.h"
+
 #include <array>
 #include <string_view>
 
@@ -221,4 +223,23 @@ inline constexpr auto missionKeys =
     std::to_array<std::string_view>({FARM_MISSION_TEXT_KEYS(FARM_TEXT_KEY_ENTRY)});
 #undef FARM_TEXT_KEY_CONSTANT
 #undef FARM_TEXT_KEY_ENTRY
+
+// The key of a crop's name; empty for no crop.
+constexpr std::string_view CropName(CropType crop) {
+    switch (crop) {
+    case CropType::wheat:
+        return wheat;
+    case CropType::barley:
+        return barley;
+    case CropType::maize:
+        return maize;
+    case CropType::sugarBeet:
+        return sugarBeet;
+    case CropType::silage:
+        return silage;
+    case CropType::noCrop:
+        break;
+    }
+    return {};
+}
 } // namespace TextKeys
