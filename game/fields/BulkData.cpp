@@ -1,4 +1,5 @@
 #include "game/fields/BulkData.h"
+#include "game/fields/JsonHelper.h"
 
 #include "platform/core/GameObject.h"
 
@@ -64,35 +65,7 @@ nlohmann::ordered_json ToJson(const BulkData& d) {
     return j;
 }
 
-namespace {
-
-bool Number(const nlohmann::json& object, const char* member, double& out, std::string* why,
-            const char* where) {
-    const auto it = object.find(member);
-    // A serializer writes a number it cannot represent (infinity, NaN) as null: that entry's value is
-    // no number, which the loader refuses for that entry alone, not as a broken file.
-    if (it != object.end() && it->is_null()) {
-        out = std::numeric_limits<double>::quiet_NaN();
-        return true;
-    }
-    if (it == object.end() || !it->is_number()) {
-        if (why) *why = std::string(where) + "." + member + " is not a number";
-        return false;
-    }
-    out = it->get<double>();
-    return true;
-}
-
-const nlohmann::json* Object(const nlohmann::json& parent, const char* member, std::string* why) {
-    const auto it = parent.find(member);
-    if (it == parent.end() || !it->is_object()) {
-        if (why) *why = std::string("member ") + member + " is missing or not an object";
-        return nullptr;
-    }
-    return &*it;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool FromJson(const nlohmann::json& json, BulkData& data, std::string* why) {
     if (!json.is_object()) {
@@ -100,7 +73,7 @@ bool FromJson(const nlohmann::json& json, BulkData& data, std::string* why) {
         return false;
     }
     double amount = 0, bulkType = 0;
-    if (!Number(json, "amount", amount, why, "swath")) return false;
+    if (!JsonHelper::Number(json, "amount", amount, why, "swath")) return false;
     // The kind survives a reload when it is one the game knows; anything else reads as no kind.
     if (const auto it = json.find("bulkType"); it != json.end() && it->is_number())
         bulkType = it->get<double>();
@@ -109,16 +82,17 @@ bool FromJson(const nlohmann::json& json, BulkData& data, std::string* why) {
         if (why) *why = "member added is missing or not true/false";
         return false;
     }
-    const nlohmann::json* pos = Object(json, "pos", why);
-    const nlohmann::json* rot = pos ? Object(json, "rot", why) : nullptr;
-    const nlohmann::json* index = rot ? Object(json, "index", why) : nullptr;
+    const nlohmann::json* pos = JsonHelper::Member(json, "pos", why);
+    const nlohmann::json* rot = pos ? JsonHelper::Member(json, "rot", why) : nullptr;
+    const nlohmann::json* index = rot ? JsonHelper::Member(json, "index", why) : nullptr;
     if (!index) return false;
     double px, py, pz, rx, ry, rz, rw, ix, iy;
-    if (!Number(*pos, "x", px, why, "pos") || !Number(*pos, "y", py, why, "pos") ||
-        !Number(*pos, "z", pz, why, "pos") || !Number(*rot, "x", rx, why, "rot") ||
-        !Number(*rot, "y", ry, why, "rot") || !Number(*rot, "z", rz, why, "rot") ||
-        !Number(*rot, "w", rw, why, "rot") || !Number(*index, "x", ix, why, "index") ||
-        !Number(*index, "y", iy, why, "index"))
+    if (!JsonHelper::Number(*pos, "x", px, why, "pos") || !JsonHelper::Number(*pos, "y", py, why, "pos") ||
+        !JsonHelper::Number(*pos, "z", pz, why, "pos") || !JsonHelper::Number(*rot, "x", rx, why, "rot") ||
+        !JsonHelper::Number(*rot, "y", ry, why, "rot") || !JsonHelper::Number(*rot, "z", rz, why, "rot") ||
+        !JsonHelper::Number(*rot, "w", rw, why, "rot") ||
+        !JsonHelper::Number(*index, "x", ix, why, "index") ||
+        !JsonHelper::Number(*index, "y", iy, why, "index"))
         return false;
     data = BulkData();
     data.amount = static_cast<float>(amount);

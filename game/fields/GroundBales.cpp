@@ -25,30 +25,6 @@ constexpr int kMaxDepth = 3;
 constexpr float kPositionMargin = 5.0f;
 constexpr float kMaxRotationComponent = 1.001f;
 
-bool Number(const nlohmann::json& object, const char* member, double& out, std::string* why) {
-    const auto it = object.find(member);
-    // A number the writer could not represent comes as null: that entry alone is refused.
-    if (it != object.end() && it->is_null()) {
-        out = std::nan("");
-        return true;
-    }
-    if (it == object.end() || !it->is_number()) {
-        if (why) *why = std::string("member ") + member + " is not a number";
-        return false;
-    }
-    out = it->get<double>();
-    return true;
-}
-
-const nlohmann::json* Object(const nlohmann::json& parent, const char* member, std::string* why) {
-    const auto it = parent.find(member);
-    if (it == parent.end() || !it->is_object()) {
-        if (why) *why = std::string("member ") + member + " is missing or not an object";
-        return nullptr;
-    }
-    return &*it;
-}
-
 // Six significant digits: a millimetre on the farm, and a file a person can read.
 double Short(float v) {
     return std::isfinite(v) ? std::round(static_cast<double>(v) * 1e5) / 1e5 : 0.0;
@@ -61,13 +37,14 @@ bool FromJson(const nlohmann::json& json, SavedBale& bale, std::string* why) {
         if (why) *why = "an entry is not an object";
         return false;
     }
-    const nlohmann::json* pos = Object(json, "pos", why);
-    const nlohmann::json* rot = pos ? Object(json, "rot", why) : nullptr;
+    const nlohmann::json* pos = JsonHelper::Member(json, "pos", why);
+    const nlohmann::json* rot = pos ? JsonHelper::Member(json, "rot", why) : nullptr;
     if (!rot) return false;
     double px, py, pz, rx, ry, rz, rw, straw;
-    if (!Number(*pos, "x", px, why) || !Number(*pos, "y", py, why) || !Number(*pos, "z", pz, why) ||
-        !Number(*rot, "x", rx, why) || !Number(*rot, "y", ry, why) || !Number(*rot, "z", rz, why) ||
-        !Number(*rot, "w", rw, why) || !Number(json, "straw", straw, why))
+    if (!JsonHelper::Number(*pos, "x", px, why) || !JsonHelper::Number(*pos, "y", py, why) ||
+        !JsonHelper::Number(*pos, "z", pz, why) || !JsonHelper::Number(*rot, "x", rx, why) ||
+        !JsonHelper::Number(*rot, "y", ry, why) || !JsonHelper::Number(*rot, "z", rz, why) ||
+        !JsonHelper::Number(*rot, "w", rw, why) || !JsonHelper::Number(json, "straw", straw, why))
         return false;
     bale.pos = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)};
     bale.rot = {static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rz),

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,36 @@
 class JsonHelper {
 public:
     JsonHelper() = delete;
+
+    // A number member of an object, for the entry readers of the field files. A number the writer
+    // could not represent (infinity, NaN) comes as null: it reads as NaN, which the loader refuses for
+    // that entry alone, not as a broken file. Anything else that is no number refuses the file, with
+    // why naming the member (after `where`, when given).
+    static bool Number(const nlohmann::json& object, const char* member, double& out, std::string* why,
+                       const char* where = nullptr) {
+        const auto it = object.find(member);
+        if (it != object.end() && it->is_null()) {
+            out = std::numeric_limits<double>::quiet_NaN();
+            return true;
+        }
+        if (it == object.end() || !it->is_number()) {
+            if (why)
+                *why =
+                    (where ? std::string(where) + "." : std::string("member ")) + member + " is not a number";
+            return false;
+        }
+        out = it->get<double>();
+        return true;
+    }
+    // An object member, or null (with why) when it is missing or no object.
+    static const nlohmann::json* Member(const nlohmann::json& parent, const char* member, std::string* why) {
+        const auto it = parent.find(member);
+        if (it == parent.end() || !it->is_object()) {
+            if (why) *why = std::string("member ") + member + " is missing or not an object";
+            return nullptr;
+        }
+        return &*it;
+    }
 
     // Deeper than any record the game writes.
     static constexpr int kDefaultMaxDepth = 32;
