@@ -8,6 +8,8 @@
 #include "game/fillvolume/FillVolumeController.h"
 #include "platform/math/Mathf.h"
 #include "game/fields/ForageChopper.h"
+#include "game/fields/GrainPipe.h"
+#include "game/fields/GrainStream.h"
 #include "game/fields/Bale.h"
 #include "game/fields/BaleLoader.h"
 #include "game/fields/BalerPickup.h"
@@ -193,6 +195,37 @@ void ArmsJson(const TractorController& tc, ordered_json& j) {
     j["travelling"] = a.UpdatingJoints();
 }
 
+// Where the tank goes: a combine's pipe (how far it is out, 0 folded to 1 out, whether grain runs and
+// into which trailer, the spout's mouth) and a forage harvester's spout (the trailer in reach, whether
+// the intake stopped for want of one, what the last step blew over); null for what a vehicle lacks.
+void UnloadingJson(const TractorController& tc, ordered_json& j) {
+    auto name = [](const ImplementController* ic) {
+        return ic ? ordered_json(RootName(ic->transform())) : ordered_json(nullptr);
+    };
+    if (const auto* pipe = tc.GetComponent<GrainPipe>()) {
+        const GrainStream* stream = pipe->stream.get();
+        j["pipe"] = {{"opening", Round4(pipe->Opening())},
+                     {"out", pipe->IsOut()},
+                     {"extending", pipe->Extending()},
+                     {"flowing", pipe->flowing()},
+                     {"streamShown", stream ? ordered_json(stream->pouring()) : ordered_json(nullptr)},
+                     {"trailer", name(pipe->trailer())},
+                     {"spout", Vec3Json(pipe->SpoutPosition())}};
+    } else {
+        j["pipe"] = nullptr;
+    }
+    if (const auto* chopper = tc.GetComponent<ForageChopper>()) {
+        const GrainStream* stream = chopper->stream.get();
+        j["spout"] = {{"trailer", name(chopper->trailer())},
+                      {"stopped", chopper->stopped()},
+                      {"lastFed", Round4(chopper->lastFed())},
+                      {"streamShown", stream ? ordered_json(stream->pouring()) : ordered_json(nullptr)},
+                      {"position", Vec3Json(chopper->SpoutPosition())}};
+    } else {
+        j["spout"] = nullptr;
+    }
+}
+
 void TankJson(const TractorController& tc, ordered_json& j) {
     const VehicleTank& t = tc.tank();
     j["capacity"] = Round4(tc.tankCapacity);
@@ -206,6 +239,7 @@ void TankJson(const TractorController& tc, ordered_json& j) {
     j["loadShown"] = heap ? ordered_json(heap->activeSelf()) : ordered_json(nullptr);
     const auto* chopper = tc.GetComponent<ForageChopper>();
     j["chopping"] = chopper ? ordered_json(chopper->chopping()) : ordered_json(nullptr);
+    UnloadingJson(tc, j);
 }
 
 void PresentationJson(const TractorController& tc, ordered_json& j) {
@@ -340,6 +374,10 @@ ordered_json ImplementJson(const ImplementController& ic) {
     j["fillCapacity"] = Round4(ic.fillUnitCapacity);
     j["fillType"] = FillTypeName(ic.FillType);
     j["fillCrop"] = CropName(ic.TrailerCropType());
+    // Whether the load shows in the body (null without a load display).
+    const auto* load = ic.GetComponent<FillVolumeController>();
+    const engine::GameObject* heap = load ? load->fillVolume.get() : nullptr;
+    j["loadShown"] = heap ? ordered_json(heap->activeSelf()) : ordered_json(nullptr);
     VariantsJson(ic.transform()->root()->gameObject(), j);
     return j;
 }

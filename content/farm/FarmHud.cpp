@@ -16,6 +16,7 @@
 #include "game/farm/FieldEntryLine.h"
 #include "game/farm/GameController.h"
 #include "game/farm/WorkButtonCaption.h"
+#include "game/fields/GrainPipeButton.h"
 #include "game/fields/TerrainDatas.h"
 #include "game/frontend/ButtonTextColorChanger.h"
 #include "game/frontend/FpsCounter.h"
@@ -288,7 +289,15 @@ void BuildWorkButtons(GameObject* driving, GameController* gc, const Call& call)
                                          Color::white());
     seed->SetSprite(SeedIcon());
     gc->seedIcon.Reset(seed);
-    gc->pipeOpenClose.Reset(next("pipeOpenClose", TextKeys::unload, {})->gameObject());
+    // The combine's unloading pipe: out and back (GrainPipeButton shows it and gives its caption).
+    auto* pipeControl = driving->AddComponent<GrainPipeButton>();
+    Button* pipe = next("pipeOpenClose", TextKeys::unload, [control = Handle<GrainPipeButton>(pipeControl)] {
+        if (GrainPipeButton* c = control.get()) c->Press();
+    });
+    gc->pipeOpenClose.Reset(pipe->gameObject());
+    pipeControl->button.Reset(pipe->gameObject());
+    pipeControl->caption.Reset(pipe->transform()->GetChild(0)->gameObject()->GetComponent<TextLabel>());
+    pipeControl->driven = [gc] { return gc->isWalking ? nullptr : gc->ActiveVehicle(); };
     gc->pipeOpenClose->SetActive(false);
     for (const auto& b : {gc->attachButton, gc->indexButton, gc->workButton, gc->changeSeedButton})
         b->SetActive(false);

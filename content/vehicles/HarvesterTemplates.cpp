@@ -10,6 +10,8 @@
 #include "game/configurations/MotorConfigurations.h"
 #include "game/equipment/DirtAndWearController.h"
 #include "game/fields/ForageChopper.h"
+#include "game/fields/GrainPipe.h"
+#include "game/fields/GrainStream.h"
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/frontend/TextKeys.h"
 #include "game/specializations/MotorConfiguration.h"
@@ -20,6 +22,7 @@
 #include "platform/core/Template.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <string>
 #include <vector>
@@ -150,6 +153,26 @@ GameObject* FinishHarvester(const VehicleBuild& b, const HarvesterModel& s) {
     return b.root;
 }
 
+// The crop running from a spout into a trailer: a column one unit long along +Z, which the stream
+// stretches to the load, and grains falling along it; hidden until it pours.
+GrainStream* AddGrainStream(GameObject* root, Color colour, float radius) {
+    GameObject* node = AddNode(root, "UnloadStream", {0, 0, 0});
+    GameObject* column = AddCylinder(node, "StreamColumn", radius, 1.0f,
+                                     PlainMaterial("UnloadStream", colour, 0.05f), {0, 0, 0.5f}, {90, 0, 0}, 8);
+    column->SetActive(false);
+    GameObject* grains = AddNode(node, "StreamGrains", {0, 0, 0}, {90, 0, 0});
+    auto* particles = grains->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->startColor = colour;
+    particles->startSize = radius * 1.2f;
+    particles->endSizeFactor = 1.0f;
+    particles->coneAngle = 6.0f;
+    particles->emissionRate = 90.0f;
+    particles->gravityModifier = 1.0f;
+    particles->maxParticles = 120;
+    return node->AddComponent<GrainStream>();
+}
+
 HarvesterModel CombineModel() {
     HarvesterModel s;
     s.name = "CombineHarvester";
@@ -232,6 +255,12 @@ GameObject* BuildCombine() {
     b.Paint(AddCylinder(pipe, "PipeTube", 0.15f, 4.2f, m.paint, {0, 0, 2.1f}, {90, 0, 0}, 12));
     AddCylinder(pipe, "PipeSpout", 0.12f, 0.45f, m.dark, {0, -0.2f, 4.25f}, {0, 0, 0}, 10);
     AddBox(root, "PipeRest", {0.3f, 0.5f, 0.1f}, m.dark, {pipeX, topY + 0.75f, 1.9f});
+    // Out, it swings a quarter turn to the left: the spout stands some 5.6 m off the machine's middle,
+    // over a trailer driven alongside.
+    auto* unloading = root->AddComponent<GrainPipe>();
+    unloading->pipe.Reset(pipe->transform());
+    unloading->spout.Reset(AddNode(pipe, "PipeSpoutMouth", {0, -0.45f, 4.25f})->transform());
+    unloading->stream.Reset(AddGrainStream(root, {0.84f, 0.69f, 0.34f, 1}, 0.09f));
 
     // The feeder house at the front carries the header: the mount turns about X at the housing; its
     // front end is the header hitch. Larger angles lower it.
@@ -352,6 +381,7 @@ GameObject* BuildForageHarvester() {
     b.Paint(AddBox(spout, "SpoutArch", {0.4f, 0.4f, 1.4f}, m.paint, {0, 1.35f, -0.55f}, {-15, 0, 0}));
     b.Paint(AddBox(spout, "SpoutTube", {0.36f, 0.36f, 1.6f}, m.paint, {0, 1.45f, -1.9f}, {-3, 0, 0}));
     AddBox(spout, "SpoutDeflector", {0.42f, 0.06f, 0.5f}, m.dark, {0, 1.45f, -2.8f}, {25, 0, 0});
+    GameObject* mouth = AddNode(spout, "SpoutMouth", {0, 1.35f, -2.95f});
 
     // The chopper drum's housing on the side.
     AddCylinder(root, "ChopperDrumCover", 0.45f, 0.1f, m.dark,
@@ -366,6 +396,11 @@ GameObject* BuildForageHarvester() {
     chopper->width.Reset(AddNode(area, "IntakeWidth", {intakeHalfWidth, 0, intakeRear}));
     chopper->height.Reset(AddNode(area, "IntakeHeight", {-intakeHalfWidth, 0, intakeFront}));
     chopper->machineName = std::string(TextKeys::forageHarvester);
+    chopper->spout.Reset(mouth->transform());
+    // Chopped maize is blown out, faster and flatter than grain falls.
+    GrainStream* jet = AddGrainStream(root, {0.45f, 0.6f, 0.2f, 1}, 0.12f);
+    jet->grainSpeed = 8.0f;
+    chopper->stream.Reset(jet);
     // The silage it chops waits in the machine for a trailer: the HUD's bar shows how much.
     b.tc->tankCapacity = 6000;
     return FinishHarvester(b, s);

@@ -166,6 +166,11 @@
     /* another crop ("{crop}") */                                                                            \
     X(cannotCutCrop, "text_CannotCutCrop")                                                                   \
     X(tankHoldsOtherCrop, "text_TankHoldsOtherCrop")                                                         \
+    /* Unloading into trailers: the pipe button folding the pipe back, a trailer loaded with */              \
+    /* another crop ("{crop}"), the forage harvester with no trailer beside its spout */                    \
+    X(foldPipe, "text_FoldPipe")                                                                             \
+    X(trailerHoldsOtherCrop, "text_TrailerHoldsOtherCrop")                                                   \
+    X(noTrailerInReach, "text_NoTrailerInReach")                                                             \
     /* First-run guide on a new farm: one hint a step, and the closing line */                               \
     X(guideEnterTractor, "text_guideEnterTractor")                                                           \
     X(guideDriveToPlough, "text_guideDriveToPlough")                                                         \
