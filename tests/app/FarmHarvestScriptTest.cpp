@@ -1,7 +1,7 @@
 // Harvesting on the farm, end to end through the farm binary: the combine with the grain header cuts a
 // strip of field 2's ripe wheat into its tank and leaves stubble and a straw swath line behind it; the
 // grain header on field 3's maize cuts nothing and says why; the forage harvester chops that maize into
-// silage as it drives.
+// silage as it drives, blowing it into the trailer beside it.
 #include "FarmRun.h"
 
 #include <string>
@@ -121,17 +121,19 @@ TEST_F(FarmHarvest, TheGrainHeaderInMaizeCutsNothingAndSaysWhyOnce) {
     EXPECT_EQ(Occurrences(r.output, "Toast: The Grain Header cannot cut Maize"), 1u) << r.output;
 }
 
-// The forage harvester driven through field 3's maize (stage 7) chops it into its silage tank, which
-// the HUD shows; standing, it chops nothing more.
+// The forage harvester driven through field 3's maize (stage 7), the tipping trailer beside its spout,
+// chops it into silage and blows it into the trailer, whose load the HUD shows; standing, it chops
+// nothing more.
 TEST_F(FarmHarvest, TheForageHarvesterChopsMaizeIntoSilage) {
     FarmResult r = Play(std::string(kIntoTheCombine) +
                         "tap changeTractorButton\n"
                         "frames 3\n"
                         "place ForageHarvester 150 4 -46 0\n"
+                        "place TippingTrailer 146.5 4.8 -49 0\n"
                         "wait 1\n" +
                         D("placed") +
                         "slider accelerateSlider 1\n"
-                        "wait 6\n" +
+                        "wait 1.5\n" +
                         D("chopping") +
                         "slider accelerateSlider 0\n"
                         "wait 4\n" +
@@ -147,17 +149,18 @@ TEST_F(FarmHarvest, TheForageHarvesterChopsMaizeIntoSilage) {
     EXPECT_EQ(Named(chopping["vehicles"], "ForageHarvester")["tank"]["chopping"], true);
     const json stopped = Dump("stopped");
     const json& tank = Named(stopped["vehicles"], "ForageHarvester")["tank"];
-    EXPECT_EQ(tank["crop"], "silage");
+    const json& trailer = Named(stopped["implements"], "TippingTrailer");
+    EXPECT_EQ(trailer["fillCrop"], "silage");
     EXPECT_EQ(tank["chopping"], false);
-    const double fill = tank["fill"].get<double>();
-    EXPECT_GT(fill, 100.0);
+    const double fill = trailer["fill"].get<double>() + tank["fill"].get<double>();
+    EXPECT_GT(trailer["fill"].get<double>(), 50.0);
     EXPECT_EQ(static_cast<double>(CountOf(stopped, "maize", "10") - CountOf(placed, "maize", "10")) * 4.0,
               fill)
         << "four units of silage a plant";
     EXPECT_EQ(CountOf(stopped, "maize", "7") + CountOf(stopped, "maize", "10"),
               CountOf(placed, "maize", "7") + CountOf(placed, "maize", "10"));
     EXPECT_NE(stopped["ui"]["volumePercentageText"]["text"], "%0");
-    EXPECT_EQ(Named(Dump("standing")["vehicles"], "ForageHarvester")["tank"]["fill"], tank["fill"]);
+    EXPECT_EQ(Named(Dump("standing")["implements"], "TippingTrailer")["fill"], trailer["fill"]);
 }
 
 } // namespace
