@@ -8,6 +8,7 @@
 #include "game/farm/FieldEntryLine.h"
 #include "game/farm/GameController.h"
 #include "game/frontend/LocalizeText.h"
+#include "game/frontend/TextKeys.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -283,6 +284,24 @@ TEST_P(FarmHudLayout, TheHudsTextsAreReadable) {
         SCOPED_TRACE("driving");
         DriveWithEverythingShown();
         Frame();
+        screenlayout::ExpectTextsReadable(Hud(), Screen());
+    }
+}
+
+// The pipe button's two captions (unload, fold the pipe) each read whole on the button, in the
+// screen's language: a combine's panel shows one or the other with every other control.
+TEST_P(FarmHudLayout, ThePipeButtonsCaptionsAreReadable) {
+    DriveWithEverythingShown();
+    GameObject* pipe = gc->pipeOpenClose.get();
+    ASSERT_NE(pipe, nullptr);
+    auto* caption = pipe->transform()->GetChild(0)->gameObject()->GetComponent<TextGraphic>();
+    ASSERT_NE(caption, nullptr);
+    for (std::string_view key : {TextKeys::unload, TextKeys::foldPipe}) {
+        SCOPED_TRACE(std::string(key));
+        caption->SetText(LocalizeText::GetValueFromKey(key));
+        EXPECT_NE(caption->text(), key) << "the caption is missing from the table";
+        pipe->SetActive(true);
+        ExpectApartAndOnScreen(Visible());
         screenlayout::ExpectTextsReadable(Hud(), Screen());
     }
 }
