@@ -702,6 +702,7 @@ void BindFarmKeys() {
     KeyBindings::BindButton("R", "workButton");
     KeyBindings::BindButton("T", "indexButton");
     KeyBindings::BindButton("G", "changeSeedButton");
+    KeyBindings::BindButton("U", "pipeOpenClose");
 }
 
 GameController* BuildFarmCanvas(const FarmHudSetup& setup) {

@@ -26,7 +26,8 @@
 //
 // Desktop keys (KeyBindings, refilled here): W/S and Up/Down the accelerate slider, A/D and
 // Left/Right the steering slider, WASD the joystick, E enter/leave, C camera, Tab change vehicle,
-// Space jump, F flashlight, Q attach, R work, T next hitched object, G change seed; F1 toggles the
+// Space jump, F flashlight, Q attach, R work, T next hitched object, G change seed, U the
+// combine's pipe ("pipeOpenClose", shown by GrainPipeButton); F1 toggles the
 // help overlay. Escape is the back key (BackKeyRouter on the Canvas): it closes the help overlay or the
 // restart question first, then the store, then the pause menu; otherwise it pauses, except while a
 // panel that holds time shows ("levelCompletedPanel", a mission's dialogue).

@@ -157,8 +157,9 @@ GameObject* FinishHarvester(const VehicleBuild& b, const HarvesterModel& s) {
 // stretches to the load, and grains falling along it; hidden until it pours.
 GrainStream* AddGrainStream(GameObject* root, Color colour, float radius) {
     GameObject* node = AddNode(root, "UnloadStream", {0, 0, 0});
-    GameObject* column = AddCylinder(node, "StreamColumn", radius, 1.0f,
-                                     PlainMaterial("UnloadStream", colour, 0.05f), {0, 0, 0.5f}, {90, 0, 0}, 8);
+    GameObject* column =
+        AddCylinder(node, "StreamColumn", radius, 1.0f, PlainMaterial("UnloadStream", colour, 0.05f),
+                    {0, 0, 0.5f}, {90, 0, 0}, 8);
     column->SetActive(false);
     GameObject* grains = AddNode(node, "StreamGrains", {0, 0, 0}, {90, 0, 0});
     auto* particles = grains->AddComponent<ParticleSystem>();

@@ -167,7 +167,7 @@
     X(cannotCutCrop, "text_CannotCutCrop")                                                                   \
     X(tankHoldsOtherCrop, "text_TankHoldsOtherCrop")                                                         \
     /* Unloading into trailers: the pipe button folding the pipe back, a trailer loaded with */              \
-    /* another crop ("{crop}"), the forage harvester with no trailer beside its spout */                    \
+    /* another crop ("{crop}"), the forage harvester with no trailer beside its spout */                     \
     X(foldPipe, "text_FoldPipe")                                                                             \
     X(trailerHoldsOtherCrop, "text_TrailerHoldsOtherCrop")                                                   \
     X(noTrailerInReach, "text_NoTrailerInReach")                                                             \
