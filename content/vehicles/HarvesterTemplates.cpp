@@ -154,12 +154,12 @@ GameObject* FinishHarvester(const VehicleBuild& b, const HarvesterModel& s) {
 }
 
 // The crop running from a spout into a trailer: a column one unit long along +Z, which the stream
-// stretches to the load, and grains falling along it; hidden until it pours.
-GrainStream* AddGrainStream(GameObject* root, Color colour, float radius) {
+// stretches to the load, and grains falling along it; hidden until it pours. Materials are shared by
+// name: each crop's stream has its own.
+GrainStream* AddGrainStream(GameObject* root, std::string_view material, Color colour, float radius) {
     GameObject* node = AddNode(root, "UnloadStream", {0, 0, 0});
-    GameObject* column =
-        AddCylinder(node, "StreamColumn", radius, 1.0f, PlainMaterial("UnloadStream", colour, 0.05f),
-                    {0, 0, 0.5f}, {90, 0, 0}, 8);
+    GameObject* column = AddCylinder(node, "StreamColumn", radius, 1.0f,
+                                     PlainMaterial(material, colour, 0.05f), {0, 0, 0.5f}, {90, 0, 0}, 8);
     column->SetActive(false);
     GameObject* grains = AddNode(node, "StreamGrains", {0, 0, 0}, {90, 0, 0});
     auto* particles = grains->AddComponent<ParticleSystem>();
@@ -261,7 +261,7 @@ GameObject* BuildCombine() {
     auto* unloading = root->AddComponent<GrainPipe>();
     unloading->pipe.Reset(pipe->transform());
     unloading->spout.Reset(AddNode(pipe, "PipeSpoutMouth", {0, -0.45f, 4.25f})->transform());
-    unloading->stream.Reset(AddGrainStream(root, {0.84f, 0.69f, 0.34f, 1}, 0.09f));
+    unloading->stream.Reset(AddGrainStream(root, "GrainStream", {0.84f, 0.69f, 0.34f, 1}, 0.09f));
 
     // The feeder house at the front carries the header: the mount turns about X at the housing; its
     // front end is the header hitch. Larger angles lower it.
@@ -399,7 +399,7 @@ GameObject* BuildForageHarvester() {
     chopper->machineName = std::string(TextKeys::forageHarvester);
     chopper->spout.Reset(mouth->transform());
     // Chopped maize is blown out, faster and flatter than grain falls.
-    GrainStream* jet = AddGrainStream(root, {0.45f, 0.6f, 0.2f, 1}, 0.12f);
+    GrainStream* jet = AddGrainStream(root, "SilageStream", {0.45f, 0.6f, 0.2f, 1}, 0.12f);
     jet->grainSpeed = 8.0f;
     chopper->stream.Reset(jet);
     // The silage it chops waits in the machine for a trailer: the HUD's bar shows how much.

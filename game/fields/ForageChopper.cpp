@@ -19,8 +19,8 @@ namespace {
 
 // Less room than this is no room: loads are counted in whole units.
 constexpr float kNoRoom = 1e-3f;
-// The stream shows this long after a step fed the trailer, so a gap between two rows does not blink it.
-constexpr float kStreamLinger = 0.3f;
+// The stream shows this long after a step fed the trailer, so the gaps between rows do not blink it.
+constexpr float kStreamLinger = 1.0f;
 
 // Whether a plant the intake takes grows under the area: what it would have chopped.
 bool AnythingToChop(const WorkArea& area, TerrainCropExpansion& crops, const CropHarvest::Rules& rules) {
