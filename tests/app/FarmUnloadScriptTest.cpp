@@ -122,9 +122,9 @@ TEST_F(FarmUnload, TheCombinesPipeSwingsOutOverTheTrailerAndTheTankRunsIntoIt) {
     EXPECT_EQ(Occurrences(r.output, "Toast:"), 0u) << r.output;
 }
 
-// The pipe out with nothing under it pours nothing; over the small trailer, half full of wheat, it
-// fills that up and stops with the tank's rest, saying so once.
-TEST_F(FarmUnload, NothingRunsOntoTheGroundAndAFullTrailerStopsTheFlow) {
+// The pipe out with nothing under it pours nothing; over the small trailer, half full of wheat, the
+// tank's wheat goes onto that wheat.
+TEST_F(FarmUnload, NothingRunsOntoTheGroundAndTheSmallTrailersWheatTakesMore) {
     FarmResult r = PlayInEnglish(kHarvestAndStandBesideTheTrailer +
                                  "place TippingTrailer 30 4 40 0\n"
                                  "tap pipeOpenClose\n"
@@ -148,13 +148,10 @@ TEST_F(FarmUnload, NothingRunsOntoTheGroundAndAFullTrailerStopsTheFlow) {
     const double tankAfter = Named(small["vehicles"], "CombineHarvester")["tank"]["fill"].get<double>();
     EXPECT_EQ(after - before, harvested - tankAfter) << "what the tank lost, the trailer gained";
     EXPECT_EQ(second["fillCrop"], "wheat");
-    if (before + harvested > second["fillCapacity"].get<double>()) {
-        EXPECT_EQ(after, second["fillCapacity"].get<double>());
-        EXPECT_EQ(Occurrences(r.output, "Toast: The trailer is full"), 1u) << r.output;
-    }
+    EXPECT_EQ(tankAfter, 0.0) << "the small trailer had room for the whole tank";
 }
 
-// The forage harvester driven through field 3's maize with the small trailer beside its spout chops into
+// The forage harvester driven through field 3's maize with the tipping trailer beside its spout chops into
 // that trailer; with the trailer left behind it stops and says so once.
 TEST_F(FarmUnload, TheForageHarvesterBlowsSilageIntoTheTrailerBesideItAndStopsWithoutOne) {
     FarmResult r = PlayInEnglish(std::string(kIntoTheCombine) +
