@@ -381,6 +381,7 @@ engine::GameObject* VehicleStore::SpawnObjectOnMap(engine::Vector3 position, eng
     const int64_t price = ShownPrice();
     if (account && account->Balance() < price) {
         SetNameLine(LocalizeText::GetValueFromKey(TextKeys::notEnoughMoney), settings.nameLineRefused);
+        UpdatePriceLine();
         return nullptr;
     }
     engine::GameObject* bought = engine::Instantiate(*chosen, position, rotation);
