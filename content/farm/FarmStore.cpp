@@ -119,13 +119,14 @@ const std::vector<const Template* (*)()>& StoreStock() {
 }
 
 const std::vector<int64_t>& StorePrices() {
-    // With the first motor; a stronger one adds its extra power's share (VehicleStore). The dearest
-    // machine, the combine with its stronger motor, costs 178,000.
+    // With the first motor; a stronger one adds its extra power's share (VehicleStore). Half a small
+    // trailer of wheat pays for a plough; the dearest machine, the combine with its stronger motor,
+    // costs 178,000.
     static const std::vector<int64_t> prices = {
         32'000,  85'000,                  // small and large tractor
         160'000, 140'000,                 // combine, forage harvester
         120'000,                          // crawler
-        9'000,   8'000,   15'000, 14'000, // plough, cultivator, planter, seeder
+        8'000,   7'500,   15'000, 14'000, // plough, cultivator, planter, seeder
         12'000,  9'000,   10'000,         // tipping trailer, small trailer, bale trailer
         22'000,  26'000,                  // grain and maize header
         16'000,  30'000,                  // beet drill, baler
