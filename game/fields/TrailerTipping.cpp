@@ -116,7 +116,7 @@ void TrailerTipping::SetTilt(float tilt) {
     tilt_ = engine::Mathf::Clamp01(tilt);
     engine::GameObject* b = box.get();
     if (!b) return;
-    // Nose up about the hinge: a turn about +X lowers the front, so the tilt is negative.
+    // Front up about the hinge at the rear: a positive turn about +X lowers +Z, so the turn is negative.
     const engine::Quaternion turn = engine::Quaternion::Euler(-settings.tipAngle * tilt_, 0, 0);
     b->transform()->SetLocalRotation(turn * restRotation_);
     b->transform()->SetLocalPosition(hinge + turn * (restPosition_ - hinge));

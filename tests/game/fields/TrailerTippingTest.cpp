@@ -127,6 +127,12 @@ TEST_F(TrailerTippingTest, TipsOnlyAtASellPointThatTakesTheCrop) {
             EXPECT_EQ(tipper->phase(), TrailerTipping::Phase::raising);
             driver.Step(30);
             EXPECT_GT(tipper->tilt(), 0.3f) << "the box rises";
+            // Front up, over the rear edge: the front end stands higher than the rear, and the rear
+            // edge stays on its hinge.
+            const Vector3 front = box->transform()->TransformPoint({0, 0, 2});
+            const Vector3 rear = box->transform()->TransformPoint({0, 0, -2});
+            EXPECT_GT(front.y, rear.y + 1.0f);
+            EXPECT_LT(Vector3::Distance(rear, trailer->transform()->TransformPoint(tipper->hinge)), 1e-3f);
             EXPECT_GT(ic->FillUnit(), 0.0f);
             EXPECT_LT(ic->FillUnit(), c.load) << "the load runs out while the box rises";
             driver.Step(300);
