@@ -105,7 +105,8 @@ void TrailerTipping::Finish() {
     lastSoldUnits_ = startLoad_;
     lastTakings_ = point ? point->Sell(good_, startLoad_, day_) : 0;
     std::string text = LocalizeText::GetValueFromKey(TextKeys::sold);
-    Replace(text, "{amount}", std::to_string(std::llround(startLoad_)));
+    // The units grouped as the money is: "4,000".
+    Replace(text, "{amount}", FarmAccount::Format(std::llround(startLoad_)).substr(2));
     Replace(text, "{crop}", GoodName(good_));
     Replace(text, "{money}", FarmAccount::Format(lastTakings_));
     LocalizeText::Showtoast(text);
