@@ -13,7 +13,12 @@
 #include "game/fields/Bale.h"
 #include "game/fields/BaleLoader.h"
 #include "game/fields/BalerPickup.h"
+#include "game/fields/CropPrices.h"
+#include "game/specializations/DayTime.h"
+#include "game/fields/SellPoint.h"
 #include "game/fields/StrawStack.h"
+#include "game/fields/TrailerTipping.h"
+#include "game/specializations/FarmAccount.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
 #include "game/farm/CropGrowthClock.h"
@@ -424,6 +429,11 @@ ordered_json StoreJson() {
             }
     s["result"] = result ? ordered_json{{"text", result->text()}, {"color", ColorJson(result->color())}}
                          : ordered_json(nullptr);
+    // The shown object's price with the preview's motor, and the line that shows it.
+    s["price"] = preview ? ordered_json(gc->store().ShownPrice()) : ordered_json(nullptr);
+    const engine::TextGraphic* price = gc->store().PriceLine();
+    s["priceLine"] = price ? ordered_json{{"text", price->text()}, {"color", ColorJson(price->color())}}
+                           : ordered_json(nullptr);
     return s;
 }
 
@@ -840,6 +850,48 @@ ordered_json FieldLineJson(engine::World& world) {
     return {{"text", line->CurrentText()}, {"secondsLeft", Round4(line->SecondsLeft())}};
 }
 
+// The farm's money (null without an account): the balance, the game day whose prices hold, the price
+// list of every good, each sell point with what it takes at the day's price and what it bought, and
+// each tipping trailer's tip.
+ordered_json FarmMoneyJson(engine::World& world) {
+    const FarmAccount* account = FarmAccount::Find();
+    if (!account) return nullptr;
+    ordered_json j;
+    j["money"] = account->Balance();
+    j["day"] = DayTime::Days;
+    ordered_json list = ordered_json::object();
+    for (SaleGood good : CropPrices::kGoods)
+        list[std::string(CropPrices::Id(good))] = CropPrices::Price(good, DayTime::Days);
+    j["priceList"] = std::move(list);
+    ordered_json points = ordered_json::array(), tippers = ordered_json::array();
+    if (engine::Scene* scene = world.activeScene())
+        scene->ForEachObject([&](engine::GameObject* o) {
+            if (const auto* point = o->GetComponent<SellPoint>()) {
+                ordered_json prices = ordered_json::object();
+                for (SaleGood good : point->takes)
+                    prices[std::string(CropPrices::Id(good))] = CropPrices::Price(good, DayTime::Days);
+                points.push_back({{"name", o->name()},
+                                  {"position", Vec3Json(o->transform()->position())},
+                                  {"prices", std::move(prices)},
+                                  {"unitsSold", Round4(point->unitsSold)},
+                                  {"takings", point->takings}});
+            }
+            if (const auto* tipper = o->GetComponent<TrailerTipping>()) {
+                const char* phase = tipper->phase() == TrailerTipping::Phase::raising    ? "raising"
+                                    : tipper->phase() == TrailerTipping::Phase::lowering ? "lowering"
+                                                                                         : "resting";
+                tippers.push_back({{"name", o->name()},
+                                   {"phase", phase},
+                                   {"tilt", Round4(tipper->tilt())},
+                                   {"lastSold", Round4(tipper->lastSoldUnits())},
+                                   {"lastTakings", tipper->lastTakings()}});
+            }
+        });
+    j["sellPoints"] = std::move(points);
+    j["tippers"] = std::move(tippers);
+    return j;
+}
+
 ordered_json UiJson(engine::World& world) {
     ordered_json ui = ordered_json::object();
     std::map<std::string, int> seen;
@@ -880,6 +932,7 @@ ordered_json BuildDump(engine::World& world) {
     d["fieldLine"] = FieldLineJson(world);
     d["bales"] = BalesJson(world);
     d["store"] = StoreJson();
+    d["farm"] = FarmMoneyJson(world);
     // The scene controller's other concerns, one section each.
     d["driving"] = DrivingJson();
     d["hud"] = HudJson();

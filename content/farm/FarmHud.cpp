@@ -12,8 +12,10 @@
 #include "content/common/Widgets.h"
 
 #include "game/farm/BackKeyRouter.h"
+#include "game/specializations/FarmAccount.h"
 #include "game/farm/DayNightManager.h"
 #include "game/farm/FieldEntryLine.h"
+#include "game/farm/MoneyReadouts.h"
 #include "game/farm/GameController.h"
 #include "game/farm/WorkButtonCaption.h"
 #include "game/fields/GrainPipeButton.h"
@@ -359,6 +361,27 @@ void BuildClockLabels(GameObject* root, GameController* gc) {
     dayNight->clock2.Reset(label(gc->vehicleControlPanel.get(), "clock2"));
 }
 
+// ---- The farm's money: the account on the Canvas and its balance beside the clock, one label on each
+// control panel like the clock's. The scene sets the starting figure (FarmingScene, each mission).
+void BuildMoneyLabels(GameObject* root, GameController* gc) {
+    root->AddComponent<FarmAccount>();
+    auto* readouts = root->AddComponent<MoneyReadouts>();
+    auto label = [](GameObject* panel, std::string_view name) {
+        Image* box = Pinned(Backdrop(panel, "MoneyBackdrop", {0, 1}, {230, -178}, {280, 70}, kPanel), {0, 1});
+        box->raycastTarget = false;
+        TextLabel* text =
+            UIFactory::CreateLabel(box->gameObject(), name, "", {0.5f, 0.5f}, {0, 0}, {266, 64}, 40);
+        text->fontStyle = FontStyle::Bold;
+        text->bestFit = true;
+        text->minFontSize = 24;
+        text->wordWrap = false;
+        text->SetColor({0.75f, 1.0f, 0.6f, 1});
+        return text;
+    };
+    readouts->hudBalance.emplace_back(label(gc->playerControlPanel.get(), "moneyText"));
+    readouts->hudBalance.emplace_back(label(gc->vehicleControlPanel.get(), "moneyText2"));
+}
+
 // ---- Always there: pause and, under it, the F1 hint.
 void BuildCornerControls(GameObject* root, const Call& call) {
     LocalizedButton(root, "PauseButton", TextKeys::pause, {0, 1}, {120, -70}, {200, 90},
@@ -549,6 +572,30 @@ void BuildMap(GameObject* menu, GameController* gc, PauseMenuLayout* layout) {
     icon->raycastTarget = false;
     gc->mapImage.Reset(map);
     layout->mapFrame.Reset(frame->GetComponent<RectTransform>());
+
+    // The balance and the day's prices in the map's top left corner, over the yard's far side.
+    Image* ledger = UIFactory::CreateImage(frame->gameObject(), "ledgerCard", {0, 1}, {0, 0}, {300, 262},
+                                           {0.02f, 0.03f, 0.04f, 0.78f});
+    ledger->raycastTarget = false;
+    Pinned(ledger, {0, 1})->GetComponent<RectTransform>()->anchoredPosition = {kMapFrame + 8, -kMapFrame - 8};
+    TextLabel* balance =
+        UIFactory::CreateLabel(ledger->gameObject(), "balanceText", "", {0.5f, 1}, {0, -24}, {280, 40}, 30,
+                               {0.75f, 1.0f, 0.6f, 1}, TextAlignment::MiddleLeft);
+    balance->fontStyle = FontStyle::Bold;
+    balance->bestFit = true;
+    balance->minFontSize = 18;
+    balance->wordWrap = false;
+    balance->raycastTarget = false;
+    TextLabel* prices =
+        UIFactory::CreateLabel(ledger->gameObject(), "priceListText", "", {0.5f, 1}, {0, -148}, {280, 204},
+                               24, Color::white(), TextAlignment::UpperLeft);
+    prices->bestFit = true;
+    prices->minFontSize = 14;
+    prices->raycastTarget = false;
+    if (auto* readouts = gc->GetComponent<MoneyReadouts>()) {
+        readouts->pauseBalance.Reset(balance);
+        readouts->priceList.Reset(prices);
+    }
 }
 
 // Resume, the clock's speed (caption and "x 5" on one line, the slider under them), save, main menu,
@@ -722,6 +769,7 @@ GameController* BuildFarmCanvas(const FarmHudSetup& setup) {
     BuildWalkingPanel(root, gc, call);
     BuildDrivingPanel(root, gc, call);
     BuildClockLabels(root, gc);
+    BuildMoneyLabels(root, gc);
     BuildCornerControls(root, call);
     BuildGuidePanel(root, gc);
     BuildPauseMenu(root, gc, call);

@@ -118,6 +118,22 @@ const std::vector<const Template* (*)()>& StoreStock() {
     return stock;
 }
 
+const std::vector<int64_t>& StorePrices() {
+    // With the first motor; a stronger one adds its extra power's share (VehicleStore). Half a small
+    // trailer of wheat pays for a plough; the dearest machine, the combine with its stronger motor,
+    // costs 178,000.
+    static const std::vector<int64_t> prices = {
+        32'000,  85'000,                  // small and large tractor
+        160'000, 140'000,                 // combine, forage harvester
+        120'000,                          // crawler
+        8'000,   7'500,   15'000, 14'000, // plough, cultivator, planter, seeder
+        12'000,  9'000,   10'000,         // tipping trailer, small trailer, bale trailer
+        22'000,  26'000,                  // grain and maize header
+        16'000,  30'000,                  // beet drill, baler
+    };
+    return prices;
+}
+
 GameObject* BuildStoreSpawnArea() {
     // The pad the stand turns on and the two bays: scenery, there whether the store is open or not.
     auto concrete = PlainMaterial("StorePadConcrete", {0.46f, 0.46f, 0.44f, 1}, 0.15f);
@@ -145,6 +161,7 @@ GameObject* BuildStoreSpawnArea() {
 void SetUpStore(Spawnmanager& store) {
     for (const Template* (*stocked)() : StoreStock())
         store.templates.push_back(stocked());
+    store.prices = StorePrices();
     store.fillTypeTextures = {LoadTexture("GrainLoad", false), LoadTexture("MaizeLoad", true)};
 }
 

@@ -17,6 +17,7 @@
 #include "content/farm/FarmTerrain.h"
 #include "platform/math/Vector3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,13 @@ inline constexpr float kDeliveryYaw = 180.0f; // facing the yard
 
 // Everything the store sells, in store order.
 const std::vector<const engine::Template* (*)()>& StoreStock();
+// Each stocked template's price with its first motor, in StoreStock() order.
+const std::vector<int64_t>& StorePrices();
+
+// What a new free farm starts with: any one machine of the store, with its strongest motor, but not
+// two of the dearest. A mission starts from a figure of its own, every time.
+inline constexpr int64_t kFreeFarmStartingMoney = 200'000;
+inline constexpr int64_t kMissionStartingMoney = 50'000;
 
 // The spawn area (hidden) and the painted bays and the pad round it (always there).
 engine::GameObject* BuildStoreSpawnArea();

@@ -4,11 +4,15 @@
 #include "content/implements/BaleParts.h"
 #include "content/vehicles/StaticParts.h"
 
+#include "game/fields/SellPoint.h"
 #include "game/fields/StrawStack.h"
+#include "game/frontend/TextKeys.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
+
+#include <string>
 
 using namespace engine;
 
@@ -66,6 +70,11 @@ GameObject* BuildStrawStack() {
     auto* stack = root->AddComponent<StrawStack>();
     stack->areaCentre = {0, kAreaHeight * 0.5f - 1.0f, 0};
     stack->areaHalfSize = {size.x * 0.5f, kAreaHeight * 0.5f, size.z * 0.5f};
+    auto* buyer = root->AddComponent<SellPoint>();
+    buyer->takes = {SaleGood::straw};
+    buyer->nameKey = std::string(TextKeys::strawStackName);
+    buyer->areaCentre = stack->areaCentre;
+    buyer->areaHalfSize = stack->areaHalfSize;
     FinishStaticParts(pile);
     FinishStaticParts(lines);
     return root;

@@ -5,6 +5,7 @@
 #include "content/farm/FarmHud.h"
 #include "content/farm/FarmMachines.h"
 #include "content/farm/FarmSky.h"
+#include "content/farm/FarmSellPoints.h"
 #include "content/farm/FarmStrawStack.h"
 #include "content/farm/FarmStore.h"
 #include "content/farm/FarmTerrain.h"
@@ -18,6 +19,7 @@
 #include "game/farm/DayNightManager.h"
 #include "game/farm/GameController.h"
 #include "game/farm/Spawnmanager.h"
+#include "game/specializations/FarmAccount.h"
 #include "game/farm/WorldBounds.h"
 #include "game/fields/GroundBales.h"
 #include "game/specializations/WellKnownNames.h"
@@ -189,6 +191,8 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
     context.AddStep([options = std::move(options)] {
         Farmyard();
         BuildStrawStack();
+        BuildGrainSilo();
+        BuildSilageBunker();
         Border();
         Instantiate(SmallTractorTemplate(), kSmallTractorAt, Quaternion::identity());
         Instantiate(LargeTractorTemplate(), kLargeTractorAt, Quaternion::identity());
@@ -208,6 +212,10 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
         GameController* gc = BuildFarmCanvas(setup);
         SetUpFarmDayNight(*gc->RequireComponent<DayNightManager>());
         SetUpStore(*gc->gameObject()->AddComponent<Spawnmanager>());
+        if (FarmAccount* account = gc->GetComponent<FarmAccount>()) {
+            account->startingBalance = options.startingMoney;
+            account->persistent = options.keepsMoney;
+        }
 
         // Whatever gets past the fence or through the ground comes back a few metres inside it.
         auto* bounds = gc->gameObject()->AddComponent<WorldBounds>();
@@ -220,7 +228,7 @@ void BuildFarm(SceneBuildContext& context, FarmSceneOptions options) {
 }
 
 void BuildFarmingScene(SceneBuildContext& context) {
-    BuildFarm(context, {});
+    BuildFarm(context, {.startingMoney = kFreeFarmStartingMoney, .keepsMoney = true});
     context.AddStep([] { BuildFarmGate(); });
 }
 

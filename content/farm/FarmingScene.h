@@ -9,6 +9,7 @@
 #include "content/farm/FarmTerrain.h"
 #include "platform/math/Vector3.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -29,6 +30,9 @@ struct FarmSceneOptions {
     // Runs last, in the final build step, once the Canvas and its scene controller exist: a mission
     // adds its markers, goal and panels here (panels added to the Canvas draw over the HUD).
     std::function<void(GameController& controller)> addContent;
+    // The farm's money at the start, and whether the balance is the saved one (the free farm only).
+    int64_t startingMoney = 0;
+    bool keepsMoney = false;
 };
 
 // The farm with the additions of the options, in the loading steps of `context`.

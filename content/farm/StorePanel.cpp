@@ -230,7 +230,7 @@ void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
     GameObject* nameLine =
         UIFactory::CreateRect(c, "storeNameLine", {0.5f, 1}, {0, -50}, {kRowWidth, 70})->gameObject();
     TextLabel* name =
-        UIFactory::CreateLabel(nameLine, "storeNameText", "", {0.5f, 0.5f}, {0, 0}, {kRowWidth, 70}, 42);
+        UIFactory::CreateLabel(nameLine, "storeNameText", "", {0.5f, 0.5f}, {0, 14}, {kRowWidth, 38}, 36);
     name->fontStyle = FontStyle::Bold;
     name->raycastTarget = false;
     name->wordWrap = false;
@@ -243,6 +243,14 @@ void BuildDetails(GameObject* browsing, GameController* gc, const Call& call) {
     result->raycastTarget = false;
     result->bestFit = true;
     result->minFontSize = 18;
+    // The price, under the name (the store writes it, red while the balance cannot pay it).
+    TextLabel* price =
+        UIFactory::CreateLabel(nameLine, "storePriceText", "", {0.5f, 0.5f}, {0, -18}, {kRowWidth, 24}, 22);
+    price->fontStyle = FontStyle::Bold;
+    price->raycastTarget = false;
+    price->wordWrap = false;
+    price->bestFit = true;
+    price->minFontSize = 14;
 
     // 1 ... 3: motor, design and colour.
     GameObject* motor = SelectorRow(c, "motorSelector", TextKeys::motor, -150, "motorPreviousButton",

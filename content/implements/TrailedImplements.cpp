@@ -9,6 +9,7 @@
 
 #include "game/fields/ImplementController.h"
 #include "game/fields/Sower.h"
+#include "game/fields/TrailerTipping.h"
 #include "game/fillvolume/FillVolumeController.h"
 #include "game/frontend/TextKeys.h"
 #include "game/specializations/ObjectTags.h"
@@ -141,7 +142,8 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
         BeginImplement(s.name, VehicleType::Trailer, s.displayKey, s.mass, {0, 1.0f, axleZ}, s.paint);
     const ImplementMaterials& m = b.materials;
     ImplementController& ic = *b.ic;
-    ic.CanWork = false;
+    // The work button tips the box (TrailerTipping).
+    ic.CanWork = true;
     ic.minHeight = 0.0f;
     ic.maxHeight = 1.0f;
     ic.maxWorkMagnitude = 6.0f;
@@ -205,6 +207,11 @@ GameObject* BuildGrainTrailer(const GrainTrailerModel& s) {
                 m.grain, {0, 0.03f, 0});
     load->SetActive(false);
     b.root->AddComponent<FillVolumeController>()->fillVolume.Reset(load);
+    // The box tips back about its rear floor edge; the sell area counts the box's middle.
+    auto* tipper = b.root->AddComponent<TrailerTipping>();
+    tipper->box.Reset(box);
+    tipper->hinge = {0, floorY, boxRear};
+    tipper->probe = {0, floorY, boxMidZ};
 
     for (float dz : {-axleSpread, axleSpread}) {
         const std::string axle = dz < 0 ? "R" : "F";

@@ -1,5 +1,6 @@
 #include "content/missions/Missions.h"
 
+#include "content/farm/FarmStore.h"
 #include "content/farm/FarmingScene.h"
 #include "content/missions/MissionScene.h"
 
@@ -60,6 +61,8 @@ void BuildMission(engine::SceneBuildContext& context, int number) {
                               "no such mission");
     const MissionSpec spec = kMissions[number - 1].spec;
     farming::FarmSceneOptions options;
+    // Every try starts from the mission's own figure, never the free farm's balance.
+    options.startingMoney = farming::kMissionStartingMoney;
     options.addContent = [spec](GameController& controller) { AddMission(controller, spec); };
     farming::BuildFarm(context, std::move(options));
 }

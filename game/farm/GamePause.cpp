@@ -1,4 +1,5 @@
 #include "game/farm/GamePause.h"
+#include "game/specializations/FarmAccount.h"
 
 #include "game/farm/GameController.h"
 
@@ -158,6 +159,9 @@ bool GamePause::SaveGame() {
     DayNightManager* clock = hub_.GetComponent<DayNightManager>();
     // Nothing to keep is nothing kept: the player must not read "saved" when no clock was written.
     bool saved = clock && clock->SaveTime();
+    // The free farm's money, beside the clock (a mission's account keeps nothing).
+    if (FarmAccount* account = hub_.GetComponent<FarmAccount>(); account && account->persistent)
+        saved = account->Save() && saved;
     // The field: crops, painted ground and swaths, each file written whole. Every save is tried even
     // after one failed, and any failure is reported.
     if (engine::GameObject* field = engine::GameObject::Find(WellKnownNames::baseTerrain)) {

@@ -17,3 +17,9 @@ void Spawnmanager::SortTemplates() {
             equipments.push_back(t);
     }
 }
+
+int64_t Spawnmanager::BasePrice(const engine::Template* stocked) const {
+    for (size_t i = 0; i < templates.size() && i < prices.size(); ++i)
+        if (templates[i] == stocked) return prices[i];
+    return 0;
+}

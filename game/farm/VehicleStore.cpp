@@ -1,7 +1,7 @@
 // The store behind the store panel. The walking player opens it, chooses vehicles or equipment,
 // browses the templates of that kind on a turning stand in the spawn area (seen through the area's
 // own camera while the player's is hidden), steps the shown object's variants and buys copies of it.
-// A purchase costs nothing; it only needs the kind's spawn point free.
+// A purchase needs the kind's spawn point free and the balance to cover the price.
 //
 // The preview is a live instance of the template, so it is made inert the moment it exists: kinematic
 // bodies, every behaviour switched off but its looks and its variants, and no tag a search, a gate or
@@ -20,6 +20,7 @@
 #include "game/frontend/GameSettings.h"
 #include "game/frontend/LocalizeText.h"
 #include "game/frontend/TextKeys.h"
+#include "game/specializations/FarmAccount.h"
 #include "game/specializations/ObjectTags.h"
 #include "game/vehicles/TractorController.h"
 #include "platform/audio/AudioListener.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +128,40 @@ engine::TextGraphic* VehicleStore::ResultLine() const {
     for (engine::TextGraphic* label : line->GetComponentsInChildren<engine::TextGraphic>(true))
         if (label != name) return label;
     return name;
+}
+
+int64_t VehicleStore::ShownPrice() const {
+    const bool listed = hub_.currentSelectedIndex >= 0 &&
+                        hub_.currentSelectedIndex < static_cast<int32_t>(hub_.templatesToInstantiate.size());
+    if (!listed) return 0;
+    const Spawnmanager* stock = hub_.gameObject()->GetComponent<Spawnmanager>();
+    int64_t price =
+        stock ? stock->BasePrice(hub_.templatesToInstantiate[static_cast<size_t>(hub_.currentSelectedIndex)])
+              : 0;
+    const MotorConfigurations* motors = FindVariant<MotorConfigurations>(hub_.previewObject.get());
+    if (const MotorConfiguration* motor = CurrentMotor(motors); motor && !motors->motorConfiguration.empty())
+        price += std::max<int64_t>(0, motor->hp - motors->motorConfiguration.front().hp) *
+                 settings.pricePerExtraHorsepower;
+    return price;
+}
+
+engine::TextGraphic* VehicleStore::PriceLine() const {
+    engine::GameObject* line = StorePanelPart({2, 0, 0});
+    engine::Transform* price = line ? line->transform()->Find("storePriceText") : nullptr;
+    return price ? price->gameObject()->GetComponent<engine::TextGraphic>() : nullptr;
+}
+
+void VehicleStore::UpdatePriceLine() {
+    engine::TextGraphic* line = PriceLine();
+    if (!line) return;
+    std::string text = LocalizeText::GetValueFromKey(TextKeys::storePrice);
+    const size_t at = text.find("{money}");
+    if (at != std::string::npos) text.replace(at, 7, FarmAccount::Format(ShownPrice()));
+    line->SetText(text);
+    // Red while the balance cannot pay it, as the refusal is.
+    const FarmAccount* account = FarmAccount::Find();
+    const bool affordable = !account || account->Balance() >= ShownPrice();
+    line->SetColor(affordable ? settings.priceAffordable : settings.nameLineRefused);
 }
 
 void VehicleStore::ClearResult() {
@@ -233,6 +269,7 @@ void VehicleStore::LoadPreview() {
         if (nameLine && implement) nameLine->SetText(LocalizeText::GetValueFromKey(implement->implementName));
         SetShown(StorePanelPart({2, 0, 1}), false);
         SetShown(StorePanelPart({2, 0, 4}), false);
+        UpdatePriceLine();
     }
 
     const DesignConfigurations* designs = FindVariant<DesignConfigurations>(preview);
@@ -259,6 +296,7 @@ void VehicleStore::UpdateMotorText() {
     if (engine::TextGraphic* info = hub_.motorInfoText.get()) info->SetText(motor->name);
     ClearResult();
     SetLabel(StorePanelPart({2, 0, 4, 3}), std::to_string(motor->hp));
+    UpdatePriceLine();
     SetLabel(StorePanelPart({2, 0, 4, 4}), TwoDigits(motor->maxMagnitude * settings.speedDisplayFactor));
 }
 
@@ -338,8 +376,17 @@ engine::GameObject* VehicleStore::SpawnObjectOnMap(engine::Vector3 position, eng
     const engine::Template* chosen =
         listed ? hub_.templatesToInstantiate[static_cast<size_t>(hub_.currentSelectedIndex)] : nullptr;
     if (!chosen) return nullptr;
+    // The price last: a refusal for a blocked bay must not look like one for money.
+    FarmAccount* account = FarmAccount::Find();
+    const int64_t price = ShownPrice();
+    if (account && account->Balance() < price) {
+        SetNameLine(LocalizeText::GetValueFromKey(TextKeys::notEnoughMoney), settings.nameLineRefused);
+        UpdatePriceLine();
+        return nullptr;
+    }
     engine::GameObject* bought = engine::Instantiate(*chosen, position, rotation);
     if (!bought) return nullptr;
+    if (account) account->Spend(price);
     engine::GameObject* preview = hub_.previewObject.get();
 
     if (isTractor) {
@@ -351,6 +398,7 @@ engine::GameObject* VehicleStore::SpawnObjectOnMap(engine::Vector3 position, eng
         hub_.CheckTractorChangeButton();
     }
     SetNameLine(LocalizeText::GetValueFromKey(TextKeys::purchaseSuccesfull), settings.nameLineBought);
+    UpdatePriceLine();
 
     if (const DesignConfigurations* shown = FindVariant<DesignConfigurations>(preview))
         if (DesignConfigurations* designs = FindVariant<DesignConfigurations>(bought))

@@ -30,8 +30,12 @@ struct StoreSettings {
     engine::Color nameLineBrowsing{1, 1, 1, 1};
     engine::Color nameLineRefused{1, 0, 0, 1};
     engine::Color nameLineBought{0, 1, 0, 1};
+    // The price line while the balance pays it (red, as a refusal, while it does not).
+    engine::Color priceAffordable{1.0f, 0.85f, 0.3f, 1};
     // The top speed's scale: the speed read-out's.
     float speedDisplayFactor = 5.1f;
+    // What a stronger motor adds to the price: each horsepower above the template's first motor's.
+    int64_t pricePerExtraHorsepower = 300;
 };
 
 // The preview's variants the panel steps.
@@ -81,6 +85,11 @@ public:
     // browsing goes on.
     engine::TextGraphic* ResultLine() const;
     void ClearResult();
+    // The shown object's price with the preview's motor (the template's price plus the extra power's
+    // share), and the price line under the name ("storePriceText" on the name line) written from it.
+    int64_t ShownPrice() const;
+    engine::TextGraphic* PriceLine() const;
+    void UpdatePriceLine();
 
 private:
     GameController& hub_;

@@ -1,6 +1,8 @@
 #include "game/fields/StrawStack.h"
 
 #include "game/fields/BaleLoader.h"
+#include "game/fields/SellPoint.h"
+#include "game/specializations/DayTime.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -24,9 +26,13 @@ bool StrawStack::Contains(engine::Vector3 world) const {
 
 int StrawStack::TakeBales(BaleLoader& loader) {
     const std::vector<float> load = loader.Unload();
-    for (float straw : load)
-        storedStraw += straw;
+    double straw = 0.0;
+    for (float bale : load)
+        straw += bale;
+    storedStraw += straw;
     balesStored += static_cast<int64_t>(load.size());
+    // The farm buys what it stacks: each bale's straw at the day's straw price.
+    if (SellPoint* buyer = GetComponent<SellPoint>()) buyer->Sell(SaleGood::straw, straw, DayTime::Days);
     return static_cast<int>(load.size());
 }
 

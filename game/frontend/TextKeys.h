@@ -189,7 +189,20 @@
     X(cropStubble, "text_CropStubble")                                                                       \
     X(groundPloughed, "text_GroundPloughed")                                                                 \
     X(groundCultivated, "text_GroundCultivated")                                                             \
-    X(groundUnworked, "text_GroundUnworked")
+    X(groundUnworked, "text_GroundUnworked")                                                                 \
+    /* Money and selling: the sell points' names, tipping ("{crop}", "{place}", "{price}", "{amount}", */    \
+    /* "{money}"), the balance and price list of the pause menu, the store's price and its refusal */        \
+    X(grainSilo, "text_GrainSilo")                                                                           \
+    X(silageBunker, "text_SilageBunker")                                                                     \
+    X(strawStackName, "text_StrawStackName")                                                                 \
+    X(tipAt, "text_TipAt")                                                                                   \
+    X(noSellPoint, "text_NoSellPoint")                                                                       \
+    X(sellPointPrice, "text_SellPointPrice")                                                                 \
+    X(sold, "text_Sold")                                                                                     \
+    X(balance, "text_Balance")                                                                               \
+    X(priceList, "text_PriceList")                                                                           \
+    X(storePrice, "text_StorePrice")                                                                         \
+    X(notEnoughMoney, "text_NotEnoughMoney")
 
 // Missions: the main menu's title, the missions list, and each mission's goal line, introduction and
 // closing dialogues.

@@ -7,6 +7,7 @@
 #include "game/farm/FirstRunGuide.h"
 #include "game/farm/FieldEntryLine.h"
 #include "game/farm/GameController.h"
+#include "game/specializations/FarmAccount.h"
 #include "game/frontend/LocalizeText.h"
 #include "game/frontend/TextKeys.h"
 
@@ -171,14 +172,18 @@ TEST_P(FarmHudLayout, NoTwoVisibleControlsOverlap) {
         SCOPED_TRACE("walking");
         ASSERT_TRUE(gc->isWalking);
         ASSERT_TRUE(gc->enterTractorButton->activeInHierarchy()) << "the player starts beside a tractor";
-        ExpectApartAndOnScreen(Visible());
+        const std::vector<Control> walking = Visible();
+        EXPECT_TRUE(std::any_of(walking.begin(), walking.end(), [](const Control& c) {
+            return c.name == "MoneyBackdrop";
+        })) << "the balance shows walking too";
+        ExpectApartAndOnScreen(walking);
     }
     {
         SCOPED_TRACE("driving");
         DriveWithEverythingShown();
         const std::vector<Control> controls = Visible();
         for (const char* name : {"accelerateSlider", "steeringSlider", "SpeedBackdrop", "exitTractorButton",
-                                 "workButton", "fieldEntryLine"})
+                                 "workButton", "fieldEntryLine", "MoneyBackdrop"})
             EXPECT_TRUE(std::any_of(controls.begin(), controls.end(),
                                     [&](const Control& c) { return c.name == name; }))
                 << name << " is not on screen";
@@ -276,6 +281,9 @@ TEST_P(FarmHudLayout, TheStoresControlsKeepApart) {
 // Every text of the HUD, walking and driving with every control shown, reads whole inside its box and
 // apart from the others (the F1 hint and the clock under it, the buttons' captions).
 TEST_P(FarmHudLayout, TheHudsTextsAreReadable) {
+    // The balance at its longest: ten digits.
+    gc->GetComponent<FarmAccount>()->Credit(1'999'000'000);
+    Frame();
     {
         SCOPED_TRACE("walking");
         screenlayout::ExpectTextsReadable(Hud(), Screen());

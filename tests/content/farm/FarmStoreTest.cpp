@@ -15,6 +15,8 @@
 #include "game/farm/Spawnmanager.h"
 #include "game/fields/ImplementController.h"
 #include "game/frontend/LocalizeText.h"
+#include "game/frontend/TextKeys.h"
+#include "game/specializations/FarmAccount.h"
 #include "game/vehicles/TractorController.h"
 
 #include "platform/core/FileSystem.h"
@@ -28,6 +30,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +223,8 @@ TEST_F(FarmStore, EachDeliveryPointIsFreeGroundThatNoPreviewReaches) {
 }
 
 TEST_F(FarmStore, EveryTemplateIsBoughtWithTheShownVariants) {
+    // Money enough for the whole stock: this is about what a purchase places.
+    gc->GetComponent<FarmAccount>()->Credit(10'000'000);
     const size_t vehiclesBefore = gc->tractorController.size();
     gc->OpenStore();
     size_t bought = 0;
@@ -262,6 +267,69 @@ TEST_F(FarmStore, EveryTemplateIsBoughtWithTheShownVariants) {
         }
     }
     EXPECT_EQ(bought, store->templates.size());
+    gc->CloseStore();
+}
+
+// The shown price by the motor, the price line, and the account: a purchase the balance cannot pay is
+// refused in red and places nothing; one it can pay takes exactly the shown price.
+TEST_F(FarmStore, APurchaseCostsTheShownVariantsPriceAndIsRefusedBeyondTheBalance) {
+    FarmAccount* account = gc->GetComponent<FarmAccount>();
+    ASSERT_NE(account, nullptr);
+    // A new farm buys any one machine with its strongest motor, but not two of the dearest.
+    EXPECT_EQ(account->Balance(), farming::kFreeFarmStartingMoney);
+    int64_t dearest = 0, dearestBase = 0;
+    for (int64_t price : store->prices)
+        dearestBase = std::max(dearestBase, price);
+    ASSERT_EQ(store->prices.size(), store->templates.size());
+    gc->OpenStore();
+    for (bool vehicles : {true, false}) {
+        gc->TypeSelectorButton(vehicles);
+        for (size_t i = 0; i < gc->templatesToInstantiate.size(); ++i) {
+            const auto* motors = gc->previewObject->GetComponentInChildren<MotorConfigurations>();
+            for (size_t m = 0; m < (motors ? motors->motorConfiguration.size() : 1); ++m) {
+                EXPECT_GT(gc->store().ShownPrice(), 0) << gc->previewObject->name();
+                dearest = std::max(dearest, gc->store().ShownPrice());
+                if (motors) gc->TractorMotorNext();
+            }
+            gc->NextSelect();
+        }
+    }
+    EXPECT_GE(account->Balance(), dearest);
+    EXPECT_LT(account->Balance(), 2 * dearestBase);
+
+    // The small tractor: its stronger motor costs its extra power's share more.
+    gc->TypeSelectorButton(true);
+    ASSERT_EQ(gc->previewObject->name(), "SmallTractor");
+    const auto* motors = gc->previewObject->GetComponentInChildren<MotorConfigurations>();
+    const int64_t base = gc->store().ShownPrice();
+    gc->TractorMotorNext();
+    const int64_t stronger = gc->store().ShownPrice();
+    EXPECT_EQ(stronger - base, (motors->motorConfiguration[1].hp - motors->motorConfiguration[0].hp) *
+                                   gc->store().settings.pricePerExtraHorsepower);
+    const TextGraphic* priceLine = gc->store().PriceLine();
+    ASSERT_NE(priceLine, nullptr);
+    EXPECT_NE(priceLine->text().find(FarmAccount::Format(stronger)), std::string::npos) << priceLine->text();
+
+    // Short of the price by one: refused, in red, nothing placed, nothing taken.
+    account->Spend(account->Balance() - (stronger - 1));
+    const size_t vehiclesBefore = gc->tractorController.size();
+    gc->SelectButton();
+    driver.Step(2);
+    EXPECT_EQ(gc->tractorController.size(), vehiclesBefore);
+    EXPECT_EQ(account->Balance(), stronger - 1);
+    const TextGraphic* result = gc->store().ResultLine();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->text(), LocalizeText::GetValueFromKey(TextKeys::notEnoughMoney));
+    EXPECT_EQ(result->color(), gc->store().settings.nameLineRefused);
+    EXPECT_EQ(priceLine->color(), gc->store().settings.nameLineRefused);
+
+    // Exactly the price: bought, the balance at 0.
+    account->Credit(1);
+    gc->SelectButton();
+    driver.Step(2);
+    EXPECT_EQ(gc->tractorController.size(), vehiclesBefore + 1);
+    EXPECT_EQ(account->Balance(), 0);
+    EXPECT_EQ(result->color(), gc->store().settings.nameLineBought);
     gc->CloseStore();
 }
 

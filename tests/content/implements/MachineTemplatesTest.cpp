@@ -8,6 +8,7 @@
 #include "content/vehicles/TractorTemplates.h"
 
 #include "game/fields/ImplementController.h"
+#include "game/fields/TrailerTipping.h"
 #include "game/fields/SoilClearing.h"
 #include "game/fields/Sower.h"
 #include "game/fillvolume/FillVolumeController.h"
@@ -53,6 +54,7 @@ struct MachineCase {
     bool rearHitch;
     bool wheels;
     bool loadsBales = false; // the work button runs a bale loader, with no work area of its own
+    bool tips = false;       // the work button tips the box at a sell point, with no work area either
 };
 void PrintTo(const MachineCase& c, std::ostream* os) {
     *os << c.name;
@@ -70,9 +72,9 @@ const MachineCase kMachines[] = {
     {"Seeder", &farming::SeederTemplate, VehicleType::Seeder, "trailerLow", Hitch::Drawbar, true, false,
      false, true},
     {"TippingTrailer", &farming::TippingTrailerTemplate, VehicleType::Trailer, "trailer", Hitch::Drawbar,
-     false, true, true, true},
+     false, true, true, true, false, true},
     {"SecondTrailer", &farming::SecondTrailerTemplate, VehicleType::Trailer, "trailer", Hitch::Drawbar, false,
-     true, false, true},
+     true, false, true, false, true},
     {"BaleTrailer", &farming::BaleTrailerTemplate, VehicleType::BaleTrailer, "trailerLow", Hitch::Drawbar,
      false, false, false, true, true},
     {"Baler", &farming::BalerTemplate, VehicleType::Baler, "trailerLow", Hitch::Drawbar, true, false, false,
@@ -116,7 +118,18 @@ TEST_P(MachineTemplates, AreWiredTheWayTheHitchAndTheWorkPassNeed) {
     ASSERT_NE(ic, nullptr);
     EXPECT_EQ(ic->vehicleType, c.type);
     EXPECT_FALSE(ic->implementName.empty());
-    EXPECT_EQ(ic->CanWork, c.works || c.loadsBales);
+    EXPECT_EQ(ic->CanWork, c.works || c.loadsBales || c.tips);
+    // A tipper's box is a part of its own, the load inside it, so the load tips with it.
+    if (c.tips) {
+        const auto* tipper = root->GetComponent<TrailerTipping>();
+        ASSERT_NE(tipper, nullptr);
+        ASSERT_NE(tipper->box.get(), nullptr);
+        const auto* load = root->GetComponent<FillVolumeController>();
+        ASSERT_NE(load, nullptr);
+        EXPECT_TRUE(load->fillVolume->transform()->IsChildOf(tipper->box->transform()));
+    } else {
+        EXPECT_EQ(root->GetComponent<TrailerTipping>(), nullptr);
+    }
     Rigidbody* body = root->GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(ic->body.get(), body) << "the controller found no body when it woke";

@@ -8,7 +8,9 @@
 
 #include "game/farm/DayNightManager.h"
 #include "game/farm/FirstRunGuide.h"
+#include "content/farm/FarmStore.h"
 #include "game/farm/GameController.h"
+#include "game/specializations/FarmAccount.h"
 #include "game/farm/MissionGoal.h"
 #include "game/farm/PlayerController.h"
 #include "game/frontend/DialogueController.h"
@@ -252,6 +254,30 @@ TEST_F(MissionScene, OpensAtItsOwnTimeOfDayAndLeavesTheFarmsClockAlone) {
         EXPECT_EQ(PreferenceStore::GetInt("Days", -1), 5);
         EXPECT_EQ(PreferenceStore::GetInt("Hours", -1), 22);
         EXPECT_EQ(PreferenceStore::GetInt("Minutes", -1), 10);
+    }
+    PreferenceStore::DeleteAll();
+    PreferenceStore::Close();
+    std::filesystem::remove_all(folder);
+}
+
+// A mission's money is its own: every try starts from the mission's figure, whatever the free farm
+// saved, and a save there keeps the free farm's balance as it was.
+TEST_F(MissionScene, StartsFromItsOwnMoneyAndLeavesTheFarmsBalanceAlone) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mission-money-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    PreferenceStore::Open((folder / "prefs.txt").string());
+    PreferenceStore::DeleteAll();
+    PreferenceStore::SetInt(FarmAccount::kPreferenceKey, 777);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Load(1);
+        FarmAccount* account = gc->GetComponent<FarmAccount>();
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->Balance(), farming::kMissionStartingMoney);
+        account->Credit(500);
+        gc->SaveGame();
+        EXPECT_EQ(PreferenceStore::GetInt(FarmAccount::kPreferenceKey, -1), 777);
     }
     PreferenceStore::DeleteAll();
     PreferenceStore::Close();

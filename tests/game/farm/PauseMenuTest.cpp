@@ -9,6 +9,7 @@
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/LocalizeText.h"
 #include "game/frontend/TextKeys.h"
+#include "game/specializations/FarmAccount.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/device/Device.h"
 #include "platform/scene/SceneManager.h"
@@ -312,6 +313,32 @@ TEST_F(PauseMenu, SavingKeepsTheClockAndSaysSo) {
     EXPECT_EQ(engine::PreferenceStore::GetInt(DayNightManager::kHoursKey, -1), 9);
     EXPECT_EQ(engine::PreferenceStore::GetInt(DayNightManager::kDaysKey, -1), 3);
     EXPECT_EQ(LastToast(), TextKeys::gameSaved);
+}
+
+// The free farm's money goes with the clock and comes back at the next start; a mission's never does.
+TEST_F(PauseMenu, SavingKeepsTheFreeFarmsMoneyButNeverAMissions) {
+    Start();
+    for (bool freeFarm : {false, true}) {
+        SCOPED_TRACE(freeFarm ? "free farm" : "mission");
+        auto* account = gc->gameObject()->AddComponent<FarmAccount>();
+        account->startingBalance = 1000;
+        account->persistent = freeFarm;
+        account->Credit(234);
+        ASSERT_TRUE(gc->SaveGame());
+        EXPECT_EQ(engine::PreferenceStore::HasKey(FarmAccount::kPreferenceKey), freeFarm);
+        engine::Destroy(account);
+        Frame();
+    }
+    EXPECT_EQ(engine::PreferenceStore::GetInt(FarmAccount::kPreferenceKey, -1), 1234);
+    // The next start: the free farm opens with the saved balance, a mission with its own figure.
+    for (bool freeFarm : {true, false}) {
+        auto* again = gc->gameObject()->AddComponent<FarmAccount>();
+        again->startingBalance = 500;
+        again->persistent = freeFarm;
+        EXPECT_EQ(again->Balance(), freeFarm ? 1234 : 500);
+        engine::Destroy(again);
+        Frame();
+    }
 }
 
 // A store that cannot be written (its folder is a file) must not be reported as a save.
