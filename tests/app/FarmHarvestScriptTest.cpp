@@ -11,14 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-// The driving vehicles go small tractor, large tractor, combine, forage harvester.
-const char* const kIntoTheCombine = "frames 3\n"
-                                    "tap enterTractorButton\n"
-                                    "tap changeTractorButton\n"
-                                    "frames 3\n"
-                                    "tap changeTractorButton\n"
-                                    "frames 3\n";
-
 // The combine at (x, y, z) facing north with the grain header hitched in front of it, working.
 std::string CombineAtWork(const std::string& x, const std::string& y, const std::string& z,
                           const std::string& headerZ) {

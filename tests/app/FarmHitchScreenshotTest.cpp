@@ -19,14 +19,6 @@ const ColourTest kGreenPaint = [](const uint8_t* c) {
 // darker tan (about 190, 158, 102).
 const ColourTest kGrain = [](const uint8_t* c) { return c[0] > 225 && c[1] > 200 && c[1] > c[2] + 60; };
 
-// Enters the combine: the driving vehicles go small tractor, large tractor, combine, forage harvester.
-const char* const kIntoTheCombine = "frames 3\n"
-                                    "tap enterTractorButton\n"
-                                    "tap changeTractorButton\n"
-                                    "frames 3\n"
-                                    "tap changeTractorButton\n"
-                                    "frames 3\n";
-
 std::vector<Shot> Shots() {
     return {
         {"chain",

@@ -78,6 +78,16 @@ inline double HeadingChange(double from, double to) {
     return std::fmod(to - from + 540.0, 360.0) - 180.0;
 }
 
+// Script lines that get into the combine from the start: walking, the enter button, then the vehicle
+// change button twice (the driving vehicles go small tractor, large tractor, combine, forage harvester,
+// crawler).
+inline constexpr const char* kIntoTheCombine = "frames 3\n"
+                                               "tap enterTractorButton\n"
+                                               "tap changeTractorButton\n"
+                                               "frames 3\n"
+                                               "tap changeTractorButton\n"
+                                               "frames 3\n";
+
 // A script played headless on the farm ("Farming"), with a fresh folder as the data folder and for the
 // dumps: D(name) is the script line that dumps the state as `name`, Dump(name) reads it back.
 class FarmScript : public ::testing::Test {

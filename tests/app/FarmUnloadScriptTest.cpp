@@ -12,14 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-// The driving vehicles go small tractor, large tractor, combine, forage harvester.
-const char* const kIntoTheCombine = "frames 3\n"
-                                    "tap enterTractorButton\n"
-                                    "tap changeTractorButton\n"
-                                    "frames 3\n"
-                                    "tap changeTractorButton\n"
-                                    "frames 3\n";
-
 // Harvests a strip of field 2 heading north, stops, unhitches the header and stands the combine at
 // (50, 64) with the tipping trailer alongside on its left, the box under where the pipe's end swings to.
 const std::string kHarvestAndStandBesideTheTrailer = std::string(kIntoTheCombine) +

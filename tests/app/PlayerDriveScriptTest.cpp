@@ -13,14 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-// Walking, then the vehicle change button twice: the combine is the third vehicle.
-const char* const kIntoTheCombine = "frames 3\n"
-                                    "tap enterTractorButton\n"
-                                    "tap changeTractorButton\n"
-                                    "frames 3\n"
-                                    "tap changeTractorButton\n"
-                                    "frames 3\n";
-
 class PlayerDrive : public FarmScript {
 protected:
     // Speeds of `vehicle` in the dumps name0 ... name(count-1).
