@@ -3,7 +3,9 @@
 // pause menu's fastest time speed brings the wheat to ripe by the next day; the combine cuts it into its
 // tank and lays the straw behind; the baler bales the straw, the bale trailer picks the bales up and
 // hands them to the straw stack; and a restart finds the saved field as it was left. Each step is read
-// back from the dump: crops by kind and stage, the seed, the tank, the swaths and the bales.
+// back from the dump: crops by kind and stage, the seed, the tank, the swaths and the bales. The second
+// half of the round follows the grain: from the combine's tank through its pipe into the tipping
+// trailer, towed to the grain silo, tipped and sold, and the money spent in the store.
 #include "FarmRun.h"
 
 #include <cmath>
@@ -194,6 +196,101 @@ TEST_F(FarmLoop, PloughSowGrowHarvestAndBaleAStripThenFindItSaved) {
             0.05);
     EXPECT_EQ(restarted["clock"]["days"], baled["clock"]["days"]);
     EXPECT_EQ(restarted["clock"]["hours"], baled["clock"]["hours"]);
+}
+
+TEST_F(FarmLoop, TheGrainGoesThroughThePipeToTheSiloAndPaysForAMachine) {
+    const std::string script = std::string(kIntoTheCombine) +
+                               // A strip of field 2's ripe wheat; then the header off and the combine stood
+                               // beside the tipping trailer, whose box is where the pipe's end swings to.
+                               "place CombineHarvester 50 4 64 0\n"
+                               "place GrainHeader 50 4 67.5 0\n"
+                               "wait 0.6\n"
+                               "tap attachButton\n"
+                               "wait 1.5\n"
+                               "tap workButton\n"
+                               "wait 3\n"
+                               "slider accelerateSlider 1\n"
+                               "wait 12\n"
+                               "slider accelerateSlider 0\n"
+                               "wait 2\n"
+                               "tap workButton\n"
+                               "wait 2\n"
+                               "tap attachButton\n"
+                               "wait 1\n"
+                               "place CombineHarvester 50 4 64 0\n"
+                               "wait 1\n"
+                               "place TippingTrailer 44.4 4 64.9 0\n"
+                               "wait 2\n" +
+                               D("harvested") +
+                               "tap pipeOpenClose\n"
+                               "wait 8\n" +
+                               D("unloaded") +
+                               "tap pipeOpenClose\n"
+                               "wait 1.5\n"
+                               // On to the small tractor (forage harvester, crawler, small tractor), the
+                               // loaded trailer behind it with its box in the grain silo's bay.
+                               "tap changeTractorButton\n"
+                               "frames 3\n"
+                               "tap changeTractorButton\n"
+                               "frames 3\n"
+                               "tap changeTractorButton\n"
+                               "frames 3\n"
+                               "place SmallTractor -32.9 4.05 -8.5 270\n"
+                               "place TippingTrailer -28.5 4 -8.5 270\n"
+                               "wait 1.5\n"
+                               "tap attachButton\n"
+                               "wait 2\n" +
+                               D("atTheSilo") +
+                               "tap workButton\n"
+                               "wait 5\n" +
+                               D("sold") +
+                               "tap exitTractorButton\n"
+                               "wait 1\n"
+                               "tap storeButton\n"
+                               "frames 2\n"
+                               "tap equipmentButton\n"
+                               "frames 2\n" +
+                               D("browsing") +
+                               "tap selectButton\n"
+                               "wait 1\n" +
+                               D("bought") + "quit\n";
+    FarmResult r = PlayInEnglish(script, "sell.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto tankOf = [](const json& dump) { return Named(dump["vehicles"], "CombineHarvester")["tank"]; };
+    auto trailerOf = [](const json& dump) { return Named(dump["implements"], "TippingTrailer"); };
+
+    const json harvested = Dump("harvested");
+    ASSERT_TRUE(harvested.is_object()) << r.output;
+    const double grain = tankOf(harvested)["fill"].get<double>();
+    EXPECT_GT(grain, 200.0);
+    EXPECT_EQ(tankOf(harvested)["crop"], "wheat");
+    EXPECT_EQ(trailerOf(harvested)["fill"].get<double>(), 0.0);
+    const int64_t start = harvested["farm"]["money"].get<int64_t>();
+
+    // Every unit that left the tank is in the trailer, as wheat.
+    const json unloaded = Dump("unloaded");
+    EXPECT_EQ(tankOf(unloaded)["fill"].get<double>(), 0.0);
+    EXPECT_EQ(trailerOf(unloaded)["fill"].get<double>(), grain);
+    EXPECT_EQ(trailerOf(unloaded)["fillCrop"], "wheat");
+
+    const json atTheSilo = Dump("atTheSilo");
+    EXPECT_EQ(trailerOf(atTheSilo)["attachedTo"], "SmallTractor");
+    EXPECT_EQ(trailerOf(atTheSilo)["fill"].get<double>(), grain) << "nothing lost on the way";
+    const double price = Named(atTheSilo["farm"]["sellPoints"], "GrainSilo")["prices"]["wheat"].get<double>();
+
+    // Tipped and sold at the day's price; the money is in the balance.
+    const json sold = Dump("sold");
+    EXPECT_EQ(trailerOf(sold)["fill"].get<double>(), 0.0);
+    EXPECT_EQ(trailerOf(sold)["fillCrop"], "noCrop");
+    const int64_t takings = std::llround(grain * price);
+    EXPECT_EQ(sold["farm"]["money"].get<int64_t>(), start + takings);
+
+    // The store's first piece of equipment at its shown price, out of that balance.
+    const json browsing = Dump("browsing"), bought = Dump("bought");
+    const int64_t cost = browsing["store"]["price"].get<int64_t>();
+    ASSERT_GT(cost, 0);
+    EXPECT_EQ(bought["farm"]["money"].get<int64_t>(), start + takings - cost);
+    EXPECT_EQ(bought["implements"].size(), browsing["implements"].size() + 1) << "delivered to the bay";
 }
 
 } // namespace
