@@ -61,13 +61,18 @@ GameObject* GoalMarker(const MissionSpec& spec) {
     auto white = farming::PlainMaterial("MissionPostWhite", {0.95f, 0.95f, 0.92f, 1}, 0.1f);
     auto top = farming::PaintMaterial("MissionPostTop", kMarker);
     GameObject* area = farming::AddNode(nullptr, "missionGoalArea", {c.x, ground, c.z});
-    farming::AddBox(area, "MissionPad", {side, 0.04f, side}, pad, {0, 0.04f, 0});
-    // The pad's inner part a shade darker, so the square reads as a frame from the driver's seat.
-    farming::AddBox(area, "MissionPadInner", {side - 1.2f, 0.04f, side - 1.2f},
-                    farming::PlainMaterial("MissionPadInner", {0.8f, 0.36f, 0.04f, 1}, 0.1f), {0, 0.07f, 0});
+    const bool ploughing = spec.kind == MissionGoalKind::PloughArea;
+    if (!ploughing) {
+        farming::AddBox(area, "MissionPad", {side, 0.04f, side}, pad, {0, 0.04f, 0});
+        // The pad's inner part a shade darker, so the square reads as a frame from the driver's seat.
+        farming::AddBox(area, "MissionPadInner", {side - 1.2f, 0.04f, side - 1.2f},
+                        farming::PlainMaterial("MissionPadInner", {0.8f, 0.36f, 0.04f, 1}, 0.1f),
+                        {0, 0.07f, 0});
+    }
     const float h = spec.goalHalfSize;
+    const float l = ploughing && spec.halfLength > 0 ? spec.halfLength : h;
     for (float x : {-h, h})
-        for (float z : {-h, h}) {
+        for (float z : {-l, l}) {
             farming::AddBox(area, "MissionPost", {0.18f, 1.6f, 0.18f}, white, {x, 0.8f, z});
             farming::AddBox(area, "MissionPostTop", {0.24f, 0.4f, 0.24f}, top, {x, 1.75f, z});
         }
@@ -153,6 +158,10 @@ GameObject* GoalLine(GameObject* root, const MissionSpec& spec) {
     return box->gameObject();
 }
 
+TextLabel* GoalText(GameObject* goalLine) {
+    return goalLine->transform()->GetChild(0)->gameObject()->GetComponent<TextLabel>();
+}
+
 GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
     // A light dim over the whole screen: the HUD below shows, but its controls wait for the dialogue.
     Image* panel = UIFactory::CreatePanel(root, "dialoguePanel", {0, 0, 0, 0.4f});
@@ -222,6 +231,13 @@ void AddMission(GameController& gc, const MissionSpec& spec) {
     goal->halfSize = spec.goalHalfSize;
     goal->vehicleNumber = spec.vehicleNumber;
     goal->dialoguePanel.Reset(dialogue);
+    goal->kind = spec.kind;
+    goal->halfLength = spec.halfLength;
+    if (spec.kind == MissionGoalKind::PloughArea) {
+        goal->requiredShare = spec.requiredShare;
+        goal->progressKey = std::string(spec.progressKey);
+        goal->progressLabel.Reset(GoalText(goalLine));
+    }
 
     // A mission is played in daylight whatever hour the free farm was saved at, and playing it must not
     // move the farm's clock.

@@ -13,6 +13,7 @@
 //   - its own time of day: the clock starts at startHour:startMinute and leaves the farm's stored clock
 //     alone;
 //   - the dialogue and completion panels hold time against the back key (BackKeyRouter).
+#include "game/farm/MissionGoal.h"
 #include "platform/math/Vector3.h"
 
 #include <array>
@@ -32,6 +33,12 @@ struct MissionSpec {
     int32_t vehicleNumber;      // the scene controller's vehicle that counts; -1 any
     int32_t startHour;          // the time of day it opens at, every time (the farm's clock is not read)
     int32_t startMinute;
+    // A ploughing goal: the marked area is goalHalfSize across x and halfLength along z, marked by its
+    // corner posts alone (the field shows through), and the goal line follows the ploughed share.
+    MissionGoalKind kind = MissionGoalKind::DriveTo;
+    float halfLength = 0.0f;
+    float requiredShare = 0.0f;
+    std::string_view progressKey = {};
 };
 
 void AddMission(GameController& controller, const MissionSpec& spec);
