@@ -200,7 +200,7 @@ GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
 // Over the farm's own level-completed panel, which keeps its dim: that panel's title in the middle,
 // moved here so it draws over the dialogue panel's shade too, and above it the way back, clear of the
 // dialogue card at the foot.
-GameObject* CompletedPanel(GameObject* root, GameController& gc) {
+GameObject* CompletedPanel(GameObject* root, GameController& gc, const MissionSpec& spec) {
     GameObject* panel = content::Panel(root, "missionCompletedPanel");
     if (GameObject* level = gc.levelCompletedPanel.get())
         while (Transform* child = level->transform()->GetChild(0))
@@ -212,6 +212,22 @@ GameObject* CompletedPanel(GameObject* root, GameController& gc) {
             if (GameController* g = h.get()) g->GotoHomePage();
         },
         kGetInOut);
+    // Both load by scene index (mission n is scene n) through the loading screen, which the mission may
+    // add to the Canvas only after this panel.
+    auto load = [canvas = Handle<GameObject>(root)](int32_t scene) {
+        GameObject* c = canvas.get();
+        if (LoadingScreen* l = c ? c->GetComponent<LoadingScreen>() : nullptr) l->LoadScene(scene);
+        Time::SetTimeScale(1.0f);
+    };
+    if (spec.number > 0) {
+        LocalizedButton(
+            panel, "completedRetryButton", TextKeys::retryMission, {0.5f, 0.5f}, {0, 300}, {440, 110},
+            [load, n = spec.number] { load(n); }, kGetInOut);
+        if (spec.hasNext)
+            LocalizedButton(
+                panel, "completedNextButton", TextKeys::nextMission, {0.5f, 0.5f}, {0, 430}, {440, 110},
+                [load, n = spec.number] { load(n + 1); }, kGetInOut);
+    }
     panel->SetActive(false);
     return panel;
 }
@@ -223,7 +239,7 @@ void AddMission(GameController& gc, const MissionSpec& spec) {
     GameObject* area = GoalMarker(spec);
     GameObject* goalLine = GoalLine(root, spec);
     GameObject* dialogue = DialoguePanel(root, spec);
-    GameObject* completed = CompletedPanel(root, gc);
+    GameObject* completed = CompletedPanel(root, gc, spec);
     dialogue->GetComponent<DialogueController>()->completedPanel.Reset(completed);
 
     auto* goal = root->AddComponent<MissionGoal>();
@@ -231,6 +247,7 @@ void AddMission(GameController& gc, const MissionSpec& spec) {
     goal->halfSize = spec.goalHalfSize;
     goal->vehicleNumber = spec.vehicleNumber;
     goal->dialoguePanel.Reset(dialogue);
+    goal->missionNumber = spec.number;
     goal->kind = spec.kind;
     goal->halfLength = spec.halfLength;
     if (spec.kind == MissionGoalKind::PloughArea) {

@@ -77,7 +77,9 @@ std::span<const MissionInfo> All() {
 void BuildMission(engine::SceneBuildContext& context, int number) {
     FARM_CHECK_OR_RETURN_VOID(number >= 1 && number <= static_cast<int>(std::size(kMissions)),
                               "no such mission");
-    const MissionSpec spec = kMissions[number - 1].spec;
+    MissionSpec spec = kMissions[number - 1].spec;
+    spec.number = number;
+    spec.hasNext = number < static_cast<int>(std::size(kMissions));
     farming::FarmSceneOptions options;
     // Every try starts from the mission's own figure, never the free farm's balance.
     options.startingMoney = farming::kMissionStartingMoney;

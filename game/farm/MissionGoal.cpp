@@ -4,6 +4,7 @@
 #include "game/farm/PloughedTexelTally.h"
 #include "game/fields/MathUtil.h"
 #include "game/fields/TerrainDatas.h"
+#include "game/frontend/GameSettings.h"
 #include "game/frontend/LocalizeText.h"
 #include "game/vehicles/TractorController.h"
 
@@ -88,6 +89,7 @@ bool MissionGoal::Reached() const {
 
 void MissionGoal::Complete(GameController& gc) {
     completed = true;
+    if (missionNumber > 0) GameSettings::MarkMissionDone(missionNumber);
     gc.MissionCompleted();
     if (engine::GameObject* panel = dialoguePanel.get()) panel->SetActive(true);
 }

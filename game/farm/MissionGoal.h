@@ -35,6 +35,7 @@ public:
     int32_t vehicleNumber = -1;                       // the scene controller's vehicle that counts; -1: any
     engine::Handle<engine::GameObject> dialoguePanel; // shown again at the end (optional)
     bool completed = false;
+    int32_t missionNumber = 0; // marked done in the settings on completion (0: none)
 
     MissionGoalKind kind = MissionGoalKind::DriveTo;
     float halfLength = 0.0f;       // PloughArea: metres from the centre along z (0: halfSize)

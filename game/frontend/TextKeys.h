@@ -230,7 +230,10 @@
     X(mission3Intro3, "text_mission3Intro3")                                                                 \
     X(mission3End1, "text_mission3End1")                                                                     \
     X(mission3End2, "text_mission3End2")                                                                     \
-    X(missionPloughProgress, "text_missionPloughProgress")
+    X(missionPloughProgress, "text_missionPloughProgress")                                                   \
+    X(nextMission, "text_NextMission")                                                                       \
+    X(retryMission, "text_RetryMission")                                                                     \
+    X(missionDoneMark, "text_MissionDoneMark")
 
 namespace TextKeys {
 #define FARM_TEXT_KEY_CONSTANT(name, key) inline constexpr std::string_view name = key;
