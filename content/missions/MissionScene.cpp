@@ -200,6 +200,30 @@ GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
 // Over the farm's own level-completed panel, which keeps its dim: that panel's title in the middle,
 // moved here so it draws over the dialogue panel's shade too, and above it the way back, clear of the
 // dialogue card at the foot.
+// The way home above the title; where the screen is wide enough Retry to its left and the next mission
+// to its right in one row, else both under the title in a column, clear of the goal box above.
+constexpr Vector2 kEndButton{340, 110};
+constexpr float kEndButtonStep = 360, kEndRowY = 170, kEndColumnY = -170, kEndColumnStep = 130;
+constexpr float kEndRowWidth = 2 * kEndButtonStep + kEndButton.x + 80;
+
+class EndButtonsLayout : public Component {
+public:
+    Handle<RectTransform> retry, next;
+    void OnEnable() override { Arrange(); }
+    void LateUpdate() override { Arrange(); }
+    void Arrange() {
+        const RectTransform* self = GetComponent<RectTransform>();
+        const Canvas* canvas = self ? self->canvas() : nullptr;
+        if (!canvas) return;
+        const bool row = canvas->size().x >= kEndRowWidth;
+        if (RectTransform* r = retry.get())
+            r->anchoredPosition = row ? Vector2{-kEndButtonStep, kEndRowY} : Vector2{0, kEndColumnY};
+        if (RectTransform* n = next.get())
+            n->anchoredPosition =
+                row ? Vector2{kEndButtonStep, kEndRowY} : Vector2{0, kEndColumnY - kEndColumnStep};
+    }
+};
+
 GameObject* CompletedPanel(GameObject* root, GameController& gc, const MissionSpec& spec) {
     GameObject* panel = content::Panel(root, "missionCompletedPanel");
     if (GameObject* level = gc.levelCompletedPanel.get())
@@ -207,7 +231,7 @@ GameObject* CompletedPanel(GameObject* root, GameController& gc, const MissionSp
             child->SetParent(panel->transform(), false);
     Handle<GameController> h(&gc);
     LocalizedButton(
-        panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, {440, 110},
+        panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, kEndButton,
         [h] {
             if (GameController* g = h.get()) g->GotoHomePage();
         },
@@ -220,13 +244,17 @@ GameObject* CompletedPanel(GameObject* root, GameController& gc, const MissionSp
         Time::SetTimeScale(1.0f);
     };
     if (spec.number > 0) {
-        LocalizedButton(
-            panel, "completedRetryButton", TextKeys::retryMission, {0.5f, 0.5f}, {0, 300}, {440, 110},
-            [load, n = spec.number] { load(n); }, kGetInOut);
+        auto* layout = panel->AddComponent<EndButtonsLayout>();
+        Button* retry = LocalizedButton(
+            panel, "completedRetryButton", TextKeys::retryMission, {0.5f, 0.5f}, {-kEndButtonStep, 170},
+            kEndButton, [load, n = spec.number] { load(n); }, kGetInOut);
+        layout->retry.Reset(retry->GetComponent<RectTransform>());
         if (spec.hasNext)
-            LocalizedButton(
-                panel, "completedNextButton", TextKeys::nextMission, {0.5f, 0.5f}, {0, 430}, {440, 110},
-                [load, n = spec.number] { load(n + 1); }, kGetInOut);
+            layout->next.Reset(LocalizedButton(
+                                   panel, "completedNextButton", TextKeys::nextMission, {0.5f, 0.5f},
+                                   {kEndButtonStep, 170}, kEndButton,
+                                   [load, n = spec.number] { load(n + 1); }, kGetInOut)
+                                   ->GetComponent<RectTransform>());
     }
     panel->SetActive(false);
     return panel;

@@ -64,4 +64,53 @@ TEST_F(MissionPlough, PloughingTheMarkedStripCompletesTheMission) {
     EXPECT_EQ(Dump("after")["mission"]["progress"], done["mission"]["progress"]) << "counted no further";
 }
 
+// The completion panel's Retry opens the same mission from its introduction on a fresh field, and the
+// missions list marks the finished mission done, after a restart too, and no other.
+TEST_F(MissionPlough, RetryStartsItAgainAndTheListMarksItDone) {
+    const std::string plough =
+        "frames 3\ntap dialogueNextButton\nframes 1\ntap dialogueNextButton\nframes 1\n"
+        "tap dialogueNextButton\nframes 2\ntap enterTractorButton\n"
+        "place Plough 50 4 -59 0\nplace SmallTractor 50 4.05 -57 0\n"
+        "wait 1.5\ntap attachButton\nwait 2\ntap workButton\nwait 3\nkeydown W\nwait 12\n"
+        "keyup W\n" +
+        D("done") + "tap completedRetryButton\nwait 10\n" + D("again");
+    FarmResult r = PlayMission(plough);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(Dump("done")["mission"]["completed"].get<bool>()) << r.output;
+    const json again = Dump("again");
+    EXPECT_EQ(again["scene"], "Mission3");
+    EXPECT_FALSE(again["mission"]["completed"].get<bool>());
+    EXPECT_TRUE(again["mission"]["dialoguePanel"].get<bool>()) << "from its introduction";
+    EXPECT_EQ(again["timeScale"], 0.0);
+    EXPECT_EQ(again["mission"]["progress"], 0.0) << "on the mission's own field again";
+
+    // The menu, in a second run on the same data folder.
+    const std::string look = dir.Write("menu.txt", "frames 2\ntap missionsButton\nframes 1\n" + D("list"));
+    FarmResult m = RunFarm("--headless --scene MainMenu --data-dir " + Quote(dir.path().string()) +
+                           " --script " + Quote(look));
+    ASSERT_EQ(m.exitCode, 0) << m.output;
+    const json list = Dump("list");
+    EXPECT_EQ(list["ui"]["mission3Done"]["text"], "done") << list["ui"].dump();
+    EXPECT_FALSE(list["ui"].contains("mission1Done"));
+    EXPECT_FALSE(list["ui"].contains("mission2Done"));
+    EXPECT_EQ(list["settings"]["missionsDone"], 4);
+}
+
+// Next mission loads the mission after this one; the last mission offers none.
+TEST_F(MissionPlough, NextMissionLoadsTheFollowingOne) {
+    const std::string path = dir.Write(
+        "first.txt", "frames 3\ntap dialogueNextButton\nframes 1\ntap dialogueNextButton\nframes 1\n"
+                     "tap dialogueNextButton\nframes 2\ntap enterTractorButton\nframes 5\n"
+                     "place SmallTractor -16 4.3 10 270\nframes 5\n" +
+                         D("first") + "tap completedNextButton\nwait 10\n" + D("second"));
+    FarmResult r = RunFarm("--headless --scene Mission1 --data-dir " + Quote(dir.path().string()) +
+                           " --script " + Quote(path));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(Dump("first")["mission"]["completed"].get<bool>()) << r.output;
+    const json second = Dump("second");
+    EXPECT_EQ(second["scene"], "Mission2");
+    EXPECT_TRUE(second["mission"]["dialoguePanel"].get<bool>());
+    EXPECT_EQ(second["mission"]["goal"], "drive");
+}
+
 } // namespace

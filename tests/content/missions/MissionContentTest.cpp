@@ -132,6 +132,10 @@ TEST_F(MissionScene, OpensPausedUnderItsDialogueWiredToItsPanels) {
         EXPECT_EQ(completed->name(), "missionCompletedPanel");
         EXPECT_FALSE(completed->activeSelf());
         EXPECT_EQ(goal->dialoguePanel.get(), dialogue->gameObject());
+        EXPECT_NE(completed->transform()->Find("completedRetryButton"), nullptr);
+        EXPECT_EQ(completed->transform()->Find("completedNextButton") != nullptr,
+                  mission < static_cast<int>(missions::All().size()))
+            << "all but the last offer the next";
 
         auto* updater = dialogue->GetComponentInChildren<DialogueUpdater>(true);
         ASSERT_NE(updater, nullptr);
@@ -550,8 +554,8 @@ TEST_P(MissionLayout, TheMissionPanelsStayApart) {
     ASSERT_TRUE(goal->completed);
     {
         SCOPED_TRACE("completed");
-        ExpectApartAndOnScreen(
-            {"missionGoalBox", "completedHomeButton", "text_MissionComplete", "DialogueCard"});
+        ExpectApartAndOnScreen({"missionGoalBox", "completedHomeButton", "completedRetryButton",
+                                "completedNextButton", "text_MissionComplete", "DialogueCard"});
         screenlayout::ExpectTextsReadable(
             {GameObject::Find("dialoguePanel"), GameObject::Find("missionCompletedPanel")}, Screen());
     }
