@@ -84,9 +84,10 @@ GameObject* GoalMarker(const MissionSpec& spec) {
 // leave no room between them, a box across the screen under the top corners' controls (and under the
 // load bar and hitch marker of the driving panel), as tall as its text wraps to.
 constexpr float kGoalWidth = 900, kGoalBandHeight = 72, kGoalBandTop = -66;
-constexpr float kCornerRoom = 900;    // what the corner buttons take from the top band
-constexpr float kNarrowestBand = 560; // a band narrower than this goes under the corners
-constexpr float kGoalBoxTop = -460;   // the upright box's top edge, from the screen's top
+constexpr float kGoalUnderFieldLine = -170; // under the field entry line (76 high at 80 from the top)
+constexpr float kCornerRoom = 900;          // what the corner buttons take from the top band
+constexpr float kNarrowestBand = 560;       // a band narrower than this goes under the corners
+constexpr float kGoalBoxTop = -460;         // the upright box's top edge, from the screen's top
 constexpr float kGoalEdge = 24, kGoalPadX = 18, kGoalPadY = 10;
 constexpr float kGoalFontSize = 26, kGoalUprightFontSize = 30;
 
@@ -97,6 +98,7 @@ public:
     Handle<RectTransform> box;
     Handle<TextGraphic> text;
     Handle<GameObject> store;
+    Handle<GameObject> fieldLine;
     void OnEnable() override { Arrange(); }
     void LateUpdate() override { Arrange(); }
 
@@ -114,7 +116,11 @@ public:
         if (band >= kNarrowestBand) {
             b->anchorMin = b->anchorMax = {0.5f, 1};
             b->pivot = {0.5f, 0.5f};
-            b->anchoredPosition = {0, kGoalBandTop};
+            // The field entry line takes the same band for a few seconds on a field: the goal steps
+            // down under it meanwhile.
+            const GameObject* line = fieldLine.get();
+            const bool under = line && line->activeInHierarchy();
+            b->anchoredPosition = {0, under ? kGoalUnderFieldLine : kGoalBandTop};
             b->sizeDelta = {band, kGoalBandHeight};
             t->fontSize = kGoalFontSize;
             return;
@@ -153,8 +159,12 @@ GameObject* GoalLine(GameObject* root, const MissionSpec& spec) {
     auto* layout = root->AddComponent<GoalLineLayout>();
     layout->box.Reset(box->GetComponent<RectTransform>());
     layout->text.Reset(text);
-    if (const GameController* gc = root->GetComponent<GameController>())
+    if (const GameController* gc = root->GetComponent<GameController>()) {
         layout->store.Reset(gc->storeMenu.get());
+        if (const GameObject* driving = gc->vehicleControlPanel.get())
+            if (Transform* line = driving->transform()->Find("fieldEntryLine"))
+                layout->fieldLine.Reset(line->gameObject());
+    }
     return box->gameObject();
 }
 

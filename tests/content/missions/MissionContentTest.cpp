@@ -574,6 +574,13 @@ TEST_P(MissionLayout, ThePloughGoalLineWithItsProgressStaysReadable) {
     EXPECT_NE(text->text().find("60"), std::string::npos) << text->text();
     ExpectApartAndOnScreen({"missionGoalBox", "PauseButton", "ChangeCamerButton", "changeTractorButton"});
     screenlayout::ExpectTextsReadable(Hud(), Screen());
+    // Driven onto the field, the field entry line shows for a while beside the goal.
+    Transform* line = gc->vehicleControlPanel->transform()->Find("fieldEntryLine");
+    ASSERT_NE(line, nullptr);
+    line->gameObject()->SetActive(true);
+    Frame();
+    ExpectApartAndOnScreen(
+        {"missionGoalBox", "fieldEntryLine", "PauseButton", "ChangeCamerButton", "changeTractorButton"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MissionLayout, ::testing::ValuesIn(screenlayout::kScreens),
