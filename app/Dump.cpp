@@ -619,13 +619,18 @@ ordered_json SettingsJson(engine::World& world) {
     return s;
 }
 
-// In a mission: whether its goal is reached and whether the dialogue panel shows. Null elsewhere.
+// In a mission: whether its goal is reached, whether the dialogue panel shows, the goal's kind and, for a
+// ploughing goal, the share of the marked area ploughed and the share asked. Null elsewhere.
 ordered_json MissionJson(engine::World& world) {
     const MissionGoal* goal = FindInScene<MissionGoal>(world);
     if (!goal) return nullptr;
     const DialogueController* dialogue = FindInScene<DialogueController>(world);
+    const bool ploughing = goal->kind == MissionGoalKind::PloughArea;
     return {{"completed", goal->completed},
-            {"dialoguePanel", dialogue && dialogue->gameObject()->activeInHierarchy()}};
+            {"dialoguePanel", dialogue && dialogue->gameObject()->activeInHierarchy()},
+            {"goal", ploughing ? "plough" : "drive"},
+            {"progress", ploughing ? ordered_json(goal->progress) : ordered_json(nullptr)},
+            {"requiredShare", ploughing ? ordered_json(goal->requiredShare) : ordered_json(nullptr)}};
 }
 
 // Every gate of the scene by its trigger's name: whether it opens or closes, how far the motion has got

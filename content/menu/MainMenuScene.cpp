@@ -9,6 +9,7 @@
 #include "game/frontend/MainMenuController.h"
 #include "game/frontend/MissionsButtonController.h"
 #include "game/frontend/SettingsController.h"
+#include "game/frontend/GameSettings.h"
 #include "game/frontend/TextKeys.h"
 #include "game/frontend/TextUpdater.h"
 #include "game/specializations/WellKnownNames.h"
@@ -156,11 +157,22 @@ void BuildMissionsPanel(GameObject* root, MainMenuController* controller, const 
         b->onClick.AddListener([m] {
             if (MissionsButtonController* mc = m.get()) mc->OnClick();
         });
-        // Mission names read from the left, like a list.
+        // Mission names read from the left, like a list; a finished one says so at the right end.
+        const bool done = GameSettings::MissionDone(static_cast<int>(i) + 1);
         if (auto* label = b->transform()->GetChild(0)->gameObject()->GetComponent<TextLabel>()) {
             label->alignment = TextAlignment::MiddleLeft;
             auto* rect = label->GetComponent<RectTransform>();
-            rect->Stretch(40, 0, 20, 0);
+            rect->Stretch(40, 0, done ? 190 : 20, 0);
+        }
+        if (done) {
+            TextLabel* mark =
+                Localized(b->gameObject(), TextKeys::missionDoneMark, {1, 0.5f}, {-100, 0}, {170, 70}, 34);
+            mark->gameObject()->SetName("mission" + std::to_string(i + 1) + "Done");
+            mark->GetComponent<TextUpdater>()->key = TextKeys::missionDoneMark;
+            mark->SetColor({0.55f, 1, 0.45f, 1});
+            mark->raycastTarget = false;
+            mark->bestFit = true;
+            mark->minFontSize = 20;
         }
     }
     LocalizedButton(c, "closeMissionsButton", TextKeys::close, {0.5f, 0}, {0, 85}, {300, 96},

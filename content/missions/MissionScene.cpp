@@ -61,13 +61,18 @@ GameObject* GoalMarker(const MissionSpec& spec) {
     auto white = farming::PlainMaterial("MissionPostWhite", {0.95f, 0.95f, 0.92f, 1}, 0.1f);
     auto top = farming::PaintMaterial("MissionPostTop", kMarker);
     GameObject* area = farming::AddNode(nullptr, "missionGoalArea", {c.x, ground, c.z});
-    farming::AddBox(area, "MissionPad", {side, 0.04f, side}, pad, {0, 0.04f, 0});
-    // The pad's inner part a shade darker, so the square reads as a frame from the driver's seat.
-    farming::AddBox(area, "MissionPadInner", {side - 1.2f, 0.04f, side - 1.2f},
-                    farming::PlainMaterial("MissionPadInner", {0.8f, 0.36f, 0.04f, 1}, 0.1f), {0, 0.07f, 0});
+    const bool ploughing = spec.kind == MissionGoalKind::PloughArea;
+    if (!ploughing) {
+        farming::AddBox(area, "MissionPad", {side, 0.04f, side}, pad, {0, 0.04f, 0});
+        // The pad's inner part a shade darker, so the square reads as a frame from the driver's seat.
+        farming::AddBox(area, "MissionPadInner", {side - 1.2f, 0.04f, side - 1.2f},
+                        farming::PlainMaterial("MissionPadInner", {0.8f, 0.36f, 0.04f, 1}, 0.1f),
+                        {0, 0.07f, 0});
+    }
     const float h = spec.goalHalfSize;
+    const float l = ploughing && spec.halfLength > 0 ? spec.halfLength : h;
     for (float x : {-h, h})
-        for (float z : {-h, h}) {
+        for (float z : {-l, l}) {
             farming::AddBox(area, "MissionPost", {0.18f, 1.6f, 0.18f}, white, {x, 0.8f, z});
             farming::AddBox(area, "MissionPostTop", {0.24f, 0.4f, 0.24f}, top, {x, 1.75f, z});
         }
@@ -79,9 +84,10 @@ GameObject* GoalMarker(const MissionSpec& spec) {
 // leave no room between them, a box across the screen under the top corners' controls (and under the
 // load bar and hitch marker of the driving panel), as tall as its text wraps to.
 constexpr float kGoalWidth = 900, kGoalBandHeight = 72, kGoalBandTop = -66;
-constexpr float kCornerRoom = 900;    // what the corner buttons take from the top band
-constexpr float kNarrowestBand = 560; // a band narrower than this goes under the corners
-constexpr float kGoalBoxTop = -460;   // the upright box's top edge, from the screen's top
+constexpr float kGoalUnderFieldLine = -170; // under the field entry line (76 high at 80 from the top)
+constexpr float kCornerRoom = 900;          // what the corner buttons take from the top band
+constexpr float kNarrowestBand = 560;       // a band narrower than this goes under the corners
+constexpr float kGoalBoxTop = -460;         // the upright box's top edge, from the screen's top
 constexpr float kGoalEdge = 24, kGoalPadX = 18, kGoalPadY = 10;
 constexpr float kGoalFontSize = 26, kGoalUprightFontSize = 30;
 
@@ -92,6 +98,7 @@ public:
     Handle<RectTransform> box;
     Handle<TextGraphic> text;
     Handle<GameObject> store;
+    Handle<GameObject> fieldLine;
     void OnEnable() override { Arrange(); }
     void LateUpdate() override { Arrange(); }
 
@@ -109,7 +116,11 @@ public:
         if (band >= kNarrowestBand) {
             b->anchorMin = b->anchorMax = {0.5f, 1};
             b->pivot = {0.5f, 0.5f};
-            b->anchoredPosition = {0, kGoalBandTop};
+            // The field entry line takes the same band for a few seconds on a field: the goal steps
+            // down under it meanwhile.
+            const GameObject* line = fieldLine.get();
+            const bool under = line && line->activeInHierarchy();
+            b->anchoredPosition = {0, under ? kGoalUnderFieldLine : kGoalBandTop};
             b->sizeDelta = {band, kGoalBandHeight};
             t->fontSize = kGoalFontSize;
             return;
@@ -148,9 +159,17 @@ GameObject* GoalLine(GameObject* root, const MissionSpec& spec) {
     auto* layout = root->AddComponent<GoalLineLayout>();
     layout->box.Reset(box->GetComponent<RectTransform>());
     layout->text.Reset(text);
-    if (const GameController* gc = root->GetComponent<GameController>())
+    if (const GameController* gc = root->GetComponent<GameController>()) {
         layout->store.Reset(gc->storeMenu.get());
+        if (const GameObject* driving = gc->vehicleControlPanel.get())
+            if (Transform* line = driving->transform()->Find("fieldEntryLine"))
+                layout->fieldLine.Reset(line->gameObject());
+    }
     return box->gameObject();
+}
+
+TextLabel* GoalText(GameObject* goalLine) {
+    return goalLine->transform()->GetChild(0)->gameObject()->GetComponent<TextLabel>();
 }
 
 GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
@@ -191,18 +210,62 @@ GameObject* DialoguePanel(GameObject* root, const MissionSpec& spec) {
 // Over the farm's own level-completed panel, which keeps its dim: that panel's title in the middle,
 // moved here so it draws over the dialogue panel's shade too, and above it the way back, clear of the
 // dialogue card at the foot.
-GameObject* CompletedPanel(GameObject* root, GameController& gc) {
+// The way home above the title; where the screen is wide enough Retry to its left and the next mission
+// to its right in one row, else both under the title in a column, clear of the goal box above.
+constexpr Vector2 kEndButton{340, 110};
+constexpr float kEndButtonStep = 360, kEndRowY = 170, kEndColumnY = -170, kEndColumnStep = 130;
+constexpr float kEndRowWidth = 2 * kEndButtonStep + kEndButton.x + 80;
+
+class EndButtonsLayout : public Component {
+public:
+    Handle<RectTransform> retry, next;
+    void OnEnable() override { Arrange(); }
+    void LateUpdate() override { Arrange(); }
+    void Arrange() {
+        const RectTransform* self = GetComponent<RectTransform>();
+        const Canvas* canvas = self ? self->canvas() : nullptr;
+        if (!canvas) return;
+        const bool row = canvas->size().x >= kEndRowWidth;
+        if (RectTransform* r = retry.get())
+            r->anchoredPosition = row ? Vector2{-kEndButtonStep, kEndRowY} : Vector2{0, kEndColumnY};
+        if (RectTransform* n = next.get())
+            n->anchoredPosition =
+                row ? Vector2{kEndButtonStep, kEndRowY} : Vector2{0, kEndColumnY - kEndColumnStep};
+    }
+};
+
+GameObject* CompletedPanel(GameObject* root, GameController& gc, const MissionSpec& spec) {
     GameObject* panel = content::Panel(root, "missionCompletedPanel");
     if (GameObject* level = gc.levelCompletedPanel.get())
         while (Transform* child = level->transform()->GetChild(0))
             child->SetParent(panel->transform(), false);
     Handle<GameController> h(&gc);
     LocalizedButton(
-        panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, {440, 110},
+        panel, "completedHomeButton", TextKeys::mainMenu, {0.5f, 0.5f}, {0, 170}, kEndButton,
         [h] {
             if (GameController* g = h.get()) g->GotoHomePage();
         },
         kGetInOut);
+    // Both load by scene index (mission n is scene n) through the loading screen, which the mission may
+    // add to the Canvas only after this panel.
+    auto load = [canvas = Handle<GameObject>(root)](int32_t scene) {
+        GameObject* c = canvas.get();
+        if (LoadingScreen* l = c ? c->GetComponent<LoadingScreen>() : nullptr) l->LoadScene(scene);
+        Time::SetTimeScale(1.0f);
+    };
+    if (spec.number > 0) {
+        auto* layout = panel->AddComponent<EndButtonsLayout>();
+        Button* retry = LocalizedButton(
+            panel, "completedRetryButton", TextKeys::retryMission, {0.5f, 0.5f}, {-kEndButtonStep, 170},
+            kEndButton, [load, n = spec.number] { load(n); }, kGetInOut);
+        layout->retry.Reset(retry->GetComponent<RectTransform>());
+        if (spec.hasNext)
+            layout->next.Reset(LocalizedButton(
+                                   panel, "completedNextButton", TextKeys::nextMission, {0.5f, 0.5f},
+                                   {kEndButtonStep, 170}, kEndButton,
+                                   [load, n = spec.number] { load(n + 1); }, kGetInOut)
+                                   ->GetComponent<RectTransform>());
+    }
     panel->SetActive(false);
     return panel;
 }
@@ -214,7 +277,7 @@ void AddMission(GameController& gc, const MissionSpec& spec) {
     GameObject* area = GoalMarker(spec);
     GameObject* goalLine = GoalLine(root, spec);
     GameObject* dialogue = DialoguePanel(root, spec);
-    GameObject* completed = CompletedPanel(root, gc);
+    GameObject* completed = CompletedPanel(root, gc, spec);
     dialogue->GetComponent<DialogueController>()->completedPanel.Reset(completed);
 
     auto* goal = root->AddComponent<MissionGoal>();
@@ -222,6 +285,14 @@ void AddMission(GameController& gc, const MissionSpec& spec) {
     goal->halfSize = spec.goalHalfSize;
     goal->vehicleNumber = spec.vehicleNumber;
     goal->dialoguePanel.Reset(dialogue);
+    goal->missionNumber = spec.number;
+    goal->kind = spec.kind;
+    goal->halfLength = spec.halfLength;
+    if (spec.kind == MissionGoalKind::PloughArea) {
+        goal->requiredShare = spec.requiredShare;
+        goal->progressKey = std::string(spec.progressKey);
+        goal->progressLabel.Reset(GoalText(goalLine));
+    }
 
     // A mission is played in daylight whatever hour the free farm was saved at, and playing it must not
     // move the farm's clock.

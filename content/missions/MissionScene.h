@@ -8,11 +8,14 @@
 //     introduction runs) and a card at the bottom with the text "dialogueText" (DialogueUpdater: three
 //     introduction texts, then two closing texts) and "dialogueNextButton";
 //   - "missionCompletedPanel", the dialogue's completion panel, with "completedHomeButton" to the main
-//     menu; it draws over the dialogue panel, which comes back with the closing texts at the end.
+//     menu, "completedRetryButton" (this mission again from its introduction) and, but for the last
+//     mission, "completedNextButton" (the next one); it draws over the dialogue panel, which comes back
+//     with the closing texts at the end.
 //   - the loading screen, if the farm's Canvas does not carry one yet, its panel kept the last child;
 //   - its own time of day: the clock starts at startHour:startMinute and leaves the farm's stored clock
 //     alone;
 //   - the dialogue and completion panels hold time against the back key (BackKeyRouter).
+#include "game/farm/MissionGoal.h"
 #include "platform/math/Vector3.h"
 
 #include <array>
@@ -32,6 +35,14 @@ struct MissionSpec {
     int32_t vehicleNumber;      // the scene controller's vehicle that counts; -1 any
     int32_t startHour;          // the time of day it opens at, every time (the farm's clock is not read)
     int32_t startMinute;
+    // A ploughing goal: the marked area is goalHalfSize across x and halfLength along z, marked by its
+    // corner posts alone (the field shows through), and the goal line follows the ploughed share.
+    MissionGoalKind kind = MissionGoalKind::DriveTo;
+    float halfLength = 0.0f;
+    float requiredShare = 0.0f;
+    std::string_view progressKey = {};
+    int32_t number = 0;   // its place in the list, 1 ... (scene index too); 0: not in the list
+    bool hasNext = false; // whether the completion panel offers the next mission
 };
 
 void AddMission(GameController& controller, const MissionSpec& spec);

@@ -20,7 +20,12 @@ struct Mission {
 
 // Mission 1: any tractor to the yard in front of the barn doors, about twenty metres from where the
 // small one stands. Mission 2: the large tractor (the scene controller's vehicle 1) down the fenced
-// lane to the near edge of the field. Both in full daylight: mid-morning and early afternoon.
+// lane to the near edge of the field. Both in full daylight: mid-morning and early afternoon. Mission 3:
+// three fifths of a marked strip of field 1 ploughed, early in the morning.
+// Mission 3: a strip two metres wide and eight long at field 1's south edge (z -50), in line with the
+// headland gap the plough can be lowered in; one straight pass of the plough's 1.5 m covers its share.
+constexpr engine::Vector3 kPloughStrip{50.0f, farming::kPlateauHeight, -45.0f};
+
 const Mission kMissions[] = {
     {{"Mission1", TextKeys::mission1Name},
      {TextKeys::mission1Goal,
@@ -40,6 +45,19 @@ const Mission kMissions[] = {
       1,
       14,
       0}},
+    {{"Mission3", TextKeys::mission3Name},
+     {TextKeys::mission3Goal,
+      {TextKeys::mission3Intro1, TextKeys::mission3Intro2, TextKeys::mission3Intro3},
+      {TextKeys::mission3End1, TextKeys::mission3End2},
+      kPloughStrip,
+      1.0f,
+      -1,
+      8,
+      15,
+      MissionGoalKind::PloughArea,
+      4.0f,
+      0.6f,
+      TextKeys::missionPloughProgress}},
 };
 
 std::array<MissionInfo, std::size(kMissions)> Infos() {
@@ -59,7 +77,9 @@ std::span<const MissionInfo> All() {
 void BuildMission(engine::SceneBuildContext& context, int number) {
     FARM_CHECK_OR_RETURN_VOID(number >= 1 && number <= static_cast<int>(std::size(kMissions)),
                               "no such mission");
-    const MissionSpec spec = kMissions[number - 1].spec;
+    MissionSpec spec = kMissions[number - 1].spec;
+    spec.number = number;
+    spec.hasNext = number < static_cast<int>(std::size(kMissions));
     farming::FarmSceneOptions options;
     // Every try starts from the mission's own figure, never the free farm's balance.
     options.startingMoney = farming::kMissionStartingMoney;

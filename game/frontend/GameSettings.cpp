@@ -20,7 +20,11 @@ constexpr SettingInfo kSettings[] = {
     {Setting::FullScreen, "fullScreen", 0, 0, 1},
     // Stored at every step the guide moves on, so a restart resumes where the player had got to.
     {Setting::GuideStep, "guideStep", 0, 0, 8},
+    // A bit for each of the first sixteen missions, kept across restarts for the missions list's marks.
+    {Setting::MissionsDone, "missionsDone", 0, 0, 0xFFFF},
 };
+
+constexpr int kMarkedMissions = 16;
 
 // Key -> the stored value last reported, so each camera's read does not repeat the warning.
 std::map<std::string_view, int>& Reported() {
@@ -67,4 +71,14 @@ bool GameSettings::Write(Setting setting, int value) {
 
 void GameSettings::ResetForTesting() {
     Reported().clear();
+}
+
+bool GameSettings::MissionDone(int number) {
+    if (number < 1 || number > kMarkedMissions) return false;
+    return (Read(Setting::MissionsDone) >> (number - 1)) & 1;
+}
+
+void GameSettings::MarkMissionDone(int number) {
+    if (number < 1 || number > kMarkedMissions) return;
+    Write(Setting::MissionsDone, Read(Setting::MissionsDone) | (1 << (number - 1)));
 }

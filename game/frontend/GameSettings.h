@@ -14,7 +14,8 @@ enum class Setting {
     ShadowDistance,
     SoundLevel,
     FullScreen,
-    GuideStep, // no picker: how far the first-run guide on the farm has got (game/farm/GuideSteps.h)
+    GuideStep,    // no picker: how far the first-run guide on the farm has got (game/farm/GuideSteps.h)
+    MissionsDone, // no picker: bit n - 1 set once mission n has been completed
 };
 
 struct SettingInfo {
@@ -45,6 +46,10 @@ public:
     static int SoundLevel() { return Read(Setting::SoundLevel); }         // 0 ... 10 tenths of full volume
     // Desktop only: whether the window fills the screen (F11 and the settings panel both store it).
     static bool FullScreen() { return Read(Setting::FullScreen) == 1; }
+
+    // Whether mission `number` (1 ...) has been completed once; marking it keeps the others' marks.
+    static bool MissionDone(int number);
+    static void MarkMissionDone(int number);
 
     // The far clip distance of the player's and the vehicles' cameras, in metres.
     static float FarClipDistance() { return ViewDistance() * 100.0f; }

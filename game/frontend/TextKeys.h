@@ -222,7 +222,18 @@
     X(mission2Intro2, "text_mission2Intro2")                                                                 \
     X(mission2Intro3, "text_mission2Intro3")                                                                 \
     X(mission2End1, "text_mission2End1")                                                                     \
-    X(mission2End2, "text_mission2End2")
+    X(mission2End2, "text_mission2End2")                                                                     \
+    X(mission3Name, "text_mission3Name")                                                                     \
+    X(mission3Goal, "text_mission3Goal")                                                                     \
+    X(mission3Intro1, "text_mission3Intro1")                                                                 \
+    X(mission3Intro2, "text_mission3Intro2")                                                                 \
+    X(mission3Intro3, "text_mission3Intro3")                                                                 \
+    X(mission3End1, "text_mission3End1")                                                                     \
+    X(mission3End2, "text_mission3End2")                                                                     \
+    X(missionPloughProgress, "text_missionPloughProgress")                                                   \
+    X(nextMission, "text_NextMission")                                                                       \
+    X(retryMission, "text_RetryMission")                                                                     \
+    X(missionDoneMark, "text_MissionDoneMark")
 
 namespace TextKeys {
 #define FARM_TEXT_KEY_CONSTANT(name, key) inline constexpr std::string_view name = key;

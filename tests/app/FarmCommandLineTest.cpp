@@ -32,9 +32,9 @@ TEST(FarmCommandLine, ZeroFramesLoadsTheSceneAndRunsNone) {
 TEST(FarmCommandLine, TheStepLengthSetsGameTime) {
     TempFolder dir;
     // 40 frames of 0.05 s are 2 game seconds.
-    // By index: the core demo is scene 4, after the menu, the two missions and the farm.
+    // By index: the core demo is scene 5, after the menu, the three missions and the farm.
     FarmResult r =
-        RunFarm("--headless --scene 4 --frames 41 --dt 0.05 --data-dir " + Quote(dir.path().string()));
+        RunFarm("--headless --scene 5 --frames 41 --dt 0.05 --data-dir " + Quote(dir.path().string()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("beacon: game second 2,"), std::string::npos) << r.output;
 }

@@ -186,7 +186,8 @@ TEST_F(MenuScript, TheSceneListPutsTheMenuFirstAndTheMissionsAtTheirNumbers) {
         int index;
     };
     for (const Case& c : {Case{"0", "MainMenu", 0}, Case{"1", "Mission1", 1}, Case{"Mission2", "Mission2", 2},
-                          Case{"Farming", "Farming", 3}, Case{"core-demo", "core-demo", 4}}) {
+                          Case{"Mission3", "Mission3", 3}, Case{"Farming", "Farming", 4},
+                          Case{"core-demo", "core-demo", 5}}) {
         std::filesystem::remove(dir / "scene.json");
         FarmResult r = RunFarm("--headless --scene " + std::string(c.arg) + " --data-dir " +
                                Quote(dir.path().string()) + " --script " + Quote(script));

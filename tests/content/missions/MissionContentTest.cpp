@@ -21,6 +21,8 @@
 #include "game/fields/GroundBales.h"
 #include "game/fields/TerrainBulkExpansion.h"
 #include "game/fields/TerrainCropExpansion.h"
+#include "game/fields/MathUtil.h"
+#include "game/fields/TerrainDatas.h"
 #include "game/frontend/TextKeys.h"
 #include "game/vehicles/TractorController.h"
 
@@ -28,6 +30,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Time.h"
+#include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -118,7 +121,7 @@ protected:
 };
 
 TEST_F(MissionScene, OpensPausedUnderItsDialogueWiredToItsPanels) {
-    for (int mission : {1, 2}) {
+    for (int mission : {1, 2, 3}) {
         SCOPED_TRACE(mission);
         Load(mission);
         EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -129,6 +132,10 @@ TEST_F(MissionScene, OpensPausedUnderItsDialogueWiredToItsPanels) {
         EXPECT_EQ(completed->name(), "missionCompletedPanel");
         EXPECT_FALSE(completed->activeSelf());
         EXPECT_EQ(goal->dialoguePanel.get(), dialogue->gameObject());
+        EXPECT_NE(completed->transform()->Find("completedRetryButton"), nullptr);
+        EXPECT_EQ(completed->transform()->Find("completedNextButton") != nullptr,
+                  mission < static_cast<int>(missions::All().size()))
+            << "all but the last offer the next";
 
         auto* updater = dialogue->GetComponentInChildren<DialogueUpdater>(true);
         ASSERT_NE(updater, nullptr);
@@ -195,6 +202,55 @@ TEST_F(MissionScene, OnlyTheDrivenVehicleTheMissionAsksForCompletesIt) {
         EXPECT_EQ(Shown("levelCompletedPanel"), c.completes);
         EXPECT_EQ(dialogue->gameObject()->activeSelf(), c.completes) << "the closing words come back";
         EXPECT_EQ(Time::timeScale(), c.completes ? 0.0f : 1.0f);
+    }
+}
+
+// The ploughing mission counts the plough's red on the field texels of its strip only, and holds at its
+// share: red beside the strip, another layer's colour or too small a share leave it running.
+TEST_F(MissionScene, ThePloughMissionCompletesAtItsShareOfTheStripPloughed) {
+    enum class Paint { Red, Green };
+    struct Case {
+        const char* what;
+        int firstColumn; // texel columns from the strip's west side (the strip is four texels wide)
+        int columns;
+        Paint paint;
+        float progress;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"nothing ploughed", 0, 0, Paint::Red, 0.0f, false},
+        {"half the strip", 0, 2, Paint::Red, 0.5f, false},
+        {"three quarters", 0, 3, Paint::Red, 0.75f, true},
+        {"the whole strip cultivated", 0, 4, Paint::Green, 0.0f, false},
+        {"ploughed just beside it", 4, 4, Paint::Red, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(3);
+        ASSERT_EQ(goal->kind, MissionGoalKind::PloughArea);
+        EXPECT_EQ(goal->requiredShare, 0.6f);
+        FinishIntroduction();
+        Texture2D* state = TerrainDatas::detailMap1.get();
+        ASSERT_NE(state, nullptr);
+        const Vector3 centre = goal->target->position();
+        const Vector3 corner =
+            MathUtil::WorldToTerrainPosition(centre - Vector3{goal->halfSize, 0, goal->halfLength},
+                                             TerrainDatas::terrain.get(), TerrainDatas::textureSize);
+        const int x0 = static_cast<int>(corner.x), z0 = static_cast<int>(corner.z);
+        const int rows = static_cast<int>(goal->halfLength * 2 * 2); // half a metre a texel
+        uint8_t* bytes = state->data32();
+        for (int z = z0; z < z0 + rows; ++z)
+            for (int x = x0 + c.firstColumn; x < x0 + c.firstColumn + c.columns; ++x) {
+                uint8_t* texel = bytes + (static_cast<size_t>(z) * state->width() + x) * 4;
+                ASSERT_GE(texel[3], 128) << "the strip lies on field ground";
+                texel[0] = c.paint == Paint::Red ? 255 : 0;
+                texel[1] = c.paint == Paint::Green ? 255 : 0;
+                texel[2] = 0;
+            }
+        Frame(goal->countEveryFrames + 1);
+        EXPECT_NEAR(goal->progress, c.progress, 0.01f);
+        EXPECT_EQ(goal->completed, c.completes);
+        EXPECT_EQ(Shown("missionCompletedPanel"), c.completes);
     }
 }
 
@@ -498,11 +554,33 @@ TEST_P(MissionLayout, TheMissionPanelsStayApart) {
     ASSERT_TRUE(goal->completed);
     {
         SCOPED_TRACE("completed");
-        ExpectApartAndOnScreen(
-            {"missionGoalBox", "completedHomeButton", "text_MissionComplete", "DialogueCard"});
+        ExpectApartAndOnScreen({"missionGoalBox", "completedHomeButton", "completedRetryButton",
+                                "completedNextButton", "text_MissionComplete", "DialogueCard"});
         screenlayout::ExpectTextsReadable(
             {GameObject::Find("dialoguePanel"), GameObject::Find("missionCompletedPanel")}, Screen());
     }
+}
+
+// The ploughing goal's line carries its progress, longer than the goal alone, in both languages.
+TEST_P(MissionLayout, ThePloughGoalLineWithItsProgressStaysReadable) {
+    Load(3, GetParam());
+    FinishIntroduction();
+    Drive(0);
+    Frame(goal->countEveryFrames + 1);
+    const GameObject* box = GameObject::Find("missionGoalBox");
+    ASSERT_NE(box, nullptr);
+    const auto* text = box->GetComponentInChildren<TextLabel>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->text().find("60"), std::string::npos) << text->text();
+    ExpectApartAndOnScreen({"missionGoalBox", "PauseButton", "ChangeCamerButton", "changeTractorButton"});
+    screenlayout::ExpectTextsReadable(Hud(), Screen());
+    // Driven onto the field, the field entry line shows for a while beside the goal.
+    Transform* line = gc->vehicleControlPanel->transform()->Find("fieldEntryLine");
+    ASSERT_NE(line, nullptr);
+    line->gameObject()->SetActive(true);
+    Frame();
+    ExpectApartAndOnScreen(
+        {"missionGoalBox", "fieldEntryLine", "PauseButton", "ChangeCamerButton", "changeTractorButton"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MissionLayout, ::testing::ValuesIn(screenlayout::kScreens),

@@ -51,6 +51,7 @@ TEST_F(GameSettingsTest, EachKeyTakesWhatItsPickerOffersAndNothingElse) {
         {Setting::SoundLevel, "soundLevel", 5, 0, 10},
         {Setting::FullScreen, "fullScreen", 0, 0, 1},
         {Setting::GuideStep, "guideStep", 0, 0, 8},
+        {Setting::MissionsDone, "missionsDone", 0, 0, 0xFFFF},
     };
     ASSERT_EQ(GameSettings::All().size(), std::size(cases));
     for (const Case& c : cases) {
@@ -104,6 +105,23 @@ TEST_F(GameSettingsTest, AnOutOfRangeValueIsLoggedOnceHoweverOftenItIsRead) {
     engine::PreferenceStore::DeleteKey("viewDistance");
     GameSettings::ViewDistance();
     EXPECT_EQ(Warnings("'viewDistance'"), 2);
+}
+
+// Each mission's mark is its own bit: marking one keeps the others, a mark survives reopening the
+// store, and numbers outside the marks' range neither read as done nor disturb the others.
+TEST_F(GameSettingsTest, MissionMarksAreKeptEachApartAndAcrossAReopen) {
+    EXPECT_FALSE(GameSettings::MissionDone(1));
+    GameSettings::MarkMissionDone(3);
+    GameSettings::MarkMissionDone(1);
+    GameSettings::MarkMissionDone(1);
+    GameSettings::MarkMissionDone(0);
+    GameSettings::MarkMissionDone(17);
+    engine::PreferenceStore::Open(path_.string());
+    const bool expected[] = {false, true, false, true, false};
+    for (int n = 0; n <= 4; ++n)
+        EXPECT_EQ(GameSettings::MissionDone(n), expected[n]) << n;
+    EXPECT_FALSE(GameSettings::MissionDone(17));
+    EXPECT_EQ(GameSettings::Read(Setting::MissionsDone), 0b101);
 }
 
 } // namespace
