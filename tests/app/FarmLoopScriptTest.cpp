@@ -48,15 +48,7 @@ int64_t CountOf(const json& dump, const char* crop, const char* stage) {
     return byStage.contains(stage) ? byStage[stage].get<int64_t>() : 0;
 }
 
-class FarmLoop : public FarmScript {
-protected:
-    // In English whatever the machine's language, so the toasts read the same everywhere.
-    FarmResult PlayInEnglish(const std::string& script, const std::string& file) {
-        const std::string path = dir.Write(file, script);
-        return RunFarm("--headless --lang en --scene Farming --data-dir " + Quote(dir.path().string()) +
-                       " --script " + Quote(path));
-    }
-};
+class FarmLoop : public FarmScript {};
 
 TEST_F(FarmLoop, PloughSowGrowHarvestAndBaleAStripThenFindItSaved) {
     const std::string script =
@@ -199,29 +191,9 @@ TEST_F(FarmLoop, PloughSowGrowHarvestAndBaleAStripThenFindItSaved) {
 }
 
 TEST_F(FarmLoop, TheGrainGoesThroughThePipeToTheSiloAndPaysForAMachine) {
-    const std::string script = std::string(kIntoTheCombine) +
-                               // A strip of field 2's ripe wheat; then the header off and the combine stood
-                               // beside the tipping trailer, whose box is where the pipe's end swings to.
-                               "place CombineHarvester 50 4 64 0\n"
-                               "place GrainHeader 50 4 67.5 0\n"
-                               "wait 0.6\n"
-                               "tap attachButton\n"
-                               "wait 1.5\n"
-                               "tap workButton\n"
-                               "wait 3\n"
-                               "slider accelerateSlider 1\n"
-                               "wait 12\n"
-                               "slider accelerateSlider 0\n"
-                               "wait 2\n"
-                               "tap workButton\n"
-                               "wait 2\n"
-                               "tap attachButton\n"
-                               "wait 1\n"
-                               "place CombineHarvester 50 4 64 0\n"
-                               "wait 1\n"
-                               "place TippingTrailer 44.4 4 64.9 0\n"
-                               "wait 2\n" +
-                               D("harvested") +
+    // A strip of field 2's ripe wheat; then the header off and the combine stood beside the tipping
+    // trailer, whose box is where the pipe's end swings to.
+    const std::string script = kHarvestAndStandBesideTheTrailer + D("harvested") +
                                "tap pipeOpenClose\n"
                                "wait 8\n" +
                                D("unloaded") +

@@ -88,6 +88,29 @@ inline constexpr const char* kIntoTheCombine = "frames 3\n"
                                                "tap changeTractorButton\n"
                                                "frames 3\n";
 
+// Harvests a strip of field 2 heading north, stops, unhitches the header and stands the combine at
+// (50, 64) with the tipping trailer alongside on its left, the box under where the pipe's end swings to.
+inline const std::string kHarvestAndStandBesideTheTrailer = std::string(kIntoTheCombine) +
+                                                            "place CombineHarvester 50 4 64 0\n"
+                                                            "place GrainHeader 50 4 67.5 0\n"
+                                                            "wait 0.6\n"
+                                                            "tap attachButton\n"
+                                                            "wait 1.5\n"
+                                                            "tap workButton\n"
+                                                            "wait 3\n"
+                                                            "slider accelerateSlider 1\n"
+                                                            "wait 12\n"
+                                                            "slider accelerateSlider 0\n"
+                                                            "wait 2\n"
+                                                            "tap workButton\n"
+                                                            "wait 2\n"
+                                                            "tap attachButton\n"
+                                                            "wait 1\n"
+                                                            "place CombineHarvester 50 4 64 0\n"
+                                                            "wait 1\n"
+                                                            "place TippingTrailer 44.4 4 64.9 0\n"
+                                                            "wait 2\n";
+
 // A script played headless on the farm ("Farming"), with a fresh folder as the data folder and for the
 // dumps: D(name) is the script line that dumps the state as `name`, Dump(name) reads it back.
 class FarmScript : public ::testing::Test {
@@ -96,6 +119,13 @@ protected:
         const std::string path = dir.Write(file, script);
         return RunFarm("--headless --scene Farming --data-dir " + Quote(dir.path().string()) + " --script " +
                        Quote(path));
+    }
+    // The same in English whatever the machine's language, for scripts whose toasts are read back by
+    // their text.
+    FarmResult PlayInEnglish(const std::string& script, const std::string& file = "script.txt") {
+        const std::string path = dir.Write(file, script);
+        return RunFarm("--headless --lang en --scene Farming --data-dir " + Quote(dir.path().string()) +
+                       " --script " + Quote(path));
     }
     std::string D(const std::string& name) const { return "dump " + dir / (name + ".json") + "\n"; }
     nlohmann::json Dump(const std::string& name) const { return ReadJson(dir / (name + ".json")); }

@@ -14,14 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-class FarmSell : public FarmScript {
-protected:
-    FarmResult PlayInEnglish(const std::string& script, const std::string& file) {
-        const std::string path = dir.Write(file, script);
-        return RunFarm("--headless --lang en --scene Farming --data-dir " + Quote(dir.path().string()) +
-                       " --script " + Quote(path));
-    }
-};
+class FarmSell : public FarmScript {};
 
 TEST_F(FarmSell, TipWheatAtTheSiloThenBuyAPloughWithTheMoney) {
     const std::string script =

@@ -26,14 +26,7 @@ constexpr double kLineZ = -40.0;         // across the strip, on the field
 constexpr double kPastZ = -22.0;         // across the seeder's path, past the ploughed strip
 
 // In English whatever the machine's language: the toasts are read back by their text.
-class FarmSow : public FarmScript {
-protected:
-    FarmResult Play(const std::string& script) {
-        const std::string path = dir.Write("script.txt", script);
-        return RunFarm("--headless --lang en --scene Farming --data-dir " + Quote(dir.path().string()) +
-                       " --script " + Quote(path));
-    }
-};
+class FarmSow : public FarmScript {};
 
 TEST_F(FarmSow, ASeederSowsThePloughedStripAndNothingElse) {
     std::string script = "frames 3\n"
@@ -81,7 +74,7 @@ TEST_F(FarmSow, ASeederSowsThePloughedStripAndNothingElse) {
               "place Seeder 3 4 -7.6 0\n"
               "wait 2\n" +
               D("refilled");
-    FarmResult r = Play(script);
+    FarmResult r = PlayInEnglish(script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     const json ploughed = Dump("ploughed");
@@ -175,19 +168,19 @@ TEST_F(FarmSow, TheCultivatorClearsBeetAndTheBeetDrillSowsTheStripAgain) {
     const std::string work = "tap workButton\n"
                              "wait 3\n" +
                              std::string(kDrive) + "wait 10\n" + kStop;
-    FarmResult r = Play("frames 3\n"
-                        "tap enterTractorButton\n"
-                        "place Cultivator 50 4 -102 0\n"
-                        "place SmallTractor 50 4.05 -100 0\n" +
-                        hitch + D("start") + work + D("cultivated") +
-                        "tap workButton\n"
-                        "wait 3\n"
-                        "tap attachButton\n"
-                        "wait 2\n"
-                        "place Cultivator 40 4 -59 0\n"
-                        "place SmallTractor 50 4.05 -100 0\n"
-                        "place BeetDrill 50 4 -102 0\n" +
-                        hitch + D("drill") + work + D("sown"));
+    FarmResult r = PlayInEnglish("frames 3\n"
+                                 "tap enterTractorButton\n"
+                                 "place Cultivator 50 4 -102 0\n"
+                                 "place SmallTractor 50 4.05 -100 0\n" +
+                                 hitch + D("start") + work + D("cultivated") +
+                                 "tap workButton\n"
+                                 "wait 3\n"
+                                 "tap attachButton\n"
+                                 "wait 2\n"
+                                 "place Cultivator 40 4 -59 0\n"
+                                 "place SmallTractor 50 4.05 -100 0\n"
+                                 "place BeetDrill 50 4 -102 0\n" +
+                                 hitch + D("drill") + work + D("sown"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json start = Dump("start"), cultivated = Dump("cultivated"), drill = Dump("drill"),
                sown = Dump("sown");

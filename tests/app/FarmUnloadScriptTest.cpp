@@ -12,29 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-// Harvests a strip of field 2 heading north, stops, unhitches the header and stands the combine at
-// (50, 64) with the tipping trailer alongside on its left, the box under where the pipe's end swings to.
-const std::string kHarvestAndStandBesideTheTrailer = std::string(kIntoTheCombine) +
-                                                     "place CombineHarvester 50 4 64 0\n"
-                                                     "place GrainHeader 50 4 67.5 0\n"
-                                                     "wait 0.6\n"
-                                                     "tap attachButton\n"
-                                                     "wait 1.5\n"
-                                                     "tap workButton\n"
-                                                     "wait 3\n"
-                                                     "slider accelerateSlider 1\n"
-                                                     "wait 12\n"
-                                                     "slider accelerateSlider 0\n"
-                                                     "wait 2\n"
-                                                     "tap workButton\n"
-                                                     "wait 2\n"
-                                                     "tap attachButton\n"
-                                                     "wait 1\n"
-                                                     "place CombineHarvester 50 4 64 0\n"
-                                                     "wait 1\n"
-                                                     "place TippingTrailer 44.4 4 64.9 0\n"
-                                                     "wait 2\n";
-
 size_t Occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -47,14 +24,7 @@ int64_t StubbleOf(const json& dump) {
     return byStage.contains("10") ? byStage["10"].get<int64_t>() : 0;
 }
 
-class FarmUnload : public FarmScript {
-protected:
-    FarmResult PlayInEnglish(const std::string& script) {
-        const std::string path = dir.Write("script.txt", script);
-        return RunFarm("--headless --lang en --scene Farming --data-dir " + Quote(dir.path().string()) +
-                       " --script " + Quote(path));
-    }
-};
+class FarmUnload : public FarmScript {};
 
 TEST_F(FarmUnload, TheCombinesPipeSwingsOutOverTheTrailerAndTheTankRunsIntoIt) {
     FarmResult r = PlayInEnglish(kHarvestAndStandBesideTheTrailer + D("beside") +

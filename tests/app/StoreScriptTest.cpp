@@ -17,14 +17,7 @@ const json kWhite = json::array({1.0, 1.0, 1.0, 1.0});
 const json kRed = json::array({1.0, 0.0, 0.0, 1.0});
 const json kGreen = json::array({0.0, 1.0, 0.0, 1.0});
 
-class StoreScript : public FarmScript {
-protected:
-    FarmResult PlayInEnglish(const std::string& script) {
-        const std::string path = dir.Write("script.txt", script);
-        return RunFarm("--headless --lang en --scene Farming --data-dir " + Quote(dir.path().string()) +
-                       " --script " + Quote(path));
-    }
-};
+class StoreScript : public FarmScript {};
 
 TEST_F(StoreScript, ATractorBoughtWithItsMotorAndColourStandsAtTheBayAndDrivesAway) {
     const std::string script =
