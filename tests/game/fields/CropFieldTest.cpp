@@ -12,6 +12,21 @@ using namespace engine;
 namespace {
 
 struct CropFieldTest : FieldFixture {
+    // Every cell of a square field of `resolution` cells planted with wheat at stage 8, past its first
+    // frame.
+    void WheatOneStepFromRipe(int resolution) {
+        for (int z = 0; z < resolution; ++z)
+            for (int x = 0; x < resolution; ++x)
+                crops->CreateCropObject(x, z, 8, CropType::wheat);
+        Step();
+    }
+    // The instances the chunks draw with `mesh`.
+    int64_t InstancesOf(const Mesh* mesh) const {
+        int64_t n = 0;
+        for (int b = 0; b < crops->chunks().batchCount(); ++b)
+            if (crops->chunks().BatchMesh(b) == mesh) n += crops->chunks().Renderer(b)->count();
+        return n;
+    }
     // One plant at cell (x, z), awake and past its first frame.
     CropController* PlantOne(int x, int z, CropType kind = CropType::wheat) {
         crops->SetCrops(x, z, Block(1, 1, 1.0f), kind);
@@ -469,17 +484,8 @@ TEST_F(CropFieldTest, RecordsAndObjectsShowAlikeThroughTheSameHistory) {
 TEST_F(CropFieldTest, GrowthPassRedrawsABoundedNumberOfPlantsAFrame) {
     const int resolution = 256;
     Build(resolution);
-    for (int z = 0; z < resolution; ++z)
-        for (int x = 0; x < resolution; ++x)
-            crops->CreateCropObject(x, z, 8, CropType::wheat);
-    Step();
-    const Mesh* ripe = Look(CropType::wheat).crop5.get();
-    auto shownRipe = [&] {
-        int64_t n = 0;
-        for (int b = 0; b < crops->chunks().batchCount(); ++b)
-            if (crops->chunks().BatchMesh(b) == ripe) n += crops->chunks().Renderer(b)->count();
-        return n;
-    };
+    WheatOneStepFromRipe(resolution);
+    auto shownRipe = [&] { return InstancesOf(Look(CropType::wheat).crop5.get()); };
     ASSERT_EQ(shownRipe(), 0);
     // The batches the template's own mesh filled until the first frame are empty now: the ripe mesh
     // takes them over instead of new ones.
@@ -507,17 +513,8 @@ TEST_F(CropFieldTest, GrowthPassRedrawsABoundedNumberOfPlantsAFrame) {
 TEST_F(CropFieldTest, GrowthPassFramesThatGrowRowsTakeFewerRedraws) {
     const int resolution = 512;
     Build(resolution);
-    for (int z = 0; z < resolution; ++z)
-        for (int x = 0; x < resolution; ++x)
-            crops->CreateCropObject(x, z, 8, CropType::wheat);
-    Step();
-    const Mesh* ripe = Look(CropType::wheat).crop5.get();
-    auto shownRipe = [&] {
-        int64_t n = 0;
-        for (int b = 0; b < crops->chunks().batchCount(); ++b)
-            if (crops->chunks().BatchMesh(b) == ripe) n += crops->chunks().Renderer(b)->count();
-        return n;
-    };
+    WheatOneStepFromRipe(resolution);
+    auto shownRipe = [&] { return InstancesOf(Look(CropType::wheat).crop5.get()); };
     auto grownRipe = [&] {
         return crops->CropCounts().byKindAndStage[static_cast<int>(CropType::wheat)][9 + 1];
     };
